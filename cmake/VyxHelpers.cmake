@@ -1,0 +1,29 @@
+# Shared build helpers.
+
+# vyx_glob_sources(<var> <dir>): every .cpp/.h directly in <dir>.
+function(vyx_glob_sources var dir)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# vyx_add_qtests(LIBS <libs...>): one test program per tst_<name>.cpp in the
+# calling folder, linked with Qt Test and <libs>. A file tst_<name>.cmake next
+# to the source is included afterwards to add sources, libraries or properties
+# to the target tst_<name> (the variable VYX_TEST_TARGET names it).
+function(vyx_add_qtests)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(src ${tests})
+        get_filename_component(name ${src} NAME_WE)
+        add_executable(${name} ${src})
+        target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            TIMEOUT 300)
+        set(VYX_TEST_TARGET ${name})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)
+            include(${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)
+        endif()
+    endforeach()
+endfunction()
