@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QtTest>
 
-class tst_ImportTranslation : public QObject
+class tst_importtranslation : public QObject
 {
     Q_OBJECT
 
@@ -34,14 +34,14 @@ private slots:
 static const char *const kJapaneseCancel = "キャンセル";
 static const char *const kChineseCancel = "取消";
 
-void tst_ImportTranslation::initTestCase()
+void tst_importtranslation::initTestCase()
 {
     initCommonTranslations();
     ImportTranslation translator;
     QCOMPARE(translator.getPath(), QStringLiteral(":/translations"));
 }
 
-void tst_ImportTranslation::languageOfLocale_data()
+void tst_importtranslation::languageOfLocale_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("language");
@@ -59,14 +59,14 @@ void tst_ImportTranslation::languageOfLocale_data()
     QTest::newRow("C") << QLocale::c() << "en";
 }
 
-void tst_ImportTranslation::languageOfLocale()
+void tst_importtranslation::languageOfLocale()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, language);
     QCOMPARE(ImportTranslation::getLanguageName(locale), language);
 }
 
-void tst_ImportTranslation::languageOfLocaleName_data()
+void tst_importtranslation::languageOfLocaleName_data()
 {
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<QString>("language");
@@ -89,7 +89,7 @@ void tst_ImportTranslation::languageOfLocaleName_data()
                            << "en";
 }
 
-void tst_ImportTranslation::languageOfLocaleName()
+void tst_importtranslation::languageOfLocaleName()
 {
     QFETCH(QString, localeName);
     QFETCH(QString, language);
@@ -97,7 +97,7 @@ void tst_ImportTranslation::languageOfLocaleName()
     QCOMPARE(translator.getLanguageName(localeName), language);
 }
 
-void tst_ImportTranslation::loadsEmbeddedCatalogue_data()
+void tst_importtranslation::loadsEmbeddedCatalogue_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("localeName");
@@ -127,7 +127,7 @@ void tst_ImportTranslation::loadsEmbeddedCatalogue_data()
                            << kChineseCancel;
 }
 
-void tst_ImportTranslation::loadsEmbeddedCatalogue()
+void tst_importtranslation::loadsEmbeddedCatalogue()
 {
     QFETCH(QString, prefix);
     QFETCH(QString, localeName);
@@ -140,7 +140,7 @@ void tst_ImportTranslation::loadsEmbeddedCatalogue()
     QCOMPARE(translator.translate(context, source), translation);
 }
 
-void tst_ImportTranslation::missingCatalogueLeavesSourceTexts()
+void tst_importtranslation::missingCatalogueLeavesSourceTexts()
 {
     ImportTranslation translator;
     QVERIFY(translator.loadLanguageFile(QStringLiteral("logResource_"), QStringLiteral("ja_JP")));
@@ -155,7 +155,7 @@ void tst_ImportTranslation::missingCatalogueLeavesSourceTexts()
     QVERIFY(QCoreApplication::removeTranslator(&translator));
 }
 
-void tst_ImportTranslation::startsInSystemLanguage_data()
+void tst_importtranslation::startsInSystemLanguage_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("language");
@@ -180,7 +180,7 @@ void tst_ImportTranslation::startsInSystemLanguage_data()
 
 // The system locale is read once per process, so each language runs in a
 // child started with its own environment.
-void tst_ImportTranslation::startsInSystemLanguage()
+void tst_importtranslation::startsInSystemLanguage()
 {
     QFETCH(QString, lang);
     QFETCH(QString, language);
@@ -205,7 +205,7 @@ void tst_ImportTranslation::startsInSystemLanguage()
     QCOMPARE(lines, QStringList({language, eventText, qtText}));
 }
 
-void tst_ImportTranslation::switchFollowsConsoleLocale_data()
+void tst_importtranslation::switchFollowsConsoleLocale_data()
 {
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<QString>("eventText");
@@ -224,7 +224,7 @@ void tst_ImportTranslation::switchFollowsConsoleLocale_data()
                            << "Cancel";
 }
 
-void tst_ImportTranslation::switchFollowsConsoleLocale()
+void tst_importtranslation::switchFollowsConsoleLocale()
 {
     QFETCH(QString, localeName);
     QFETCH(QString, eventText);
@@ -259,7 +259,7 @@ void tst_ImportTranslation::switchFollowsConsoleLocale()
     QVERIFY(!QCoreApplication::removeTranslator(&logResource));
 }
 
-void tst_ImportTranslation::switchSkipsUnsetTranslators()
+void tst_importtranslation::switchSkipsUnsetTranslators()
 {
     ImportTranslation logResource;
     TranslatorSet translators(QStringLiteral("Missing_"));
@@ -270,5 +270,5 @@ void tst_ImportTranslation::switchSkipsUnsetTranslators()
     QVERIFY(QCoreApplication::removeTranslator(&logResource));
 }
 
-QTEST_GUILESS_MAIN(tst_ImportTranslation)
-#include "tst_ImportTranslation.moc"
+QTEST_GUILESS_MAIN(tst_importtranslation)
+#include "tst_importtranslation.moc"

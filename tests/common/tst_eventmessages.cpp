@@ -53,7 +53,7 @@ public:
 
 } // namespace
 
-class tst_EventMessages : public QObject
+class tst_eventmessages : public QObject
 {
     Q_OBJECT
 
@@ -76,12 +76,12 @@ private slots:
     void everyKeyTranslated();
 };
 
-void tst_EventMessages::initTestCase()
+void tst_eventmessages::initTestCase()
 {
     initCommonTranslations();
 }
 
-void tst_EventMessages::withoutCatalogueKeysShow()
+void tst_eventmessages::withoutCatalogueKeysShow()
 {
     QCOMPARE(getMessagePattern(2001), QStringLiteral("EVT_MSG_2001%1"));
     QCOMPARE(getMessagePattern(2001).arg(QStringLiteral("UPS-1")),
@@ -92,7 +92,7 @@ void tst_EventMessages::withoutCatalogueKeysShow()
     QCOMPARE(getMessagePattern(1050), QString());
 }
 
-void tst_EventMessages::englishPatternAndGroup_data()
+void tst_eventmessages::englishPatternAndGroup_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("group");
@@ -126,7 +126,7 @@ void tst_EventMessages::englishPatternAndGroup_data()
         QTest::newRow(qPrintable(QString::number(id))) << id << 0 << QString();
 }
 
-void tst_EventMessages::englishPatternAndGroup()
+void tst_eventmessages::englishPatternAndGroup()
 {
     QFETCH(int, id);
     QFETCH(int, group);
@@ -138,7 +138,7 @@ void tst_EventMessages::englishPatternAndGroup()
     QCOMPARE(getMessagePatternID(id), group);
 }
 
-void tst_EventMessages::detailFollowsText_data()
+void tst_eventmessages::detailFollowsText_data()
 {
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("shown");
@@ -151,7 +151,7 @@ void tst_EventMessages::detailFollowsText_data()
                                   << "Input power supply normal%2 UPS";
 }
 
-void tst_EventMessages::detailFollowsText()
+void tst_eventmessages::detailFollowsText()
 {
     QFETCH(QString, detail);
     QFETCH(QString, shown);
@@ -160,7 +160,7 @@ void tst_EventMessages::detailFollowsText()
     QCOMPARE(getMessagePattern(1001).arg(detail), shown);
 }
 
-void tst_EventMessages::furtherKeys_data()
+void tst_eventmessages::furtherKeys_data()
 {
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<QString>("master");
@@ -181,7 +181,7 @@ void tst_EventMessages::furtherKeys_data()
                         << "重新启动";
 }
 
-void tst_EventMessages::furtherKeys()
+void tst_eventmessages::furtherKeys()
 {
     QFETCH(QString, localeName);
     QFETCH(QString, master);
@@ -195,7 +195,7 @@ void tst_EventMessages::furtherKeys()
     QCOMPARE(getRestart(), restart);
 }
 
-void tst_EventMessages::groupsHoldTheirIds_data()
+void tst_eventmessages::groupsHoldTheirIds_data()
 {
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("ranges");
@@ -217,7 +217,7 @@ void tst_EventMessages::groupsHoldTheirIds_data()
     QTest::newRow("5") << 5 << "1057" << 1;
 }
 
-void tst_EventMessages::groupsHoldTheirIds()
+void tst_eventmessages::groupsHoldTheirIds()
 {
     QFETCH(int, group);
     QFETCH(QString, ranges);
@@ -228,7 +228,7 @@ void tst_EventMessages::groupsHoldTheirIds()
     QCOMPARE(idsInGroup(group), expected);
 }
 
-void tst_EventMessages::everyKeyTranslated_data()
+void tst_eventmessages::everyKeyTranslated_data()
 {
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<QString>("script"); // a character class every text uses, or empty
@@ -243,7 +243,7 @@ void tst_EventMessages::everyKeyTranslated_data()
 
 // Reads the compiled catalogue: every defined id, and no other, has a pattern
 // made of a non-empty text of its own language and the one placeholder.
-void tst_EventMessages::everyKeyTranslated()
+void tst_eventmessages::everyKeyTranslated()
 {
     QFETCH(QString, localeName);
     QFETCH(QString, script);
@@ -272,5 +272,5 @@ void tst_EventMessages::everyKeyTranslated()
     QCOMPARE(withPattern.size(), 161);
 }
 
-QTEST_GUILESS_MAIN(tst_EventMessages)
-#include "tst_EventMessages.moc"
+QTEST_GUILESS_MAIN(tst_eventmessages)
+#include "tst_eventmessages.moc"
