@@ -1,0 +1,23 @@
+#pragma once
+
+#include "RetardData.h"
+
+// One pending delivery and the waiting time it has accumulated.
+class Retard
+{
+public:
+    Retard(const RetardData &data, long long startMs) : data(data), lastTick(startMs) {}
+
+    // Adds the time since the last tick (a clock that went back adds
+    // nothing) and tells whether the delay has been reached.
+    bool update(long long nowMs);
+
+    bool isOverTime() const;
+    unsigned long long remainingTime() const;
+    const RetardData &getData() const { return data; }
+
+private:
+    RetardData data;
+    long long lastTick;
+    long long elapsed = 0;
+};

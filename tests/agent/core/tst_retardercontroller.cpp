@@ -1,0 +1,230 @@
+#include "BusTestComponents.h"
+#include "Communication.h"
+#include "RetardData.h"
+#include "RetarderController.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::string askRetarder(Communication &bus, const std::string &message)
+{
+    CommunicationData reply;
+    const int result = bus.call(busAddress("Tester"), busAddress("RetarderController"),
+                                CommunicationData(message), &reply);
+    return result < 0 ? "Error" : reply.getMessage();
+}
+
+// Fast ticks on a clock the test moves: delivery depends only on the clock.
+constexpr int kFastTick = 10;
+constexpr int kSettle = 100; // several fast ticks
+
+} // namespace
+
+class TestRetarderController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deliveredAfterDelay_data();
+    void deliveredAfterDelay();
+    void requests_data();
+    void requests();
+    void deliveryComesFromRetarder();
+    void clockGoingBackAddsNothing();
+    void acceptsNewWorkAfterGoingIdle();
+    void nothingDeliveredAfterDestruction();
+    void retardDataStreamForm();
+};
+
+void TestRetarderController::deliveredAfterDelay_data()
+{
+    QTest::addColumn<QString>("delay");
+    QTest::addColumn<int>("earliest");
+    QTest::addColumn<int>("latest");
+    // Real ticks of 500 ms: at most one tick late, plus a margin for a busy machine.
+    QTest::newRow("zero: next tick") << "0" << 0 << 900;
+    QTest::newRow("two seconds") << "2000" << 2000 << 2900;
+    QTest::newRow("hexadecimal 16 ms") << "0x10" << 16 << 900;
+}
+
+void TestRetarderController::deliveredAfterDelay()
+{
+    QFETCH(QString, delay);
+    QFETCH(int, earliest);
+    QFETCH(int, latest);
+
+    Communication bus;
+    RetarderController retarder(&bus);
+    RecordingComponent ups(&bus, "UPSController");
+
+    QElapsedTimer since;
+    since.start();
+    QCOMPARE(askRetarder(bus, "SET_RETARD(UPSController," + delay.toStdString() + ",\"X\")"),
+             std::string("OK"));
+    QVERIFY(ups.received.isEmpty()); // never inside the scheduling call
+
+    QTRY_COMPARE_WITH_TIMEOUT(ups.received.size(), 1, latest + 1000);
+    const qint64 took = since.elapsed();
+    QCOMPARE(ups.received.first(), QString("X"));
+    QVERIFY2(took >= earliest && took <= latest, qPrintable(QString::number(took)));
+}
+
+void TestRetarderController::requests_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("delivered"); // empty: nothing
+
+    QTest::newRow("escaped quotes reach the receiver unescaped")
+        << "SET_RETARD(EventLogComponent,0,\"EVENTLOG(1003, \\\"\\\")\")"
+        << "OK"
+        << "EVENTLOG(1003, \"\")";
+    QTest::newRow("longer text after a well-formed request")
+        << "SET_RETARD(EventLogComponent,0,\"A\")trailing"
+        << "OK"
+        << "A";
+    QTest::newRow("address is not an identifier") << "SET_RETARD(1EventLog,0,\"A\")"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("delay is not a number") << "SET_RETARD(EventLogComponent,soon,\"A\")"
+                                           << ""
+                                           << "";
+    QTest::newRow("command not quoted") << "SET_RETARD(EventLogComponent,0,A)"
+                                        << ""
+                                        << "";
+    QTest::newRow("other command") << "SET_TIMER(EventLogComponent,0,\"A\")"
+                                   << ""
+                                   << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+}
+
+void TestRetarderController::requests()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, reply);
+    QFETCH(QString, delivered);
+
+    auto clock = std::make_shared<ManualClock>();
+    Communication bus;
+    RetarderController retarder(&bus, nullptr, kFastTick, clock);
+    RecordingComponent log(&bus, "EventLogComponent");
+
+    QCOMPARE(QString::fromStdString(askRetarder(bus, message.toStdString())), reply);
+    if (delivered.isEmpty()) {
+        QTest::qWait(kSettle);
+        QVERIFY(log.received.isEmpty());
+    } else {
+        QTRY_COMPARE(log.received, QStringList{delivered});
+    }
+}
+
+void TestRetarderController::deliveryComesFromRetarder()
+{
+    auto clock = std::make_shared<ManualClock>();
+    Communication bus;
+    FrameSniffer sniffer;
+    bus.setSniffer(&sniffer);
+    RetarderController retarder(&bus, nullptr, kFastTick, clock);
+    RecordingComponent ups(&bus, "UPSController");
+
+    askRetarder(bus, "SET_RETARD(UPSController,0,\"NOTIFY()\")");
+    QTRY_COMPARE(ups.received.size(), 1);
+    QVERIFY(sniffer.calls.last().startsWith("(RetarderController,UPSController)("));
+    QVERIFY(sniffer.calls.last().endsWith(")NOTIFY()"));
+    bus.setSniffer(nullptr);
+}
+
+void TestRetarderController::clockGoingBackAddsNothing()
+{
+    auto clock = std::make_shared<ManualClock>();
+    Communication bus;
+    RetarderController retarder(&bus, nullptr, kFastTick, clock);
+    RecordingComponent log(&bus, "EventLogComponent");
+
+    askRetarder(bus, "SET_RETARD(EventLogComponent,1000,\"LATE\")");
+    clock->advance(400);
+    QTest::qWait(kSettle);
+    clock->advance(-3600000); // a clock stepping back an hour must not count as an hour
+    QTest::qWait(kSettle);
+    clock->advance(599);
+    QTest::qWait(kSettle);
+    QVERIFY(log.received.isEmpty());
+
+    clock->advance(1);
+    QTRY_COMPARE(log.received, QStringList{"LATE"});
+}
+
+void TestRetarderController::acceptsNewWorkAfterGoingIdle()
+{
+    auto clock = std::make_shared<ManualClock>();
+    Communication bus;
+    RetarderController retarder(&bus, nullptr, kFastTick, clock);
+    RecordingComponent log(&bus, "EventLogComponent");
+
+    askRetarder(bus, "SET_RETARD(EventLogComponent,50,\"FIRST\")");
+    clock->advance(50);
+    QTRY_COMPARE(log.received, QStringList{"FIRST"});
+    QTest::qWait(kSettle); // the tick stops with nothing pending
+
+    askRetarder(bus, "SET_RETARD(EventLogComponent,50,\"SECOND\")");
+    QTest::qWait(kSettle);
+    QCOMPARE(log.received.size(), 1);
+    clock->advance(50);
+    QTRY_COMPARE(log.received, (QStringList{"FIRST", "SECOND"}));
+}
+
+void TestRetarderController::nothingDeliveredAfterDestruction()
+{
+    auto clock = std::make_shared<ManualClock>();
+    Communication bus;
+    RecordingComponent log(&bus, "EventLogComponent");
+    {
+        RetarderController retarder(&bus, nullptr, kFastTick, clock);
+        askRetarder(bus, "SET_RETARD(EventLogComponent,0,\"DUE_NOW\")");
+        askRetarder(bus, "SET_RETARD(EventLogComponent,20,\"DUE_SOON\")");
+        clock->advance(20);
+        // Both fall due on the tick thread, while this thread runs no events:
+        // their deliveries are queued when the controller goes.
+        QVERIFY(clock->waitForReads(1));
+    }
+    QTest::qWait(kSettle);
+    QVERIFY(log.received.isEmpty());
+    QCOMPARE(askRetarder(bus, "SET_RETARD(EventLogComponent,0,\"A\")"), std::string("Error"));
+}
+
+void TestRetarderController::retardDataStreamForm()
+{
+    RetardData data;
+    data.setAddr("UPSController");
+    data.setRetardTime(18446744073709551615ull);
+    data.setExecCommand("EVENTLOG(1003, \"\xc3\xa9\")");
+
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << data;
+    }
+    QDataStream in(bytes);
+    QString addr, time, command;
+    in >> addr >> time >> command;
+    QCOMPARE(addr, QString("UPSController"));
+    QCOMPARE(time, QString("18446744073709551615"));
+    QCOMPARE(command, QString::fromUtf8("EVENTLOG(1003, \"\xc3\xa9\")"));
+
+    RetardData back;
+    QDataStream again(bytes);
+    again >> back;
+    QCOMPARE(back.getAddr(), data.getAddr());
+    QCOMPARE(back.getRetardTime(), data.getRetardTime());
+    QCOMPARE(back.getExecCommand(), data.getExecCommand());
+}
+
+QTEST_GUILESS_MAIN(TestRetarderController)
+#include "tst_retardercontroller.moc"
