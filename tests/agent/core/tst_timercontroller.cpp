@@ -1,0 +1,296 @@
+#include "BusTestComponents.h"
+#include "Communication.h"
+#include "TimerActionData.h"
+#include "TimerController.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString ask(Communication &bus, const QString &message)
+{
+    CommunicationData reply;
+    const int result = bus.call(busAddress("Tester"), busAddress("TimerController"),
+                                CommunicationData(message.toStdString()), &reply);
+    return result < 0 ? "Error" : QString::fromStdString(reply.getMessage());
+}
+
+QString state(Communication &bus, int handle)
+{
+    return ask(bus, QString("GET_TIMER_ACTION_STATE(%1)").arg(handle));
+}
+
+constexpr int kFastTick = 10;
+constexpr int kSettle = 100; // several fast ticks
+
+// A fixture on a hand-moved clock: an action fires only when the test moves time.
+struct Fixture
+{
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    Communication bus;
+    TimerController timer{&bus, nullptr, kFastTick, clock};
+    RecordingComponent login{&bus, "LoginController"};
+
+    // Moves the clock and lets the tick thread see it.
+    void pass(long long ms)
+    {
+        clock->advance(ms);
+        QTest::qWait(kSettle);
+    }
+};
+
+} // namespace
+
+class TestTimerController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandSequences_data();
+    void commandSequences();
+    void firesOnceWithHandleAndArguments_data();
+    void firesOnceWithHandleAndArguments();
+    void pauseShiftsFiring();
+    void clockGoingBackAddsNothing();
+    void firesOnRealTicks();
+    void nothingFiredAfterDestruction();
+    void actionDataStreamForm();
+};
+
+void TestTimerController::commandSequences_data()
+{
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QStringList>("replies");
+
+    const QString create = "CREATE_TIMER_ACTION(LoginController,5000,\"NOTIFY_TIMEOUT\",\"\")";
+    QTest::newRow("handles count from 1 and are not reused")
+        << QStringList{create, "DELETE_TIMER_ACTION(1)", create, create}
+        << QStringList{"1", "SUCCESSFUL", "2", "3"};
+    QTest::newRow("start only when stopped")
+        << QStringList{create, "START_TIMER_ACTION(1)", "START_TIMER_ACTION(1)"}
+        << QStringList{"1", "SUCCESSFUL", "FAILED"};
+    QTest::newRow("stop only when running or paused")
+        << QStringList{create,
+                       "STOP_TIMER_ACTION(1)",
+                       "START_TIMER_ACTION(1)",
+                       "PAUSE_TIMER_ACTION(1)",
+                       "STOP_TIMER_ACTION(1)",
+                       "STOP_TIMER_ACTION(1)"}
+        << QStringList{"1", "FAILED", "SUCCESSFUL", "SUCCESSFUL", "SUCCESSFUL", "FAILED"};
+    QTest::newRow("pause only when running, resume only when paused")
+        << QStringList{create,
+                       "PAUSE_TIMER_ACTION(1)",
+                       "RESUME_TIMER_ACTION(1)",
+                       "START_TIMER_ACTION(1)",
+                       "RESUME_TIMER_ACTION(1)",
+                       "PAUSE_TIMER_ACTION(1)",
+                       "PAUSE_TIMER_ACTION(1)",
+                       "RESUME_TIMER_ACTION(1)"}
+        << QStringList{"1",      "FAILED",     "FAILED", "SUCCESSFUL",
+                       "FAILED", "SUCCESSFUL", "FAILED", "SUCCESSFUL"};
+    QTest::newRow("update only while stopped, keeping the handle")
+        << QStringList{create,
+                       "START_TIMER_ACTION(1)",
+                       "UPDATE_ACTION_DATA(1,LoginController,9000,\"B\",\"\")",
+                       "GET_TIMER_ACTION_STATE(1)",
+                       "STOP_TIMER_ACTION(1)",
+                       "UPDATE_ACTION_DATA(1,LoginController,9000,\"B\",\"\")",
+                       "GET_TIMER_ACTION_STATE(1)"}
+        << QStringList{"1",
+                       "SUCCESSFUL",
+                       "FAILED",
+                       "RES_GET_TIMER_ACTION_STATE{0}{1,5000,5000}",
+                       "SUCCESSFUL",
+                       "SUCCESSFUL",
+                       "RES_GET_TIMER_ACTION_STATE{0}{0,9000,9000}"};
+    QTest::newRow("state reply follows the state")
+        << QStringList{create, "GET_TIMER_ACTION_STATE(1)", "START_TIMER_ACTION(1)",
+                       "PAUSE_TIMER_ACTION(1)", "GET_TIMER_ACTION_STATE(1)"}
+        << QStringList{"1", "RES_GET_TIMER_ACTION_STATE{0}{0,5000,5000}", "SUCCESSFUL",
+                       "SUCCESSFUL", "RES_GET_TIMER_ACTION_STATE{0}{2,5000,5000}"};
+    QTest::newRow("handle not in use")
+        << QStringList{"START_TIMER_ACTION(9)",
+                       "STOP_TIMER_ACTION(9)",
+                       "PAUSE_TIMER_ACTION(9)",
+                       "RESUME_TIMER_ACTION(9)",
+                       "UPDATE_ACTION_DATA(9,LoginController,1,\"B\",\"\")",
+                       "DELETE_TIMER_ACTION(9)",
+                       "GET_TIMER_ACTION_STATE(9)",
+                       "START_TIMER_ACTION(0)"}
+        << QStringList{"FAILED",
+                       "FAILED",
+                       "FAILED",
+                       "FAILED",
+                       "FAILED",
+                       "SUCCESSFUL",
+                       "RES_GET_TIMER_ACTION_STATE{0}{-1,0,0}",
+                       "FAILED"};
+    QTest::newRow("malformed requests get no reply")
+        << QStringList{"CREATE_TIMER_ACTION(LoginController,soon,\"A\",\"\")",
+                       "CREATE_TIMER_ACTION(LoginController,5,A,\"\")",
+                       "START_TIMER_ACTION(x)",
+                       "UNKNOWN_COMMAND(1)",
+                       "",
+                       create}
+        << QStringList{"", "", "", "", "", "1"};
+}
+
+void TestTimerController::commandSequences()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, replies);
+    Fixture f;
+    for (int i = 0; i < commands.size(); ++i)
+        QCOMPARE(ask(f.bus, commands[i]), replies[i]);
+    f.pass(0);
+    QVERIFY(f.login.received.isEmpty()); // no time passed: nothing fired
+}
+
+void TestTimerController::firesOnceWithHandleAndArguments_data()
+{
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("fired"); // empty: the receiver is not on the bus
+
+    QTest::newRow("no arguments") << "LoginController"
+                                  << "\"\""
+                                  << "NOTIFY_TIMEOUT(2)";
+    QTest::newRow("arguments as stored") << "LoginController"
+                                         << "\"1,x\""
+                                         << "NOTIFY_TIMEOUT(2,1,x)";
+    QTest::newRow("quoted argument the creator escaped") << "LoginController"
+                                                         << "\"\\\"a b\\\"\""
+                                                         << "NOTIFY_TIMEOUT(2,\"a b\")";
+    QTest::newRow("receiver not on the bus") << "NobodyHere"
+                                             << "\"\""
+                                             << "";
+}
+
+void TestTimerController::firesOnceWithHandleAndArguments()
+{
+    QFETCH(QString, receiver);
+    QFETCH(QString, arguments);
+    QFETCH(QString, fired);
+    Fixture f;
+
+    // A second action that is never started must stay silent.
+    QCOMPARE(ask(f.bus, "CREATE_TIMER_ACTION(LoginController,0,\"IDLE\",\"\")"), QString("1"));
+    QCOMPARE(
+        ask(f.bus,
+            QString("CREATE_TIMER_ACTION(%1,5000,\"NOTIFY_TIMEOUT\",%2)").arg(receiver, arguments)),
+        QString("2"));
+    QCOMPARE(ask(f.bus, "START_TIMER_ACTION(2)"), QString("SUCCESSFUL"));
+
+    f.pass(4999);
+    QVERIFY(f.login.received.isEmpty());
+    QCOMPARE(state(f.bus, 2), QString("RES_GET_TIMER_ACTION_STATE{0}{1,5000,1}"));
+
+    f.pass(1);
+    if (!fired.isEmpty())
+        QTRY_COMPARE(f.login.received, QStringList{fired});
+    // Fired (or failed to reach its receiver): stopped, ready to start again.
+    QCOMPARE(state(f.bus, 2), QString("RES_GET_TIMER_ACTION_STATE{0}{0,5000,5000}"));
+    f.pass(10000);
+    QCOMPARE(f.login.received.size(), fired.isEmpty() ? 0 : 1);
+    QCOMPARE(ask(f.bus, "START_TIMER_ACTION(2)"), QString("SUCCESSFUL"));
+}
+
+void TestTimerController::pauseShiftsFiring()
+{
+    Fixture f;
+    ask(f.bus, "CREATE_TIMER_ACTION(LoginController,5000,\"NOTIFY_TIMEOUT\",\"\")");
+    ask(f.bus, "START_TIMER_ACTION(1)");
+    f.pass(3000);
+    QCOMPARE(ask(f.bus, "PAUSE_TIMER_ACTION(1)"), QString("SUCCESSFUL"));
+    f.pass(10000); // paused time does not count
+    QCOMPARE(state(f.bus, 1), QString("RES_GET_TIMER_ACTION_STATE{0}{2,5000,2000}"));
+    QCOMPARE(ask(f.bus, "RESUME_TIMER_ACTION(1)"), QString("SUCCESSFUL"));
+    f.pass(1999);
+    QVERIFY(f.login.received.isEmpty());
+    f.pass(1);
+    QTRY_COMPARE(f.login.received, QStringList{"NOTIFY_TIMEOUT(1)"});
+}
+
+void TestTimerController::clockGoingBackAddsNothing()
+{
+    Fixture f;
+    ask(f.bus, "CREATE_TIMER_ACTION(LoginController,5000,\"NOTIFY_TIMEOUT\",\"\")");
+    ask(f.bus, "START_TIMER_ACTION(1)");
+    f.pass(1000);
+    f.pass(-7200000);
+    f.pass(3999);
+    QVERIFY(f.login.received.isEmpty());
+    f.pass(1);
+    QTRY_COMPARE(f.login.received, QStringList{"NOTIFY_TIMEOUT(1)"});
+}
+
+void TestTimerController::firesOnRealTicks()
+{
+    Communication bus;
+    TimerController timer(&bus);
+    RecordingComponent tray(&bus, "TrayIconController");
+
+    ask(bus, "CREATE_TIMER_ACTION(TrayIconController,1500,\"NOTIFY_UPS_REMAIN_INFO\",\"\")");
+    QElapsedTimer since;
+    since.start();
+    ask(bus, "START_TIMER_ACTION(1)");
+    QTRY_COMPARE_WITH_TIMEOUT(tray.received.size(), 1, 5000);
+    // Between the waiting time and one 1000 ms tick later, with a margin.
+    QVERIFY2(since.elapsed() >= 1500 && since.elapsed() <= 2900,
+             qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(tray.received.first(), QString("NOTIFY_UPS_REMAIN_INFO(1)"));
+}
+
+void TestTimerController::nothingFiredAfterDestruction()
+{
+    auto clock = std::make_shared<ManualClock>();
+    Communication bus;
+    RecordingComponent login(&bus, "LoginController");
+    {
+        TimerController timer(&bus, nullptr, kFastTick, clock);
+        ask(bus, "CREATE_TIMER_ACTION(LoginController,10,\"NOTIFY_TIMEOUT\",\"\")");
+        ask(bus, "START_TIMER_ACTION(1)");
+        clock->advance(10);
+        // Fires on the tick thread while this thread runs no events: the
+        // delivery is still queued when the controller goes.
+        QVERIFY(clock->waitForReads(1));
+    }
+    QTest::qWait(kSettle);
+    QVERIFY(login.received.isEmpty());
+}
+
+void TestTimerController::actionDataStreamForm()
+{
+    TimerActionData data;
+    data.setHandle(7);
+    data.setAddr("LoginController");
+    data.setWaitTime(1800000);
+    data.setExecCommand("NOTIFY_TIMEOUT");
+    data.setExecCmdArgs("1,\"x\"");
+
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << data;
+    }
+    QDataStream in(bytes);
+    QString fields[5];
+    for (QString &field : fields)
+        in >> field;
+    QCOMPARE(QStringList(std::begin(fields), std::end(fields)),
+             (QStringList{"7", "LoginController", "1800000", "NOTIFY_TIMEOUT", "1,\"x\""}));
+
+    TimerActionData back;
+    QDataStream again(bytes);
+    again >> back;
+    QCOMPARE(back.firedCommand(), std::string("NOTIFY_TIMEOUT(7,1,\"x\")"));
+    QCOMPARE(back.getAddr(), data.getAddr());
+    QCOMPARE(back.getWaitTime(), data.getWaitTime());
+}
+
+QTEST_GUILESS_MAIN(TestTimerController)
+#include "tst_timercontroller.moc"
