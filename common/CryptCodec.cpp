@@ -1,5 +1,7 @@
 #include "CryptCodec.h"
 
+#include "SettingFileAccess.h"
+
 #include <QtGlobal>
 
 #include <openssl/crypto.h>
@@ -7,6 +9,7 @@
 
 #include <array>
 #include <cctype>
+#include <map>
 #include <memory>
 
 QByteArray CryptCodec::ENCRYPT_KEY = QByteArray(CryptCodec::DEFAULT_ENCRYPT_KEY);
@@ -76,6 +79,32 @@ bool runCipher(const KeyBytes &key, bool encrypting, const QByteArray &in, QByte
     return true;
 }
 } // namespace
+
+bool CryptCodec::loadKeySetting()
+{
+    SettingFileAccess access(0600);
+    if (access.isFileExists(CRYPT_SETTINGS_FILE_NAME) != 0) {
+        ENCRYPT_KEY = DEFAULT_ENCRYPT_KEY;
+        return true;
+    }
+    std::map<std::string, std::string> values{{ENCRYPT_KEY_NAME, DEFAULT_ENCRYPT_KEY}};
+    if (!access.readFileDataOrDefault(CRYPT_SETTINGS_FILE_NAME, GROUP_CRYPT_PARAM, &values)) {
+        // Falling back to the default would silently encrypt with a key the
+        // peers do not share.
+        qWarning("CryptCodec: %s cannot be read; script credentials cannot be encrypted or "
+                 "decrypted",
+                 CRYPT_SETTINGS_FILE_NAME);
+        ENCRYPT_KEY.clear();
+        return false;
+    }
+    ENCRYPT_KEY = QByteArray::fromStdString(values[ENCRYPT_KEY_NAME]);
+    if (!isValidKey(ENCRYPT_KEY)) {
+        qWarning("CryptCodec: %s holds an encryption key that is not 64 hexadecimal digits",
+                 CRYPT_SETTINGS_FILE_NAME);
+        return false;
+    }
+    return true;
+}
 
 bool CryptCodec::isValidKey(const QByteArray &hexKey)
 {

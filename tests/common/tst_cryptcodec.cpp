@@ -1,3 +1,4 @@
+#include "CommonDirUtils.h"
 #include "CryptCodec.h"
 #include "PasswordHash.h"
 
@@ -218,6 +219,63 @@ private slots:
                     !warning.contains(QString::fromLatin1(key.mid(8, 16)), Qt::CaseInsensitive),
                     qPrintable(warning));
         }
+    }
+
+    void keySetting_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file; "<dir>": unreadable
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QByteArray>("key");
+        const QByteArray defaultKey = CryptCodec::DEFAULT_ENCRYPT_KEY;
+        QTest::newRow("no file") << QByteArray() << true << defaultKey;
+        QTest::newRow("own key") << "[CRYPT]\nENCRYPT_KEY=" + kNistKey.toUpper() + "\n"
+                                 << true << kNistKey.toUpper();
+        QTest::newRow("key missing") << QByteArray("[CRYPT]\nOTHER=1\n") << true << defaultKey;
+        QTest::newRow("malformed key") << "[CRYPT]\nENCRYPT_KEY=" + kNistKey.left(60) + "\n"
+                                       << false << kNistKey.left(60);
+        QTest::newRow("unreadable file") << QByteArray("<dir>") << false << QByteArray();
+    }
+
+    void keySetting()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, usable);
+        QFETCH(QByteArray, key);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        qputenv("VYX_ROOT", root.path().toLocal8Bit());
+        const QString path = QString::fromStdString(CommonDirUtils::instance()->concatPath(
+            CommonDirUtils::instance()->getIniDir(), CryptCodec::CRYPT_SETTINGS_FILE_NAME));
+        if (content == "<dir>") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (!content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+
+        capturedWarnings.clear();
+        QtMessageHandler previous = qInstallMessageHandler(captureWarnings);
+        const bool loaded = CryptCodec::loadKeySetting();
+        const QByteArray encrypted = CryptCodec().encrypt("secret");
+        qInstallMessageHandler(previous);
+        qunsetenv("VYX_ROOT");
+
+        QCOMPARE(loaded, usable);
+        QCOMPARE(CryptCodec::ENCRYPT_KEY, key);
+        QCOMPARE(encrypted.isEmpty(), !usable);
+        QCOMPARE(capturedWarnings.isEmpty(), usable);
+        for (const QString &warning : qAsConst(capturedWarnings))
+            QVERIFY2(!warning.contains(QString::fromLatin1(kNistKey.left(16)), Qt::CaseInsensitive),
+                     qPrintable(warning));
+        if (content.isNull())
+            QVERIFY(!QFile::exists(path));
+        if (key == kNistKey.toUpper())
+            QCOMPARE(CryptCodec()
+                         .encryptBinary(QByteArray::fromHex("6bc1bee22e409f96e93d7e117393172a"))
+                         .left(16)
+                         .toHex(),
+                     QByteArray("f3eed1bdb5d2a03c064b5a7e3db181f8"));
     }
 
     void passwordHash_data()
