@@ -6,7 +6,8 @@
 
 namespace DataDictionary {
 
-enum Flag : unsigned {
+enum Flag : unsigned
+{
     NoFlags = 0x0,
     SendArguments = 0x1, // bit 0 of CommandClass::sendFlags: argument1..3 travel with the request
     SendItems = 0x2,     // bit 1: the item values travel, in item order
@@ -17,6 +18,13 @@ constexpr unsigned SendFlagsMask = SendArguments | SendItems;
 
 inline constexpr char ItemGroup[] = "ITEM";
 inline constexpr char ListGroup[] = "LIST";
+
+// The url of every entry that is not a screen.
+inline constexpr char NotDataUrl[] = "NOT_DATA";
+
+// The base screen has no commands and is built after the rows.
+inline constexpr char BasicScreenId[] = "SCREEN_ID_BASIC_SCREEN";
+inline constexpr char BasicScreenUrl[] = "qrc:/qml/Top.qml";
 
 struct Row
 {
