@@ -725,4 +725,4 @@ void TestDataClassController::accessorsIgnoreUnknownAndSharedNames()
 }
 
 QTEST_GUILESS_MAIN(TestDataClassController)
-#include "tst_DataClassController.moc"
+#include "tst_dataclasscontroller.moc"

@@ -213,4 +213,4 @@ void TestDataClassGenerate::generateWithoutTargetBuildsNothing()
 }
 
 QTEST_GUILESS_MAIN(TestDataClassGenerate)
-#include "tst_DataClassGenerate.moc"
+#include "tst_dataclassgenerate.moc"
