@@ -30,8 +30,9 @@ public:
     void setValues(const DataClass &other);
 
     static QDataStream &setValuesFromDataStream(QDataStream &stream, const DataClass *record);
-    // Commands read from a stream are new objects, kept alive by this entry
-    // and every copy made of it, and freed with the last of them.
+    // Reading replaces commandMap with new command objects (the objects it
+    // pointed to are left alone). They are kept alive by this entry and every
+    // copy made of it and freed with the last of them: never delete them.
     static QDataStream &getValuesFromDataStream(QDataStream &stream, DataClass *record);
 
     // Declaration order is the stream order.
