@@ -1,0 +1,278 @@
+#include "Sentrel.h"
+
+#include "AddressBuilder.h"
+#include "BSDSignalHandler.h"
+#include "CommonDirUtils.h"
+#include "ComponentLog.h"
+#include "LocalIpcNames.h"
+#include "MessageGrammar.h"
+#include "RetarderController.h"
+#include "SettingsImportSwap.h"
+#include "SharedConstants.h"
+#include "SingleOperationLocalClient.h"
+#include "SingleOperationLocalServer.h"
+#include "TimerController.h"
+
+#include <QDebug>
+#include <QHostInfo>
+#include <QStringList>
+#include <QTimer>
+
+#include <vector>
+
+dispatch_table_elem *Sentrel::getDispatchTable()
+{
+    // Built on first use, so the format constants exist before it points
+    // at them. Both formats match a prefix of the message.
+    static dispatch_table_elem table[] = {
+        {CMD_TRUNCATE_LOG.c_str(), &Sentrel::cmdTruncateLog},
+        {CMD_NOTIFY_SCRIPT_FINISHED.c_str(), &Sentrel::cmdNotifyScriptFinished},
+        {nullptr, nullptr},
+    };
+    return table;
+}
+
+int Sentrel::cmdTruncateLog(message_header *, parameter *, void *context)
+{
+    return static_cast<Sentrel *>(context)->execTruncateLog();
+}
+
+int Sentrel::cmdNotifyScriptFinished(message_header *, parameter *, void *context)
+{
+    return static_cast<Sentrel *>(context)->execNotifyScriptFinished();
+}
+
+Sentrel::Sentrel(int &argc, char **argv)
+    : QCoreApplication(argc, argv), localServerName(QString::fromLatin1(SENTREL_LOCAL_SERVER))
+{
+    stopClient = new SingleOperationLocalClient(this);
+    stopServer = new SingleOperationLocalServer(this);
+    ownAddress = convToAddr(ADDR_KEY_SENTREL);
+    bus.connect(ownAddress, this);
+}
+
+Sentrel::~Sentrel()
+{
+    delete signalHandler;
+    signalHandler = nullptr;
+    delete retarderController;
+    retarderController = nullptr;
+    delete stopClient;
+    stopClient = nullptr;
+    delete stopServer;
+    stopServer = nullptr;
+    delete timerController;
+    timerController = nullptr;
+    delete componentLog;
+    componentLog = nullptr;
+    qInfo("Sentrel destructor finished.");
+    bus.disconnect(ownAddress, this);
+}
+
+void Sentrel::init()
+{
+    // Every local socket and named pipe of the system lives here.
+    QString socketDir = MAC_TEMPORARY();
+    socketDir.chop(1);
+    CommonDirUtils::instance()->createDir(socketDir.toStdString());
+
+    includeImportFile();
+    signalHandler = new BSDSignalHandler(this);
+    setSingleLocalSocket();
+
+    // The order matters: later constructors may already call the earlier
+    // components, and ComponentLog, made last, may take over any address.
+    retarderController = new RetarderController(&bus);
+    timerController = new TimerController(&bus);
+    componentLog = new ComponentLog(&bus);
+
+    sendEventLog(1003, "");
+    componentLog->Truncate();
+    registPeriodicProc();
+}
+
+void Sentrel::includeImportFile()
+{
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    const QString live =
+        QString::fromStdString(dirs->getCustomIniDirPath(CommonDirUtils::DIR_NAME_INIT));
+    swapInSettingsImport(QString::fromStdString(dirs->getCustomIniDirPath("INI_IMPORT")), live,
+                         QString::fromStdString(dirs->getCustomIniDirPath("INI_BK")));
+}
+
+void Sentrel::setSingleLocalSocket()
+{
+    if (!stopServer->openServer(localServerName))
+        return;
+    stopServerOpen = true;
+    connect(stopServer, &SingleOperationLocalServer::requestData, this, &Sentrel::slotReceiveData);
+    connect(this, &Sentrel::responseData, stopServer, &SingleOperationLocalServer::svrResponseData);
+    connect(stopServer, &SingleOperationLocalServer::socketStop, this, &Sentrel::singleSocketStop);
+    connect(stopServer, &SingleOperationLocalServer::socketFinished, this,
+            &Sentrel::singleSocketFinished);
+}
+
+void Sentrel::sendMessage()
+{
+    const QString commandLine = arguments().join(QString::fromLatin1(ARG_CMD_SPLIT_KEY));
+    stopClient->senderMessageForWait(localServerName, QVariant(commandLine), QVariantList(),
+                                     nullptr, nullptr, STOP_REQUEST_TIMEOUT_MS);
+}
+
+void Sentrel::slotReceiveData(const QString &key, const QVariant &data, const QVariantList &)
+{
+    // The requester is answered before anything else happens.
+    emit responseData(key, QVariant(QString::fromStdString(STR_RESPONCE_ACK)), QVariantList());
+    interruptArgumentProc(data.toString());
+}
+
+void Sentrel::handleSigTerm()
+{
+    qInfo("Receive SIGTERM. Try to exit..");
+    interruptArgumentProc(QString::fromLatin1(SENTREL_ARG_STOP));
+}
+
+void Sentrel::interruptArgumentProc(QString commandLine)
+{
+    const QStringList parts = commandLine.split(QString::fromLatin1(ARG_CMD_SPLIT_KEY));
+    if (!parts.contains(QString::fromLatin1(SENTREL_ARG_STOP)))
+        return;
+    sendEventLog(1004, "");
+    stopRequested = true;
+    if (stopServerOpen && !stopChannelDown) {
+        stopServer->closeServer();
+    } else {
+        // No stop channel: nothing will report its close, so it counts as
+        // closed now and the stop is not held up for ever.
+        socketFinished = true;
+        doQuite();
+    }
+}
+
+void Sentrel::singleSocketStop()
+{
+    // The stop channel could not listen (another agent has the name, or the
+    // socket failed); the agent runs on without it.
+    stopChannelDown = true;
+    if (stopRequested) {
+        socketFinished = true;
+        doQuite();
+    }
+}
+
+void Sentrel::singleSocketFinished()
+{
+    socketFinished = true;
+    doQuite();
+}
+
+void Sentrel::doQuite()
+{
+    QMutexLocker locker(&quitLock);
+    if (socketFinished && scriptFinished)
+        QTimer::singleShot(QUIT_DELAY_MS, this, &QCoreApplication::quit);
+}
+
+CommunicationData Sentrel::receive(CommunicationData message)
+{
+    qDebug().noquote() << "Sentrel::received :" << QString::fromStdString(message.getMessage());
+    std::vector<char> text(message.getMessage().begin(), message.getMessage().end());
+    text.push_back('\0');
+    char *cursor = text.data();
+    reply = CommunicationData();
+    Dispatch(getDispatchTable(), nullptr, &cursor, this);
+    return reply;
+}
+
+int Sentrel::execTruncateLog()
+{
+    if (componentLog)
+        componentLog->Truncate();
+    registPeriodicProc();
+    reply = CommunicationData("RES_TRUNCATE_LOG{0}");
+    return 0;
+}
+
+int Sentrel::execNotifyScriptFinished()
+{
+    scriptFinished = true;
+    doQuite();
+    reply = CommunicationData("RES_CMD_NOTIFY_SCRIPT_FINISHED{0}");
+    return 0;
+}
+
+std::string Sentrel::sendEventLog(int id, std::string text)
+{
+    const std::string inner = "EVENTLOG(" + std::to_string(id) + ", \\\"" + text + "\\\")";
+    const std::string outer = "SET_RETARD(" + ADDR_KEY_EVENT_LOG + ",0,\"" + inner + "\")";
+    CommunicationData reply;
+    if (bus.call(ownAddress, convToAddr(ADDR_KEY_RETARDER_CTRL), CommunicationData(outer), &reply) <
+        0)
+        return "Error";
+    return reply.getMessage();
+}
+
+void Sentrel::registPeriodicProc()
+{
+    const std::string command = "SET_RETARD(" + ownAddress.toString() + "," +
+                                std::to_string(TRUNCATE_INTERVAL_MS) + ",\"" + CMD_TRUNCATE_LOG +
+                                "\")";
+    CommunicationData reply;
+    if (bus.call(ownAddress, convToAddr(ADDR_KEY_RETARDER_CTRL), CommunicationData(command),
+                 &reply) != 0)
+        qInfo().noquote() << "Sentrel::registPeriodicProc :"
+                          << QString::fromStdString(reply.getMessage());
+}
+
+void Sentrel::setSentrelTranslator(ImportTranslation *translator)
+{
+    translators.setTranslator(TranslatorSet::OwnCatalogue, translator);
+}
+
+void Sentrel::setQtTranslator(ImportTranslation *translator)
+{
+    translators.setTranslator(TranslatorSet::QtCatalogue, translator);
+}
+
+void Sentrel::setMyappTranslator(ImportTranslation *translator)
+{
+    translators.setTranslator(TranslatorSet::LogResourceCatalogue, translator);
+}
+
+void Sentrel::setTranslator(QString language)
+{
+    translators.switchLanguage(language);
+}
+
+std::string Sentrel::getAgentName()
+{
+    return convToStrLength(QHostInfo::localHostName(), AGENT_NAME_MAX_BYTES);
+}
+
+std::string Sentrel::getAgentNameOnly()
+{
+    return getAgentName();
+}
+
+std::string Sentrel::convToStrLength(QString text, int limit)
+{
+    std::string result;
+    for (int i = 1; i <= text.size(); ++i) {
+        // A cut between the halves of a surrogate pair would leave half a
+        // character, which UTF-8 cannot carry.
+        if (text.at(i - 1).isHighSurrogate())
+            continue;
+        const QByteArray prefix = text.left(i).toUtf8();
+        if (prefix.size() > limit)
+            break;
+        result = prefix.toStdString();
+    }
+    return result;
+}
+
+Address Sentrel::convToAddr(std::string name)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(std::move(name));
+    return builder.createAddress();
+}

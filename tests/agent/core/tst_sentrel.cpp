@@ -1,0 +1,317 @@
+#include "Sentrel.h"
+#include "SettingsImportSwap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kProduct = QStringLiteral("/var/lib/KAVEX/VYX/1.0");
+
+// Directory contents are stood for by one marker file; "" = no directory.
+void makeDir(const QString &path, const QString &marker)
+{
+    if (marker.isEmpty())
+        return;
+    QVERIFY(QDir().mkpath(path));
+    QFile file(path + "/" + marker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+QString markerOf(const QString &path)
+{
+    if (!QFileInfo(path).isDir())
+        return QString("");
+    return QDir(path).entryList(QDir::Files).join("+");
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestSentrel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void agentNameLength_data();
+    void agentNameLength();
+    void importSwap_data();
+    void importSwap();
+    void stopRequests_data();
+    void stopRequests();
+    void notAStopRequest_data();
+    void notAStopRequest();
+    void stopWithoutAgent();
+
+private:
+    QString root() const { return dir->path(); }
+    QString events() const { return root() + "/events.txt"; }
+    QProcessEnvironment environment(const QString &scripts) const;
+    // Starts the agent (with its fakes) and waits until it has recorded event 1003.
+    bool startAgent(QProcess &agent, const QStringList &arguments, const QString &scripts);
+    int forwardStop(const QStringList &arguments);
+
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestSentrel::init()
+{
+    dir = std::make_unique<QTemporaryDir>("/tmp/vyxXXXXXX");
+    QVERIFY(dir->isValid());
+}
+
+void TestSentrel::cleanup()
+{
+    dir.reset();
+}
+
+QProcessEnvironment TestSentrel::environment(const QString &scripts) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VYX_ROOT", root());
+    env.insert("VYX_FAKE_SCRIPTS", scripts);
+    return env;
+}
+
+bool TestSentrel::startAgent(QProcess &agent, const QStringList &arguments, const QString &scripts)
+{
+    agent.setProcessEnvironment(environment(scripts));
+    agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    agent.setStandardOutputFile(QProcess::nullDevice());
+    agent.start(SENTREL_WITH_FAKES, arguments);
+    if (!agent.waitForStarted(5000))
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!readLines(events()).contains("EVENTLOG(1003, \"\")")) {
+        if (waited.hasExpired(10000) || agent.state() == QProcess::NotRunning)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+int TestSentrel::forwardStop(const QStringList &arguments)
+{
+    QProcess stopper;
+    stopper.setProcessEnvironment(environment("normal"));
+    stopper.setStandardOutputFile(QProcess::nullDevice());
+    stopper.start(SENTREL_PROGRAM, arguments);
+    if (!stopper.waitForFinished(10000)) {
+        stopper.kill();
+        stopper.waitForFinished();
+        return -1000;
+    }
+    return stopper.exitStatus() == QProcess::NormalExit ? stopper.exitCode() : -1000;
+}
+
+void TestSentrel::agentNameLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("17 ASCII letters") << "abcdefghijklmnopq"
+                                      << "abcdefghijklmno";
+    QTest::newRow("15 ASCII letters") << "abcdefghijklmno"
+                                      << "abcdefghijklmno";
+    QTest::newRow("six three-byte characters")
+        << QString::fromUtf8(
+               "\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88\xe3\x81\x8a\xe3\x81\x8b")
+        << QString::fromUtf8("\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88\xe3\x81\x8a");
+    QTest::newRow("14 letters and a two-byte character")
+        << QString::fromUtf8("abcdefghijklmn\xc3\xa9") << "abcdefghijklmn";
+    QTest::newRow("surrogate pair is never split")
+        << QString::fromUtf8("abcdefghijkl\xf0\x9f\x98\x80") << "abcdefghijkl";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestSentrel::agentNameLength()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const std::string result = Sentrel::convToStrLength(text, 15);
+    QCOMPARE(QString::fromStdString(result), expected);
+    QVERIFY(result.size() <= 15);
+}
+
+void TestSentrel::importSwap_data()
+{
+    QTest::addColumn<QString>("live");
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QString>("import");
+    QTest::addColumn<int>("failingRename"); // 0: none; n: the n-th rename fails
+    QTest::addColumn<bool>("swapped");
+    QTest::addColumn<QString>("liveAfter");
+    QTest::addColumn<QString>("importAfter");
+
+    QTest::newRow("nothing staged") << "A"
+                                    << ""
+                                    << "" << 0 << false << "A"
+                                    << "";
+    QTest::newRow("import replaces the settings") << "A"
+                                                  << ""
+                                                  << "B" << 0 << true << "B"
+                                                  << "";
+    QTest::newRow("leftover backup is removed first") << "A"
+                                                      << "OLD"
+                                                      << "B" << 0 << true << "B"
+                                                      << "";
+    QTest::newRow("no settings yet") << ""
+                                     << ""
+                                     << "B" << 0 << true << "B"
+                                     << "";
+    QTest::newRow("first rename fails: all stays") << "A"
+                                                   << ""
+                                                   << "B" << 1 << false << "A"
+                                                   << "B";
+    QTest::newRow("second rename fails: settings put back") << "A"
+                                                            << ""
+                                                            << "B" << 2 << false << "A"
+                                                            << "B";
+    QTest::newRow("interrupted swap: backup is the only copy and goes back")
+        << ""
+        << "A"
+        << "B" << 0 << true << "B"
+        << "";
+    QTest::newRow("interrupted swap, then the import rename fails") << ""
+                                                                    << "A"
+                                                                    << "B" << 3 << false << "A"
+                                                                    << "B";
+    QTest::newRow("interrupted swap, backup cannot go back: kept") << ""
+                                                                   << "A"
+                                                                   << "B" << 1 << false << ""
+                                                                   << "B";
+}
+
+void TestSentrel::importSwap()
+{
+    QFETCH(QString, live);
+    QFETCH(QString, backup);
+    QFETCH(QString, import);
+    QFETCH(int, failingRename);
+    QFETCH(bool, swapped);
+    QFETCH(QString, liveAfter);
+    QFETCH(QString, importAfter);
+
+    const QString liveDir = root() + "/INI";
+    const QString backupDir = root() + "/INI_BK";
+    const QString importDir = root() + "/INI_IMPORT";
+    makeDir(liveDir, live);
+    makeDir(backupDir, backup);
+    makeDir(importDir, import);
+
+    int renames = 0;
+    const DirRename rename = [&](const QString &from, const QString &to) {
+        return ++renames != failingRename && defaultDirRename(from, to);
+    };
+    QCOMPARE(swapInSettingsImport(importDir, liveDir, backupDir, rename), swapped);
+    QCOMPARE(markerOf(liveDir), liveAfter);
+    QCOMPARE(markerOf(importDir), importAfter);
+    // A backup survives only where it is the last copy of the settings.
+    QCOMPARE(markerOf(backupDir), QString(liveAfter.isEmpty() ? backup : ""));
+}
+
+void TestSentrel::stopRequests_data()
+{
+    QTest::addColumn<QStringList>("stopArguments"); // empty: SIGTERM
+    QTest::addColumn<QString>("scripts");
+    QTest::addColumn<bool>("quits");
+
+    QTest::newRow("--stop") << QStringList{"--stop"} << "normal" << true;
+    QTest::newRow("--stop among other arguments")
+        << QStringList{"--stop", "--start"} << "normal" << true;
+    QTest::newRow("SIGTERM") << QStringList() << "normal" << true;
+    QTest::newRow("scripts finished before the request")
+        << QStringList{"--stop"} << "early" << true;
+    QTest::newRow("scripts never finish") << QStringList{"--stop"} << "never" << false;
+}
+
+void TestSentrel::stopRequests()
+{
+    QFETCH(QStringList, stopArguments);
+    QFETCH(QString, scripts);
+    QFETCH(bool, quits);
+
+    makeDir(root() + kProduct + "/INI", "old.ini");
+    makeDir(root() + kProduct + "/INI_IMPORT", "imported.ini");
+
+    QProcess agent;
+    QVERIFY(startAgent(agent, {}, scripts));
+    QCOMPARE(markerOf(root() + kProduct + "/INI"), QString("imported.ini"));
+    QVERIFY(!QFileInfo::exists(root() + kProduct + "/INI_BK"));
+    struct stat st;
+    QCOMPARE(::stat(qPrintable(root() + kProduct + "/tmp"), &st), 0);
+    QCOMPARE(st.st_mode & 07777, 0755u);
+
+    const QStringList probes = readLines(events()).filter("probe ");
+    QCOMPARE(probes, (QStringList{"probe TRUNCATE_LOG_AND_MORE -> RES_TRUNCATE_LOG{0}",
+                                  "probe UNKNOWN_COMMAND() -> "}));
+    if (scripts == "early") // one of the two conditions alone does not quit
+        QVERIFY(!agent.waitForFinished(Sentrel::QUIT_DELAY_MS + 500));
+
+    if (stopArguments.isEmpty())
+        ::kill(static_cast<pid_t>(agent.processId()), SIGTERM);
+    else
+        QCOMPARE(forwardStop(stopArguments), 255);
+
+    if (quits) {
+        QVERIFY(agent.waitForFinished(10000));
+        QCOMPARE(agent.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(agent.exitCode(), 0);
+    } else {
+        QVERIFY(!agent.waitForFinished(2000));
+        agent.kill();
+        agent.waitForFinished();
+    }
+    QCOMPARE(readLines(events()).filter("EVENTLOG("),
+             (QStringList{"EVENTLOG(1003, \"\")", "EVENTLOG(1004, \"\")"}));
+}
+
+void TestSentrel::notAStopRequest_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("capitals") << QStringList{"--STOP"};
+    QTest::newRow("one argument with a comma") << QStringList{"--stop,--start"};
+    QTest::newRow("--start") << QStringList{"--start"};
+}
+
+void TestSentrel::notAStopRequest()
+{
+    QFETCH(QStringList, arguments);
+    // Such a process is an agent, not a forwarder: it starts and records 1003.
+    QProcess agent;
+    QVERIFY(startAgent(agent, arguments, "normal"));
+    QVERIFY(!agent.waitForFinished(300));
+    QCOMPARE(forwardStop({"--stop"}), 255);
+    QVERIFY(agent.waitForFinished(10000));
+    QCOMPARE(agent.exitCode(), 0);
+}
+
+void TestSentrel::stopWithoutAgent()
+{
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(forwardStop({"--stop"}), 255);
+    QVERIFY(took.elapsed() < 5000);
+    QVERIFY(!QFileInfo::exists(events()));
+}
+
+QTEST_GUILESS_MAIN(TestSentrel)
+#include "tst_sentrel.moc"
