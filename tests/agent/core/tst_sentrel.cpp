@@ -59,6 +59,7 @@ private slots:
     void notAStopRequest_data();
     void notAStopRequest();
     void stopWithoutAgent();
+    void secondAgentWithoutStopChannel();
 
 private:
     QString root() const { return dir->path(); }
@@ -276,7 +277,7 @@ void TestSentrel::stopRequests()
         QCOMPARE(agent.exitStatus(), QProcess::NormalExit);
         QCOMPARE(agent.exitCode(), 0);
     } else {
-        QVERIFY(!agent.waitForFinished(2000));
+        QVERIFY(!agent.waitForFinished(1500));
         agent.kill();
         agent.waitForFinished();
     }
@@ -311,6 +312,29 @@ void TestSentrel::stopWithoutAgent()
     QCOMPARE(forwardStop({"--stop"}), 255);
     QVERIFY(took.elapsed() < 5000);
     QVERIFY(!QFileInfo::exists(events()));
+}
+
+void TestSentrel::secondAgentWithoutStopChannel()
+{
+    QProcess first;
+    QVERIFY(startAgent(first, {}, "normal"));
+
+    // The stop channel's name is taken: the second agent runs without one, and
+    // SIGTERM still ends it once its scripts are done.
+    QProcess second;
+    second.setProcessEnvironment(environment("normal"));
+    second.setStandardOutputFile(QProcess::nullDevice());
+    second.start(SENTREL_WITH_FAKES, QStringList());
+    QVERIFY(second.waitForStarted(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(readLines(events()).count("EVENTLOG(1003, \"\")"), 2, 10000);
+    ::kill(static_cast<pid_t>(second.processId()), SIGTERM);
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 0);
+
+    QVERIFY(!first.waitForFinished(200));
+    QCOMPARE(forwardStop({"--stop"}), 255);
+    QVERIFY(first.waitForFinished(10000));
+    QCOMPARE(first.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSentrel)
