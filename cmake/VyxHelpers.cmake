@@ -6,6 +6,21 @@ function(vyx_glob_sources var dir)
     set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
+# vyx_track_sources(<target> <sources...>): reruns moc when the globbed file
+# list changes; otherwise a new header is not scanned until a clean build.
+function(vyx_track_sources target)
+    string(REPLACE ";" "\n" listing "${ARGN}")
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    set(previous "")
+    if(EXISTS ${stamp})
+        file(READ ${stamp} previous)
+    endif()
+    if(NOT previous STREQUAL listing)
+        file(WRITE ${stamp} "${listing}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+endfunction()
+
 # vyx_add_qtests(LIBS <libs...>): one test program per tst_<name>.cpp in the
 # calling folder, linked with Qt Test and <libs>. A file tst_<name>.cmake next
 # to the source is included afterwards to add sources, libraries or properties

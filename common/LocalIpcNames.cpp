@@ -4,12 +4,14 @@
 
 QString MAC_TEMPORARY()
 {
-    return rootedPath(QStringLiteral("/var/lib/KAVEX/VYX/") + MAC_VERSION + QStringLiteral("/tmp/"));
+    return rootedPath(QStringLiteral("/var/lib/KAVEX/VYX/") + MAC_VERSION +
+                      QStringLiteral("/tmp/"));
 }
 
 QString MAC_SYSTEM()
 {
-    return rootedPath(QStringLiteral("/var/lib/KAVEX/VYX/") + MAC_VERSION + QStringLiteral("/sys/"));
+    return rootedPath(QStringLiteral("/var/lib/KAVEX/VYX/") + MAC_VERSION +
+                      QStringLiteral("/sys/"));
 }
 
 QString MAC_INST_DIR()

@@ -8,7 +8,8 @@
 // All text operations take the caller's cursor (char**) and move it only on
 // success. Results: 0 success, -1 failure, unless stated otherwise.
 
-enum ParameterType {
+enum ParameterType
+{
     PARAM_END = 0,
     PARAM_STRING = 1, // %s
     PARAM_TIME = 2,   // %t
@@ -91,8 +92,7 @@ int ParseResult(char **text, int *result);
 int ParseListSample(char **text, list_sample *sample, char **area);
 int ParseRespList(char **text, list_sample *samples, int count, char **area);
 int ParseMessageHeader(char **text, message_header *header, char **area);
-int CreateHeader(char *sender, char *receiver, long long time, long number,
-                 message_header *header);
+int CreateHeader(char *sender, char *receiver, long long time, long number, message_header *header);
 int CreateReplyHeader(message_header *request, message_header *reply);
 int SetHeader(message_header *header, char **out);
 int SetCommand(char *name, char **out);

@@ -1,0 +1,135 @@
+#include "QDebugMsgLogger.h"
+
+#include "CommonDirUtils.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <ctime>
+#include <unistd.h>
+
+namespace DiagUtil {
+
+namespace {
+
+struct LevelFormat
+{
+    int bit;
+    const char *format;
+};
+
+// Everything that is not info, warning, critical or fatal counts as debug.
+LevelFormat levelFor(QtMsgType type)
+{
+    switch (type) {
+    case QtInfoMsg:
+        return {2, "I:[%1] %2"};
+    case QtWarningMsg:
+        return {4, "W:[%1] %2"};
+    case QtCriticalMsg:
+        return {8, "C:[%1] %2"};
+    case QtFatalMsg:
+        return {16, "F:[%1] %2"};
+    default:
+        return {1, "D:[%1] %2"};
+    }
+}
+
+QString timeStamp()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const time_t seconds = time_t(now / 1000);
+    struct tm t;
+    localtime_r(&seconds, &t);
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", t.tm_year + 1900, t.tm_mon + 1,
+                             t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, int(now % 1000));
+}
+
+const char kClosingLine[] = "-----------------------------------";
+
+} // namespace
+
+void QDebugMsgLogger::Start(const std::string &name, int mask)
+{
+    getLogger()->Open(name, mask);
+}
+
+void QDebugMsgLogger::Stop()
+{
+    getLogger()->Close();
+}
+
+QDebugMsgLogger *QDebugMsgLogger::getLogger()
+{
+    static QDebugMsgLogger logger;
+    return &logger;
+}
+
+void QDebugMsgLogger::MessageHandler(QtMsgType type, const QMessageLogContext &context,
+                                     const QString &message)
+{
+    getLogger()->MessageHandlerImpl(type, context, message);
+}
+
+QDebugMsgLogger::~QDebugMsgLogger()
+{
+    Close();
+}
+
+void QDebugMsgLogger::Open(const std::string &name, int mask)
+{
+    if (mask == 0 || open)
+        return;
+
+    const QString started =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
+    const QString dir = QString::fromStdString(CommonDirUtils::instance()->getLogDir());
+    lastFileName = QStringLiteral("%1/QLog_%2_%3_%4.log")
+                       .arg(dir, QString::fromStdString(name), started)
+                       .arg(::getpid());
+
+    file = std::make_unique<QFile>(lastFileName);
+    // Append: a restart within the same second must not wipe the earlier run.
+    if (file->open(QIODevice::WriteOnly | QIODevice::Append))
+        file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    stream.setDevice(file.get());
+    levelMask = mask;
+    open = true;
+    qInstallMessageHandler(&QDebugMsgLogger::MessageHandler);
+}
+
+void QDebugMsgLogger::Close()
+{
+    if (!open || !file)
+        return;
+    QMutexLocker locker(&lock);
+    open = false;
+    if (file->isOpen()) {
+        stream << kClosingLine << '\n';
+        stream.flush();
+    }
+    stream.setDevice(nullptr);
+    file->close();
+    file.reset();
+}
+
+void QDebugMsgLogger::MessageHandlerImpl(QtMsgType type, const QMessageLogContext &,
+                                         const QString &message)
+{
+    if (!open)
+        return;
+    const LevelFormat level = levelFor(type);
+    if ((levelMask & level.bit) == 0)
+        return;
+    // Substitute the time stamp first, then the text, so "%1" in a message stays as it is.
+    const QString line = QString::fromLatin1(level.format).arg(timeStamp()).arg(message);
+
+    QMutexLocker locker(&lock);
+    if (!open || stream.device() == nullptr || !file || !file->isOpen())
+        return;
+    stream << line << '\n';
+    stream.flush();
+}
+
+} // namespace DiagUtil
