@@ -283,7 +283,7 @@ void TestNamedFifo::announcedLengthCap()
         QCOMPARE(peer.read(16), frame(1, 0, 0));
         QTRY_COMPARE(observer.count(QStringLiteral("connected")), 1);
 
-        // Header first, then the payload in pieces the pipe can take.
+        // Header first, then the payload as fast as the pipe takes it.
         QVERIFY(peer.send(frame(3, quint32(length), 4)));
         const QByteArray payload(length, 'z');
         // Refused as soon as the header is read: the rest finds no reader.
