@@ -176,6 +176,12 @@ int CLocalCacheGate::cacheKind(const char *command)
     return it == m_cache.end() ? -1 : it->second.kind;
 }
 
+size_t CLocalCacheGate::queuedRequests()
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return m_queue.size();
+}
+
 bool CLocalCacheGate::expired(const CacheEntry &entry) const
 {
     return now() > entry.deadline || entry.deadline < m_resetMark.load();

@@ -68,6 +68,8 @@ public:
 
     // The kind of a cached command, or -1 when it has no entry.
     int cacheKind(const char *command);
+    // Requests waiting in the queue.
+    size_t queuedRequests();
     // The engine's result once it has ended by itself; 0 while it runs.
     int engineResult() const { return m_engineResult; }
 
