@@ -1,0 +1,135 @@
+#include "Envelope.h"
+
+#include "BusFrame.h"
+#include "Packet.h"
+
+long long Envelope::m_SessionID = 0;
+std::map<long long, Address> Envelope::m_SessionAddressTable;
+QMutex Envelope::m_staticMutex;
+
+Envelope::Envelope(AbstractSniffer *sniffer) : sniffer(sniffer) {}
+
+Envelope::~Envelope() = default;
+
+int Envelope::call(Address from, Address to, CommunicationData message, CommunicationData *reply)
+{
+    long long session = 0;
+    {
+        QMutexLocker locker(&m_staticMutex);
+        const long long previous = m_SessionID;
+        if (previous < -1)
+            return BUS_ERROR; // the counter has wrapped
+        session = previous + 1;
+        m_SessionID = session;
+    }
+    const std::string framed = "(" + std::to_string(session) + ")" + message.getMessage();
+    if (sniffer)
+        sniffer->callbackCall("Envelope", framed);
+    {
+        QMutexLocker locker(&m_staticMutex);
+        m_SessionAddressTable[session] = to;
+    }
+    Packet packet(sniffer);
+    const int result = packet.call(from, to, CommunicationData(framed), reply);
+    {
+        QMutexLocker locker(&m_staticMutex);
+        m_SessionAddressTable.erase(session);
+    }
+    if (result < 0)
+        return result;
+    if (sniffer)
+        sniffer->callbackReturn("Envelope", reply->getMessage());
+
+    long long replySession = 0;
+    std::string rest;
+    if (!BusFrame::takeSession(reply->getMessage(), &replySession, &rest) ||
+        replySession != session)
+        return BUS_ERROR;
+    *reply = CommunicationData(rest);
+    return BUS_OK;
+}
+
+int Envelope::connect(Address address, Receivable *receiver)
+{
+    Packet *packet = nullptr;
+    {
+        QMutexLocker locker(&mutex);
+        if (receiver == nullptr || receivers.count(address))
+            return BUS_ERROR;
+        auto owned = std::make_unique<Packet>(sniffer);
+        packet = owned.get();
+        connectors[address] = std::move(owned);
+        receivers[address] = receiver;
+    }
+    return packet->connect(address, this);
+}
+
+int Envelope::disconnect(Address address, Receivable *receiver)
+{
+    QMutexLocker locker(&mutex);
+    const auto it = receivers.find(address);
+    if (it == receivers.end() || it->second != receiver)
+        return BUS_ERROR;
+    int result = BUS_ERROR;
+    const auto packet = connectors.find(address);
+    if (packet != connectors.end()) {
+        result = packet->second->disconnect(address, this);
+        connectors.erase(packet);
+    }
+    receivers.erase(it);
+    return result;
+}
+
+void Envelope::setSniffer(AbstractSniffer *newSniffer)
+{
+    QMutexLocker locker(&mutex);
+    sniffer = newSniffer;
+}
+
+bool Envelope::switchReceiver(Address address, Receivable *receiver)
+{
+    QMutexLocker locker(&mutex);
+    const auto it = receivers.find(address);
+    if (savedReceivers.count(address) || it == receivers.end())
+        return false;
+    savedReceivers[address] = it->second;
+    it->second = receiver;
+    return true;
+}
+
+bool Envelope::rollbackReceiver(Address address)
+{
+    QMutexLocker locker(&mutex);
+    const auto saved = savedReceivers.find(address);
+    if (saved == savedReceivers.end())
+        return false;
+    receivers[address] = saved->second;
+    savedReceivers.erase(saved);
+    return true;
+}
+
+CommunicationData Envelope::receive(CommunicationData message)
+{
+    long long session = 0;
+    std::string rest;
+    if (!BusFrame::takeSession(message.getMessage(), &session, &rest))
+        return CommunicationData();
+    Address target;
+    {
+        QMutexLocker locker(&m_staticMutex);
+        const auto it = m_SessionAddressTable.find(session);
+        if (it == m_SessionAddressTable.end())
+            return CommunicationData();
+        target = it->second;
+    }
+    Receivable *receiver = nullptr;
+    {
+        QMutexLocker locker(&mutex);
+        const auto it = receivers.find(target);
+        if (it == receivers.end())
+            return CommunicationData();
+        receiver = it->second;
+    }
+    const CommunicationData answer = receiver->receive(CommunicationData(rest));
+    return CommunicationData("(" + std::to_string(session) + ")" + answer.getMessage());
+}

@@ -1,0 +1,550 @@
+#include "IniFile.h"
+
+#include "MessageGrammar.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace IniFile {
+
+namespace {
+
+constexpr const char *BACKUP_SUFFIX = ".back";
+constexpr const char *TEMP_SUFFIX = ".tmpXXXXXX";
+
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isIdentifier(const char *text)
+{
+    if (!isLetter(*text))
+        return false;
+    for (++text; *text; ++text) {
+        if (!isLetter(*text) && !(*text >= '0' && *text <= '9') && *text != '_')
+            return false;
+    }
+    return true;
+}
+
+// Parse works on a writable, NUL-terminated text and copies identifiers into
+// an area the caller sizes; a copy of the line gives it both.
+bool parseLine(const char *line, size_t length, const char *format, std::string *name,
+               std::string *rest)
+{
+    std::vector<char> text(line, line + length);
+    text.push_back('\0');
+    std::vector<char> area(length + 2);
+    char *cursor = text.data();
+    char *areaCursor = area.data();
+    parameter values[2];
+    if (Parse(&cursor, format, values, &areaCursor) != 0 || values[0].type != PARAM_ID)
+        return false;
+    *name = values[0].value.text;
+    if (rest)
+        *rest = cursor;
+    return true;
+}
+
+// A key line split into its key and value ("%i%b=%b", the value being the
+// rest of the line).
+bool splitKeyLine(const char *line, std::string *key, std::string *value)
+{
+    return parseLine(line, std::strlen(line), "%i%b=%b", key, value);
+}
+
+// The key of a stored line. Only the part up to the first "=" can hold it, so
+// long values are not copied on every lookup.
+bool keyOfLine(const std::string &line, std::string *key)
+{
+    const std::string::size_type equals = line.find('=');
+    if (equals == std::string::npos)
+        return false;
+    return parseLine(line.c_str(), equals + 1, "%i%b=%b", key, nullptr);
+}
+
+int sessionIndex(const fileinfo *fi, const char *name)
+{
+    for (size_t i = 0; i < fi->sessions.size(); ++i) {
+        if (fi->sessions[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Loads the open stream into the record.
+int load(fileinfo *fi)
+{
+    std::string line;
+    int current = -1;
+    while (getData(fi->file, &line) > 0) {
+        // The line is a C string from here on, as the grammar reads it.
+        line.resize(std::strlen(line.c_str()));
+        std::string name;
+        if (parseSession(line.c_str(), &name) == RESULT_OK) {
+            current = sessionIndex(fi, name.c_str());
+            if (current < 0) {
+                if (!createSession(fi, name.c_str()))
+                    return RESULT_NO_MEMORY;
+                current = static_cast<int>(fi->sessions.size()) - 1;
+            }
+            continue;
+        }
+        std::string key;
+        std::string value;
+        if (!splitKeyLine(line.c_str(), &key, &value))
+            continue;
+        if (current < 0)
+            return RESULT_ERROR;
+        const int result = setKey(&fi->sessions[current], key.c_str(), value.c_str());
+        if (result != RESULT_OK)
+            return result;
+    }
+    return std::ferror(fi->file) ? RESULT_ERROR : RESULT_OK;
+}
+
+bool writeAll(int fd, const char *data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The backup when the file system refuses a hard link.
+bool copyFile(const std::string &from, const std::string &to, mode_t mode)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = ::fchmod(out, mode) == 0;
+    char buffer[8192];
+    while (ok) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = writeAll(out, buffer, static_cast<size_t>(got));
+    }
+    ::close(in);
+    if (::close(out) != 0)
+        ok = false;
+    if (!ok)
+        ::unlink(to.c_str());
+    return ok;
+}
+
+void syncDirectoryOf(const std::string &path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    const std::string dir =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeSessions(FILE *out, const fileinfo *fi)
+{
+    for (const SessionInfo &session : fi->sessions) {
+        if (session.name.empty())
+            break;
+        const std::string header = "[" + session.name + "]";
+        if (putData(out, header.c_str(), static_cast<int>(header.size())) != RESULT_OK)
+            return false;
+        for (const std::string &line : session.keys) {
+            if (line.empty())
+                break;
+            if (putData(out, line.c_str(), static_cast<int>(line.size())) != RESULT_OK)
+                return false;
+        }
+        if (putData(out, "", 0) != RESULT_OK)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+fileinfo::~fileinfo()
+{
+    if (file)
+        std::fclose(file);
+}
+
+fileinfo::fileinfo(fileinfo &&other) noexcept
+    : path(std::move(other.path)), file(other.file), modified(other.modified), mode(other.mode),
+      sessions(std::move(other.sessions))
+{
+    other.file = nullptr;
+    other.modified = false;
+}
+
+fileinfo &fileinfo::operator=(fileinfo &&other) noexcept
+{
+    if (this != &other) {
+        if (file)
+            std::fclose(file);
+        path = std::move(other.path);
+        file = other.file;
+        modified = other.modified;
+        mode = other.mode;
+        sessions = std::move(other.sessions);
+        other.file = nullptr;
+        other.modified = false;
+    }
+    return *this;
+}
+
+void initFileInfo(fileinfo *fi)
+{
+    if (!fi)
+        return;
+    if (fi->file)
+        std::fclose(fi->file);
+    fi->file = nullptr;
+    fi->path.clear();
+    fi->modified = false;
+    fi->mode = DEFAULT_FILE_MODE;
+    deleteSessionList(fi);
+}
+
+int checkFile(const char *path)
+{
+    if (!path)
+        return 1;
+    struct stat st;
+    if (::stat(path, &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return 1;
+    return 0;
+}
+
+int open(const char *path, fileinfo *fi, mode_t mode)
+{
+    if (!fi)
+        return RESULT_ERROR;
+    initFileInfo(fi);
+    if (!path || !*path)
+        return RESULT_ERROR;
+    fi->mode = mode;
+    if (checkFile(path))
+        return RESULT_NOT_EXIST;
+
+    // Read only: the save writes a new file, it never writes through this
+    // stream, and a read-only open cannot create a file that vanished.
+    FILE *stream = std::fopen(path, "rbe");
+    if (!stream)
+        return RESULT_ERROR;
+    struct stat st;
+    if (::fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(stream);
+        return RESULT_ERROR;
+    }
+
+    int result;
+    try {
+        fi->path = path;
+        fi->file = stream;
+        result = load(fi);
+    } catch (const std::bad_alloc &) {
+        result = RESULT_NO_MEMORY;
+    }
+    if (result != RESULT_OK) {
+        // Keep what was read, but without the stream nothing can be written
+        // or saved over the file that failed to load.
+        std::fclose(stream);
+        fi->file = nullptr;
+    }
+    return result;
+}
+
+int create(const char *path, fileinfo *fi, mode_t mode)
+{
+    if (!path || !*path || !fi)
+        return RESULT_ERROR;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0)
+        return RESULT_ERROR;
+    // The umask may have narrowed the mode, and an existing file keeps its
+    // old one: set it exactly.
+    const bool modeSet = ::fchmod(fd, mode) == 0;
+    if (::close(fd) != 0 || !modeSet)
+        return RESULT_ERROR;
+    return open(path, fi, mode);
+}
+
+int readData(fileinfo *fi, const char *section, const char *key, char *value, int *length)
+{
+    if (!fi || !fi->file || !section || !key || !value || !length)
+        return RESULT_ERROR;
+    SessionInfo *session = getSession(fi, section);
+    if (!session)
+        return RESULT_ERROR;
+    const int index = getKey(session, key);
+    if (index < 0)
+        return RESULT_ERROR;
+    return parseKeyValue(session->keys[index].c_str(), nullptr, value, length);
+}
+
+int writeData(fileinfo *fi, const char *section, const char *key, const char *value)
+{
+    if (!fi || !fi->file || !section || !key || !value)
+        return RESULT_ERROR;
+    // Anything but identifiers would not read back, and line ends inside a
+    // value would forge further lines in the file.
+    if (!isIdentifier(section) || !isIdentifier(key))
+        return RESULT_ERROR;
+    if (std::strlen(key) + std::strlen(value) + 2 > static_cast<size_t>(MAX_LINE) + 1)
+        return RESULT_ERROR;
+    if (std::strpbrk(value, "\r\n\x1a"))
+        return RESULT_ERROR;
+
+    SessionInfo *session = nullptr;
+    int result = setSession(fi, section, &session);
+    if (result != RESULT_OK)
+        return result;
+    result = setKey(session, key, value);
+    if (result == RESULT_OK)
+        fi->modified = true;
+    return result;
+}
+
+int close(fileinfo *fi)
+{
+    if (!fi)
+        return RESULT_ERROR;
+    if (!fi->file) {
+        initFileInfo(fi);
+        return RESULT_ERROR;
+    }
+    std::fclose(fi->file);
+    fi->file = nullptr;
+    int result = RESULT_OK;
+    if (fi->modified)
+        result = createFile(fi) == RESULT_OK ? RESULT_OK : RESULT_ERROR;
+    initFileInfo(fi);
+    return result;
+}
+
+SessionInfo *getSession(fileinfo *fi, const char *name)
+{
+    if (!fi || !name)
+        return nullptr;
+    const int index = sessionIndex(fi, name);
+    return index < 0 ? nullptr : &fi->sessions[index];
+}
+
+int getKey(SessionInfo *section, const char *key)
+{
+    if (!section || !key)
+        return -1;
+    try {
+        std::string name;
+        for (size_t i = 0; i < section->keys.size(); ++i) {
+            if (keyOfLine(section->keys[i], &name) && name == key)
+                return static_cast<int>(i);
+        }
+    } catch (const std::bad_alloc &) {
+    }
+    return -1;
+}
+
+int parseSession(const char *line, std::string *name)
+{
+    if (!line || !name)
+        return RESULT_ERROR;
+    try {
+        return parseLine(line, std::strlen(line), "[%b%i%b]", name, nullptr) ? RESULT_OK
+                                                                             : RESULT_ERROR;
+    } catch (const std::bad_alloc &) {
+        return RESULT_NO_MEMORY;
+    }
+}
+
+int parseKeyValue(const char *line, std::string *key, char *value, int *length)
+{
+    if (!line || !value || !length)
+        return RESULT_ERROR;
+    try {
+        std::string name;
+        std::string text;
+        if (!splitKeyLine(line, &name, &text))
+            return RESULT_ERROR;
+        if (*length < 0 || text.size() > static_cast<size_t>(*length))
+            return RESULT_ERROR;
+        std::memcpy(value, text.c_str(), text.size() + 1);
+        *length = static_cast<int>(text.size());
+        if (key)
+            *key = name;
+        return RESULT_OK;
+    } catch (const std::bad_alloc &) {
+        return RESULT_NO_MEMORY;
+    }
+}
+
+int setSession(fileinfo *fi, const char *name, SessionInfo **section)
+{
+    if (!fi || !name || !section)
+        return RESULT_ERROR;
+    SessionInfo *found = getSession(fi, name);
+    if (!found)
+        found = createSession(fi, name);
+    if (!found)
+        return RESULT_NO_MEMORY;
+    *section = found;
+    return RESULT_OK;
+}
+
+int setKey(SessionInfo *section, const char *key, const char *value)
+{
+    if (!section || !key || !value)
+        return RESULT_ERROR;
+    try {
+        std::string line = std::string(key) + "=" + value;
+        const int index = getKey(section, key);
+        if (index < 0)
+            return createKey(section, line);
+        section->keys[index] = std::move(line);
+        return RESULT_OK;
+    } catch (const std::bad_alloc &) {
+        return RESULT_NO_MEMORY;
+    }
+}
+
+SessionInfo *createSession(fileinfo *fi, const char *name)
+{
+    if (!fi || !name)
+        return nullptr;
+    try {
+        fi->sessions.push_back(SessionInfo{name, {}});
+        return &fi->sessions.back();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+int createKey(SessionInfo *section, const std::string &line)
+{
+    if (!section)
+        return RESULT_ERROR;
+    try {
+        section->keys.push_back(line);
+        return RESULT_OK;
+    } catch (const std::bad_alloc &) {
+        return RESULT_NO_MEMORY;
+    }
+}
+
+int createBackup(fileinfo *fi)
+{
+    if (!fi || fi->path.empty() || checkFile(fi->path.c_str()))
+        return RESULT_ERROR;
+    const std::string backup = fi->path + BACKUP_SUFFIX;
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+        return RESULT_ERROR;
+    if (::link(fi->path.c_str(), backup.c_str()) == 0)
+        return RESULT_OK;
+    return copyFile(fi->path, backup, fi->mode) ? RESULT_OK : RESULT_ERROR;
+}
+
+int createFile(fileinfo *fi)
+{
+    if (!fi || fi->path.empty())
+        return RESULT_ERROR;
+
+    // Write the new version beside the file and only then rename it over the
+    // name, so an interrupted save leaves the previous version in place.
+    std::string temp = fi->path + TEMP_SUFFIX;
+    const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0)
+        return RESULT_ERROR;
+    FILE *out = nullptr;
+    if (::fchmod(fd, fi->mode) == 0)
+        out = ::fdopen(fd, "wb");
+    if (!out) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return RESULT_ERROR;
+    }
+    bool ok = writeSessions(out, fi) && std::fflush(out) == 0 && ::fsync(fd) == 0;
+    if (std::fclose(out) != 0)
+        ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return RESULT_ERROR;
+    }
+
+    // The backup is a convenience for people; a save goes on without it.
+    const bool backedUp = createBackup(fi) == RESULT_OK;
+
+    if (::rename(temp.c_str(), fi->path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return RESULT_ERROR;
+    }
+    syncDirectoryOf(fi->path);
+    if (backedUp) {
+        // The backup holds what the file held, so it gets the file's mode.
+        ::chmod((fi->path + BACKUP_SUFFIX).c_str(), fi->mode);
+    }
+    return RESULT_OK;
+}
+
+void deleteSessionList(fileinfo *fi)
+{
+    if (fi)
+        std::vector<SessionInfo>().swap(fi->sessions);
+}
+
+int putData(FILE *stream, const char *data, int length)
+{
+    if (!stream || !data || length < 0)
+        return RESULT_ERROR;
+    if (std::fwrite(data, 1, static_cast<size_t>(length), stream) != static_cast<size_t>(length))
+        return RESULT_ERROR;
+    return std::fputc('\n', stream) == EOF ? RESULT_ERROR : RESULT_OK;
+}
+
+int getData(FILE *stream, std::string *line)
+{
+    if (!stream || !line)
+        return 0;
+    line->clear();
+    bool readAny = false;
+    int c;
+    while ((c = std::getc(stream)) != EOF) {
+        readAny = true;
+        if (c == '\n' || c == '\r' || c == 0x1a)
+            break;
+        line->push_back(static_cast<char>(c));
+        if (line->size() == static_cast<size_t>(MAX_LINE)) {
+            std::getc(stream); // the byte behind a cut line is dropped
+            break;
+        }
+    }
+    return readAny ? static_cast<int>(line->size()) + 1 : 0;
+}
+
+} // namespace IniFile

@@ -1,0 +1,451 @@
+#include "LogDB.h"
+
+#include "MessageGrammar.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr mode_t kDayFileMode = 0644;
+
+// Day files live in the log directory, which everybody may write to. A name
+// planted there as a link or a pipe must neither redirect our writes nor
+// block us, so only regular files reached without following a link are used.
+bool isRegularFile(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
+LogDB::LogDB(const std::string &prefix, int readWaitMs)
+    : m_prefix(prefix), m_readWaitMs(readWaitMs),
+      m_queue(std::make_unique<Que<std::string>>(QUEUE_CAPACITY))
+{
+}
+
+LogDB::LogDB(const LogDB &other)
+    : m_append(other.m_append.load()), m_prefix(other.m_prefix), m_extension(other.m_extension),
+      m_readWaitMs(other.m_readWaitMs),
+      m_queue(std::make_unique<Que<std::string>>(
+          other.m_queue->capacity() > 0 ? other.m_queue->capacity() : QUEUE_CAPACITY))
+{
+}
+
+LogDB &LogDB::Copy(const LogDB &other)
+{
+    if (this == &other)
+        return *this;
+    m_prefix = other.m_prefix;
+    m_extension = other.m_extension;
+    m_append = other.m_append.load();
+    m_readWaitMs = other.m_readWaitMs;
+    m_queue = std::make_unique<Que<std::string>>(
+        other.m_queue->capacity() > 0 ? other.m_queue->capacity() : QUEUE_CAPACITY);
+    return *this;
+}
+
+LogDB &LogDB::operator=(const LogDB &other)
+{
+    return Copy(other);
+}
+
+LogDB::~LogDB()
+{
+    CloseOutputStream();
+    CloseInputStream();
+    std::free(m_lineBuffer);
+}
+
+void LogDB::EnableAppend()
+{
+    m_append = true;
+}
+
+void LogDB::DisableAppend()
+{
+    m_append = false;
+}
+
+bool LogDB::Append(long long time, const std::string &text)
+{
+    if (!m_append)
+        return true;
+    std::string line = DatetimeString(time);
+    line += ',';
+    const size_t textStart = line.size();
+    line += text;
+    // A line break in the text would let one entry pose as another.
+    std::replace(line.begin() + textStart, line.end(), '\n', ' ');
+    std::replace(line.begin() + textStart, line.end(), '\r', ' ');
+    m_queue->Enque(line);
+    return FlushBuffer();
+}
+
+bool LogDB::Append(const std::string &text)
+{
+    return Append(GetNowTime(), text);
+}
+
+bool LogDB::FlushBuffer()
+{
+    if (!m_storeLock.tryLock())
+        return false;
+    for (;;) {
+        std::string line;
+        while (m_queue->Deque(line)) {
+            if (!OpenOutputStream(ExtractDate(line)))
+                continue; // the line is lost; the next one may reach its file
+            if (!writeLine(line))
+                CloseOutputStream();
+        }
+        CloseOutputStream();
+        m_storeLock.unlock();
+        // A writer that queued after our last Deque found the lock held and
+        // gave up; take its line too unless someone else now owns the store.
+        if (m_queue->count() == 0 || !m_storeLock.tryLock())
+            return true;
+    }
+}
+
+std::vector<std::string> LogDB::Select(long long from, long long to)
+{
+    std::vector<std::string> result;
+    FlushBuffer();
+    if (from >= to)
+        return result;
+    if (!takeStoreForReading())
+        return result;
+
+    // Walk calendar days: a fixed 24 hours would skip a day or visit one
+    // twice across a summer-time change. The names carry no year, so the walk
+    // ends at to's day or when a name comes round again.
+    const std::string end = DateString(to);
+    std::set<std::string> visited;
+    for (QDate day = localDate(from); day.isValid(); day = day.addDays(1)) {
+        const std::string date = dayName(day);
+        if (!visited.insert(date).second)
+            break;
+        if (OpenInputStream(date))
+            SelectDate(from, to, result);
+        CloseInputStream();
+        if (date == end)
+            break;
+    }
+    releaseStore();
+    return result;
+}
+
+bool LogDB::SelectDate(long long from, long long to, std::vector<std::string> &out)
+{
+    std::string line;
+    while (readLine(line)) {
+        char *cursor = line.data();
+        parameter values[2];
+        if (Parse(&cursor, "%t,", values, nullptr) != 0 || values[0].type != PARAM_TIME)
+            continue;
+        const long long time = values[0].value.number;
+        if (time < from)
+            continue;
+        if (time >= to)
+            break;
+        out.push_back(line);
+    }
+    return true;
+}
+
+std::vector<std::string> LogDB::Dump(long long time)
+{
+    std::vector<std::string> result;
+    FlushBuffer();
+    if (!takeStoreForReading())
+        return result;
+    if (OpenInputStream(DateString(time)))
+        DumpDate(result);
+    CloseInputStream();
+    releaseStore();
+    return result;
+}
+
+bool LogDB::DumpDate(std::vector<std::string> &out)
+{
+    std::string line;
+    while (readLine(line))
+        out.push_back(line);
+    return true;
+}
+
+int LogDB::Truncate(long long base, int days)
+{
+    if (!m_storeLock.tryLock())
+        return -1;
+    const QDate baseDay = localDate(base);
+    if (baseDay.isValid())
+        truncateFrom(baseDay.addDays(-1), days);
+    releaseStore();
+    return 0;
+}
+
+int LogDB::Delete()
+{
+    if (!m_storeLock.tryLock())
+        return -1;
+    const QDate today = localDate(GetNowTime());
+    if (today.isValid())
+        truncateFrom(today, DELETE_DAYS);
+    releaseStore();
+    return 0;
+}
+
+void LogDB::truncateFrom(const QDate &first, int days)
+{
+    QDate day = first;
+    for (int i = 0; i < days; ++i, day = day.addDays(-1)) {
+        const std::string date = dayName(day);
+        // Passing 28 February of a common year also passes the 29 February
+        // file of an earlier leap year. In a leap year that file is this
+        // year's own day and goes only when the walk reaches it.
+        if (date == "0228" && !QDate::isLeapYear(day.year()))
+            removeDayFile("0229");
+        removeDayFile(date);
+    }
+}
+
+void LogDB::removeDayFile(const std::string &date)
+{
+    const std::string path = m_prefix + date + m_extension;
+    ::unlink(path.c_str());
+}
+
+std::vector<std::string> LogDB::GetHeadLine(int count)
+{
+    std::vector<std::string> result;
+    if (count <= 0)
+        return result;
+    const QDate today = localDate(GetNowTime());
+    for (int i = 0; i < HEADLINE_DAYS && count > 0 && today.isValid(); ++i) {
+        bool busy = false;
+        const std::vector<std::string> lines = headLineOfDay(count, today.addDays(-i), &busy);
+        // Going on past a busy day would hand out older lines as the newest.
+        if (busy)
+            break;
+        result.insert(result.end(), lines.begin(), lines.end());
+        count -= static_cast<int>(lines.size());
+    }
+    return result;
+}
+
+std::vector<std::string> LogDB::GetHeadLineAday(int count, long long time)
+{
+    bool busy = false;
+    return headLineOfDay(count, localDate(time), &busy);
+}
+
+std::vector<std::string> LogDB::headLineOfDay(int count, const QDate &day, bool *busy)
+{
+    std::vector<std::string> lines;
+    FlushBuffer();
+    if (!takeStoreForReading()) {
+        *busy = true;
+        return lines;
+    }
+    if (day.isValid() && OpenInputStream(dayName(day)) && ::fseeko(m_input, 0, SEEK_END) == 0) {
+        const off_t size = ::ftello(m_input);
+        const off_t window = std::min<off_t>(size, HEADLINE_WINDOW);
+        if (size >= 0 && ::fseeko(m_input, size - window, SEEK_SET) == 0) {
+            std::string line;
+            // The window usually starts inside a line.
+            if (window < size)
+                readLine(line);
+            while (readLine(line))
+                lines.push_back(line);
+        }
+    }
+    CloseInputStream();
+    releaseStore();
+
+    std::reverse(lines.begin(), lines.end());
+    const size_t limit = static_cast<size_t>(std::max(0, count));
+    if (lines.size() > limit)
+        lines.resize(limit);
+    return lines;
+}
+
+std::string LogDB::DatetimeString(long long time)
+{
+    char buffer[128];
+    char *cursor = buffer;
+    buffer[0] = '\0';
+    PutTime(time, &cursor);
+    return std::string(buffer);
+}
+
+std::string LogDB::DateString(long long time)
+{
+    return ExtractDate(DatetimeString(time));
+}
+
+std::string LogDB::ExtractDate(const std::string &line)
+{
+    if (line.size() < 10)
+        return std::string();
+    return line.substr(5, 2) + line.substr(8, 2);
+}
+
+QDate LogDB::localDate(long long time)
+{
+    // The same text the day file names come from, so a walk over dates and
+    // the names of the files always agree.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (std::sscanf(DatetimeString(time).c_str(), "%d-%d-%d", &year, &month, &day) != 3)
+        return QDate();
+    return QDate(year, month, day);
+}
+
+std::string LogDB::dayName(const QDate &day)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d%02d", day.month(), day.day());
+    return std::string(buffer);
+}
+
+bool LogDB::takeStoreForReading()
+{
+    return m_storeLock.tryLock(std::max(0, m_readWaitMs));
+}
+
+void LogDB::releaseStore()
+{
+    m_storeLock.unlock();
+    if (m_queue->count() > 0)
+        FlushBuffer();
+}
+
+bool LogDB::OpenOutputStream(std::string date)
+{
+    if (m_output >= 0 && date == m_outputDate)
+        return true;
+    CloseOutputStream();
+    const std::string path = m_prefix + date + m_extension;
+    const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, kDayFileMode);
+    if (fd >= 0)
+        (void)::fchmod(fd, kDayFileMode); // exact mode whatever the umask
+    else if (errno == EEXIST)
+        fd = ::open(path.c_str(), flags);
+    if (fd < 0)
+        return false;
+    if (!isRegularFile(fd)) {
+        ::close(fd);
+        return false;
+    }
+    m_output = fd;
+    m_outputDate = date;
+    m_outputOpen = true;
+    return true;
+}
+
+bool LogDB::CloseOutputStream()
+{
+    if (m_output >= 0)
+        ::close(m_output);
+    m_output = -1;
+    m_outputDate.clear();
+    m_outputOpen = false;
+    return true;
+}
+
+bool LogDB::writeLine(const std::string &line)
+{
+    // One write per line keeps concurrent appenders of the same file from
+    // interleaving inside a line.
+    const std::string data = line + '\n';
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(m_output, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool LogDB::OpenInputStream(std::string date)
+{
+    if (m_input && date == m_inputDate)
+        return true;
+    CloseInputStream();
+    const std::string path = m_prefix + date + m_extension;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (!isRegularFile(fd)) {
+        ::close(fd);
+        return false;
+    }
+    m_input = ::fdopen(fd, "r");
+    if (!m_input) {
+        ::close(fd);
+        return false;
+    }
+    m_inputDate = date;
+    m_inputOpen = true;
+    return true;
+}
+
+bool LogDB::CloseInputStream()
+{
+    if (m_input)
+        ::fclose(m_input);
+    m_input = nullptr;
+    m_inputDate.clear();
+    m_inputOpen = false;
+    return true;
+}
+
+bool LogDB::readLine(std::string &line)
+{
+    if (!m_input)
+        return false;
+    const ssize_t n = ::getline(&m_lineBuffer, &m_lineBufferSize, m_input);
+    // A last line without its line feed is a torn write: not an entry.
+    if (n <= 0 || m_lineBuffer[n - 1] != '\n')
+        return false;
+    line.assign(m_lineBuffer, static_cast<size_t>(n - 1));
+    return true;
+}
+
+bool LogDB::IsOpenOutputStream() const
+{
+    return m_outputOpen;
+}
+
+bool LogDB::IsOpenInputStream() const
+{
+    return m_inputOpen;
+}
+
+bool LogDB::WaitForOutputStream(int ms)
+{
+    while (m_outputOpen)
+        QThread::msleep(static_cast<unsigned long>(std::max(1, ms)));
+    return true;
+}
+
+bool LogDB::WaitForInputStream(int ms)
+{
+    while (m_inputOpen)
+        QThread::msleep(static_cast<unsigned long>(std::max(1, ms)));
+    return true;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Que.h"
+
+#include <QDate>
+#include <QMutex>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The daily text log store behind the event log, the data log, the bus
+// traffic log and the components' debug logs.
+//
+// A store is a family of day files prefix + MMDD + ".txt" (no year: the same
+// day of different years shares one file). Each entry is one line: the time as
+// PutTime writes it, a comma and the text. Writers never wait for the files:
+// Append queues the line and flushes only if the store lock is free at that
+// moment. Readers wait a bounded time for the lock and give up with an empty
+// result. Times are milliseconds since the Unix epoch; days are local days.
+class LogDB
+{
+public:
+    static constexpr int QUEUE_CAPACITY = 1000;
+    static constexpr int READ_WAIT_MS = 1000;
+    static constexpr int HEADLINE_WINDOW = 4096;
+    static constexpr int HEADLINE_DAYS = 7;
+    static constexpr int DELETE_DAYS = 120;
+
+    // readWaitMs: how long a reader waits for a busy store before it gives up.
+    explicit LogDB(const std::string &prefix, int readWaitMs = READ_WAIT_MS);
+    // Copies take the prefix, the extension, the append flag and the reader
+    // wait; the queue starts empty and no file or lock state is shared.
+    LogDB(const LogDB &other);
+    LogDB &Copy(const LogDB &other);
+    LogDB &operator=(const LogDB &other);
+    ~LogDB();
+
+    void EnableAppend();
+    void DisableAppend();
+
+    // Queues one entry and tries to write the queue out. False when another
+    // thread held the store: the entry stays queued for the next flush. A full
+    // queue drops the entry. CR and LF in the text become blanks, so one
+    // Append is always exactly one line. True without writing while appending
+    // is disabled.
+    bool Append(long long time, const std::string &text);
+    bool Append(const std::string &text);
+    // Writes the queue out; false when the store lock was busy.
+    bool FlushBuffer();
+
+    // Entries with from <= time < to, as whole lines, day file after day file.
+    std::vector<std::string> Select(long long from, long long to);
+    // Every complete line of the day file of time.
+    std::vector<std::string> Dump(long long time);
+    // Removes the day files of the `days` calendar days before base's day,
+    // the nearest first; base's own day stays. 0, or -1 when the store was busy.
+    int Truncate(long long base, int days);
+    // Removes the day files of today and the days before it, 120 in all.
+    int Delete();
+    // Up to count newest lines, newest first, from today and the six days before.
+    std::vector<std::string> GetHeadLine(int count);
+    // Up to count newest lines of the day file of time, newest first.
+    std::vector<std::string> GetHeadLineAday(int count, long long time);
+
+    static std::string DatetimeString(long long time);
+    static std::string DateString(long long time);
+    // MMDD of a line that begins with a PutTime stamp; "" when it is too short.
+    static std::string ExtractDate(const std::string &line);
+
+    bool IsOpenOutputStream() const;
+    bool IsOpenInputStream() const;
+    // Sleep ms at a time until that day file is closed.
+    bool WaitForOutputStream(int ms);
+    bool WaitForInputStream(int ms);
+
+protected:
+    // Day-file steps of the operations above; the caller holds m_storeLock.
+    // Open* return true when the file of that date is open afterwards.
+    bool OpenOutputStream(std::string date);
+    bool CloseOutputStream();
+    bool OpenInputStream(std::string date);
+    bool CloseInputStream();
+    // Read the open input file: the lines of [from, to) / every line.
+    bool SelectDate(long long from, long long to, std::vector<std::string> &out);
+    bool DumpDate(std::vector<std::string> &out);
+
+    // Held by whoever touches the day files.
+    QMutex m_storeLock;
+
+private:
+    static QDate localDate(long long time);
+    static std::string dayName(const QDate &day);
+
+    bool takeStoreForReading();
+    // Unlocks and writes out whatever other threads queued meanwhile, so no
+    // entry waits in the queue once the store is free.
+    void releaseStore();
+    bool readLine(std::string &line);
+    bool writeLine(const std::string &line);
+    void removeDayFile(const std::string &date);
+    void truncateFrom(const QDate &first, int days);
+    // The newest lines of one day; *busy tells whether the store stayed busy.
+    std::vector<std::string> headLineOfDay(int count, const QDate &day, bool *busy);
+
+    std::atomic<bool> m_append{true};
+    std::string m_prefix;
+    std::string m_outputDate;
+    std::string m_inputDate;
+    std::string m_extension{".txt"};
+    int m_readWaitMs;
+    FILE *m_input = nullptr;
+    int m_output = -1;
+    std::atomic<bool> m_inputOpen{false};
+    std::atomic<bool> m_outputOpen{false};
+    char *m_lineBuffer = nullptr;
+    size_t m_lineBufferSize = 0;
+    std::unique_ptr<Que<std::string>> m_queue;
+};

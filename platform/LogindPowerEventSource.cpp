@@ -1,0 +1,65 @@
+#include "LogindPowerEventSource.h"
+
+#include "LogindSleepReceiver.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+const QString kService = QStringLiteral("org.freedesktop.login1");
+const QString kPath = QStringLiteral("/org/freedesktop/login1");
+const QString kInterface = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kSignal = QStringLiteral("PrepareForSleep");
+} // namespace
+
+LogindPowerEventSource::LogindPowerEventSource(const QDBusConnection &bus) : bus(bus) {}
+
+LogindPowerEventSource::~LogindPowerEventSource()
+{
+    deregisterForSystemPower();
+}
+
+std::unique_ptr<PMEventSource> LogindPowerEventSource::create()
+{
+    return create(QDBusConnection::systemBus());
+}
+
+std::unique_ptr<PMEventSource> LogindPowerEventSource::create(const QDBusConnection &bus)
+{
+    if (!bus.isConnected())
+        return nullptr;
+    return std::make_unique<LogindPowerEventSource>(bus);
+}
+
+bool LogindPowerEventSource::registerForSystemPower(Handler handler)
+{
+    if (receiver || !bus.isConnected())
+        return false;
+    // The bus delivers the signal to the receiver's thread, which is this
+    // observation thread, while runFor spins its event loop.
+    receiver = new LogindSleepReceiver(std::move(handler));
+    if (!bus.connect(kService, kPath, kInterface, kSignal, QStringLiteral("b"), receiver,
+                     SLOT(prepareForSleep(bool)))) {
+        delete receiver;
+        receiver = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void LogindPowerEventSource::runFor(int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void LogindPowerEventSource::deregisterForSystemPower()
+{
+    if (!receiver)
+        return;
+    bus.disconnect(kService, kPath, kInterface, kSignal, QStringLiteral("b"), receiver,
+                   SLOT(prepareForSleep(bool)));
+    delete receiver;
+    receiver = nullptr;
+}

@@ -1,0 +1,39 @@
+#include "FaultyRename.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+FaultyRename::Fault g_fault = FaultyRename::Fault::None;
+QByteArray g_lastSource;
+} // namespace
+
+void FaultyRename::arm(Fault fault)
+{
+    g_fault = fault;
+    g_lastSource.clear();
+}
+
+QByteArray FaultyRename::lastSource()
+{
+    return g_lastSource;
+}
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    const FaultyRename::Fault fault = g_fault;
+    if (fault == FaultyRename::Fault::None)
+        return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+    g_fault = FaultyRename::Fault::None;
+    if (fault == FaultyRename::Fault::Exit)
+        ::_exit(0);
+    QFile source(QString::fromLocal8Bit(from));
+    if (source.open(QIODevice::ReadOnly))
+        g_lastSource = source.readAll();
+    errno = EIO;
+    return -1;
+}

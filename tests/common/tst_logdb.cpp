@@ -1,0 +1,666 @@
+#include "LogDB.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <ctime>
+#include <fcntl.h>
+#include <future>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Local wall-clock text "yyyy-MM-dd hh:mm" to epoch ms, worked out by Qt
+// rather than by the grammar the store uses.
+qint64 at(const QString &text)
+{
+    const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm"));
+    Q_ASSERT(dt.isValid());
+    return dt.toMSecsSinceEpoch();
+}
+
+qint64 noonOf(const QDate &day, int second = 0)
+{
+    return QDateTime(day, QTime(12, 0, second)).toMSecsSinceEpoch();
+}
+
+// The line the store must write for an entry.
+QString lineOf(qint64 time, const QString &text)
+{
+    return QDateTime::fromMSecsSinceEpoch(time).toString(
+               QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) +
+           QLatin1Char(',') + text;
+}
+
+QStringList toList(const std::vector<std::string> &lines)
+{
+    QStringList list;
+    for (const std::string &line : lines)
+        list << QString::fromStdString(line);
+    return list;
+}
+
+QString mmdd(const QDate &day)
+{
+    return day.toString(QStringLiteral("MMdd"));
+}
+
+// A store whose lock a test can hold from another thread, as a long flush or
+// read would.
+class HeldStore : public LogDB
+{
+public:
+    using LogDB::LogDB;
+    ~HeldStore() { release(); }
+
+    // Takes the store lock on a helper thread; it is given back by release()
+    // or, with releaseAfterMs >= 0, by the helper itself after that long.
+    void hold(int releaseAfterMs = -1)
+    {
+        std::promise<void> locked;
+        std::future<void> isLocked = locked.get_future();
+        m_holder = std::thread([this, releaseAfterMs, p = std::move(locked)]() mutable {
+            m_storeLock.lock();
+            p.set_value();
+            if (releaseAfterMs < 0)
+                m_release.acquire();
+            else
+                m_release.tryAcquire(1, releaseAfterMs);
+            m_storeLock.unlock();
+        });
+        isLocked.wait();
+    }
+
+    void release()
+    {
+        if (!m_holder.joinable())
+            return;
+        m_release.release();
+        m_holder.join();
+        m_release.tryAcquire(m_release.available());
+    }
+
+private:
+    std::thread m_holder;
+    QSemaphore m_release;
+};
+
+} // namespace
+
+class TestLogDB : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void entriesLandInTheirLocalDay();
+    void select_data();
+    void select();
+    void tornAndUnstampedLines();
+    void headLine_data();
+    void headLine();
+    void headLineReadsOnlyTheTailOfADay();
+    void truncate_data();
+    void truncate();
+    void deleteRemovesTodayAndTheDaysBefore();
+    void busyStore_data();
+    void busyStore();
+    void readerGetsTheStoreWhenFreedWithinItsWait();
+    void fullQueueDropsNewEntries();
+    void lineBreaksStayInOneEntry_data();
+    void lineBreaksStayInOneEntry();
+    void disabledAppendAndCopies();
+    void concurrentUseLosesNothing_data();
+    void concurrentUseLosesNothing();
+    void newDayFileMode_data();
+    void newDayFileMode();
+    void plantedDayFileIsNotUsed_data();
+    void plantedDayFileIsNotUsed();
+
+private:
+    QString dayFile(const QString &date) const { return m_prefix + date + QStringLiteral(".txt"); }
+    QStringList readDay(const QString &date) const;
+    void writeDay(const QString &date, const QByteArray &content) const;
+
+    QByteArray m_savedTz;
+    bool m_hadTz = false;
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_prefix;
+};
+
+void TestLogDB::initTestCase()
+{
+    // A zone with summer time, so day walks meet 23- and 25-hour days.
+    m_hadTz = qEnvironmentVariableIsSet("TZ");
+    m_savedTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
+
+void TestLogDB::cleanupTestCase()
+{
+    if (m_hadTz)
+        qputenv("TZ", m_savedTz);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+void TestLogDB::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    qputenv("VYX_ROOT", m_root->path().toLocal8Bit());
+    m_prefix = m_root->path() + QStringLiteral("/eventlog");
+}
+
+void TestLogDB::cleanup()
+{
+    m_root.reset();
+    qunsetenv("VYX_ROOT");
+}
+
+QStringList TestLogDB::readDay(const QString &date) const
+{
+    QFile file(dayFile(date));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+void TestLogDB::writeDay(const QString &date, const QByteArray &content) const
+{
+    QFile file(dayFile(date));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+void TestLogDB::entriesLandInTheirLocalDay()
+{
+    HeldStore store(m_prefix.toStdString());
+    const qint64 lateOn31 = at("2024-01-31 23:30"); // 22:30 UTC
+    const qint64 early1st = at("2024-02-01 00:30"); // still 31 January in UTC
+    const qint64 morning31 = at("2024-01-31 10:00");
+    const qint64 yearBefore = at("2023-01-31 12:00");
+
+    // Queue them all so that one flush has to switch between day files.
+    store.hold();
+    QVERIFY(!store.Append(lateOn31, "a"));
+    QVERIFY(!store.Append(early1st, "b"));
+    QVERIFY(!store.Append(morning31, "c"));
+    QVERIFY(!store.Append(yearBefore, "d"));
+    store.release();
+    QVERIFY(store.FlushBuffer());
+
+    QCOMPARE(readDay("0131"),
+             QStringList({lineOf(lateOn31, "a"), lineOf(morning31, "c"), lineOf(yearBefore, "d")}));
+    QCOMPARE(readDay("0201"), QStringList({lineOf(early1st, "b")}));
+    QCOMPARE(QDir(m_root->path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestLogDB::select_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("start included, end excluded") << "2024-01-31 08:00"
+                                                  << "2024-01-31 09:00" << QStringList{"B"};
+    QTest::newRow("empty range") << "2024-01-31 08:00"
+                                 << "2024-01-31 08:00" << QStringList{};
+    QTest::newRow("reversed range") << "2024-01-31 09:00"
+                                    << "2024-01-31 08:00" << QStringList{};
+    QTest::newRow("several days") << "2024-01-30 00:00"
+                                  << "2024-02-02 00:00" << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("earlier year of a shared day file") << "2023-01-01 00:00"
+                                                       << "2023-12-31 00:00" << QStringList{"Y"};
+    QTest::newRow("later year of a shared day file") << "2024-01-31 00:00"
+                                                     << "2024-02-01 00:00" << QStringList{"B", "C"};
+    QTest::newRow("spring forward day is not skipped") << "2024-03-30 23:30"
+                                                       << "2024-04-01 12:00" << QStringList{"S"};
+    QTest::newRow("fall back day is read once") << "2024-10-27 00:30"
+                                                << "2024-10-28 23:00" << QStringList{"F1", "F2"};
+}
+
+void TestLogDB::select()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, expected);
+
+    const QList<QPair<QString, QString>> entries = {
+        {"Y", "2023-01-31 12:00"},  {"A", "2024-01-30 10:00"},  {"B", "2024-01-31 08:00"},
+        {"C", "2024-01-31 09:00"},  {"D", "2024-02-01 00:30"},  {"S", "2024-03-31 12:00"},
+        {"F1", "2024-10-27 12:00"}, {"F2", "2024-10-28 12:00"},
+    };
+    LogDB store(m_prefix.toStdString());
+    QMap<QString, QString> lines;
+    for (const auto &entry : entries) {
+        QVERIFY(store.Append(at(entry.second), entry.first.toStdString()));
+        lines[entry.first] = lineOf(at(entry.second), entry.first);
+    }
+
+    QStringList expectedLines;
+    for (const QString &name : expected)
+        expectedLines << lines.value(name);
+    QCOMPARE(toList(store.Select(at(from), at(to))), expectedLines);
+}
+
+void TestLogDB::tornAndUnstampedLines()
+{
+    const qint64 stamped = at("2024-01-31 10:00");
+    const QString good = lineOf(stamped, "kept");
+    writeDay("0131", "not a stamp\n" + good.toUtf8() + "\n2024-01-31 11:00:00.000,torn");
+    LogDB store(m_prefix.toStdString());
+
+    QCOMPARE(toList(store.Dump(stamped)), QStringList({"not a stamp", good}));
+    QCOMPARE(toList(store.Select(at("2024-01-31 00:00"), at("2024-02-01 00:00"))),
+             QStringList({good}));
+    QCOMPARE(toList(store.GetHeadLineAday(10, stamped)), QStringList({good, "not a stamp"}));
+}
+
+void TestLogDB::headLine_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("expected");
+
+    QStringList yesterdayNewestFirst;
+    for (int i = 20; i >= 1; --i)
+        yesterdayNewestFirst << QStringLiteral("y%1").arg(i);
+    const QStringList today{"t3", "t2", "t1"};
+
+    QTest::newRow("today, then yesterday") << 10 << today + yesterdayNewestFirst.mid(0, 7);
+    QTest::newRow("today alone") << 2 << QStringList{"t3", "t2"};
+    QTest::newRow("seven days at most") << 100 << today + yesterdayNewestFirst + QStringList{"d6"};
+    QTest::newRow("zero") << 0 << QStringList{};
+    QTest::newRow("negative") << -1 << QStringList{};
+}
+
+void TestLogDB::headLine()
+{
+    QFETCH(int, count);
+    QFETCH(QStringList, expected);
+
+    const QDate today = QDate::currentDate();
+    LogDB store(m_prefix.toStdString());
+    QMap<QString, qint64> times;
+    auto add = [&](const QDate &day, int second, const QString &name) {
+        times[name] = noonOf(day, second);
+        QVERIFY(store.Append(times[name], name.toStdString()));
+    };
+    add(today.addDays(-7), 0, "d7");
+    add(today.addDays(-6), 0, "d6");
+    for (int i = 1; i <= 20; ++i)
+        add(today.addDays(-1), i, QStringLiteral("y%1").arg(i));
+    for (int i = 1; i <= 3; ++i)
+        add(today, i, QStringLiteral("t%1").arg(i));
+
+    QStringList expectedLines;
+    for (const QString &name : expected)
+        expectedLines << lineOf(times[name], name);
+    QCOMPARE(toList(store.GetHeadLine(count)), expectedLines);
+}
+
+void TestLogDB::headLineReadsOnlyTheTailOfADay()
+{
+    // 100 lines of exactly 64 bytes: the last 4096 bytes begin right at a
+    // line, and that first line of the window is still dropped.
+    const QDate today = QDate::currentDate();
+    LogDB store(m_prefix.toStdString());
+    QStringList todayLines;
+    for (int i = 0; i < 100; ++i) {
+        const qint64 time = QDateTime(today, QTime(1, 0)).toMSecsSinceEpoch() + i * 1000;
+        const QString text =
+            QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0')).leftJustified(39, '.');
+        QVERIFY(store.Append(time, text.toStdString()));
+        todayLines << lineOf(time, text);
+        QCOMPARE(todayLines.last().size() + 1, 64);
+    }
+    const qint64 yesterday = noonOf(today.addDays(-1));
+    QVERIFY(store.Append(yesterday, "y"));
+
+    QStringList expected;
+    for (int i = 99; i >= 37; --i)
+        expected << todayLines[i];
+    expected << lineOf(yesterday, "y");
+    QCOMPARE(toList(store.GetHeadLine(1000)), expected);
+}
+
+void TestLogDB::truncate_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("removed");
+
+    QTest::newRow("common year passes 28 February")
+        << "2025-03-02 12:00" << 3 << QStringList{"0301", "0229", "0228", "0227"};
+    QTest::newRow("leap year keeps its own 29 February")
+        << "2024-02-29 12:00" << 1 << QStringList{"0228"};
+    QTest::newRow("leap year walks over 29 February")
+        << "2024-03-02 12:00" << 3 << QStringList{"0301", "0229", "0228"};
+    QTest::newRow("zero days") << "2025-03-02 12:00" << 0 << QStringList{};
+    QTest::newRow("negative days") << "2025-03-02 12:00" << -2 << QStringList{};
+    QTest::newRow("spring forward") << "2024-04-01 00:30" << 2 << QStringList{"0331", "0330"};
+    QTest::newRow("fall back keeps the base day") << "2024-10-27 23:30" << 1 << QStringList{"1026"};
+}
+
+void TestLogDB::truncate()
+{
+    QFETCH(QString, base);
+    QFETCH(int, days);
+    QFETCH(QStringList, removed);
+
+    const QStringList present{"0226", "0227", "0228", "0229", "0301", "0302", "0303", "0329",
+                              "0330", "0331", "0401", "1025", "1026", "1027", "1028"};
+    for (const QString &date : present)
+        writeDay(date, "x\n");
+
+    LogDB store(m_prefix.toStdString());
+    QCOMPARE(store.Truncate(at(base), days), 0);
+    for (const QString &date : present)
+        QVERIFY2(QFile::exists(dayFile(date)) != removed.contains(date), qPrintable(date));
+}
+
+void TestLogDB::deleteRemovesTodayAndTheDaysBefore()
+{
+    const QDate today = QDate::currentDate();
+    const QList<int> offsets{1, 0, -1, -119, -120};
+    for (int offset : offsets)
+        writeDay(mmdd(today.addDays(offset)), "x\n");
+
+    LogDB store(m_prefix.toStdString());
+    QCOMPARE(store.Delete(), 0);
+    QVERIFY(QFile::exists(dayFile(mmdd(today.addDays(1)))));
+    QVERIFY(!QFile::exists(dayFile(mmdd(today))));
+    QVERIFY(!QFile::exists(dayFile(mmdd(today.addDays(-1)))));
+    QVERIFY(!QFile::exists(dayFile(mmdd(today.addDays(-119)))));
+    QVERIFY(QFile::exists(dayFile(mmdd(today.addDays(-120)))));
+}
+
+void TestLogDB::busyStore_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("waits");
+
+    QTest::newRow("Append") << "Append" << false;
+    QTest::newRow("FlushBuffer") << "FlushBuffer" << false;
+    QTest::newRow("Truncate") << "Truncate" << false;
+    QTest::newRow("Delete") << "Delete" << false;
+    QTest::newRow("Select") << "Select" << true;
+    QTest::newRow("Dump") << "Dump" << true;
+    QTest::newRow("GetHeadLine") << "GetHeadLine" << true;
+    QTest::newRow("GetHeadLineAday") << "GetHeadLineAday" << true;
+}
+
+void TestLogDB::busyStore()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, waits);
+
+    const int waitMs = 300;
+    const QDate today = QDate::currentDate();
+    const qint64 now = noonOf(today);
+    HeldStore store(m_prefix.toStdString(), waitMs);
+    QVERIFY(store.Append(now, "today"));
+    QVERIFY(store.Append(noonOf(today.addDays(-1)), "yesterday"));
+    QVERIFY(store.Append(noonOf(today.addDays(-2)), "two days ago"));
+
+    store.hold();
+    QElapsedTimer timer;
+    timer.start();
+    if (operation == "Append")
+        QVERIFY(!store.Append(now, "queued"));
+    else if (operation == "FlushBuffer")
+        QVERIFY(!store.FlushBuffer());
+    else if (operation == "Truncate")
+        QCOMPARE(store.Truncate(noonOf(today.addDays(1)), 5), -1);
+    else if (operation == "Delete")
+        QCOMPARE(store.Delete(), -1);
+    else if (operation == "Select")
+        QVERIFY(store.Select(now - 86400000LL * 3, now + 1).empty());
+    else if (operation == "Dump")
+        QVERIFY(store.Dump(now).empty());
+    else if (operation == "GetHeadLine")
+        QVERIFY(store.GetHeadLine(10).empty());
+    else if (operation == "GetHeadLineAday")
+        QVERIFY(store.GetHeadLineAday(10, now).empty());
+    const qint64 elapsed = timer.elapsed();
+    store.release();
+
+    if (waits) {
+        // One bounded wait, not one per day file.
+        QVERIFY2(elapsed >= waitMs - 20, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < 2 * waitMs, qPrintable(QString::number(elapsed)));
+    } else {
+        QVERIFY2(elapsed < waitMs / 2, qPrintable(QString::number(elapsed)));
+    }
+    // Nothing was removed, and a line queued while busy is written later.
+    QCOMPARE(readDay(mmdd(today)).first(), lineOf(now, "today"));
+    QVERIFY(QFile::exists(dayFile(mmdd(today.addDays(-2)))));
+    if (operation == "Append") {
+        QVERIFY(store.FlushBuffer());
+        QCOMPARE(readDay(mmdd(today)).last(), lineOf(now, "queued"));
+    }
+}
+
+void TestLogDB::readerGetsTheStoreWhenFreedWithinItsWait()
+{
+    const qint64 time = at("2024-01-31 10:00");
+    HeldStore store(m_prefix.toStdString(), 10000);
+    QVERIFY(store.Append(time, "entry"));
+
+    store.hold(100);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(toList(store.Dump(time)), QStringList({lineOf(time, "entry")}));
+    QVERIFY(timer.elapsed() < 5000);
+}
+
+void TestLogDB::fullQueueDropsNewEntries()
+{
+    const qint64 base = at("2024-01-31 10:00");
+    HeldStore store(m_prefix.toStdString());
+    QStringList expected;
+    store.hold();
+    for (int i = 0; i <= LogDB::QUEUE_CAPACITY; ++i) {
+        QVERIFY(!store.Append(base + i, std::to_string(i)));
+        if (i < LogDB::QUEUE_CAPACITY)
+            expected << lineOf(base + i, QString::number(i));
+    }
+    store.release();
+    QVERIFY(!QFile::exists(dayFile("0131")));
+
+    QVERIFY(store.FlushBuffer());
+    QCOMPARE(readDay("0131"), expected);
+}
+
+void TestLogDB::lineBreaksStayInOneEntry_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("line feed") << "first\nsecond"
+                               << "first second";
+    QTest::newRow("carriage return") << "first\rsecond"
+                                     << "first second";
+    QTest::newRow("forged entry") << "x\r\n2024-01-31 11:00:00.000,forged"
+                                  << "x  2024-01-31 11:00:00.000,forged";
+}
+
+void TestLogDB::lineBreaksStayInOneEntry()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+
+    const qint64 time = at("2024-01-31 10:00");
+    LogDB store(m_prefix.toStdString());
+    QVERIFY(store.Append(time, text.toStdString()));
+
+    QCOMPARE(readDay("0131"), QStringList({lineOf(time, stored)}));
+    QCOMPARE(store.Select(at("2024-01-31 00:00"), at("2024-02-01 00:00")).size(), size_t(1));
+}
+
+void TestLogDB::disabledAppendAndCopies()
+{
+    const qint64 time = at("2024-01-31 10:00");
+    LogDB store(m_prefix.toStdString());
+    store.DisableAppend();
+    QVERIFY(store.Append(time, "off"));
+    QVERIFY(!QFile::exists(dayFile("0131")));
+
+    // A copy keeps the prefix and the switch; an assigned store takes both.
+    LogDB copy(store);
+    QVERIFY(copy.Append(time, "copy off"));
+    LogDB assigned((m_root->path() + "/other").toStdString());
+    assigned = store;
+    QVERIFY(assigned.Append(time, "assigned off"));
+    QVERIFY(!QFile::exists(dayFile("0131")));
+
+    copy.EnableAppend();
+    assigned.EnableAppend();
+    QVERIFY(copy.Append(time, "copy on"));
+    QVERIFY(assigned.Append(time + 1, "assigned on"));
+    QVERIFY(store.Append(time + 2, "still off"));
+    QCOMPARE(readDay("0131"),
+             QStringList({lineOf(time, "copy on"), lineOf(time + 1, "assigned on")}));
+    QCOMPARE(QDir(m_root->path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestLogDB::concurrentUseLosesNothing_data()
+{
+    QTest::addColumn<bool>("withReader");
+    QTest::newRow("writers") << false;
+    QTest::newRow("writers and a reader") << true;
+}
+
+void TestLogDB::concurrentUseLosesNothing()
+{
+    QFETCH(bool, withReader);
+
+    // Rounds of threads let loose at once. A line whose writer
+    // found the store busy must be on disk as soon as the round is over,
+    // written by whoever held the store, without any later call.
+    const int rounds = 200;
+    const int writers = 4;
+    const qint64 base = at("2024-01-31 10:00");
+    LogDB store(m_prefix.toStdString());
+    QSet<QString> expected;
+    for (int round = 0; round < rounds; ++round) {
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int w = 0; w < writers; ++w) {
+            const qint64 time = base + round * writers + w;
+            const std::string text = std::to_string(round) + "-" + std::to_string(w);
+            expected << lineOf(time, QString::fromStdString(text));
+            threads.emplace_back([&store, &go, time, text] {
+                while (!go)
+                    std::this_thread::yield();
+                store.Append(time, text);
+            });
+        }
+        if (withReader) {
+            threads.emplace_back([&store, &go, base] {
+                while (!go)
+                    std::this_thread::yield();
+                store.Select(base, base + 86400000);
+            });
+        }
+        go = true;
+        for (std::thread &t : threads)
+            t.join();
+        QCOMPARE(readDay("0131").size(), (round + 1) * writers);
+    }
+    const QStringList lines = readDay("0131");
+    QCOMPARE(QSet<QString>(lines.begin(), lines.end()), expected);
+}
+
+void TestLogDB::newDayFileMode_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("open umask") << 0;
+    QTest::newRow("strict umask") << 077;
+}
+
+void TestLogDB::newDayFileMode()
+{
+    QFETCH(int, mask);
+    const mode_t saved = ::umask(static_cast<mode_t>(mask));
+    LogDB store(m_prefix.toStdString());
+    const bool appended = store.Append(at("2024-01-31 10:00"), "entry");
+    ::umask(saved);
+    QVERIFY(appended);
+
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(dayFile("0131")).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0644));
+}
+
+void TestLogDB::plantedDayFileIsNotUsed_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("link to another file") << false;
+    QTest::newRow("named pipe") << true;
+}
+
+void TestLogDB::plantedDayFileIsNotUsed()
+{
+    QFETCH(bool, fifo);
+
+    const QString victim = m_root->path() + "/victim";
+    const QByteArray dayPath = QFile::encodeName(dayFile("0131"));
+    {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("2024-01-31 09:00:00.000,private\n");
+    }
+    if (fifo)
+        QCOMPARE(::mkfifo(dayPath.constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(victim, dayFile("0131")));
+
+    const qint64 time = at("2024-01-31 10:00");
+    LogDB store(m_prefix.toStdString());
+    std::atomic<bool> done{false};
+    bool appended = false;
+    std::vector<std::string> dumped{"unset"};
+    std::thread worker([&] {
+        appended = store.Append(time, "entry");
+        dumped = store.Dump(time);
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done.load(); }, 5000)) {
+        // Unblock a store stuck on the pipe so the test can end.
+        const int reader = ::open(dayPath.constData(), O_RDONLY | O_NONBLOCK);
+        const int writer = ::open(dayPath.constData(), O_WRONLY | O_NONBLOCK);
+        worker.join();
+        ::close(reader);
+        ::close(writer);
+        QFAIL("the store blocked on a named pipe");
+    }
+    worker.join();
+
+    QVERIFY(appended);
+    QVERIFY(dumped.empty());
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("2024-01-31 09:00:00.000,private\n"));
+}
+
+QTEST_GUILESS_MAIN(TestLogDB)
+#include "tst_logdb.moc"
