@@ -1,6 +1,8 @@
 #include "CFSBuilderBase.h"
 
 #include "CFSDefine.h"
+#include "CFunctionSet.h"
+#include "CUPSModel.h"
 #include "CLogReader.h"
 #include "COperatorStringToString.h"
 #include "CResponseGenerator.h"
@@ -53,6 +55,25 @@ CFSBuilderBase::CFSBuilderBase(const _FS_DEF *row, int32_t valueType, uint32_t a
 }
 
 CFSBuilderBase::~CFSBuilderBase() = default;
+
+std::string CFSBuilderBase::supportNote(CUPSModel *model) const
+{
+    const CTokens parts(m_kind, '|');
+    if (parts.size() < 2)
+        return std::string();
+    return model && model->isSupported(parts.at(1).c_str()) ? std::string() : "NoSupport";
+}
+
+CFunctionSet *CFSBuilderBase::createFS(CUPSModel *model)
+{
+    const std::string note = supportNote(model);
+    createReaderWriter(model);
+    auto *fs = new CFunctionSet(model, m_key.c_str(), CFSDefine::getTitleName(m_key.c_str()),
+                                m_pattern.c_str(), takeReader(), takeWriter(), note.c_str());
+    fs->SetAttribute(m_attributeFlags, UPS_ATTRIBUTE::UPS_VALUE_TYPE(m_valueType), m_length,
+                     m_values.c_str());
+    return fs;
+}
 
 IOperator<std::string> *CFSBuilderBase::createUPSReader(ICacheGate *gate, const char *operation)
 {

@@ -13,6 +13,8 @@
 namespace kups {
 
 class ICacheGate;
+class CFunctionSet;
+class CUPSModel;
 
 // Turns one definition row into the objects of a function set: checker, readers, writers.
 class CFSBuilderBase
@@ -20,6 +22,10 @@ class CFSBuilderBase
 public:
     CFSBuilderBase(const _FS_DEF *row, int32_t valueType, uint32_t attributeFlags);
     virtual ~CFSBuilderBase();
+
+    // The row's function set for the model (owned by the caller), with a new reader
+    // and writer; marked "NoSupport" when the kind's support condition is false.
+    virtual CFunctionSet *createFS(CUPSModel *model);
 
     // One write operation's command builder; null sends the value itself.
     virtual IStringInterpreter *createUPSCmdConverter(const char *operation);
@@ -35,6 +41,12 @@ public:
     CUPSWriters *writer() const { return m_writer.get(); }
 
 protected:
+    // The support note from the kind's condition ("" or "NoSupport").
+    std::string supportNote(CUPSModel *model) const;
+    // Hands the reader and writer over to a function set.
+    IUPSReadable *takeReader() { return m_reader.release(); }
+    IUPSWritable *takeWriter() { return m_writer.release(); }
+
     std::string m_key;
     std::string m_kind;
     std::string m_pattern;
