@@ -2,7 +2,6 @@
 
 #include "CFSDefine.h"
 #include "CFunctionSet.h"
-#include "CUPSModel.h"
 #include "CLogReader.h"
 #include "COperatorStringToString.h"
 #include "CResponseGenerator.h"
@@ -12,6 +11,7 @@
 #include "CSIMIDString.h"
 #include "CSITableConverter.h"
 #include "CTokens.h"
+#include "CUPSModel.h"
 #include "LeadingNumber.h"
 
 namespace kups {

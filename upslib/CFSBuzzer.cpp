@@ -77,7 +77,7 @@ void CFSBuzzer::GetAttribute(UPS_ATTRIBUTE *attribute)
             if (onOff->GetValueString().empty())
                 onOff->ReadUPS();
             m_attributeText = onOff->GetValueString() == "1" ? "1:OFF@BatterMode,2:Off@Anytime"
-                                                              : "0:On,2:Off@Anytime";
+                                                             : "0:On,2:Off@Anytime";
         } else if (onOffWritable) {
             if (active->GetValueString().empty())
                 active->ReadUPS();

@@ -54,7 +54,8 @@ public:
         reply = sendReplies[command];
         return true;
     }
-    void ResetCache() override {}
+    int resets = 0;
+    void ResetCache() override { ++resets; }
     void StartEngine() override {}
     void StopEngine() override {}
     unsigned int GetStatusUpdateTime() const override { return 0; }

@@ -39,6 +39,11 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_sends[command];
     }
+    void setOpen(bool open)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_open = open;
+    }
     int closes()
     {
         std::lock_guard<std::mutex> lock(m_lock);
