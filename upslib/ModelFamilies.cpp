@@ -133,6 +133,8 @@ struct Loaded
 std::mutex s_lock;
 std::string s_file;
 std::unique_ptr<Loaded> s_loaded;
+// Tables replaced by another file stay alive: builders may still point into them.
+std::vector<std::unique_ptr<Loaded>> s_replaced;
 
 const char *keep(Loaded &loaded, const std::string &text)
 {
@@ -184,7 +186,8 @@ void setModelFamilyFile(const std::string &path)
 {
     std::lock_guard<std::mutex> lock(s_lock);
     s_file = path;
-    s_loaded.reset();
+    if (s_loaded)
+        s_replaced.push_back(std::move(s_loaded));
 }
 
 std::string modelFamilyFile()
