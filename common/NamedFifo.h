@@ -1,0 +1,129 @@
+#pragma once
+
+#include "FifoEventObserver.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+namespace Fifo {
+
+// Connects two processes through a pair of FIFOs, one per direction, and
+// carries small frames over them. The creator makes both FIFOs and outlives
+// its peers; the other side opens them and may come and go. A reader thread
+// parses incoming frames and reports them to the observer.
+//
+// Frame: a 16-byte header of four native-order 32-bit values (magic 0x88A,
+// type, two values); a data frame is followed by as many bytes as its first
+// value says.
+//
+// Programs using this ignore SIGPIPE (ignoreBrokenPipeSignal()), so that a
+// write to a vanished reader fails instead of ending the process.
+class NamedFifo
+{
+public:
+    static constexpr uint32_t kMagic = 0x88A;
+    enum FrameType : uint32_t
+    {
+        FrameOpen = 1,
+        FrameClose = 2,
+        FrameData = 3,
+        FrameCustom = 4
+    };
+    static constexpr std::size_t kHeaderSize = 16;
+    // A data frame announcing more than this drops the link: no sender in
+    // the system needs more, and it keeps a peer from growing our memory.
+    static constexpr uint32_t kMaxDataLength = 64 * 1024;
+    // How long a write may wait for a full pipe to drain before the link is
+    // given up.
+    static constexpr int kDefaultWriteTimeoutMs = 10000;
+
+    enum State
+    {
+        StateNotInitialised = 0,
+        StateReaderRunning = 1,
+        StateInitialised = 2
+    };
+
+    explicit NamedFifo(int writeTimeoutMs = kDefaultWriteTimeoutMs);
+    ~NamedFifo();
+    NamedFifo(const NamedFifo &) = delete;
+    NamedFifo &operator=(const NamedFifo &) = delete;
+
+    // A creator makes both FIFOs with exactly the given mode and will read
+    // first and write second; the other side reads second and writes first,
+    // and only takes paths that exist. True when both paths were taken.
+    bool Init(const std::string &first, const std::string &second, bool create, mode_t mode = 0600);
+    // Opens the descriptors and starts the reader thread; only in state 2.
+    bool Start(FifoEventObserver *observer);
+    // Ends the reader thread (telling the peer) and forgets the observer.
+    void Stop();
+    // Stops, closes everything and, for a creator, removes both FIFOs.
+    void Term();
+
+    // Send a data frame or a custom frame. False when no peer link is open or
+    // the frame could not be written whole (the link is then given up).
+    bool WriteData(unsigned int id, const void *data, unsigned int length);
+    bool Write(unsigned int first, unsigned int second);
+
+    int getState() const { return state; }
+
+    static bool makePipeFile(const std::string &path, mode_t mode);
+    static bool makeDirForPath(const std::string &path);
+    static bool isFileExists(const std::string &path);
+
+private:
+    enum ReceiveMode
+    {
+        ModeHeader = 0,
+        ModeData = 1,
+        ModeDiscard = 2
+    };
+
+    bool openFDs();
+    void closeFds();
+    bool openHolder();
+    void closeHolder();
+    bool openWriter();
+    void closeWriter(bool silent);
+    void closeReader();
+    void thread_entry();
+    void listen_server();
+    void readPipeData();
+    void onOpenCmd();
+    void onCloseCmd();
+    void onPipeCloseDetect();
+    void dropLink();
+    void resetReceive(ReceiveMode mode, uint64_t expected);
+    void wakeReader();
+    void drainWake();
+    bool sendFrame(uint32_t type, uint32_t first, uint32_t second, const void *data,
+                   uint32_t length);
+    bool writeAll(const char *data, std::size_t size, int64_t deadlineMs);
+
+    int holderFd = -1;
+    int readerFd = -1;
+    int writerFd = -1;
+    bool creator = false;
+    mode_t pipeMode = 0600;
+    std::string readPath;
+    std::string writePath;
+    std::atomic<FifoEventObserver *> observer{nullptr};
+    std::recursive_mutex lock;
+    std::vector<char> buffer;
+    int receiveMode = ModeHeader;
+    uint64_t expectedSize = kHeaderSize;
+    uint32_t dataId = 0;
+    std::atomic<int> state{StateNotInitialised};
+    std::atomic<bool> running{false};
+    std::thread readerThread;
+    // Wakes the reader thread at once when it is told to stop.
+    int wakeFds[2] = {-1, -1};
+    const int writeTimeoutMs;
+};
+
+} // namespace Fifo
