@@ -85,7 +85,8 @@ bool LogDB::Append(long long time, const std::string &text)
     // A line break in the text would let one entry pose as another.
     std::replace(line.begin() + textStart, line.end(), '\n', ' ');
     std::replace(line.begin() + textStart, line.end(), '\r', ' ');
-    m_queue->Enque(line);
+    if (!m_queue->Enque(line))
+        ++m_lost;
     return FlushBuffer();
 }
 
@@ -101,10 +102,14 @@ bool LogDB::FlushBuffer()
     for (;;) {
         std::string line;
         while (m_queue->Deque(line)) {
-            if (!OpenOutputStream(ExtractDate(line)))
-                continue; // the line is lost; the next one may reach its file
-            if (!writeLine(line))
+            if (!OpenOutputStream(ExtractDate(line))) {
+                ++m_lost; // the next line may still reach its file
+                continue;
+            }
+            if (!writeLine(line)) {
+                ++m_lost;
                 CloseOutputStream();
+            }
         }
         CloseOutputStream();
         m_storeLock.unlock();

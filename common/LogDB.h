@@ -48,6 +48,9 @@ public:
     // is disabled.
     bool Append(long long time, const std::string &text);
     bool Append(const std::string &text);
+    // Entries given up so far: refused by a full queue or not written to
+    // their day file. Lets a caller tell a lost entry from a queued one.
+    unsigned long long LostCount() const { return m_lost.load(); }
     // Writes the queue out; false when the store lock was busy.
     bool FlushBuffer();
 
@@ -106,6 +109,7 @@ private:
     std::vector<std::string> headLineOfDay(int count, const QDate &day, bool *busy);
 
     std::atomic<bool> m_append{true};
+    std::atomic<unsigned long long> m_lost{0};
     std::string m_prefix;
     std::string m_outputDate;
     std::string m_inputDate;

@@ -100,6 +100,7 @@ bool NamedFifo::Init(const std::string &first, const std::string &second, bool c
             writePath = first;
     }
     creator = create;
+    pipeMode = mode;
     state = StateInitialised;
     return !readPath.empty() && !writePath.empty();
 }
@@ -307,14 +308,6 @@ void NamedFifo::listen_server()
 
 void NamedFifo::readPipeData()
 {
-    if (receiveMode == ModeDiscard) {
-        char scratch[4096];
-        const ssize_t got = ::read(readerFd, scratch, sizeof(scratch));
-        if (got == 0)
-            onPipeCloseDetect();
-        return;
-    }
-
     // Never read past the piece being collected, so each frame is parsed on
     // its own.
     const std::size_t held = buffer.size();
@@ -415,15 +408,27 @@ void NamedFifo::onPipeCloseDetect()
 
 void NamedFifo::dropLink()
 {
-    // Tell the peer to go and throw away whatever it still sends until its
-    // writer is closed; the end-of-file then ends or resets this side as
-    // after any departure.
-    {
+    if (!creator) {
+        // Ending the reader closes our side and tells the creator.
+        running = false;
+    } else {
+        // Tell the peer to go, then make both FIFOs anew: whatever it still
+        // writes goes into a pipe nobody reads, and the next peer finds fresh
+        // ones.
         std::lock_guard<std::recursive_mutex> guard(lock);
         closeWriter(false);
+        closeReader();
         closeHolder();
+        bool ready =
+            makePipeFile(readPath, pipeMode) && makePipeFile(writePath, pipeMode) && openHolder();
+        if (ready) {
+            readerFd = ::open(readPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ready = readerFd >= 0;
+        }
+        if (!ready)
+            running = false;
     }
-    resetReceive(ModeDiscard, 0);
+    resetReceive(ModeHeader, kHeaderSize);
     if (FifoEventObserver *current = observer)
         current->PipeClosed();
 }

@@ -109,6 +109,7 @@ private:
     int readerFd = -1;
     int writerFd = -1;
     bool creator = false;
+    mode_t pipeMode = 0600;
     std::string readPath;
     std::string writePath;
     std::atomic<FifoEventObserver *> observer{nullptr};

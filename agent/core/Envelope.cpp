@@ -1,7 +1,6 @@
 #include "Envelope.h"
 
 #include "BusFrame.h"
-#include "Packet.h"
 
 long long Envelope::m_SessionID = 0;
 std::map<long long, Address> Envelope::m_SessionAddressTable;
@@ -51,61 +50,28 @@ int Envelope::call(Address from, Address to, CommunicationData message, Communic
 
 int Envelope::connect(Address address, Receivable *receiver)
 {
-    Packet *packet = nullptr;
-    {
-        QMutexLocker locker(&mutex);
-        if (receiver == nullptr || receivers.count(address))
-            return BUS_ERROR;
-        auto owned = std::make_unique<Packet>(sniffer);
-        packet = owned.get();
-        connectors[address] = std::move(owned);
-        receivers[address] = receiver;
-    }
-    return packet->connect(address, this);
+    Packet *packet = registry.add(address, receiver, sniffer);
+    return packet ? packet->connect(address, this) : BUS_ERROR;
 }
 
 int Envelope::disconnect(Address address, Receivable *receiver)
 {
-    QMutexLocker locker(&mutex);
-    const auto it = receivers.find(address);
-    if (it == receivers.end() || it->second != receiver)
-        return BUS_ERROR;
-    int result = BUS_ERROR;
-    const auto packet = connectors.find(address);
-    if (packet != connectors.end()) {
-        result = packet->second->disconnect(address, this);
-        connectors.erase(packet);
-    }
-    receivers.erase(it);
-    return result;
+    return registry.remove(address, receiver, this);
 }
 
 void Envelope::setSniffer(AbstractSniffer *newSniffer)
 {
-    QMutexLocker locker(&mutex);
     sniffer = newSniffer;
 }
 
 bool Envelope::switchReceiver(Address address, Receivable *receiver)
 {
-    QMutexLocker locker(&mutex);
-    const auto it = receivers.find(address);
-    if (savedReceivers.count(address) || it == receivers.end())
-        return false;
-    savedReceivers[address] = it->second;
-    it->second = receiver;
-    return true;
+    return registry.switchReceiver(address, receiver);
 }
 
 bool Envelope::rollbackReceiver(Address address)
 {
-    QMutexLocker locker(&mutex);
-    const auto saved = savedReceivers.find(address);
-    if (saved == savedReceivers.end())
-        return false;
-    receivers[address] = saved->second;
-    savedReceivers.erase(saved);
-    return true;
+    return registry.rollbackReceiver(address);
 }
 
 CommunicationData Envelope::receive(CommunicationData message)
@@ -122,14 +88,9 @@ CommunicationData Envelope::receive(CommunicationData message)
             return CommunicationData();
         target = it->second;
     }
-    Receivable *receiver = nullptr;
-    {
-        QMutexLocker locker(&mutex);
-        const auto it = receivers.find(target);
-        if (it == receivers.end())
-            return CommunicationData();
-        receiver = it->second;
-    }
+    Receivable *receiver = registry.receiverFor(target);
+    if (receiver == nullptr)
+        return CommunicationData();
     const CommunicationData answer = receiver->receive(CommunicationData(rest));
     return CommunicationData("(" + std::to_string(session) + ")" + answer.getMessage());
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Connector.h"
+#include "LayerReceivers.h"
+#include "Packet.h"
 
 #include <QMutex>
 
 #include <map>
-#include <memory>
-
-class Packet;
 
 // Numbers each call with a process-wide session and checks it on the reply.
 class Envelope : public Connector, public Receivable
@@ -26,11 +25,9 @@ public:
     CommunicationData receive(CommunicationData message) override;
 
 private:
-    std::map<Address, std::unique_ptr<Packet>> connectors;
-    std::map<Address, Receivable *> receivers;
-    std::map<Address, Receivable *> savedReceivers;
+    // Handed to the temporaries of each call.
     AbstractSniffer *sniffer = nullptr;
-    QMutex mutex;
+    LayerReceivers<Packet> registry;
 
     static long long m_SessionID;
     static std::map<long long, Address> m_SessionAddressTable;

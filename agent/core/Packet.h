@@ -1,13 +1,8 @@
 #pragma once
 
 #include "Connector.h"
-
-#include <QMutex>
-
-#include <map>
-#include <memory>
-
-class LocalConnection;
+#include "LayerReceivers.h"
+#include "LocalConnection.h"
 
 // Frames a message with "(from,to)" and checks the swapped frame on the reply.
 class Packet : public Connector, public Receivable
@@ -26,9 +21,7 @@ public:
     CommunicationData receive(CommunicationData message) override;
 
 private:
-    std::map<Address, Receivable *> receivers;
-    std::map<Address, std::unique_ptr<LocalConnection>> connectors;
-    std::map<Address, Receivable *> savedReceivers;
+    // Handed to the temporaries of each call.
     AbstractSniffer *sniffer = nullptr;
-    QMutex mutex;
+    LayerReceivers<LocalConnection> registry;
 };

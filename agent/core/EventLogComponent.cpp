@@ -1,0 +1,388 @@
+#include "EventLogComponent.h"
+
+#include "AddressBuilder.h"
+#include "AgentName.h"
+#include "CommonDirUtils.h"
+#include "EscapeSequence.h"
+#include "IniFile.h"
+#include "MessageGrammar.h"
+#include "SharedConstants.h"
+
+#include <QDebug>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+const char kSection[] = "EVENTLOG";
+const char kKeyVersion[] = "VERSION";
+const char kKeyTerm[] = "TERM";
+const char kVersion[] = "1.0.0";
+const char kSettingFile[] = "/eventlog.ini";
+const std::string kParseError = "PARSE_ERROR";
+const std::string kUnknownCommand = "UNKNOWN_COMMAND";
+
+// A Parse over text with a value area sized from it.
+bool parseArgs(char **cursor, const char *format, parameter *values, std::vector<char> *area)
+{
+    area->assign(std::strlen(*cursor) + 2, '\0');
+    char *a = area->data();
+    return Parse(cursor, format, values, &a) == 0;
+}
+
+} // namespace
+
+EventLogComponent::EventLogComponent(Connector *bus)
+    : bus(bus),
+      store(std::make_unique<LogDB>(CommonDirUtils::instance()->getLogDir() + "/eventlog")),
+      agentName(localAgentName())
+{
+    AddressBuilder builder;
+    builder.setInstanceName(ADDR_KEY_EVENT_LOG);
+    ownAddress = builder.createAddress();
+    bus->connect(ownAddress, this);
+    term = DEFAULT_TERM;
+    ReadSettingFile();
+    Truncate();
+    ComUpdate();
+}
+
+EventLogComponent::~EventLogComponent()
+{
+    Truncate();
+    WriteSettingFile();
+    bus->disconnect(ownAddress, this);
+}
+
+CommunicationData EventLogComponent::receive(CommunicationData message)
+{
+    return CommunicationData(ComDispatch(message.getMessage()));
+}
+
+std::string EventLogComponent::ComDispatch(const std::string &message)
+{
+    std::vector<char> text(message.begin(), message.end());
+    text.push_back('\0');
+    char *cursor = text.data();
+    std::vector<char> area;
+    parameter values[2];
+    if (!parseArgs(&cursor, "%i", values, &area))
+        return kParseError;
+    const std::string name = values[0].value.text;
+
+    if (name == "EVENTLOG")
+        return ComEventLog(cursor);
+    if (name == "GET_HEADLINE_EVENTLOG")
+        return ComHeadLine(cursor);
+    if (name == "INIT_SEARCH_EVENTLOG")
+        return ComInitSearch();
+    if (name == "BEGIN_SEARCH_EVENTLOG")
+        return BeginSearch(cursor, false, "RES_BEGIN_SEARCH_EVENTLOG");
+    if (name == "BEGIN_SEARCH_EVENTLOG_ASC")
+        return BeginSearch(cursor, true, "RES_BEGIN_SEARCH_EVENTLOG_ASC");
+    if (name == "GET_SEARCH_EVENTLOG")
+        return ComGetSearch(cursor);
+    if (name == "END_SEARCH_EVENTLOG")
+        return ComEndSearch(cursor);
+    if (name == "DELETE_ALL_EVENTLOG")
+        return ComDeleteAll();
+    if (name == "SET_EVENTLOG_TERM")
+        return ComSetTerm(cursor);
+    if (name == "GET_EVENTLOG_TERM")
+        return "RES_GET_EVENTLOG_TERM{0}" + RespNumber(term);
+    if (name == "GET_EVENTLOG_DEFAULT_TERM")
+        return "RES_GET_EVENTLOG_DEFAULT_TERM{0}" + RespNumber(DEFAULT_TERM);
+    if (name == "UPDATE_EVENTLOG")
+        return ComUpdate();
+    return kUnknownCommand;
+}
+
+std::string EventLogComponent::ComEventLog(char *args)
+{
+    EventLogElement event;
+    if (!event.ParseElement(&args, agentName))
+        return kParseError;
+    const unsigned long long lostBefore = store->LostCount();
+    store->Append(event.ToLogString());
+    const bool stored = store->LostCount() == lostBefore;
+    // The reacting components get the event even when the disk did not take
+    // it: a power failure must still start the shutdown.
+    Distribute(event);
+    if (!stored) {
+        qWarning("event log: event %d could not be stored", event.getEventId());
+        return "RES_EVENTLOG{-1}";
+    }
+    return "RES_EVENTLOG{0}";
+}
+
+std::string EventLogComponent::ComHeadLine(char *args)
+{
+    std::vector<char> area;
+    parameter values[2];
+    if (!parseArgs(&args, "(%n)", values, &area))
+        return kParseError;
+    const long long count = values[0].value.number;
+    std::string reply = "RES_GET_HEADLINE_EVENTLOG{0}";
+    if (count <= 0)
+        return reply;
+    const std::vector<std::string> lines =
+        store->GetHeadLine(count > INT_MAX ? INT_MAX : int(count));
+    for (const std::string &line : lines) {
+        std::vector<char> text(line.begin(), line.end());
+        text.push_back('\0');
+        char *cursor = text.data();
+        EventLogElement event;
+        if (!event.ParseElement(&cursor, agentName))
+            return "RES_GET_HEADLINE_EVENTLOG{-1}";
+        reply += event.ToString();
+    }
+    return reply;
+}
+
+std::string EventLogComponent::ComInitSearch()
+{
+    for (auto it = handleKinds.begin(); it != handleKinds.end();) {
+        if (!it->second) {
+            resultSets.erase(it->first);
+            it = handleKinds.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return "RES_INIT_SEARCH_EVENTLOG{0}";
+}
+
+std::string EventLogComponent::BeginSearch(char *args, bool ascending, const std::string &prefix)
+{
+    std::vector<char> area;
+    parameter values[4];
+    if (!parseArgs(&args, "(%t,%t", values, &area))
+        return kParseError;
+    const long long from = values[0].value.number;
+    const long long to = values[1].value.number;
+    std::map<int, long long> filter;
+    std::vector<int> requested;
+    while (parseArgs(&args, ",%n", values, &area)) {
+        const int id = int(values[0].value.number);
+        filter.emplace(id, 0);
+        requested.push_back(id);
+    }
+    if (*args != ')')
+        return kParseError;
+
+    const std::vector<std::string> lines = store->Select(from, to);
+    const int handle = NewSearchHandle();
+    handleKinds[handle] = ascending;
+    auto results = std::make_unique<ResultSet>();
+
+    const size_t n = lines.size();
+    for (size_t i = 0; i < n; ++i) {
+        const std::string &line = ascending ? lines[i] : lines[n - 1 - i];
+        std::vector<char> text(line.begin(), line.end());
+        text.push_back('\0');
+        char *cursor = text.data();
+        EventLogElement event;
+        if (!event.ParseElement(&cursor, agentName)) {
+            handleKinds.erase(handle);
+            return prefix + "{-1}";
+        }
+        if (filter.empty()) {
+            results->push_back(event);
+        } else {
+            auto hit = filter.find(event.getEventId());
+            if (hit != filter.end()) {
+                ++hit->second;
+                results->push_back(event);
+            }
+        }
+    }
+
+    std::string reply = prefix + "{0}" + RespNumber(handle);
+    if (filter.empty()) {
+        reply += RespNumber(static_cast<long long>(results->size()));
+    } else {
+        for (int id : requested)
+            reply += RespNumber(filter[id]);
+    }
+    resultSets[handle] = std::move(results);
+    return reply;
+}
+
+std::string EventLogComponent::ComGetSearch(char *args)
+{
+    std::vector<char> area;
+    parameter values[4];
+    if (!parseArgs(&args, "(%n,%n,%n)", values, &area))
+        return kParseError;
+    auto it = resultSets.find(int(values[0].value.number));
+    if (values[0].value.number != int(values[0].value.number) || it == resultSets.end())
+        return "RES_GET_SEARCH_EVENTLOG{-1}";
+    const ResultSet &results = *it->second;
+    const long long size = (long long)results.size();
+    long long start = values[1].value.number;
+    const long long count = values[2].value.number;
+    if (start < 0)
+        start = 0;
+    std::string reply = "RES_GET_SEARCH_EVENTLOG{0}";
+    if (count <= 0 || start >= size)
+        return reply;
+    const long long end = count > size - start ? size : start + count;
+    for (long long i = start; i < end; ++i)
+        reply += results[size_t(i)].ToString();
+    return reply;
+}
+
+std::string EventLogComponent::ComEndSearch(char *args)
+{
+    std::vector<char> area;
+    parameter values[2];
+    if (!parseArgs(&args, "(%n)", values, &area))
+        return kParseError;
+    const long long handle = values[0].value.number;
+    auto it = resultSets.find(int(handle));
+    if (handle != int(handle) || it == resultSets.end())
+        return "RES_END_SEARCH_EVENTLOG{-1}";
+    resultSets.erase(it);
+    handleKinds.erase(int(handle));
+    return "RES_END_SEARCH_EVENTLOG{0}";
+}
+
+std::string EventLogComponent::ComDeleteAll()
+{
+    if (store->Delete() != 0)
+        return "RES_DELETE_ALL_EVENTLOG{-1}";
+    Send(ADDR_KEY_OUTPUT_LOG, "NOTIFY_DELETE_ALL_EVENTLOG()");
+    return "RES_DELETE_ALL_EVENTLOG{0}";
+}
+
+std::string EventLogComponent::ComSetTerm(char *args)
+{
+    std::vector<char> area;
+    parameter values[2];
+    if (!parseArgs(&args, "(%n)", values, &area))
+        return kParseError;
+    const long long weeks = values[0].value.number;
+    if (weeks < MIN_TERM || weeks > MAX_TERM)
+        return "RES_SET_EVENTLOG_TERM{-1}";
+
+    const int previous = term;
+    term = int(weeks);
+    // Kept at once, so a crash or a kill cannot lose the new term.
+    if (WriteSettingFile() != 0) {
+        term = previous;
+        return "RES_SET_EVENTLOG_TERM{-1}";
+    }
+    Truncate();
+    Send(ADDR_KEY_OUTPUT_LOG, "NOTIFY_EVENTLOG_TERM(" + std::to_string(term) + ")");
+    // The change event is written only when the term really changed.
+    if (term != previous) {
+        const std::string weeksText = std::to_string(term);
+        Send(ADDR_KEY_EVENT_LOG, "EVENTLOG(1018," + EscapeSequence::encode(weeksText) + ")");
+    }
+    return "RES_SET_EVENTLOG_TERM{0}";
+}
+
+std::string EventLogComponent::ComUpdate()
+{
+    Truncate();
+    SetRetarder(DAY_MS, "UPDATE_EVENTLOG");
+    return "RES_UPDATE_EVENTLOG{0}";
+}
+
+void EventLogComponent::Distribute(const EventLogElement &event)
+{
+    const std::string text = "DISTRIBUTE_EVENT(" + event.ToLogString() + ")";
+    Send(ADDR_KEY_SHUTDOWN_CTRL, text);
+    Send(ADDR_KEY_TRAY_ICON_CTRL, text);
+    Send(ADDR_KEY_SCRIPT_EXECUTION_CTRL, text);
+}
+
+void EventLogComponent::Send(const std::string &to, const std::string &text)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(to);
+    CommunicationData reply;
+    bus->call(ownAddress, builder.createAddress(), CommunicationData(text), &reply);
+}
+
+void EventLogComponent::SetRetarder(long long delayMs, const std::string &command)
+{
+    Send(ADDR_KEY_RETARDER_CTRL, "SET_RETARD(" + ownAddress.getInstanceName() + "," +
+                                     std::to_string(delayMs) + "," +
+                                     EscapeSequence::encode(command) + ")");
+}
+
+void EventLogComponent::Truncate()
+{
+    const long long cut = GetNowTime() - (long long)term * WEEK_MS - DAY_MS;
+    store->Truncate(cut, TRUNCATE_DAYS);
+}
+
+int EventLogComponent::NewSearchHandle()
+{
+    int handle = FIRST_SEARCH_HANDLE;
+    while (resultSets.count(handle) || handleKinds.count(handle))
+        ++handle;
+    return handle;
+}
+
+std::string EventLogComponent::settingFilePath() const
+{
+    return CommonDirUtils::instance()->getIniDir() + kSettingFile;
+}
+
+int EventLogComponent::ReadSettingFile()
+{
+    IniFile::fileinfo info;
+    if (IniFile::open(settingFilePath().c_str(), &info) != IniFile::RESULT_OK)
+        return -1;
+    char value[1000];
+    int length = int(sizeof value) - 1;
+    int result = 0;
+    if (IniFile::readData(&info, kSection, kKeyTerm, value, &length) == IniFile::RESULT_OK) {
+        char *cursor = value;
+        parameter values[2];
+        if (Parse(&cursor, "%n", values, nullptr) == 0) {
+            long long weeks = values[0].value.number;
+            if (weeks < MIN_TERM || weeks > MAX_TERM) {
+                const long long clamped = weeks < MIN_TERM ? MIN_TERM : MAX_TERM;
+                qWarning("eventlog.ini: TERM %lld is out of range, using %lld", weeks, clamped);
+                weeks = clamped;
+            }
+            term = int(weeks);
+        } else {
+            result = -1;
+        }
+    }
+    IniFile::close(&info);
+    return result;
+}
+
+int EventLogComponent::WriteSettingFile()
+{
+    const std::string path = settingFilePath();
+    IniFile::fileinfo info;
+    const int opened = IniFile::open(path.c_str(), &info);
+    if (opened == IniFile::RESULT_NOT_EXIST) {
+        if (IniFile::create(path.c_str(), &info) != IniFile::RESULT_OK)
+            return -1;
+    } else if (opened != IniFile::RESULT_OK) {
+        // A file that does not load is kept as it is, never overwritten.
+        qWarning("eventlog.ini cannot be read; the term is not saved");
+        IniFile::close(&info);
+        return -1;
+    }
+    const std::string termText = std::to_string(term);
+    if (IniFile::writeData(&info, kSection, kKeyVersion, kVersion) != IniFile::RESULT_OK ||
+        IniFile::writeData(&info, kSection, kKeyTerm, termText.c_str()) != IniFile::RESULT_OK) {
+        IniFile::close(&info);
+        return -1;
+    }
+    return IniFile::close(&info) == IniFile::RESULT_OK ? 0 : -1;
+}
+
+std::string EventLogComponent::RespNumber(long long number)
+{
+    return "{" + std::to_string(number) + "}";
+}

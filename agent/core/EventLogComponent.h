@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Address.h"
+#include "Connector.h"
+#include "EventLogElement.h"
+#include "LogDB.h"
+#include "Receivable.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The agent's event log on the bus: stores events in daily files, hands each
+// one on to the components that react to events, and serves the console's
+// head line and paged searches. Owns the retention term (in weeks).
+class EventLogComponent : public Receivable
+{
+public:
+    static constexpr int DEFAULT_TERM = 15;
+    // The range the console offers; other terms are refused.
+    static constexpr int MIN_TERM = 1;
+    static constexpr int MAX_TERM = 15;
+    static constexpr long long WEEK_MS = 604800000LL;
+    static constexpr long long DAY_MS = 86400000LL;
+    static constexpr int TRUNCATE_DAYS = 120;
+    static constexpr int FIRST_SEARCH_HANDLE = 256;
+
+    explicit EventLogComponent(Connector *bus);
+    ~EventLogComponent() override;
+
+    CommunicationData receive(CommunicationData message) override;
+
+    int getTerm() const { return term; }
+
+private:
+    using ResultSet = std::vector<EventLogElement>;
+
+    std::string ComDispatch(const std::string &message);
+    std::string ComEventLog(char *args);
+    std::string ComHeadLine(char *args);
+    std::string ComInitSearch();
+    std::string BeginSearch(char *args, bool ascending, const std::string &prefix);
+    std::string ComGetSearch(char *args);
+    std::string ComEndSearch(char *args);
+    std::string ComDeleteAll();
+    std::string ComSetTerm(char *args);
+    std::string ComUpdate();
+
+    void Distribute(const EventLogElement &event);
+    void Send(const std::string &to, const std::string &text);
+    void SetRetarder(long long delayMs, const std::string &command);
+    void Truncate();
+    int NewSearchHandle();
+    int ReadSettingFile();
+    int WriteSettingFile();
+    std::string settingFilePath() const;
+
+    static std::string RespNumber(long long number);
+
+    Connector *bus;
+    Address ownAddress;
+    std::unique_ptr<LogDB> store;
+    std::string agentName;
+    std::map<int, bool> handleKinds; // true: ascending
+    std::map<int, std::unique_ptr<ResultSet>> resultSets;
+    int term = DEFAULT_TERM;
+};

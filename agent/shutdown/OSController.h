@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Address.h"
+#include "CommunicationData.h"
+#include "HyperVShutdownUtils.h"
+#include "MessageGrammar.h"
+#include "OSInfoUtils.h"
+#include "Receivable.h"
+
+#include <string>
+
+class Communication;
+
+// The bus component "OSController": shuts the local OS down for the shutdown
+// sequence and tells consoles the computer's name, the OS name and two fixed
+// capability answers.
+class OSController : public Receivable
+{
+public:
+    explicit OSController(Communication *bus);
+    ~OSController() override;
+    OSController(const OSController &) = delete;
+    OSController &operator=(const OSController &) = delete;
+
+    CommunicationData receive(CommunicationData message) override;
+
+private:
+    static dispatch_table_elem *getDispatchTable();
+
+    static int cmdGetHyperVInstalled(message_header *header, parameter *values, void *context);
+    static int cmdShutdownVirtual(message_header *header, parameter *values, void *context);
+    static int cmdShutdownOS(message_header *header, parameter *values, void *context);
+    static int cmdUrgencyShutdown(message_header *header, parameter *values, void *context);
+    static int cmdGetOSShutdownInfo(message_header *header, parameter *values, void *context);
+    static int cmdGetSystemPCInfo(message_header *header, parameter *values, void *context);
+
+    int execGetHyperVInstalled();
+    int execShutdownVirtual();
+    int execShutdownOS(long long mode);
+    int execUrgencyShutdown();
+    int execGetOSShutdownInfo();
+    int execGetSystemPCInfo();
+
+    // 0 when the OS shutdown command ran and exited 0, -1 otherwise.
+    static int shutdownOS();
+
+    Communication *m_bus;
+    Address m_address;
+    CommunicationData m_reply;
+    OSInfoUtils m_osInfo;
+    HyperVShutdownUtils m_hyperV;
+};

@@ -1,0 +1,481 @@
+#include "CLocalCacheGate.h"
+
+#include "CFSBuilderBase.h"
+#include "CUPSReaders.h"
+#include "IUPSConnection.h"
+#include "LibRuntime.h"
+#include "TransportCodes.h"
+#include "UPSConnectionException.h"
+
+#include <chrono>
+#include <regex>
+#include <vector>
+
+namespace kups {
+
+namespace {
+std::vector<std::regex> compile(std::initializer_list<const char *> patterns)
+{
+    std::vector<std::regex> result;
+    for (const char *p : patterns)
+        result.emplace_back(p, std::regex::ECMAScript);
+    return result;
+}
+
+// The command tables are searched in the command text.
+bool found(const std::vector<std::regex> &patterns, const std::string &command)
+{
+    for (const auto &re : patterns) {
+        if (std::regex_search(command, re))
+            return true;
+    }
+    return false;
+}
+
+const std::vector<std::regex> &fixedCmds()
+{
+    static const auto list = compile({"^CF$", "^CF[2-6]$", "^CFD$", "^FWV$", "^FWV2$", "^Ckd$",
+                                      "^Ckds$", "^UN$", "^UDESC$", "^BWV$"});
+    return list;
+}
+
+const std::vector<std::regex> &longTermCmds()
+{
+    static const auto list = compile({"TOT \\?", "UIR", "BRR", "TBN \\?"});
+    return list;
+}
+
+const std::vector<std::regex> &nonCacheCmds()
+{
+    static const auto list = compile({"^DCTr$", "^RRTC$", "^SWS$", "^TRS$"});
+    return list;
+}
+
+const char *const s_shortTermCmds[] = {"Q1"};
+
+const char *const s_longTermReaders[] = {
+    "BOOLBIT;CF,1,6|CMDUPDATE;V",
+    "BOOLBIT;CF,4,2|CMDUPDATE;V2",
+    "BOOLBIT;CF2,2,2|CMDUPDATE;V3",
+    "BOOLBIT;CF3,4,0;CF4,4,0;CF5,4,1|CMDUPDATE;V4",
+    "BOOLBIT;CF,3,4|CMDUPDATE;Lf ?",
+    "BOOLBIT;CF,3,4|CMDUPDATE;Bl ?",
+    "BOOLBIT;CF3,4,0;CF4,3,0|CMDUPDATE;TRS",
+};
+
+// A setting command (first pattern) makes the cached replies of the second stale.
+struct ResolverPair
+{
+    std::regex setting;
+    std::regex stale;
+};
+
+const std::vector<ResolverPair> &resolver()
+{
+    static const std::vector<ResolverPair> pairs = [] {
+        const char *const texts[][2] = {
+            {"^A[CR]$|^B[nf]$|^V[HL]$", "^V$"},
+            {"^Af$|^An$", "^V2$"},
+            {"^B[as]$|^CS[fn]$|^F[fn]$", "^V3$"},
+            {"^AM[ab]$|^BLC[01]$|^BSM[01]$|^ECO[01]$|^PSWSD[01]$|^ULC[01]$", "^V4$"},
+            {"^BLD[01][0-9][0-9]$", "^Bld \\?$"},
+            {"^BRW.*$", "^BRR$"},
+            {"^BST[0-3][0-9]$", "^Bst \\?$"},
+            {"^BUT[0-9]{4}$", "^But \\?$"},
+            {"^Db$", "^TBN \\?$"},
+            {"^Ds$", "^TOT \\?$"},
+            {"^DBS[0-9]{4}$", "^Dbs \\?$"},
+            {"^DBU[0-9]{3}$", "^Dbu \\?$"},
+            {"^DCSTART[01]$", "^Dcstart \\?$"},
+            {"^DLOG$", "^UAS.*|^UOS.*|^DIC.*"},
+            {"^DV$", "^Dv \\?$"},
+            {"^FS[0-3]$", "^Fs \\?$"},
+            {"^LAO[0-2]$", "^LAO \\?$"},
+            {"^LDC[01]{4}$", "^LDC \\?$"},
+            {"^LS[01]$", "^LS \\?$"},
+            {"^MemW.*$", "^MemR$"},
+            {"^MLT[0-9][0-9]$", "^Mlt \\?$"},
+            {"^O[ABC]D.*$", "^OD \\?$"},
+            {"^OF[ABC].*$", "^OF \\?$"},
+            {"^O[abc][nf]$", "^OS \\?$"},
+            {"^OUT.*$", "^Out \\?$"},
+            {"^PLG[0-9][0-9]$", "^Plg \\?$"},
+            {"^PSW[12].*$", "^PSNR$"},
+            {"^RBD[0-9]{3}$", "^Rbd \\?$"},
+            {"^RBV[01][0-9][0-9]$", "^Rbv \\?$"},
+            {"^RMTS[01][01]$", "^RMTS \\?$"},
+            {"^SS[1-3]$", "^Ss \\?$"},
+            {"^TMW[0-9]{5}$", "^TMR$"},
+            {"^TSS[12]$", "^Tss \\?$"},
+            {"^UIW[0-9]{8}$", "^UIR$"},
+            {"^ULW[0-9]{6}$", "^ULR$"},
+            {"^YBW[0-9]{6}$", "^YBR$"},
+            {"^SNE[0-9][0-9]$", "^Sne \\?$"},
+            {"^D$", "^V[1-4]*$|^Bld \\?$|^BRR$|^But \\?$|^Dbs \\?$|^Dbu \\?$|^DIC.*|^Fs \\?$|"
+                    "^LAO \\?$|^LDC \\?$|^LS \\?$|^Mlt \\?$|^OD \\?$|^OF \\?$|^OS \\?$|^Out \\?$|"
+                    "^Plg \\?$|^Rbd \\?$|^Rbv \\?$|^RMTS \\?$|^Ss \\?$|^TMR$|^Tss \\?$|^UAS.*|"
+                    "^UIR$|^UOS.*"},
+        };
+        std::vector<ResolverPair> result;
+        for (const auto &t : texts)
+            result.push_back({std::regex(t[0], std::regex::ECMAScript),
+                              std::regex(t[1], std::regex::ECMAScript)});
+        return result;
+    }();
+    return pairs;
+}
+
+void sleepMs(uint32_t ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+} // namespace
+
+CLocalCacheGate::CLocalCacheGate(CacheGateTimings timings) : m_timings(std::move(timings))
+{
+    // Build the tables before any thread races to do so.
+    fixedCmds();
+    longTermCmds();
+    nonCacheCmds();
+    resolver();
+}
+
+CLocalCacheGate::~CLocalCacheGate()
+{
+    StopEngine();
+}
+
+uint64_t CLocalCacheGate::now() const
+{
+    return m_timings.clock ? m_timings.clock() : GetTickCount();
+}
+
+bool CLocalCacheGate::onEngineThread() const
+{
+    return m_engineId.load() == std::this_thread::get_id();
+}
+
+void CLocalCacheGate::setUPSConnection(IUPSConnection *connection)
+{
+    m_connection = connection;
+}
+
+void CLocalCacheGate::setCache(const char *command, const char *reply, _CACHE_TYPE kind)
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    CacheEntry &entry = m_cache[command ? command : ""];
+    entry.reply = reply ? reply : "";
+    entry.deadline = 0;
+    entry.kind = kind;
+}
+
+int CLocalCacheGate::cacheKind(const char *command)
+{
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    const auto it = m_cache.find(command ? command : "");
+    return it == m_cache.end() ? -1 : it->second.kind;
+}
+
+size_t CLocalCacheGate::queuedRequests()
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return m_queue.size();
+}
+
+bool CLocalCacheGate::expired(const CacheEntry &entry) const
+{
+    return now() > entry.deadline || entry.deadline < m_resetMark.load();
+}
+
+bool CLocalCacheGate::getCache(const char *command, std::string &reply)
+{
+    const std::string key = command ? command : "";
+    for (;;) {
+        CacheEntry copy;
+        bool present = false;
+        {
+            std::lock_guard<std::mutex> lock(m_cacheLock);
+            const auto it = m_cache.find(key);
+            if (it != m_cache.end()) {
+                copy = it->second;
+                present = true;
+            }
+        }
+        if (!present)
+            return writeCache(key.c_str(), reply, true);
+        if (copy.kind == CACHE_INVALID || copy.kind == CACHE_INITIAL) {
+            try {
+                return writeCache(key.c_str(), reply, true);
+            } catch (const UPSConnectionException &e) {
+                if (e.code != GATE_COMMAND_REFUSED)
+                    throw;
+                // The UPS refuses it: keep the last (or preset) reply for good.
+                std::lock_guard<std::mutex> lock(m_cacheLock);
+                CacheEntry &entry = m_cache[key];
+                entry = copy;
+                entry.kind = CACHE_FIXED;
+                copy.kind = CACHE_FIXED;
+            }
+        }
+        if (copy.kind != CACHE_TIMED || !expired(copy)) {
+            reply = copy.reply;
+            return true;
+        }
+        std::string ignored;
+        writeCache(key.c_str(), ignored, false);
+        {
+            std::lock_guard<std::mutex> lock(m_cacheLock);
+            CacheEntry &entry = m_cache[key];
+            if (entry.deadline == copy.deadline) {
+                entry.reply = copy.reply;
+                entry.kind = CACHE_REFRESHING;
+                reply = copy.reply;
+                return true;
+            }
+        }
+        // Another thread stored a newer reply meanwhile: look again.
+    }
+}
+
+bool CLocalCacheGate::writeCache(const char *command, std::string &reply, bool wait)
+{
+    IUPSConnection *connection = m_connection.load();
+    if (!connection || !connection->IsOpen())
+        return false;
+    // The engine's own readers may need a reply (a condition on an uncached word):
+    // waiting for itself would stall the engine, so it exchanges the command directly.
+    if (wait && onEngineThread())
+        return sendCommand(command, reply);
+    {
+        std::lock_guard<std::mutex> lock(m_engineLock);
+        startEngineLocked();
+    }
+    auto request = std::make_shared<_UPS_CMD_QUEUE>();
+    request->command = command ? command : "";
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        if (wait)
+            m_queue.push_front(request);
+        else
+            m_queue.push_back(request);
+    }
+    if (!wait)
+        return false;
+
+    const auto limit =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(uint64_t(m_timings.waitStepMs) * m_timings.waitSteps);
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    if (!m_queueAnswered.wait_until(lock, limit,
+                                    [&] { return request->status != _UPS_CMD_QUEUE::PENDING; })) {
+        throw UPSConnectionException(GATE_NO_REPLY);
+    }
+    if (request->status != 0)
+        throw UPSConnectionException(static_cast<int32_t>(request->status));
+    reply = request->response;
+    return true;
+}
+
+void CLocalCacheGate::completeRequests(const char *command, const std::string &reply,
+                                       uint32_t status)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        for (const auto &request : m_queue) {
+            if (!command || request->command == command) {
+                request->status = status;
+                request->response = reply;
+            }
+        }
+    }
+    m_queueAnswered.notify_all();
+}
+
+void CLocalCacheGate::UpdateCmds(const char *command, std::string &reply, unsigned int status)
+{
+    completeRequests(command, reply, status);
+}
+
+bool CLocalCacheGate::sendCommand(const char *command, std::string &reply)
+{
+    IUPSConnection *connection = m_connection.load();
+    if (!connection)
+        return false;
+    const std::string key = command ? command : "";
+    std::string text;
+    const int code = connection->SendCommand(key.c_str(), text);
+    if (code != 0)
+        throw UPSConnectionException(code);
+    const size_t cr = text.find('\r');
+    if (cr != std::string::npos)
+        text.erase(cr);
+
+    for (const auto &pair : resolver()) {
+        if (!std::regex_search(key, pair.setting))
+            continue;
+        reply = text;
+        // Only an accepted setting makes other replies stale; its own reply is not cached.
+        if (text == "OK") {
+            std::lock_guard<std::mutex> lock(m_cacheLock);
+            for (auto &entry : m_cache) {
+                if (std::regex_search(entry.first, pair.stale))
+                    entry.second.kind = CACHE_INVALID;
+            }
+        }
+        return true;
+    }
+
+    uint32_t lifetime = m_timings.defaultLifetimeMs;
+    if (found(longTermCmds(), key))
+        lifetime = m_timings.longTermLifetimeMs;
+    else if (found(nonCacheCmds(), key))
+        lifetime = m_timings.shortLifetimeMs;
+    const _CACHE_TYPE kind = found(fixedCmds(), key) ? CACHE_FIXED : CACHE_TIMED;
+    {
+        std::lock_guard<std::mutex> lock(m_cacheLock);
+        CacheEntry &entry = m_cache[key];
+        entry.reply = text;
+        entry.deadline = now() + lifetime;
+        entry.kind = kind;
+    }
+    reply = text;
+    return true;
+}
+
+void CLocalCacheGate::ResetCache()
+{
+    m_resetMark = now() + m_timings.resetMarginMs;
+}
+
+void CLocalCacheGate::StartEngine()
+{
+    std::lock_guard<std::mutex> lock(m_engineLock);
+    startEngineLocked();
+}
+
+void CLocalCacheGate::startEngineLocked()
+{
+    if (m_engine.joinable())
+        return;
+    m_running.exchange(true);
+    m_engineResult = 0;
+    m_engine = std::thread([this] { ThreadGate(this); });
+}
+
+void CLocalCacheGate::StopEngine()
+{
+    std::lock_guard<std::mutex> lock(m_engineLock);
+    m_running.exchange(false);
+    if (m_engine.joinable())
+        m_engine.join();
+    m_engineId = std::thread::id();
+}
+
+unsigned int CLocalCacheGate::GetStatusUpdateTime() const
+{
+    return m_lastLongTermTick.load();
+}
+
+void CLocalCacheGate::EnablePolling(bool enable)
+{
+    m_pollingEnabled = enable;
+}
+
+int CLocalCacheGate::ThreadGate(void *gate)
+{
+    return static_cast<CLocalCacheGate *>(gate)->EngineThreadCallback();
+}
+
+int CLocalCacheGate::EngineThreadCallback()
+{
+    m_engineId = std::this_thread::get_id();
+    std::vector<std::unique_ptr<CUPSReaders>> readers;
+    for (const char *spec : s_longTermReaders) {
+        if (!m_running.load())
+            break;
+        readers.emplace_back(CFSBuilderBase::createUPSReaders(this, spec));
+    }
+
+    std::shared_ptr<_UPS_CMD_QUEUE> last;
+    int32_t failure = 0;
+    try {
+        while (m_running.load()) {
+            const uint64_t t0 = now();
+            if (m_pollingEnabled.load()) {
+                for (const char *command : s_shortTermCmds) {
+                    std::string text;
+                    sendCommand(command, text);
+                    UpdateCmds(command, text, 0);
+                }
+            }
+            do {
+                std::unique_lock<std::mutex> lock(m_queueLock, std::try_to_lock);
+                if (!lock.owns_lock()) {
+                    sleepMs(m_timings.busySleepMs);
+                    continue;
+                }
+                if (m_queue.empty()) {
+                    lock.unlock();
+                    sleepMs(m_timings.idleSleepMs);
+                    continue;
+                }
+                last = m_queue.front();
+                m_queue.pop_front();
+                const bool pending = last->status == _UPS_CMD_QUEUE::PENDING;
+                const std::string command = last->command;
+                lock.unlock();
+                if (!pending)
+                    continue;
+                std::string response;
+                try {
+                    sendCommand(command.c_str(), response);
+                    {
+                        std::lock_guard<std::mutex> guard(m_queueLock);
+                        last->response = response;
+                        last->status = 0;
+                    }
+                    completeRequests(command.c_str(), response, 0);
+                } catch (const UPSConnectionException &e) {
+                    if (e.code != GATE_NO_REPLY && e.code != GATE_COMMAND_REFUSED)
+                        throw;
+                    {
+                        std::lock_guard<std::mutex> guard(m_queueLock);
+                        last->status = static_cast<uint32_t>(e.code);
+                    }
+                    completeRequests(command.c_str(), response, static_cast<uint32_t>(e.code));
+                }
+            } while (m_running.load() && now() - t0 < m_timings.cycleMs);
+
+            const uint32_t tick = static_cast<uint32_t>(now());
+            if (m_running.load() && m_pollingEnabled.load() &&
+                tick - m_lastLongTermTick.load() >= m_timings.longTermIntervalMs) {
+                for (const auto &reader : readers) {
+                    if (reader->isAvailable())
+                        reader->read();
+                }
+                m_lastLongTermTick = static_cast<uint32_t>(now());
+            }
+            sleepMs(1);
+        }
+    } catch (const UPSConnectionException &e) {
+        failure = e.code;
+    } catch (const std::exception &) {
+        // Nothing may escape the thread; treat it like a platform failure of the exchange.
+        failure = TRANSPORT_PLATFORM_EXCEPTION;
+    }
+    if (failure != 0) {
+        if (IUPSConnection *connection = m_connection.load())
+            connection->CloseConnection();
+        if (last) {
+            std::lock_guard<std::mutex> guard(m_queueLock);
+            if (last->status == _UPS_CMD_QUEUE::PENDING)
+                last->status = static_cast<uint32_t>(failure);
+        }
+        completeRequests(nullptr, std::string(), static_cast<uint32_t>(failure));
+        m_engineResult = failure;
+        return failure;
+    }
+    return 0;
+}
+
+} // namespace kups
