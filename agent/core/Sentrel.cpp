@@ -4,6 +4,7 @@
 #include "BSDSignalHandler.h"
 #include "CommonDirUtils.h"
 #include "ComponentLog.h"
+#include "EventLogComponent.h"
 #include "LocalIpcNames.h"
 #include "MessageGrammar.h"
 #include "RetarderController.h"
@@ -12,6 +13,7 @@
 #include "SingleOperationLocalClient.h"
 #include "SingleOperationLocalServer.h"
 #include "TimerController.h"
+#include "TrayIconController.h"
 
 #include <QDebug>
 #include <QHostInfo>
@@ -57,10 +59,14 @@ Sentrel::~Sentrel()
     signalHandler = nullptr;
     delete retarderController;
     retarderController = nullptr;
+    delete trayIconController;
+    trayIconController = nullptr;
     delete stopClient;
     stopClient = nullptr;
     delete stopServer;
     stopServer = nullptr;
+    delete eventLogComponent;
+    eventLogComponent = nullptr;
     delete timerController;
     timerController = nullptr;
     delete componentLog;
@@ -84,6 +90,8 @@ void Sentrel::init()
     // components, and ComponentLog, made last, may take over any address.
     retarderController = new RetarderController(&bus);
     timerController = new TimerController(&bus);
+    eventLogComponent = new EventLogComponent(&bus);
+    trayIconController = new TrayIconController(&bus);
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");

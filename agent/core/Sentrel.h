@@ -15,11 +15,13 @@
 
 class BSDSignalHandler;
 class ComponentLog;
+class EventLogComponent;
 class ImportTranslation;
 class RetarderController;
 class SingleOperationLocalClient;
 class SingleOperationLocalServer;
 class TimerController;
+class TrayIconController;
 struct dispatch_table_elem;
 struct message_header;
 struct parameter;
@@ -91,6 +93,8 @@ private:
     Address ownAddress;
     RetarderController *retarderController = nullptr;
     TimerController *timerController = nullptr;
+    EventLogComponent *eventLogComponent = nullptr;
+    TrayIconController *trayIconController = nullptr;
     ComponentLog *componentLog = nullptr;
 
     QString localServerName;

@@ -1,8 +1,8 @@
-// The agent as the product starts it, with the event log and the stop-time
-// scripts stood in for by one fake component. The fake lives on a bus object
-// of its own; the receiver table is process-wide, so the agent's calls to
-// "EventLogComponent" reach it. It writes every message it gets, and the
-// replies of a few probes of "Sentrel", to $VYX_ROOT/events.txt.
+// The agent as the product starts it, with script execution stood in for by
+// a fake component. The fake lives on a bus object of its own; the receiver
+// table is process-wide, so the event log's calls to
+// "ScriptExecutionController" reach it. It writes every message it gets, and
+// the replies of a few probes of "Sentrel", to $VYX_ROOT/events.txt.
 //
 // VYX_FAKE_SCRIPTS: "normal" (default) answers event 1004 by posting
 // NOTIFY_SCRIPT_FINISHED the way script execution does; "early" sends it at
@@ -27,39 +27,39 @@ Address named(const std::string &name)
     return builder.createAddress();
 }
 
-class FakeEventLog : public Receivable
+class FakeScripts : public Receivable
 {
 public:
-    explicit FakeEventLog(Communication *bus) : bus(bus)
+    explicit FakeScripts(Communication *bus) : bus(bus)
     {
         const QByteArray mode = qgetenv("VYX_FAKE_SCRIPTS");
         scripts = mode.isEmpty() ? "normal" : mode.toStdString();
         path = qgetenv("VYX_ROOT").toStdString() + "/events.txt";
-        bus->connect(named("EventLogComponent"), this);
+        bus->connect(named("ScriptExecutionController"), this);
     }
-    ~FakeEventLog() override { bus->disconnect(named("EventLogComponent"), this); }
+    ~FakeScripts() override { bus->disconnect(named("ScriptExecutionController"), this); }
 
     CommunicationData receive(CommunicationData message) override
     {
         const std::string text = message.getMessage();
         write(text);
-        if (text.rfind("EVENTLOG(1003", 0) == 0) {
+        if (text.rfind("DISTRIBUTE_EVENT(1003,", 0) == 0) {
             for (const char *probe : {"TRUNCATE_LOG_AND_MORE", "UNKNOWN_COMMAND()"})
                 write(std::string("probe ") + probe + " -> " + ask("Sentrel", probe));
             if (scripts == "early")
                 ask("Sentrel", "NOTIFY_SCRIPT_FINISHED");
         }
-        if (text.rfind("EVENTLOG(1004", 0) == 0 && scripts == "normal")
+        if (text.rfind("DISTRIBUTE_EVENT(1004,", 0) == 0 && scripts == "normal")
             ask("RetarderController", "SET_RETARD(Sentrel,0,\"NOTIFY_SCRIPT_FINISHED\")");
-        return CommunicationData("RES_EVENTLOG{0}");
+        return CommunicationData("RES_DISTRIBUTE_EVENT{0}");
     }
 
 private:
     std::string ask(const std::string &to, const std::string &message)
     {
         CommunicationData reply;
-        if (bus->call(named("EventLogComponent"), named(to), CommunicationData(message), &reply) <
-            0)
+        if (bus->call(named("ScriptExecutionController"), named(to), CommunicationData(message),
+                      &reply) < 0)
             return "Error";
         return reply.getMessage();
     }
@@ -82,6 +82,6 @@ private:
 int main(int argc, char **argv)
 {
     Communication fakeBus;
-    FakeEventLog eventLog(&fakeBus);
+    FakeScripts scripts(&fakeBus);
     return sentrelMain(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +42,19 @@ QStringList readLines(const QString &path)
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
+// The ids of the agent's start and stop events, as distributed to the scripts.
+QStringList startStopEvents(const QStringList &lines)
+{
+    QStringList ids;
+    const QRegularExpression pattern("^DISTRIBUTE_EVENT\\((1003|1004),");
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = pattern.match(line);
+        if (match.hasMatch())
+            ids << match.captured(1);
+    }
+    return ids;
+}
+
 } // namespace
 
 class TestSentrel : public QObject
@@ -65,7 +79,7 @@ private:
     QString root() const { return dir->path(); }
     QString events() const { return root() + "/events.txt"; }
     QProcessEnvironment environment(const QString &scripts) const;
-    // Starts the agent (with its fakes) and waits until it has recorded event 1003.
+    // Starts the agent (with its fakes) and waits until event 1003 has reached the scripts.
     bool startAgent(QProcess &agent, const QStringList &arguments, const QString &scripts);
     int forwardStop(const QStringList &arguments);
 
@@ -101,7 +115,7 @@ bool TestSentrel::startAgent(QProcess &agent, const QStringList &arguments, cons
         return false;
     QElapsedTimer waited;
     waited.start();
-    while (!readLines(events()).contains("EVENTLOG(1003, \"\")")) {
+    while (!startStopEvents(readLines(events())).contains("1003")) {
         if (waited.hasExpired(10000) || agent.state() == QProcess::NotRunning)
             return false;
         QTest::qWait(20);
@@ -281,8 +295,7 @@ void TestSentrel::stopRequests()
         agent.kill();
         agent.waitForFinished();
     }
-    QCOMPARE(readLines(events()).filter("EVENTLOG("),
-             (QStringList{"EVENTLOG(1003, \"\")", "EVENTLOG(1004, \"\")"}));
+    QCOMPARE(startStopEvents(readLines(events())), (QStringList{"1003", "1004"}));
 }
 
 void TestSentrel::notAStopRequest_data()
@@ -326,7 +339,7 @@ void TestSentrel::secondAgentWithoutStopChannel()
     second.setStandardOutputFile(QProcess::nullDevice());
     second.start(SENTREL_WITH_FAKES, QStringList());
     QVERIFY(second.waitForStarted(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(readLines(events()).count("EVENTLOG(1003, \"\")"), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(startStopEvents(readLines(events())).count("1003"), 2, 10000);
     ::kill(static_cast<pid_t>(second.processId()), SIGTERM);
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitCode(), 0);
