@@ -1,6 +1,7 @@
 #include "Sentrel.h"
 
 #include "AddressBuilder.h"
+#include "AgentName.h"
 #include "BSDSignalHandler.h"
 #include "CommonDirUtils.h"
 #include "ComponentLog.h"
@@ -16,7 +17,6 @@
 #include "TrayIconController.h"
 
 #include <QDebug>
-#include <QHostInfo>
 #include <QStringList>
 #include <QTimer>
 
@@ -254,7 +254,8 @@ void Sentrel::setTranslator(QString language)
 
 std::string Sentrel::getAgentName()
 {
-    return convToStrLength(QHostInfo::localHostName(), AGENT_NAME_MAX_BYTES);
+    // One source for the name the events and the agent records carry.
+    return localAgentName();
 }
 
 std::string Sentrel::getAgentNameOnly()

@@ -44,7 +44,6 @@ public:
     static constexpr long long TRUNCATE_INTERVAL_MS = 86400000;
     static constexpr int STOP_REQUEST_TIMEOUT_MS = 600000;
     static constexpr int QUIT_DELAY_MS = 500;
-    static constexpr int AGENT_NAME_MAX_BYTES = 15;
 
     Sentrel(int &argc, char **argv);
     ~Sentrel() override;
