@@ -296,6 +296,19 @@ void TestSentrel::stopRequests()
         agent.waitForFinished();
     }
     QCOMPARE(startStopEvents(readLines(events())), (QStringList{"1003", "1004"}));
+
+    // The event log's day file holds both, each with the agent name as detail.
+    const QString dayFile = root() + "/var/lib/KAVEX/VYX/1.0/LOG/eventlog" +
+                            QDate::currentDate().toString("MMdd") + ".txt";
+    QStringList stored;
+    const QRegularExpression stamped(
+        "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3},(1003|1004),\"\\[.+ \\]\"$");
+    for (const QString &line : readLines(dayFile)) {
+        const QRegularExpressionMatch match = stamped.match(line);
+        if (match.hasMatch())
+            stored << match.captured(1);
+    }
+    QCOMPARE(stored, (QStringList{"1003", "1004"}));
 }
 
 void TestSentrel::notAStopRequest_data()
