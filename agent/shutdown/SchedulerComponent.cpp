@@ -406,8 +406,7 @@ void SchedulerComponent::ReadSettingFile()
         const long long seconds = v[0].value.number;
         const long long clamped = std::min<long long>(std::max<long long>(seconds, 0), 600);
         if (clamped != seconds) {
-            qWarning("scheduler.ini: warning time %lld out of range, using %lld", seconds,
-                     clamped);
+            qWarning("scheduler.ini: warning time %lld out of range, using %lld", seconds, clamped);
             fileUnread = true;
         }
         db.SetShutwarn(static_cast<int>(clamped));
