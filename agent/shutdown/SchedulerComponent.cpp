@@ -331,7 +331,10 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
     long long requested = 0;
     if (!readId(args, requested))
         return PARSE_ERROR;
-    const int result = db.SetShutwarn(static_cast<int>(requested));
+    // Checked as the full number, so no value outside 0 to 600 can pass as
+    // its low 32 bits.
+    const int result =
+        (requested < 0 || requested > 600) ? -1 : db.SetShutwarn(static_cast<int>(requested));
     // A refused value changed nothing: nothing to save and no change to record.
     if (result == 0) {
         WriteSettingFile();

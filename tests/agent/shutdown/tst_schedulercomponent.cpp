@@ -67,6 +67,8 @@ private slots:
     void searchAndNextShutdown();
     void settingsRoundTrip();
     void badRecordSkippedAndKept();
+    void warningTimeInFile_data();
+    void warningTimeInFile();
     void commandErrors_data();
     void commandErrors();
 
@@ -388,6 +390,7 @@ void TestSchedulerComponent::shutwarn_data()
     QTest::newRow("upper limit") << 600LL << 0 << 600;
     QTest::newRow("too long") << 700LL << -1 << 600;
     QTest::newRow("negative") << -1LL << -1 << 600;
+    QTest::newRow("low 32 bits in range") << 4294967396LL << -1 << 600;
 }
 
 void TestSchedulerComponent::shutwarn()
@@ -500,6 +503,47 @@ void TestSchedulerComponent::badRecordSkippedAndKept()
     start();
     ask("SET_SCHEDULE_SHUTWARN(200)");
     QVERIFY(!QFile::exists(path + ".unread.1"));
+}
+
+void TestSchedulerComponent::warningTimeInFile_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("shutwarn");
+    QTest::addColumn<bool>("schedulesLoaded");
+    QTest::addColumn<bool>("keptAside");
+
+    QTest::newRow("in range") << QByteArray("45") << 45 << true << false;
+    QTest::newRow("too long, clamped") << QByteArray("700") << 600 << true << true;
+    QTest::newRow("negative, clamped") << QByteArray("-5") << 0 << true << true;
+    QTest::newRow("not a number") << QByteArray("ten") << 600 << false << true;
+}
+
+void TestSchedulerComponent::warningTimeInFile()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, shutwarn);
+    QFETCH(bool, schedulesLoaded);
+    QFETCH(bool, keptAside);
+
+    const QString path = QString::fromStdString(SchedulerComponent::settingFilePath());
+    const QByteArray content = "[SCHEDULER]\nPRE_SHUTDOWN_WARNING_SECONDS=" + value +
+                               "\nSCHEDULE_DATA={5,0,0,0,2017-05-02 10:00,0,0,\"\"}\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    start();
+    QCOMPARE(ask("GET_SCHEDULE_SHUTWARN"),
+             QString("RES_GET_SCHEDULE_SHUTWARN{0}{%1}").arg(shutwarn));
+    QCOMPARE(ask("GET_SCHEDULE(1)") != "RES_GET_SCHEDULE{-1}", schedulesLoaded);
+    scheduler.reset(); // saves
+    QCOMPARE(QFile::exists(path + ".unread"), keptAside);
+    if (keptAside) {
+        QFile aside(path + ".unread");
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), content);
+    }
 }
 
 void TestSchedulerComponent::commandErrors_data()
