@@ -8,7 +8,8 @@
 
 typedef struct UPS_ATTRIBUTE
 {
-    enum UPS_VALUE_TYPE {
+    enum UPS_VALUE_TYPE
+    {
         UPS_VALUE_LIST = 0,
         UPS_VALUE_SECONDS = 1,
         UPS_VALUE_MINUTES = 2,
@@ -63,5 +64,45 @@ typedef struct UPS_STATUS_RANGE_CONF
     uint32_t inputSensitivity;
     uint32_t frequencySync;
 } UPS_STATUS_RANGE_CONF;
+
+typedef struct UPS_STATUS_SET
+{
+    uint32_t time;          /* the model's status update time, ms since library load */
+    uint32_t upsStatus;     /* UPS_STATUS */
+    uint32_t batteryStatus; /* BATTERY_STATUS */
+    uint32_t inputVoltage;
+    uint32_t outputVoltage;
+    uint32_t inputFrequency;
+    uint32_t outputFrequency;
+    uint32_t load;
+    uint32_t batteryLevel;
+    uint32_t internalTemperature;
+    uint32_t batteryVoltage;
+    uint32_t batteryTemperature;
+    uint32_t remainingTime;
+} UPS_STATUS_SET;
+
+typedef struct UPS_EXTRA_STATUS_SET
+{
+    uint32_t time;
+    uint32_t batteryTemperature;
+    uint32_t circuitTemperature;
+    uint32_t batteryVoltage;
+    uint32_t loadAWatt;
+    uint32_t loadAVA;
+    uint32_t loadBWatt;
+    uint32_t loadBVA;
+    uint32_t loadCWatt;
+    uint32_t loadCVA;
+    uint32_t loadTotalWatt;
+    uint32_t loadTotalVA;
+} UPS_EXTRA_STATUS_SET;
+
+typedef struct UPS_ABNORMAL_STATUS_SET
+{
+    uint32_t time;
+    uint32_t flag; /* abnormal bit word; 0x1 a communication error */
+    uint32_t code; /* the UPS's own abnormal code */
+} UPS_ABNORMAL_STATUS_SET;
 
 #endif
