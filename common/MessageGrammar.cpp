@@ -402,6 +402,15 @@ int Dispatch(dispatch_table_elem *table, message_header *header, char **text, vo
     return -1;
 }
 
+int Dispatch(dispatch_table_elem *table, message_header *header, const std::string &message,
+             void *context)
+{
+    std::vector<char> text(message.begin(), message.end());
+    text.push_back('\0');
+    char *cursor = text.data();
+    return Dispatch(table, header, &cursor, context);
+}
+
 // --- writers ----------------------------------------------------------------
 
 int PutString(char *text, char **out)

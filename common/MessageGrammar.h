@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The message grammar of the component bus: a printf-like reader (Parse),
 // a dispatcher over {format, handler} tables and the writers whose output the
 // reader reads back. Works on NUL-terminated byte strings; bytes at or above
@@ -56,6 +58,9 @@ constexpr int DISPATCH_MAX_VALUES = 19;
 
 int Parse(char **text, const char *format, parameter *values, char **area);
 int Dispatch(dispatch_table_elem *table, message_header *header, char **text, void *context);
+// The same for a whole message held in a string (the grammar needs a writable copy).
+int Dispatch(dispatch_table_elem *table, message_header *header, const std::string &message,
+             void *context);
 
 char *SkipSpace(char *text);
 int GetNumber(char **text, long long *value);

@@ -184,11 +184,8 @@ void Sentrel::doQuite()
 CommunicationData Sentrel::receive(CommunicationData message)
 {
     qDebug().noquote() << "Sentrel::received :" << QString::fromStdString(message.getMessage());
-    std::vector<char> text(message.getMessage().begin(), message.getMessage().end());
-    text.push_back('\0');
-    char *cursor = text.data();
     reply = CommunicationData();
-    Dispatch(getDispatchTable(), nullptr, &cursor, this);
+    Dispatch(getDispatchTable(), nullptr, message.getMessage(), this);
     return reply;
 }
 

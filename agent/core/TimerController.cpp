@@ -89,10 +89,7 @@ CommunicationData TimerController::receive(CommunicationData message)
     reply = CommunicationData();
     qDebug().noquote() << "TimerController::received :"
                        << QString::fromStdString(message.getMessage());
-    std::vector<char> text(message.getMessage().begin(), message.getMessage().end());
-    text.push_back('\0');
-    char *cursor = text.data();
-    const int result = Dispatch(getDispatchTable(), nullptr, &cursor, this);
+    const int result = Dispatch(getDispatchTable(), nullptr, message.getMessage(), this);
     if (result != 0)
         qDebug("ERROR : %d", result);
     else

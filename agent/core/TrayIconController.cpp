@@ -67,20 +67,14 @@ TrayIconController::~TrayIconController()
 CommunicationData TrayIconController::receive(CommunicationData message)
 {
     BusContext context{this, std::string()};
-    std::vector<char> text(message.getMessage().begin(), message.getMessage().end());
-    text.push_back('\0');
-    char *cursor = text.data();
-    Dispatch(getServerDispatchTable(), nullptr, &cursor, &context);
+    Dispatch(getServerDispatchTable(), nullptr, message.getMessage(), &context);
     return CommunicationData(context.reply);
 }
 
 TrayIconData TrayIconController::recvClientCommand(const std::string &message)
 {
     TrayContext context{this, TrayIconData()};
-    std::vector<char> text(message.begin(), message.end());
-    text.push_back('\0');
-    char *cursor = text.data();
-    Dispatch(getClientDispatchTable(), nullptr, &cursor, &context);
+    Dispatch(getClientDispatchTable(), nullptr, message, &context);
     return context.reply;
 }
 

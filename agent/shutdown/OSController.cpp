@@ -56,10 +56,7 @@ CommunicationData OSController::receive(CommunicationData message)
 {
     m_reply = CommunicationData();
     std::printf("OSController::received : %s\n", message.getMessage().c_str());
-    std::vector<char> text(message.getMessage().begin(), message.getMessage().end());
-    text.push_back('\0');
-    char *cursor = text.data();
-    const int result = Dispatch(getDispatchTable(), nullptr, &cursor, this);
+    const int result = Dispatch(getDispatchTable(), nullptr, message.getMessage(), this);
     if (result == 0)
         std::printf("SUCCESS : %d\n", result);
     else
