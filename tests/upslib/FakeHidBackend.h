@@ -90,7 +90,10 @@ public:
         : m_backend(backend), m_unit(std::move(unit))
     {
     }
-    ~Device() override { m_backend->with(m_unit, [](Unit &u) { u.open = false; }); }
+    ~Device() override
+    {
+        m_backend->with(m_unit, [](Unit &u) { u.open = false; });
+    }
 
     bool writeOutputReport(uint8_t reportId, const uint8_t *data, size_t length) override
     {
