@@ -8,6 +8,7 @@
 #include "EventLogComponent.h"
 #include "LocalIpcNames.h"
 #include "MessageGrammar.h"
+#include "OSController.h"
 #include "RetarderController.h"
 #include "SettingsImportSwap.h"
 #include "SharedConstants.h"
@@ -65,6 +66,8 @@ Sentrel::~Sentrel()
     stopClient = nullptr;
     delete stopServer;
     stopServer = nullptr;
+    delete osController;
+    osController = nullptr;
     delete eventLogComponent;
     eventLogComponent = nullptr;
     delete timerController;
@@ -92,6 +95,7 @@ void Sentrel::init()
     timerController = new TimerController(&bus);
     eventLogComponent = new EventLogComponent(&bus);
     trayIconController = new TrayIconController(&bus);
+    osController = new OSController(&bus);
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");

@@ -277,7 +277,9 @@ void TestSentrel::stopRequests()
 
     const QStringList probes = readLines(events()).filter("probe ");
     QCOMPARE(probes, (QStringList{"probe TRUNCATE_LOG_AND_MORE -> RES_TRUNCATE_LOG{0}",
-                                  "probe UNKNOWN_COMMAND() -> "}));
+                                  "probe UNKNOWN_COMMAND() -> ",
+                                  "probe GET_HYPERV_SERVICE_INSTALLED -> "
+                                  "RES_GET_HYPERV_SERVICE_INSTALLED{0}{1}"}));
     if (scripts == "early") // one of the two conditions alone does not quit
         QVERIFY(!agent.waitForFinished(Sentrel::QUIT_DELAY_MS + 500));
 
