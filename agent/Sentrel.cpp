@@ -6,6 +6,7 @@
 #include "CommonDirUtils.h"
 #include "ComponentLog.h"
 #include "EventLogComponent.h"
+#include "LocalConnection.h"
 #include "LocalIpcNames.h"
 #include "MessageGrammar.h"
 #include "OSController.h"
@@ -151,6 +152,10 @@ void Sentrel::interruptArgumentProc(QString commandLine)
         return;
     sendEventLog(1004, "");
     stopRequested = true;
+    // The script component reports when the stop-time scripts are done;
+    // without one on the bus nobody would, and the stop would hang.
+    if (!LocalConnection::isRegistered(convToAddr(ADDR_KEY_SCRIPT_EXECUTION_CTRL)))
+        scriptFinished = true;
     if (stopServerOpen && !stopChannelDown) {
         stopServer->closeServer();
     } else {

@@ -43,7 +43,6 @@ public:
     CommunicationData receive(CommunicationData message) override
     {
         const std::string text = message.getMessage();
-        write(text);
         if (text.rfind("DISTRIBUTE_EVENT(1003,", 0) == 0) {
             // One probe per component whose presence the tests check.
             const std::pair<const char *, const char *> probes[] = {
@@ -56,6 +55,8 @@ public:
             if (scripts == "early")
                 ask("Sentrel", "NOTIFY_SCRIPT_FINISHED");
         }
+        // Tests wait for the event line; the probes' replies are in by then.
+        write(text);
         if (text.rfind("DISTRIBUTE_EVENT(1004,", 0) == 0 && scripts == "normal")
             ask("RetarderController", "SET_RETARD(Sentrel,0,\"NOTIFY_SCRIPT_FINISHED\")");
         return CommunicationData("RES_DISTRIBUTE_EVENT{0}");
