@@ -184,6 +184,8 @@ private slots:
     void userRequestRestartsWaitOnlyWhileIdle();
     void sequenceStepsAndUpsOrders_data();
     void sequenceStepsAndUpsOrders();
+    void virtualMachineStep_data();
+    void virtualMachineStep();
     void scheduledRestartMinutes_data();
     void scheduledRestartMinutes();
     void outletTimerAfterUpsOrderSendsNothing();
@@ -636,6 +638,40 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders()
     // The outlet stop sent early is not sent again.
     QCOMPARE(machine->execOutletShutdown(1), 0);
     QCOMPARE(fake->take(), QStringList());
+}
+
+void TestShutdownStateMachine::virtualMachineStep_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("guests");
+    QTest::addColumn<QStringList>("calls"); // to the event log and the OS controller
+    QTest::newRow("off") << 0 << 1 << QStringList({eventLog(3007), eventLog(1118)});
+    QTest::newRow("on, with guests") << 1 << 1
+                                     << QStringList({eventLog(3007), eventLog(1118), eventLog(1119),
+                                                     "OSController: EXEC_SHUTDOWN_VIRTUALPC(1)"});
+    QTest::newRow("on, without guests")
+        << 1 << 0
+        << QStringList({eventLog(3007), eventLog(1118), eventLog(1119),
+                        "OSController: EXEC_SHUTDOWN_VIRTUALPC(0)"});
+    QTest::newRow("other mode") << 2 << 1 << QStringList({eventLog(3007), eventLog(1118)});
+}
+
+void TestShutdownStateMachine::virtualMachineStep()
+{
+    QFETCH(int, mode);
+    QFETCH(int, guests);
+    QFETCH(QStringList, calls);
+    setParams({{"virtual", mode}, {"guest", guests}});
+    machine->execEvent(userRequest(0));
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 1));
+    fake->take();
+    QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 2)), 0);
+    QStringList seen;
+    for (const QString &call : fake->take()) {
+        if (call.startsWith("EventLogComponent") || call.startsWith("OSController"))
+            seen << call;
+    }
+    QCOMPARE(seen, calls);
 }
 
 void TestShutdownStateMachine::scheduledRestartMinutes_data()
