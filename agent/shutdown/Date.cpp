@@ -2,6 +2,7 @@
 
 #include "MessageGrammar.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -33,18 +34,28 @@ int Date::DaysOfMonth(int y, int m)
     return lengths[m - 1];
 }
 
-int Date::CalcDays() const
+long long Date::dayNumber() const
 {
-    int n = day + DAYS_BEFORE_MONTH[(month >= 1 && month <= 12) ? month - 1 : 0] + 365 * year +
-            year / 4 - year / 100 + year / 400;
+    const long long y = year;
+    long long n = static_cast<long long>(day) +
+                  DAYS_BEFORE_MONTH[(month >= 1 && month <= 12) ? month - 1 : 0] + 365 * y + y / 4 -
+                  y / 100 + y / 400;
     if (IsLeapYear(year) && month <= 2)
         --n;
     return n;
 }
 
+int Date::CalcDays() const
+{
+    return static_cast<int>(dayNumber());
+}
+
 bool Date::Validate()
 {
     if (year < 0 || month < 1 || month > 12 || day < 1 || day > DaysOfMonth(year, month))
+        return false;
+    // Years come from outside; a day number that does not fit is no date.
+    if (dayNumber() > INT_MAX)
         return false;
     days = CalcDays();
     dayOfWeek = weekdayBit(days);

@@ -31,7 +31,7 @@ public:
     int DaysOfMonth() const { return DaysOfMonth(year, month); }
     static bool IsLeapYear(int year);
     static int DaysOfMonth(int year, int month);
-    static int weekdayBit(int dayNumber) { return 1 << ((dayNumber + 5) % 7); }
+    static int weekdayBit(int dayNumber) { return 1 << ((dayNumber % 7 + 5) % 7); }
 
     bool operator==(const Date &o) const { return days == o.days; }
     bool operator!=(const Date &o) const { return days != o.days; }
@@ -45,4 +45,7 @@ public:
     int day = 0;
     int dayOfWeek = 128; // no weekday until first validated
     int days = 0;
+
+protected:
+    long long dayNumber() const;
 };

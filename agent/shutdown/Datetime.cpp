@@ -3,6 +3,7 @@
 #include "MessageGrammar.h"
 #include "ScheduleClock.h"
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -43,7 +44,11 @@ bool Datetime::Validate()
 {
     if (!Date::Validate() || hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return false;
-    minutes = days * 1440 + hour * 60 + minute;
+    // Minute numbers are 32-bit; a later time cannot be held.
+    const long long m = static_cast<long long>(days) * 1440 + hour * 60 + minute;
+    if (m > INT_MAX)
+        return false;
+    minutes = static_cast<int>(m);
     return true;
 }
 

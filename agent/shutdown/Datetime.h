@@ -22,7 +22,7 @@ public:
     bool Validate();
     bool ParseDatetime(char **text);
     std::string ToString() const;
-    int CalcMinutes() const { return CalcDays() * 1440 + hour * 60 + minute; }
+    int CalcMinutes() const { return static_cast<int>(dayNumber() * 1440 + hour * 60LL + minute); }
     int GetMinutes() const { return minutes; }
     void SetMinutes(int m);
     void AddMinutes(int k) { SetMinutes(minutes + k); }

@@ -101,6 +101,8 @@ void TestSchedule::dates_data()
     QTest::newRow("day 0") << 2017 << 5 << 0 << false << 0 << 128;
     QTest::newRow("April 31") << 2017 << 4 << 31 << false << 0 << 128;
     QTest::newRow("negative year") << -1 << 1 << 1 << false << 0 << 128;
+    QTest::newRow("last day number") << 5879610 << 7 << 11 << true << 2147483647 << 64;
+    QTest::newRow("day number too large") << 5879610 << 7 << 12 << false << 0 << 128;
 }
 
 void TestSchedule::dates()
@@ -221,6 +223,10 @@ void TestSchedule::records_data()
                                   << false << QByteArray() << 1;
     QTest::newRow("bad time") << QByteArray("1,0,0,0,2017-05-01 10:60,0,0,\"\"") << false
                               << QByteArray() << 0;
+    QTest::newRow("minute number too large")
+        << QByteArray("1,0,0,0,4083-01-23 02:08,0,0,\"\"") << false << QByteArray() << 0;
+    QTest::newRow("last minute number") << QByteArray("1,0,0,0,4083-01-23 02:07,0,0,\"\"") << true
+                                        << QByteArray("1,0,0,0,4083-01-23 02:07,0,0,\"\"") << 0;
     QTest::newRow("field missing")
         << QByteArray("1,0,0,2017-05-01 10:00,0,0,\"\"") << false << QByteArray() << 0;
     QTest::newRow("list not quoted")
