@@ -2,6 +2,8 @@
 
 #include "MessageGrammar.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -68,7 +70,12 @@ std::string Schedule::ToString() const
 
 int Schedule::runEnd(int start) const
 {
-    return (item == 0 && bootEnable != 0) ? start + intervalMinutes : start;
+    if (item != 0 || bootEnable == 0)
+        return start;
+    // The interval comes from outside: a start-up past the last minute number
+    // is held at it rather than wrapping round to before the shutdown.
+    return static_cast<int>(
+        std::min<long long>(static_cast<long long>(start) + intervalMinutes, INT_MAX));
 }
 
 void Schedule::SetActionList()

@@ -480,13 +480,16 @@ void SchedulerComponent::WriteSettingFile()
     const std::string path = settingFilePath();
     IniFile::fileinfo fi;
     if (IniFile::open(path.c_str(), &fi) != IniFile::RESULT_OK &&
-        IniFile::create(path.c_str(), &fi) != IniFile::RESULT_OK)
+        IniFile::create(path.c_str(), &fi) != IniFile::RESULT_OK) {
+        qWarning("scheduler.ini: cannot be opened or created; not saved");
         return;
+    }
     IniFile::writeData(&fi, SECTION, KEY_VERSION, VERSION);
     IniFile::writeData(&fi, SECTION, KEY_SHUTWARN, std::to_string(db.GetShutwarn()).c_str());
     if (IniFile::writeData(&fi, SECTION, KEY_DATA, db.ToString().c_str()) != IniFile::RESULT_OK)
         qWarning("scheduler.ini: schedules too long to save");
-    IniFile::close(&fi);
+    if (IniFile::close(&fi) != IniFile::RESULT_OK)
+        qWarning("scheduler.ini: save failed; the file on disk is unchanged");
 }
 
 // --- bus calls ---------------------------------------------------------------

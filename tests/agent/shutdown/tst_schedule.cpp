@@ -414,6 +414,9 @@ void TestSchedule::conflicts_data()
         << QByteArray("2,1,0,0,2017-05-01 22:01,0,0,\"\"") << false;
     QTest::newRow("daily into a start-up")
         << QByteArray("2,1,1,0,2017-05-01 23:00,0,0,\"\"") << withBoot << true;
+    QTest::newRow("start-up beyond the last minute number")
+        << QByteArray("1,0,0,0,2017-05-01 22:00,1,2147483647,\"\"")
+        << QByteArray("2,1,0,0,2037-12-31 23:59,0,0,\"\"") << true;
     QTest::newRow("same id") << withBoot << QByteArray("1,1,0,0,2017-05-01 23:59,0,0,\"\"")
                              << false;
 }
