@@ -6,8 +6,10 @@
 #include "CommonDirUtils.h"
 #include "ComponentLog.h"
 #include "EventLogComponent.h"
+#include "LocalConnection.h"
 #include "LocalIpcNames.h"
 #include "MessageGrammar.h"
+#include "OSController.h"
 #include "RetarderController.h"
 #include "SettingsImportSwap.h"
 #include "SharedConstants.h"
@@ -65,6 +67,8 @@ Sentrel::~Sentrel()
     stopClient = nullptr;
     delete stopServer;
     stopServer = nullptr;
+    delete osController;
+    osController = nullptr;
     delete eventLogComponent;
     eventLogComponent = nullptr;
     delete timerController;
@@ -92,6 +96,7 @@ void Sentrel::init()
     timerController = new TimerController(&bus);
     eventLogComponent = new EventLogComponent(&bus);
     trayIconController = new TrayIconController(&bus);
+    osController = new OSController(&bus);
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");
@@ -147,6 +152,10 @@ void Sentrel::interruptArgumentProc(QString commandLine)
         return;
     sendEventLog(1004, "");
     stopRequested = true;
+    // The script component reports when the stop-time scripts are done;
+    // without one on the bus nobody would, and the stop would hang.
+    if (!LocalConnection::isRegistered(convToAddr(ADDR_KEY_SCRIPT_EXECUTION_CTRL)))
+        scriptFinished = true;
     if (stopServerOpen && !stopChannelDown) {
         stopServer->closeServer();
     } else {

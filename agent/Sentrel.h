@@ -17,6 +17,7 @@ class BSDSignalHandler;
 class ComponentLog;
 class EventLogComponent;
 class ImportTranslation;
+class OSController;
 class RetarderController;
 class SingleOperationLocalClient;
 class SingleOperationLocalServer;
@@ -94,6 +95,7 @@ private:
     TimerController *timerController = nullptr;
     EventLogComponent *eventLogComponent = nullptr;
     TrayIconController *trayIconController = nullptr;
+    OSController *osController = nullptr;
     ComponentLog *componentLog = nullptr;
 
     QString localServerName;

@@ -74,8 +74,10 @@ private slots:
     void notAStopRequest();
     void stopWithoutAgent();
     void secondAgentWithoutStopChannel();
+    void stopsWithoutScriptComponent();
 
 private:
+    QString eventLogDayFile() const;
     QString root() const { return dir->path(); }
     QString events() const { return root() + "/events.txt"; }
     QProcessEnvironment environment(const QString &scripts) const;
@@ -277,7 +279,9 @@ void TestSentrel::stopRequests()
 
     const QStringList probes = readLines(events()).filter("probe ");
     QCOMPARE(probes, (QStringList{"probe TRUNCATE_LOG_AND_MORE -> RES_TRUNCATE_LOG{0}",
-                                  "probe UNKNOWN_COMMAND() -> "}));
+                                  "probe UNKNOWN_COMMAND() -> ",
+                                  "probe GET_HYPERV_SERVICE_INSTALLED -> "
+                                  "RES_GET_HYPERV_SERVICE_INSTALLED{0}{1}"}));
     if (scripts == "early") // one of the two conditions alone does not quit
         QVERIFY(!agent.waitForFinished(Sentrel::QUIT_DELAY_MS + 500));
 
@@ -298,8 +302,7 @@ void TestSentrel::stopRequests()
     QCOMPARE(startStopEvents(readLines(events())), (QStringList{"1003", "1004"}));
 
     // The event log's day file holds both, each with the agent name as detail.
-    const QString dayFile = root() + "/var/lib/KAVEX/VYX/1.0/LOG/eventlog" +
-                            QDate::currentDate().toString("MMdd") + ".txt";
+    const QString dayFile = eventLogDayFile();
     QStringList stored;
     const QRegularExpression stamped(
         "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3},(1003|1004),\"\\[.+ \\]\"$");
@@ -361,6 +364,29 @@ void TestSentrel::secondAgentWithoutStopChannel()
     QCOMPARE(forwardStop({"--stop"}), 255);
     QVERIFY(first.waitForFinished(10000));
     QCOMPARE(first.exitCode(), 0);
+}
+
+QString TestSentrel::eventLogDayFile() const
+{
+    return root() + "/var/lib/KAVEX/VYX/1.0/LOG/eventlog" + QDate::currentDate().toString("MMdd") +
+           ".txt";
+}
+
+void TestSentrel::stopsWithoutScriptComponent()
+{
+    // The agent as shipped so far has no script component: nobody reports the
+    // stop-time scripts done, and the stop must not wait for that.
+    QProcess agent;
+    agent.setProcessEnvironment(environment("normal"));
+    agent.setStandardOutputFile(QProcess::nullDevice());
+    agent.start(SENTREL_PROGRAM, QStringList());
+    QVERIFY(agent.waitForStarted(5000));
+    const QRegularExpression started(",1003,");
+    QTRY_VERIFY_WITH_TIMEOUT(!readLines(eventLogDayFile()).filter(started).isEmpty(), 10000);
+    QCOMPARE(forwardStop({"--stop"}), 255);
+    QVERIFY(agent.waitForFinished(10000));
+    QCOMPARE(agent.exitCode(), 0);
+    QCOMPARE(readLines(eventLogDayFile()).filter(QRegularExpression(",1004,")).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSentrel)
