@@ -1,6 +1,8 @@
 #include "AddressBuilder.h"
 #include "Communication.h"
 #include "IniFile.h"
+#include "MonotonicClock.h"
+#include "RetarderController.h"
 #include "ScheduleClock.h"
 #include "SchedulerComponent.h"
 
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -36,6 +39,14 @@ public:
 const char *const PEERS[] = {"RetarderController", "EventLogComponent", "TrayIconController",
                              "ShtdnController", "UPSController"};
 
+// The retarder's clock, moved by the test together with the wall clock.
+class TestClock : public MonotonicClock
+{
+public:
+    long long nowMs() const override { return ms.load(); }
+    std::atomic<long long> ms{0};
+};
+
 QString retard(long long delay, const QString &command)
 {
     return QString("SET_RETARD(SchedulerComponent,%1,\"%2\")").arg(delay).arg(command);
@@ -55,6 +66,7 @@ private slots:
     void minuteCheckWarnsAndExecutes();
     void immediateCheck_data();
     void immediateCheck();
+    void runsThroughTheRetarder();
     void shutdownCancelsPendingRuns();
     void shutdownWinsOverSelfTest();
     void changedScheduleDropsItsRun();
@@ -91,6 +103,7 @@ private:
     std::unique_ptr<QTemporaryDir> root;
     std::unique_ptr<Communication> bus;
     std::map<std::string, std::unique_ptr<Recorder>> peers;
+    std::unique_ptr<RetarderController> retarder;
     std::unique_ptr<SchedulerComponent> scheduler;
 };
 
@@ -118,6 +131,7 @@ void TestSchedulerComponent::init()
 void TestSchedulerComponent::cleanup()
 {
     scheduler.reset();
+    retarder.reset();
     for (auto &p : peers)
         bus->disconnect(addr(p.first), p.second.get());
     peers.clear();
@@ -260,6 +274,36 @@ void TestSchedulerComponent::immediateCheck()
     setNow(10, 30 - lookAhead, 0);
     QCOMPARE(ask("CHECK_ACTION"), posted.isEmpty() ? QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}")
                                                    : QString("ALREADY_PUBLISHED{1}"));
+}
+
+void TestSchedulerComponent::runsThroughTheRetarder()
+{
+    // What the scheduler posts to itself must come back through the real
+    // retarder and drive the run to the shutdown controller.
+    QCOMPARE(bus->disconnect(addr("RetarderController"), peers["RetarderController"].get()), 0);
+    auto clock = std::make_shared<TestClock>();
+    retarder = std::make_unique<RetarderController>(bus.get(), nullptr, 10, clock);
+    const auto advance = [&](long long ms) {
+        now += ms;
+        clock->ms += ms;
+    };
+
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(90)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    setNow(10, 28, 10);
+    const long long id = setSchedule("0,0,0,0,2017-05-01 10:30,1,480,\"\"");
+    QVERIFY(id != 0);
+
+    advance(20000); // 10:28:30, 90 s before the run
+    QTRY_COMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(90)"});
+    QVERIFY(sent("ShtdnController").isEmpty());
+
+    advance(90000); // 10:30:00
+    QTRY_COMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(1,480)"});
+    QCOMPARE(sent("EventLogComponent"),
+             (QStringList{"EVENTLOG(1017,\"90\")", "EVENTLOG(1026,\"2017-05-01 10:30\")",
+                          "EVENTLOG(2002,\"2017-05-01 10:30\")",
+                          "EVENTLOG(3003,\"2017-05-01 10:30\")"}));
 }
 
 void TestSchedulerComponent::shutdownCancelsPendingRuns()
