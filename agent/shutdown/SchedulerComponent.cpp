@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -104,34 +105,39 @@ std::string SchedulerComponent::ComDispatch(const char *message)
         return PARSE_ERROR;
     const std::string name = area.data();
 
-    if (name == "CHECK_ACTION")
-        return ComCheckAction();
-    if (name == "EXEC_SCHEDULE")
-        return ComExecSchedule(cursor);
-    if (name == "WARN_SHUTDOWN")
-        return ComWarnShutdown(cursor);
-    if (name == "GET_SCHEDULE_LIST")
-        return ComGetScheduleList();
-    if (name == "SET_SCHEDULE")
-        return ComSetSchedule(cursor);
-    if (name == "GET_SCHEDULE")
-        return ComGetSchedule(cursor);
-    if (name == "ERASE_SCHEDULE")
-        return ComEraseSchedule(cursor);
-    if (name == "CHECK_SCHEDULE")
-        return ComCheckSchedule(cursor);
-    if (name == "SET_SCHEDULE_SHUTWARN")
-        return ComSetScheduleShutWarn(cursor);
-    if (name == "GET_SCHEDULE_SHUTWARN")
-        return ComGetScheduleShutWarn();
-    if (name == "GET_SCHEDULE_DEFAULT_SHUTWARN")
-        return ComGetScheduleShutWarnDefault();
-    if (name == "SEARCH_SCHEDULE")
-        return ComSearchSchedule(cursor);
-    if (name == "GET_NEXT_SHUTDOWN_INFO")
-        return ComGetNextShutdownInfo();
-    if (name == "NOTIFY_SHUTDOWN")
-        return ComNotifyShutdown(cursor);
+    using Handler = std::string (*)(SchedulerComponent *, char *);
+    static const std::map<std::string, Handler> handlers = {
+        {"CHECK_ACTION", [](SchedulerComponent *self, char *) { return self->ComCheckAction(); }},
+        {"EXEC_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComExecSchedule(args); }},
+        {"WARN_SHUTDOWN",
+         [](SchedulerComponent *self, char *args) { return self->ComWarnShutdown(args); }},
+        {"GET_SCHEDULE_LIST",
+         [](SchedulerComponent *self, char *) { return self->ComGetScheduleList(); }},
+        {"SET_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComSetSchedule(args); }},
+        {"GET_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComGetSchedule(args); }},
+        {"ERASE_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComEraseSchedule(args); }},
+        {"CHECK_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComCheckSchedule(args); }},
+        {"SET_SCHEDULE_SHUTWARN",
+         [](SchedulerComponent *self, char *args) { return self->ComSetScheduleShutWarn(args); }},
+        {"GET_SCHEDULE_SHUTWARN",
+         [](SchedulerComponent *self, char *) { return self->ComGetScheduleShutWarn(); }},
+        {"GET_SCHEDULE_DEFAULT_SHUTWARN",
+         [](SchedulerComponent *self, char *) { return self->ComGetScheduleShutWarnDefault(); }},
+        {"SEARCH_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComSearchSchedule(args); }},
+        {"GET_NEXT_SHUTDOWN_INFO",
+         [](SchedulerComponent *self, char *) { return self->ComGetNextShutdownInfo(); }},
+        {"NOTIFY_SHUTDOWN",
+         [](SchedulerComponent *self, char *args) { return self->ComNotifyShutdown(args); }},
+    };
+    const auto handler = handlers.find(name);
+    if (handler != handlers.end())
+        return handler->second(this, cursor);
     return "UNKNOWN_COMMAND";
 }
 
