@@ -143,6 +143,12 @@ void TestUpsObservation::statusLineOnlyWhenStateChanges()
     ups().range.outputFrequency = 600;
     QVERIFY(layer.getUPSStatusRange());
     QTRY_COMPARE_WITH_TIMEOUT(debugLog().count(rangeLine), ranges + 1, kWait);
+    // A value the UPS stops reporting is a change once, not at every reading.
+    ups().range.outputFrequency = UT_NOT_AVAILABLE;
+    QVERIFY(layer.getUPSStatusRange());
+    QTRY_COMPARE_WITH_TIMEOUT(debugLog().count(rangeLine), ranges + 2, kWait);
+    QVERIFY(layer.getUPSStatusRange());
+    QCOMPARE(debugLog().count(rangeLine), ranges + 2);
 
     const QString abnormalLine = "[INFO] getUPSStatusAbnormal() time:";
     const int abnormals = debugLog().count(abnormalLine);
