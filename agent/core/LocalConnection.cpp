@@ -67,3 +67,9 @@ bool LocalConnection::rollbackReceiver(Address address)
     savedReceivers.erase(saved);
     return true;
 }
+
+bool LocalConnection::isRegistered(const Address &address)
+{
+    QMutexLocker locker(&m_Lock);
+    return m_ReceiverTable.count(address) != 0;
+}

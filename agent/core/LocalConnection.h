@@ -21,6 +21,9 @@ public:
     bool switchReceiver(Address address, Receivable *receiver) override;
     bool rollbackReceiver(Address address) override;
 
+    // Whether any bus object of this process has a receiver at address.
+    static bool isRegistered(const Address &address);
+
 private:
     AbstractSniffer *sniffer = nullptr;
     std::map<Address, Receivable *> savedReceivers;

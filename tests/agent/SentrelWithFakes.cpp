@@ -2,7 +2,7 @@
 // a fake component. The fake lives on a bus object of its own; the receiver
 // table is process-wide, so the event log's calls to
 // "ScriptExecutionController" reach it. It writes every message it gets, and
-// the replies of a few probes of "Sentrel", to $VYX_ROOT/events.txt.
+// the replies of a few probes of the components, to $VYX_ROOT/events.txt.
 //
 // VYX_FAKE_SCRIPTS: "normal" (default) answers event 1004 by posting
 // NOTIFY_SCRIPT_FINISHED the way script execution does; "early" sends it at
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,13 +43,21 @@ public:
     CommunicationData receive(CommunicationData message) override
     {
         const std::string text = message.getMessage();
-        write(text);
         if (text.rfind("DISTRIBUTE_EVENT(1003,", 0) == 0) {
-            for (const char *probe : {"TRUNCATE_LOG_AND_MORE", "UNKNOWN_COMMAND()"})
-                write(std::string("probe ") + probe + " -> " + ask("Sentrel", probe));
+            // One probe per component whose presence the tests check.
+            const std::pair<const char *, const char *> probes[] = {
+                {"Sentrel", "TRUNCATE_LOG_AND_MORE"},
+                {"Sentrel", "UNKNOWN_COMMAND()"},
+                {"OSController", "GET_HYPERV_SERVICE_INSTALLED"},
+                {"ShtdnController", "GET_SHUTDOWN_COUNT_STATUS()"},
+            };
+            for (const auto &[to, probe] : probes)
+                write(std::string("probe ") + probe + " -> " + ask(to, probe));
             if (scripts == "early")
                 ask("Sentrel", "NOTIFY_SCRIPT_FINISHED");
         }
+        // Tests wait for the event line; the probes' replies are in by then.
+        write(text);
         if (text.rfind("DISTRIBUTE_EVENT(1004,", 0) == 0 && scripts == "normal")
             ask("RetarderController", "SET_RETARD(Sentrel,0,\"NOTIFY_SCRIPT_FINISHED\")");
         return CommunicationData("RES_DISTRIBUTE_EVENT{0}");

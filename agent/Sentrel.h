@@ -17,6 +17,8 @@ class BSDSignalHandler;
 class ComponentLog;
 class EventLogComponent;
 class ImportTranslation;
+class OSController;
+class ShutdownController;
 class RetarderController;
 class SingleOperationLocalClient;
 class SingleOperationLocalServer;
@@ -94,6 +96,8 @@ private:
     TimerController *timerController = nullptr;
     EventLogComponent *eventLogComponent = nullptr;
     TrayIconController *trayIconController = nullptr;
+    OSController *osController = nullptr;
+    ShutdownController *shutdownController = nullptr;
     ComponentLog *componentLog = nullptr;
 
     QString localServerName;

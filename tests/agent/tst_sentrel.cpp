@@ -74,8 +74,10 @@ private slots:
     void notAStopRequest();
     void stopWithoutAgent();
     void secondAgentWithoutStopChannel();
+    void stopsWithoutScriptComponent();
 
 private:
+    QString eventLogDayFile() const;
     QString root() const { return dir->path(); }
     QString events() const { return root() + "/events.txt"; }
     QProcessEnvironment environment(const QString &scripts) const;
@@ -269,7 +271,9 @@ void TestSentrel::stopRequests()
 
     QProcess agent;
     QVERIFY(startAgent(agent, {}, scripts));
-    QCOMPARE(markerOf(root() + kProduct + "/INI"), QString("imported.ini"));
+    // The imported settings replaced the old ones (the components add their own files).
+    QVERIFY(QFileInfo::exists(root() + kProduct + "/INI/imported.ini"));
+    QVERIFY(!QFileInfo::exists(root() + kProduct + "/INI/old.ini"));
     QVERIFY(!QFileInfo::exists(root() + kProduct + "/INI_BK"));
     struct stat st;
     QCOMPARE(::stat(qPrintable(root() + kProduct + "/tmp"), &st), 0);
@@ -277,7 +281,11 @@ void TestSentrel::stopRequests()
 
     const QStringList probes = readLines(events()).filter("probe ");
     QCOMPARE(probes, (QStringList{"probe TRUNCATE_LOG_AND_MORE -> RES_TRUNCATE_LOG{0}",
-                                  "probe UNKNOWN_COMMAND() -> "}));
+                                  "probe UNKNOWN_COMMAND() -> ",
+                                  "probe GET_HYPERV_SERVICE_INSTALLED -> "
+                                  "RES_GET_HYPERV_SERVICE_INSTALLED{0}{1}",
+                                  "probe GET_SHUTDOWN_COUNT_STATUS() -> "
+                                  "RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}"}));
     if (scripts == "early") // one of the two conditions alone does not quit
         QVERIFY(!agent.waitForFinished(Sentrel::QUIT_DELAY_MS + 500));
 
@@ -298,8 +306,7 @@ void TestSentrel::stopRequests()
     QCOMPARE(startStopEvents(readLines(events())), (QStringList{"1003", "1004"}));
 
     // The event log's day file holds both, each with the agent name as detail.
-    const QString dayFile = root() + "/var/lib/KAVEX/VYX/1.0/LOG/eventlog" +
-                            QDate::currentDate().toString("MMdd") + ".txt";
+    const QString dayFile = eventLogDayFile();
     QStringList stored;
     const QRegularExpression stamped(
         "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3},(1003|1004),\"\\[.+ \\]\"$");
@@ -361,6 +368,29 @@ void TestSentrel::secondAgentWithoutStopChannel()
     QCOMPARE(forwardStop({"--stop"}), 255);
     QVERIFY(first.waitForFinished(10000));
     QCOMPARE(first.exitCode(), 0);
+}
+
+QString TestSentrel::eventLogDayFile() const
+{
+    return root() + "/var/lib/KAVEX/VYX/1.0/LOG/eventlog" + QDate::currentDate().toString("MMdd") +
+           ".txt";
+}
+
+void TestSentrel::stopsWithoutScriptComponent()
+{
+    // The agent as shipped so far has no script component: nobody reports the
+    // stop-time scripts done, and the stop must not wait for that.
+    QProcess agent;
+    agent.setProcessEnvironment(environment("normal"));
+    agent.setStandardOutputFile(QProcess::nullDevice());
+    agent.start(SENTREL_PROGRAM, QStringList());
+    QVERIFY(agent.waitForStarted(5000));
+    const QRegularExpression started(",1003,");
+    QTRY_VERIFY_WITH_TIMEOUT(!readLines(eventLogDayFile()).filter(started).isEmpty(), 10000);
+    QCOMPARE(forwardStop({"--stop"}), 255);
+    QVERIFY(agent.waitForFinished(10000));
+    QCOMPARE(agent.exitCode(), 0);
+    QCOMPARE(readLines(eventLogDayFile()).filter(QRegularExpression(",1004,")).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSentrel)

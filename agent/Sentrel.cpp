@@ -6,11 +6,14 @@
 #include "CommonDirUtils.h"
 #include "ComponentLog.h"
 #include "EventLogComponent.h"
+#include "LocalConnection.h"
 #include "LocalIpcNames.h"
 #include "MessageGrammar.h"
+#include "OSController.h"
 #include "RetarderController.h"
 #include "SettingsImportSwap.h"
 #include "SharedConstants.h"
+#include "ShutdownController.h"
 #include "SingleOperationLocalClient.h"
 #include "SingleOperationLocalServer.h"
 #include "TimerController.h"
@@ -57,6 +60,10 @@ Sentrel::~Sentrel()
 {
     delete signalHandler;
     signalHandler = nullptr;
+    // Deletes its timer actions on the way out, so it goes while the timer
+    // service is still there.
+    delete shutdownController;
+    shutdownController = nullptr;
     delete retarderController;
     retarderController = nullptr;
     delete trayIconController;
@@ -65,6 +72,8 @@ Sentrel::~Sentrel()
     stopClient = nullptr;
     delete stopServer;
     stopServer = nullptr;
+    delete osController;
+    osController = nullptr;
     delete eventLogComponent;
     eventLogComponent = nullptr;
     delete timerController;
@@ -92,6 +101,8 @@ void Sentrel::init()
     timerController = new TimerController(&bus);
     eventLogComponent = new EventLogComponent(&bus);
     trayIconController = new TrayIconController(&bus);
+    osController = new OSController(&bus);
+    shutdownController = new ShutdownController(&bus);
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");
@@ -147,6 +158,10 @@ void Sentrel::interruptArgumentProc(QString commandLine)
         return;
     sendEventLog(1004, "");
     stopRequested = true;
+    // The script component reports when the stop-time scripts are done;
+    // without one on the bus nobody would, and the stop would hang.
+    if (!LocalConnection::isRegistered(convToAddr(ADDR_KEY_SCRIPT_EXECUTION_CTRL)))
+        scriptFinished = true;
     if (stopServerOpen && !stopChannelDown) {
         stopServer->closeServer();
     } else {
