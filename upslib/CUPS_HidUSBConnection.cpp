@@ -34,7 +34,8 @@ void CUPS_HidUSBConnection::updateDeviceList()
     if (m_vendorId == 0)
         return; // no maker configured: nothing is a UPS
     int n = 1;
-    for (const auto &info : m_backend->enumerate()) {
+    const auto backend = m_backend ? m_backend : vyxdev::HidBackend::current();
+    for (const auto &info : backend->enumerate()) {
         if (info.vendorId != m_vendorId)
             continue;
         const auto model = m_mapPIDs.find(info.productId);

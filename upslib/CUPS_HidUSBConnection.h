@@ -16,6 +16,7 @@ namespace kups {
 class CUPS_HidUSBConnection
 {
 public:
+    // A null backend stands for the process's current one, looked up at each use.
     explicit CUPS_HidUSBConnection(std::shared_ptr<vyxdev::HidBackend> backend,
                                    int replyWaitMs = ConnectionAgent::DefaultReplyWaitMs);
     ~CUPS_HidUSBConnection();

@@ -2,7 +2,7 @@
 
 namespace kups {
 
-CUPS_USBConnection::CUPS_USBConnection() : CUPS_USBConnection(vyxdev::HidBackend::current()) {}
+CUPS_USBConnection::CUPS_USBConnection() : CUPS_USBConnection(nullptr) {}
 
 CUPS_USBConnection::CUPS_USBConnection(std::shared_ptr<vyxdev::HidBackend> backend, int replyWaitMs)
     : m_manager(std::make_unique<CUPS_HidUSBConnection>(std::move(backend), replyWaitMs))

@@ -13,7 +13,7 @@ namespace kups {
 class CUPS_USBConnection : public CAbstructUPSConnection
 {
 public:
-    // The process's HID backend and the specified reply wait.
+    // The process's current HID backend and the specified reply wait.
     CUPS_USBConnection();
     explicit CUPS_USBConnection(std::shared_ptr<vyxdev::HidBackend> backend,
                                 int replyWaitMs = ConnectionAgent::DefaultReplyWaitMs);

@@ -27,6 +27,11 @@ ConnectionAgent::~ConnectionAgent()
     CloseDevice();
 }
 
+std::shared_ptr<vyxdev::HidBackend> ConnectionAgent::backend() const
+{
+    return m_backend ? m_backend : vyxdev::HidBackend::current();
+}
+
 std::shared_ptr<vyxdev::HidDevice> ConnectionAgent::usbDevice()
 {
     std::lock_guard<std::mutex> lock(m_stateLock);
@@ -69,12 +74,12 @@ void ConnectionAgent::openDeviceOnThread(CUPS_UsbDevice record, std::promise<boo
     std::shared_ptr<vyxdev::HidDevice> opened;
     try {
         std::string path;
-        for (const auto &info : m_backend->enumerate()) {
+        for (const auto &info : backend()->enumerate()) {
             if (info.vendorId == record.vendorID && info.productId == record.productID)
                 path = info.path; // the last matching device, as the platform lists them
         }
         if (!path.empty())
-            opened = m_backend->openExclusive(path);
+            opened = backend()->openExclusive(path);
     } catch (...) {
         opened.reset();
     }
@@ -244,7 +249,7 @@ bool ConnectionAgent::tryReOpen()
         return false;
     const CUPS_UsbDevice wanted = *record;
     CloseDevice();
-    for (const auto &info : m_backend->enumerate()) {
+    for (const auto &info : backend()->enumerate()) {
         if (info.vendorId == wanted.vendorID && info.productId == wanted.productID &&
             OpenDevice(wanted))
             break;

@@ -22,6 +22,7 @@ class ConnectionAgent
 public:
     static constexpr int DefaultReplyWaitMs = 5000;
 
+    // A null backend stands for the process's current one, looked up at each use.
     ConnectionAgent(std::shared_ptr<vyxdev::HidBackend> backend,
                     int replyWaitMs = DefaultReplyWaitMs);
     ~ConnectionAgent();
@@ -49,6 +50,7 @@ private:
     void deviceRemovalCallback(const std::shared_ptr<vyxdev::HidDevice> &device);
     std::shared_ptr<vyxdev::HidDevice> usbDevice();
     std::shared_ptr<const CUPS_UsbDevice> curDev();
+    std::shared_ptr<vyxdev::HidBackend> backend() const;
 
     std::shared_ptr<vyxdev::HidBackend> m_backend;
     const int m_replyWaitMs;

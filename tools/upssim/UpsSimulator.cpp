@@ -127,15 +127,32 @@ void UpsSimulator::setOutput(bool on)
     report(on ? "OUTPUT ON" : "OUTPUT OFF");
 }
 
+void UpsSimulator::runBattery(double until)
+{
+    const double dt = until - m_now;
+    m_now = until;
+    if (dt <= 0)
+        return;
+    if (!m_mains && m_output) {
+        m_charge = std::max(0.0, m_charge - m_scenario.drain * dt);
+        if (m_charge <= 0) {
+            report("BATTERY EMPTY");
+            m_emptyOff = true;
+            setOutput(false);
+        }
+    } else if (m_mains) {
+        m_charge = std::min(100.0, m_charge + m_scenario.recharge * dt);
+    }
+}
+
 void UpsSimulator::advance(double now)
 {
     if (now < m_now)
         now = m_now;
-    const double dt = now - m_now;
-    m_now = now;
 
     while (m_nextEvent < m_scenario.events.size() && m_scenario.events[m_nextEvent].at <= now) {
         const Scenario::Event &event = m_scenario.events[m_nextEvent++];
+        runBattery(std::max(m_now, event.at));
         switch (event.action) {
         case Scenario::Action::MainsOff:
             if (m_mains)
@@ -164,20 +181,10 @@ void UpsSimulator::advance(double now)
             break;
         }
     }
-
-    if (!m_mains && m_output) {
-        m_charge = std::max(0.0, m_charge - m_scenario.drain * dt);
-        if (m_charge <= 0) {
-            report("BATTERY EMPTY");
-            m_emptyOff = true;
-            setOutput(false);
-        }
-    } else if (m_mains) {
-        m_charge = std::min(100.0, m_charge + m_scenario.recharge * dt);
-        if (m_emptyOff && !m_offByOrder) {
-            m_emptyOff = false;
-            setOutput(true);
-        }
+    runBattery(now);
+    if (m_mains && m_emptyOff && !m_offByOrder) {
+        m_emptyOff = false;
+        setOutput(true);
     }
 
     if (m_pending && now >= m_offAt) {

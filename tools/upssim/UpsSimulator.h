@@ -37,6 +37,8 @@ private:
     std::optional<std::string> write(const std::string &command);
     void report(const std::string &line) { m_reports.push_back(line); }
     void setOutput(bool on);
+    // Drains or charges the battery up to until, in the present mains state.
+    void runBattery(double until);
     double delaySeconds(const std::string &text) const;
 
     Scenario m_scenario;
