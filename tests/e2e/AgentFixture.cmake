@@ -6,4 +6,5 @@ add_dependencies(${VYX_TEST_TARGET} Sentrel upssim)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     SENTREL_PROGRAM="$<TARGET_FILE:Sentrel>"
     UPSSIM_PROGRAM="$<TARGET_FILE:upssim>"
-    SCENARIO_DIR="${CMAKE_SOURCE_DIR}/tools/upssim/scenarios")
+    SCENARIO_DIR="${CMAKE_SOURCE_DIR}/tools/upssim/scenarios"
+    UPSLIB_DATA_DIR="${CMAKE_SOURCE_DIR}/upslib/data")

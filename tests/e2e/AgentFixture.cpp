@@ -191,10 +191,53 @@ void AgentFixture::stopSimulator()
     simulator.reset();
 }
 
-bool AgentFixture::listSerialPort(const QString &port) const
+QString AgentFixture::scenarioCopy(const QString &name, const QByteArray &extra) const
 {
-    return writeFile(rooted(kDeviceFile), "SERIAL\t" + port.toUtf8() + "\n",
-                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile shipped(QString(SCENARIO_DIR "/") + name);
+    if (!shipped.open(QIODevice::ReadOnly))
+        return QString();
+    const QString path = root() + "/" + name;
+    if (!writeFile(path, shipped.readAll() + "\n" + extra + "\n",
+                   QFile::ReadOwner | QFile::WriteOwner))
+        return QString();
+    return path;
+}
+
+bool AgentFixture::useSimulatorPort(const QString &slave) const
+{
+    const QFile::Permissions readable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QString programs = rooted("/usr/local/bin/KAVEX/VYX/1.0/");
+    for (const char *name : {"KavexUPSModels.conf", "KavexUPSRanges.conf"}) {
+        QFile source(QString(UPSLIB_DATA_DIR "/") + name);
+        if (!source.open(QIODevice::ReadOnly) ||
+            !writeFile(programs + name, source.readAll(), readable))
+            return false;
+    }
+    return writeFile(programs + "KavexUPSDevices.conf",
+                     "VENDOR\t0\nSERIAL\t" + slave.toUtf8() + "\n", readable) &&
+           writeSettings("UPSParam.ini", "UPS_PARAM",
+                         {{"VERSION", "1.0.0"},
+                          {"PARAM_DATA_COMSEARCH_TYPE", "1"},
+                          {"PARAM_SEARCH_COM", "COM:" + slave},
+                          {"PARAM_DATA_OBSERVE_TIMER_VALUE", "1000"}});
+}
+
+bool AgentFixture::writeShutdownTimes(int countdown, int startDelay, int externalWait,
+                                      int outletA) const
+{
+    return writeSettings("ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
+                         {{"VERSION", "1.0.0"},
+                          {"WAIT_TIME", QString::number(countdown)},
+                          {"SHUTDOWN_DELAY_TIME", QString::number(startDelay)},
+                          {"WAIT_EXTERNAL_CMD_TIME", QString::number(externalWait)},
+                          {"SHUTDOWN_EXE_TIME", "10"}}) &&
+           writeSettings("ShutdownUPSParam.ini", "SHUTDOWN_UPS_PARAM",
+                         {{"VERSION", "1.0.0"},
+                          {"UPS_AUTO_STOP", "1"},
+                          {"CONCENT_A_OTHER_TIME", QString::number(outletA)},
+                          {"CONCENT_B_OTHER_TIME", QString::number(outletA)},
+                          {"CONCENT_C_OTHER_TIME", QString::number(outletA)}});
 }
 
 QList<AgentFixture::Event> AgentFixture::events() const
@@ -227,23 +270,47 @@ QList<int> AgentFixture::eventIds() const
     return ids;
 }
 
-AgentFixture::Event AgentFixture::firstEvent(int id) const
+AgentFixture::Event AgentFixture::firstEvent(int id, int after) const
 {
+    bool seenAfter = after == 0;
     for (const Event &event : events()) {
-        if (event.id == id)
+        if (seenAfter && event.id == id)
             return event;
+        if (event.id == after)
+            seenAfter = true;
     }
     return Event();
 }
 
-bool AgentFixture::waitForEvent(int id, int timeoutMs) const
+bool AgentFixture::waitForEvent(int id, int timeoutMs, int after) const
 {
     QElapsedTimer waited;
     waited.start();
-    while (!eventIds().contains(id)) {
+    while (firstEvent(id, after).id != id) {
         if (waited.hasExpired(timeoutMs))
             return false;
         QTest::qWait(50);
     }
     return true;
+}
+
+bool AgentFixture::startWithSimulator(const QString &scenario)
+{
+    const QString slave = startSimulator(scenario);
+    return !slave.isEmpty() && useSimulatorPort(slave) && installShutdownStub() && startAgent();
+}
+
+QList<int> AgentFixture::firstAppearances(const QList<int> &logged, const QList<int> &wanted)
+{
+    QList<int> seen;
+    for (int id : logged) {
+        if (wanted.contains(id) && !seen.contains(id))
+            seen << id;
+    }
+    return seen;
+}
+
+bool AgentFixture::hasUpsController() const
+{
+    return QFileInfo::exists(iniDir() + "/UPSData.ini");
 }

@@ -67,16 +67,39 @@ public:
     // Reads what the simulator has reported since the last call.
     void pollSimulator();
     void stopSimulator();
-    // The UPS library's device file: lists the port as an extra serial port.
-    bool listSerialPort(const QString &port) const;
+    // A shipped scenario with further statements after it, as a file in the
+    // root; "" when it could not be written.
+    QString scenarioCopy(const QString &name, const QByteArray &extra) const;
+    // Installs the UPS library's data files, lists the simulator's port in its
+    // device file and makes the agent search that port, polling every second.
+    bool useSimulatorPort(const QString &slave) const;
+    // The shutdown sequence's times in seconds: the countdown after a power
+    // failure, the start delay, the wait for external commands, and the time
+    // after which the UPS stops its outlets; the UPS is ordered to stop. The
+    // OS is given 10 s: the UPS's remaining backup time is measured against
+    // the whole sequence, and a longer one would end a short battery's run
+    // with a shutdown of its own.
+    bool writeShutdownTimes(int countdown, int startDelay, int externalWait, int outletA) const;
+
+    // The simulator with the scenario, its port as the agent's UPS port, the
+    // stub OS shutdown, then the agent.
+    bool startWithSimulator(const QString &scenario);
+
+    // The running agent has a UPS controller: it made its settings file.
+    bool hasUpsController() const;
 
     // Every entry of the event log's day files since the fixture was made.
     QList<Event> events() const;
     QList<int> eventIds() const;
-    // The first entry with the id, or one with id 0 when there is none.
-    Event firstEvent(int id) const;
-    // True once the event has been logged; false after timeoutMs.
-    bool waitForEvent(int id, int timeoutMs) const;
+    // The first entry with the id (after the first entry with the id after,
+    // when that is not 0), or one with id 0 when there is none.
+    Event firstEvent(int id, int after = 0) const;
+    // True once firstEvent(id, after) exists; false after timeoutMs.
+    bool waitForEvent(int id, int timeoutMs, int after = 0) const;
+
+    // The ids of wanted in the order of their first entry in logged; ids never
+    // logged are left out.
+    static QList<int> firstAppearances(const QList<int> &logged, const QList<int> &wanted);
 
 private:
     QTemporaryDir dir;

@@ -8,17 +8,6 @@
 
 namespace {
 constexpr int kWarningSeconds = 20;
-
-// Ids of the list in the order they first appear in the log, others left out.
-QList<int> orderOf(const QList<int> &logged, const QList<int> &wanted)
-{
-    QList<int> seen;
-    for (int id : logged) {
-        if (wanted.contains(id) && !seen.contains(id))
-            seen << id;
-    }
-    return seen;
-}
 } // namespace
 
 class TestScheduledShutdown : public QObject
@@ -74,7 +63,7 @@ void TestScheduledShutdown::scheduleRunsToOSShutdown()
 
     // Warning, schedule run, external commands, scripts, OS shutdown.
     const QList<int> steps{2002, 3003, 3007, 1118, 3009};
-    QCOMPARE(orderOf(fixture.eventIds(), steps), steps);
+    QCOMPARE(AgentFixture::firstAppearances(fixture.eventIds(), steps), steps);
 
     QCOMPARE(fixture.stopAgent(), 0);
     QCOMPARE(fixture.eventIds().count(1004), 1);
