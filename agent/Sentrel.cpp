@@ -13,6 +13,7 @@
 #include "RetarderController.h"
 #include "SettingsImportSwap.h"
 #include "SharedConstants.h"
+#include "ShutdownController.h"
 #include "SingleOperationLocalClient.h"
 #include "SingleOperationLocalServer.h"
 #include "TimerController.h"
@@ -59,6 +60,10 @@ Sentrel::~Sentrel()
 {
     delete signalHandler;
     signalHandler = nullptr;
+    // Deletes its timer actions on the way out, so it goes while the timer
+    // service is still there.
+    delete shutdownController;
+    shutdownController = nullptr;
     delete retarderController;
     retarderController = nullptr;
     delete trayIconController;
@@ -97,6 +102,7 @@ void Sentrel::init()
     eventLogComponent = new EventLogComponent(&bus);
     trayIconController = new TrayIconController(&bus);
     osController = new OSController(&bus);
+    shutdownController = new ShutdownController(&bus);
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");

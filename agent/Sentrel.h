@@ -18,6 +18,7 @@ class ComponentLog;
 class EventLogComponent;
 class ImportTranslation;
 class OSController;
+class ShutdownController;
 class RetarderController;
 class SingleOperationLocalClient;
 class SingleOperationLocalServer;
@@ -96,6 +97,7 @@ private:
     EventLogComponent *eventLogComponent = nullptr;
     TrayIconController *trayIconController = nullptr;
     OSController *osController = nullptr;
+    ShutdownController *shutdownController = nullptr;
     ComponentLog *componentLog = nullptr;
 
     QString localServerName;

@@ -464,6 +464,9 @@ int CLocalCacheGate::EngineThreadCallback()
         failure = TRANSPORT_PLATFORM_EXCEPTION;
     }
     if (failure != 0) {
+        // Recorded before the waiting callers are released, so a caller that
+        // heard of the failure also sees why the engine stopped.
+        m_engineResult = failure;
         if (IUPSConnection *connection = m_connection.load())
             connection->CloseConnection();
         if (last) {
@@ -472,7 +475,6 @@ int CLocalCacheGate::EngineThreadCallback()
                 last->status = static_cast<uint32_t>(failure);
         }
         completeRequests(nullptr, std::string(), static_cast<uint32_t>(failure));
-        m_engineResult = failure;
         return failure;
     }
     return 0;

@@ -49,6 +49,7 @@ public:
                 {"Sentrel", "TRUNCATE_LOG_AND_MORE"},
                 {"Sentrel", "UNKNOWN_COMMAND()"},
                 {"OSController", "GET_HYPERV_SERVICE_INSTALLED"},
+                {"ShtdnController", "GET_SHUTDOWN_COUNT_STATUS()"},
             };
             for (const auto &[to, probe] : probes)
                 write(std::string("probe ") + probe + " -> " + ask(to, probe));

@@ -271,7 +271,9 @@ void TestSentrel::stopRequests()
 
     QProcess agent;
     QVERIFY(startAgent(agent, {}, scripts));
-    QCOMPARE(markerOf(root() + kProduct + "/INI"), QString("imported.ini"));
+    // The imported settings replaced the old ones (the components add their own files).
+    QVERIFY(QFileInfo::exists(root() + kProduct + "/INI/imported.ini"));
+    QVERIFY(!QFileInfo::exists(root() + kProduct + "/INI/old.ini"));
     QVERIFY(!QFileInfo::exists(root() + kProduct + "/INI_BK"));
     struct stat st;
     QCOMPARE(::stat(qPrintable(root() + kProduct + "/tmp"), &st), 0);
@@ -281,7 +283,9 @@ void TestSentrel::stopRequests()
     QCOMPARE(probes, (QStringList{"probe TRUNCATE_LOG_AND_MORE -> RES_TRUNCATE_LOG{0}",
                                   "probe UNKNOWN_COMMAND() -> ",
                                   "probe GET_HYPERV_SERVICE_INSTALLED -> "
-                                  "RES_GET_HYPERV_SERVICE_INSTALLED{0}{1}"}));
+                                  "RES_GET_HYPERV_SERVICE_INSTALLED{0}{1}",
+                                  "probe GET_SHUTDOWN_COUNT_STATUS() -> "
+                                  "RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}"}));
     if (scripts == "early") // one of the two conditions alone does not quit
         QVERIFY(!agent.waitForFinished(Sentrel::QUIT_DELAY_MS + 500));
 

@@ -1,0 +1,13 @@
+#pragma once
+
+// The fixed waits of the shutdown logic, in milliseconds. The agent uses the
+// defaults; tests shorten them instead of waiting for real.
+struct ShutdownWaits
+{
+    // An over-load must last this long before it may start a shutdown.
+    long long overLoadDelayMs = 10000;
+    // A lost UPS connection must last this long before its countdown starts.
+    long long commErrorDelayMs = 30000;
+    // Time the external commands get when WAIT_EXTERNAL_CMD_TIME is 0.
+    long long externalCmdDefaultMs = 5000;
+};

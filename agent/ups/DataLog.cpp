@@ -1,0 +1,385 @@
+#include "DataLog.h"
+
+#include "CommonDirUtils.h"
+#include "EscapeSequence.h"
+#include "MessageGrammar.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <unistd.h>
+
+namespace {
+const char *const STORE_NAME = "datalog";
+
+const char *const CMD_GET_HEADLINE = "GET_HEADLINE_DATALOG";
+const char *const CMD_INIT_SEARCH = "INIT_SEARCH_DATALOG";
+const char *const CMD_BEGIN_SEARCH = "BEGIN_SEARCH_DATALOG";
+const char *const CMD_BEGIN_SEARCH_ASC = "BEGIN_SEARCH_DATALOG_ASC";
+const char *const CMD_GET_SEARCH = "GET_SEARCH_DATALOG";
+const char *const CMD_GET_SAMPLING = "GET_SEARCH_SAMPLING_DATALOG";
+const char *const CMD_END_SEARCH = "END_SEARCH_DATALOG";
+const char *const CMD_DELETE_ALL = "DELETE_ALL_DATALOG";
+
+const char *const VALUES_FORMAT = "%n,%n,%n,%n,%n,%n,%n,%n,%n";
+
+const std::string PARSE_ERROR = "PARSE_ERROR";
+const std::string UNKNOWN_COMMAND = "UNKNOWN_COMMAND";
+
+// Numbers of the commands are 32-bit on the wire.
+int low32(long long value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+// A measurement beyond 16 bits is held at the nearest end, never wrapped
+// into a number of the other sign.
+int16_t clamp16(long long value)
+{
+    return static_cast<int16_t>(std::clamp<long long>(value, INT16_MIN, INT16_MAX));
+}
+
+std::string group(const std::string &text)
+{
+    return "{" + text + "}";
+}
+
+std::string valuesRow(const long long *values)
+{
+    std::string row;
+    for (int i = 0; i < DataElement::VALUE_COUNT; ++i) {
+        if (i)
+            row += ',';
+        row += std::to_string(values[i]);
+    }
+    return group(row);
+}
+
+std::string result(const std::string &reply, int code)
+{
+    return reply + group(std::to_string(code));
+}
+
+// A writable copy of a text with room for the strings Parse copies out of it.
+struct ParseBuffer
+{
+    explicit ParseBuffer(const std::string &text)
+        : text(text.begin(), text.end()), area(text.size() + 2)
+    {
+        this->text.push_back('\0');
+    }
+    std::vector<char> text;
+    std::vector<char> area;
+};
+} // namespace
+
+DataLog::DataLog(int termWeeks, Clock clock)
+    : LogDB(CommonDirUtils::instance()->concatPath(CommonDirUtils::instance()->getDataDir(),
+                                                   STORE_NAME)),
+      m_clock(clock ? std::move(clock) : Clock(GetNowTime)),
+      m_directory(CommonDirUtils::instance()->getDataDir())
+{
+    SetTerm(termWeeks);
+}
+
+DataLog::~DataLog()
+{
+    truncateByTerm();
+}
+
+int DataLog::SetTerm(int termWeeks)
+{
+    m_term = std::clamp(termWeeks, 0, MAX_TERM_WEEKS);
+    if (m_term != termWeeks)
+        qWarning("DataLog: term %d weeks out of range, %d used", termWeeks, m_term);
+    return truncateByTerm();
+}
+
+int DataLog::truncateByTerm()
+{
+    // Stepped by calendar date so that a summer-time change cannot shift the
+    // limit by a day; the store removes the days before the limit's day.
+    const QDate today = QDateTime::fromMSecsSinceEpoch(m_clock()).date();
+    const QDate limitDay = today.addDays(-(7LL * m_term + 1));
+    const long long limit = QDateTime(limitDay, QTime(12, 0)).toMSecsSinceEpoch();
+    return Truncate(limit, TRUNCATE_DAYS);
+}
+
+int DataLog::Record(const std::string &upsId, const std::string &values)
+{
+    ParseBuffer buffer(values);
+    char *cursor = buffer.text.data();
+    char *area = buffer.area.data();
+    parameter parsed[DataElement::VALUE_COUNT + 1];
+    if (Parse(&cursor, VALUES_FORMAT, parsed, &area) != 0)
+        return -1;
+
+    std::string line = EscapeSequence::encode(upsId);
+    for (int i = 0; i < DataElement::VALUE_COUNT; ++i)
+        line += "," + std::to_string(clamp16(parsed[i].value.number));
+    const unsigned long long lostBefore = LostCount();
+    Append(m_clock(), line);
+    return LostCount() == lostBefore ? 0 : -1;
+}
+
+bool DataLog::parseLine(const std::string &line, DataElement &element)
+{
+    ParseBuffer buffer(line);
+    char *cursor = buffer.text.data();
+    char *area = buffer.area.data();
+    parameter parsed[DataElement::VALUE_COUNT + 3];
+    if (Parse(&cursor, "%t,%s,%n,%n,%n,%n,%n,%n,%n,%n,%n", parsed, &area) != 0)
+        return false;
+    element.time = parsed[0].value.number;
+    element.upsId = parsed[1].value.text;
+    for (int i = 0; i < DataElement::VALUE_COUNT; ++i)
+        element.values[i] = clamp16(parsed[i + 2].value.number);
+    element.line = line;
+    return true;
+}
+
+std::string DataLog::ComDispatch(const std::string &text)
+{
+    ParseBuffer buffer(text);
+    char *cursor = buffer.text.data();
+    char *area = buffer.area.data();
+    parameter parsed[2];
+    if (Parse(&cursor, "%i", parsed, &area) != 0)
+        return PARSE_ERROR;
+    const std::string name = parsed[0].value.text;
+    // The name's copy stays at the start of the area; the rest is free.
+    area = buffer.area.data() + name.size() + 1;
+
+    if (name == CMD_GET_HEADLINE)
+        return getHeadline(cursor, area);
+    if (name == CMD_INIT_SEARCH)
+        return initSearch();
+    if (name == CMD_BEGIN_SEARCH)
+        return beginSearch("RES_BEGIN_SEARCH_DATALOG", false, cursor, area);
+    if (name == CMD_BEGIN_SEARCH_ASC)
+        return beginSearch("RES_BEGIN_SEARCH_DATALOG_ASC", true, cursor, area);
+    if (name == CMD_GET_SEARCH)
+        return getSearch(cursor, area);
+    if (name == CMD_GET_SAMPLING)
+        return getSamplingSearch(cursor, area);
+    if (name == CMD_END_SEARCH)
+        return endSearch(cursor, area);
+    if (name == CMD_DELETE_ALL)
+        return deleteAll();
+    return UNKNOWN_COMMAND;
+}
+
+std::string DataLog::getHeadline(char *cursor, char *area)
+{
+    const std::string reply = "RES_GET_HEADLINE_DATALOG";
+    parameter parsed[3];
+    if (Parse(&cursor, "(%n", parsed, &area) != 0)
+        return PARSE_ERROR;
+    const int count = low32(parsed[0].value.number);
+    bool byId = false;
+    std::string upsId;
+    if (Parse(&cursor, ",%s)", parsed, &area) == 0) {
+        byId = true;
+        upsId = parsed[0].value.text;
+    }
+
+    std::string groups;
+    if (count > 0) {
+        const long long wanted = std::min<long long>(20LL * count, INT_MAX);
+        int taken = 0;
+        for (const std::string &line : GetHeadLine(static_cast<int>(wanted))) {
+            if (taken >= count)
+                break;
+            DataElement element;
+            if (!parseLine(line, element))
+                return result(reply, -1);
+            if (byId && element.upsId != upsId)
+                continue;
+            groups += group(line);
+            ++taken;
+        }
+    }
+    return result(reply, 0) + groups;
+}
+
+int DataLog::newHandle() const
+{
+    int handle = FIRST_HANDLE;
+    for (const auto &search : m_searches) {
+        if (search.first < handle)
+            continue;
+        if (search.first != handle)
+            break;
+        ++handle;
+    }
+    return handle;
+}
+
+std::string DataLog::beginSearch(const std::string &reply, bool ascending, char *cursor, char *area)
+{
+    parameter parsed[3];
+    if (Parse(&cursor, "(%t,%t", parsed, &area) != 0)
+        return PARSE_ERROR;
+    const long long from = parsed[0].value.number;
+    const long long to = parsed[1].value.number;
+    bool byId = false;
+    std::string upsId;
+    if (Parse(&cursor, ",%s)", parsed, &area) == 0) {
+        byId = true;
+        upsId = parsed[0].value.text;
+    }
+
+    const std::vector<std::string> lines = Select(from, to);
+    std::vector<DataElement> records;
+    Statistics stats;
+    for (int i = 0; i < DataElement::VALUE_COUNT; ++i) {
+        stats.maximum[i] = INT16_MIN;
+        stats.minimum[i] = INT16_MAX;
+        stats.sum[i] = 0;
+    }
+    const auto take = [&](const std::string &line) {
+        DataElement element;
+        if (!parseLine(line, element))
+            return false;
+        if (byId && element.upsId != upsId)
+            return true;
+        for (int i = 0; i < DataElement::VALUE_COUNT; ++i) {
+            stats.maximum[i] = std::max<long long>(stats.maximum[i], element.values[i]);
+            stats.minimum[i] = std::min<long long>(stats.minimum[i], element.values[i]);
+            stats.sum[i] += element.values[i];
+        }
+        records.push_back(std::move(element));
+        return true;
+    };
+    if (ascending) {
+        for (auto line = lines.begin(); line != lines.end(); ++line) {
+            if (!take(*line))
+                return result(reply, -1);
+        }
+    } else {
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            if (!take(*line))
+                return result(reply, -1);
+        }
+    }
+
+    const int handle = newHandle();
+    const long long n = static_cast<long long>(records.size());
+    m_searches[handle] = std::move(records);
+    m_ascending[handle] = ascending;
+
+    std::string text = result(reply, 0) + group(std::to_string(handle)) + group(std::to_string(n));
+    if (n == 0)
+        return text;
+    long long average[DataElement::VALUE_COUNT];
+    for (int i = 0; i < DataElement::VALUE_COUNT; ++i)
+        average[i] = (stats.sum[i] + n / 2) / n;
+    return text + valuesRow(stats.maximum) + valuesRow(stats.minimum) + valuesRow(average);
+}
+
+std::string DataLog::getSearch(char *cursor, char *area)
+{
+    const std::string reply = "RES_GET_SEARCH_DATALOG";
+    parameter parsed[4];
+    if (Parse(&cursor, "(%n,%n,%n)", parsed, &area) != 0)
+        return PARSE_ERROR;
+    const auto search = m_searches.find(low32(parsed[0].value.number));
+    const long long start = low32(parsed[1].value.number);
+    const long long count = low32(parsed[2].value.number);
+    if (search == m_searches.end() || start < 0)
+        return result(reply, -1);
+
+    const std::vector<DataElement> &records = search->second;
+    const long long size = static_cast<long long>(records.size());
+    std::string text = result(reply, 0);
+    if (count <= 0)
+        return text;
+    for (long long i = start; i < std::min(size, start + count); ++i)
+        text += group(records[static_cast<size_t>(i)].line);
+    return text;
+}
+
+std::string DataLog::getSamplingSearch(char *cursor, char *area)
+{
+    const std::string reply = "RES_GET_SEARCH_SAMPLING_DATALOG";
+    parameter parsed[5];
+    if (Parse(&cursor, "(%n,%n,%n,%n)", parsed, &area) != 0)
+        return PARSE_ERROR;
+    const auto search = m_searches.find(low32(parsed[0].value.number));
+    const long long start = low32(parsed[1].value.number);
+    const long long range = low32(parsed[2].value.number);
+    const long long number = low32(parsed[3].value.number);
+    if (search == m_searches.end())
+        return result(reply, -1);
+    const std::vector<DataElement> &records = search->second;
+    const long long size = static_cast<long long>(records.size());
+    if (start < 0 || range < 0 || start >= size || number < 1 || start + range > size)
+        return result(reply, -1);
+
+    std::string text = result(reply, 0);
+    for (long long i = 0; i < number; ++i)
+        text += group(records[static_cast<size_t>(start + (i * range) / number)].line);
+    return text;
+}
+
+std::string DataLog::endSearch(char *cursor, char *area)
+{
+    const std::string reply = "RES_END_SEARCH_DATALOG";
+    parameter parsed[2];
+    if (Parse(&cursor, "(%n)", parsed, &area) != 0)
+        return PARSE_ERROR;
+    const int handle = low32(parsed[0].value.number);
+    if (m_searches.erase(handle) == 0)
+        return result(reply, -1);
+    m_ascending.erase(handle);
+    return result(reply, 0);
+}
+
+std::string DataLog::initSearch()
+{
+    for (auto kind = m_ascending.begin(); kind != m_ascending.end();) {
+        if (kind->second) {
+            ++kind;
+            continue;
+        }
+        m_searches.erase(kind->first);
+        kind = m_ascending.erase(kind);
+    }
+    return "RES_INIT_SEARCH_DATALOG{0}";
+}
+
+std::string DataLog::deleteAll()
+{
+    return result("RES_DELETE_ALL_DATALOG", deleteAllDayFiles());
+}
+
+int DataLog::deleteAllDayFiles()
+{
+    // Every day file goes, whatever its date: a day file of last year would
+    // otherwise come back under this year's date. Anything of a day file's
+    // name that cannot be removed makes the delete a failure.
+    FlushBuffer();
+    if (!m_storeLock.tryLock(READ_WAIT_MS))
+        return -1;
+    int code = 0;
+    static const QRegularExpression dayFile(QStringLiteral("^datalog[0-9]{4}\\.txt$"));
+    const QStringList names =
+        QDir(QString::fromStdString(m_directory))
+            .entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!dayFile.match(name).hasMatch())
+            continue;
+        const std::string path = m_directory + "/" + name.toStdString();
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            code = -1;
+    }
+    m_storeLock.unlock();
+    FlushBuffer();
+    return code;
+}

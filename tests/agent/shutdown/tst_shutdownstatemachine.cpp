@@ -1,0 +1,1019 @@
+#include "ICommu.h"
+#include "MessageGrammar.h"
+#include "ShutdownDefine.h"
+#include "ShutdownStateMachine.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+// Plays every neighbour of the state machine: the timer service hands out
+// handles from 5 upwards and answers "SUCCESSFUL" unless told otherwise, the
+// event log hands each event straight back to the machine (as the real one
+// does, before it answers), and the OS controller answers as configured.
+// Records every call as "to: message".
+class FakeNeighbours : public ICommu
+{
+public:
+    std::string call(std::string to, std::string message) override
+    {
+        sent << QString::fromStdString(to + ": " + message);
+        const std::string name = message.substr(0, message.find('('));
+        if (to == "TimerController") {
+            const auto scripted = timerReplies.find(name);
+            if (scripted != timerReplies.end())
+                return scripted->second;
+            if (name == "CREATE_TIMER_ACTION")
+                return std::to_string(nextHandle++);
+            if (name == "GET_TIMER_ACTION_STATE")
+                return "RES_GET_TIMER_ACTION_STATE{-1}{-1,0,0}";
+            return "SUCCESSFUL";
+        }
+        if (to == "EventLogComponent") {
+            if (machine)
+                replayEvent(message);
+            return "RES_EVENTLOG{0}";
+        }
+        if (to == "OSController") {
+            if (name == "EXEC_SHUTDOWN_OS")
+                return osReply;
+            if (name == "EXEC_URGENCY_OS_SHUTDOWN")
+                return urgentOsReply;
+            return "RES_EXEC_SHUTDOWN_VIRTUALPC{0}";
+        }
+        if (to == "RetarderController")
+            return "OK";
+        return "ACK";
+    }
+
+    // The calls since the last take, and forget them.
+    QStringList take()
+    {
+        QStringList result = sent;
+        sent.clear();
+        return result;
+    }
+
+    ShutdownStateMachine *machine = nullptr;
+    unsigned long long nextHandle = 5;
+    std::map<std::string, std::string> timerReplies;
+    std::string osReply = "RES_EXEC_SHUTDOWN_OS{0}";
+    std::string urgentOsReply = "RES_EXEC_URGENCY_OS_SHUTDOWN{0}";
+    QStringList sent;
+    QStringList replayReplies;
+
+private:
+    void replayEvent(const std::string &message)
+    {
+        std::vector<char> text(message.begin(), message.end());
+        text.push_back('\0');
+        std::vector<char> area(message.size() + 8);
+        char *cursor = text.data();
+        char *work = area.data();
+        parameter values[3];
+        if (Parse(&cursor, "EVENTLOG(%n,%s)", values, &work) != 0) {
+            replayReplies << QStringLiteral("<unreadable>");
+            return;
+        }
+        replayReplies << QString::fromStdString(
+            machine->notifyUPSEvent(int(values[0].value.number), values[1].value.text));
+    }
+};
+
+QString retard(const QString &to, const QString &command)
+{
+    return QStringLiteral("RetarderController: SET_RETARD(%1,0,\"%2\")").arg(to, command);
+}
+
+QString timer(const QString &message)
+{
+    return QStringLiteral("TimerController: ") + message;
+}
+
+QString create(unsigned long long ms, const QString &command, const QString &args)
+{
+    return timer(QStringLiteral("CREATE_TIMER_ACTION(ShtdnController,%1,\"%2\",\"%3\")")
+                     .arg(ms)
+                     .arg(command, args));
+}
+
+QString eventLog(int event, const QString &detail = QString())
+{
+    return QStringLiteral("EventLogComponent: EVENTLOG(%1, \"%2\")").arg(event).arg(detail);
+}
+
+QStringList startNotifications()
+{
+    return {retard("UPSController", "SET_SHUTDOWN_EXEC_TIME(-1)"),
+            retard("UPSController", "NOTIFY_SHUTDOWN(0)"),
+            retard("TrayIconController", "NOTIFY_SHUTDOWN_EVENT(1)"),
+            retard("SchedulerComponent", "NOTIFY_SHUTDOWN(0)"),
+            retard("LoginController", "NOTIFY_SHUTDOWN(0)")};
+}
+
+QStringList endNotifications()
+{
+    return {retard("TrayIconController", "NOTIFY_SHUTDOWN_EVENT(2)"),
+            retard("SchedulerComponent", "NOTIFY_SHUTDOWN(1)"),
+            retard("LoginController", "NOTIFY_SHUTDOWN(1)"),
+            retard("UPSController", "NOTIFY_SHUTDOWN(1)")};
+}
+
+QStringList matching(const QStringList &calls, const QString &part)
+{
+    QStringList result;
+    for (const QString &call : calls) {
+        if (call.contains(part))
+            result << call;
+    }
+    return result;
+}
+
+using Params = QMap<QString, int>;
+
+ShutdownData request(const std::string &command)
+{
+    return ShutdownData(command);
+}
+
+ShutdownData fired(unsigned long long handle, int event)
+{
+    ShutdownData data(EXEC_VYX_SHUTDOWN_PROC);
+    data.timerHandle = handle;
+    data.eventId = event;
+    return data;
+}
+
+ShutdownData step(const std::string &kind, int number)
+{
+    ShutdownData data(kind);
+    data.setProcCmd(number);
+    return data;
+}
+
+ShutdownData userRequest(long long seconds)
+{
+    ShutdownData data(EXEC_USER_SHUTDOWN_PROC);
+    data.setWaitTimeShutdownStart(seconds);
+    return data;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Params)
+
+class TestShutdownStateMachine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void powerFailureCountdown();
+    void recoveryDuringRunningShutdownOnlyClearsCountdown();
+    void communicationErrorDelayAndCountdown();
+    void communicationDelayDuringPowerCountdownStartsAtOnce();
+    void targetEventsFollowTheirFlags_data();
+    void targetEventsFollowTheirFlags();
+    void overLoadDelayRestartsAndRecovers();
+    void refusals();
+    void userRequestRestartsWaitOnlyWhileIdle();
+    void sequenceStepsAndUpsOrders_data();
+    void sequenceStepsAndUpsOrders();
+    void virtualMachineStep_data();
+    void virtualMachineStep();
+    void scheduledRestartMinutes_data();
+    void scheduledRestartMinutes();
+    void outletTimerAfterUpsOrderSendsNothing();
+    void urgentShutdown_data();
+    void urgentShutdown();
+    void urgentDuringUserShutdownKeepsItsParameters();
+    void failedOsShutdownReturnsToIdle_data();
+    void failedOsShutdownReturnsToIdle();
+    void completionCheck_data();
+    void completionCheck();
+    void pauseAndResume_data();
+    void pauseAndResume();
+    void status_data();
+    void status();
+    void parameterChangeEvents_data();
+    void parameterChangeEvents();
+    void getParamKinds();
+    void timerCreationFailure();
+
+private:
+    void setParams(const Params &values);
+    void setOption(const std::string &key, int value);
+    // Runs an event-driven shutdown started by `event` up to state 4.
+    QStringList runEventShutdown(int event);
+
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<FakeNeighbours> fake;
+    std::unique_ptr<ShutdownStateMachine> machine;
+};
+
+void TestShutdownStateMachine::init()
+{
+    root = std::make_unique<QTemporaryDir>();
+    QVERIFY(root->isValid());
+    qputenv("VYX_ROOT", root->path().toUtf8());
+    fake = std::make_unique<FakeNeighbours>();
+    machine = std::make_unique<ShutdownStateMachine>(fake.get());
+    fake->machine = machine.get();
+}
+
+void TestShutdownStateMachine::cleanup()
+{
+    fake->machine = nullptr;
+    machine.reset();
+    fake.reset();
+    root.reset();
+}
+
+void TestShutdownStateMachine::setParams(const Params &values)
+{
+    ShutdownParamData data;
+    data.setUPSOutputConcent(values.value("concent", 0));
+    data.setWaitTime(values.value("wait", 60));
+    data.setShutdownDelayTime(values.value("delay", 0));
+    data.setWaitExternalCmdTime(values.value("external", 0));
+    data.setShutdownExeTime(values.value("exe", 180));
+    data.setOSShutdownMode(values.value("osMode", 0));
+    data.setVirtualSvrShutdownMode(values.value("virtual", 0));
+    data.setUPSAutoStopType(values.value("autoStop", 1));
+    data.setVirtualSvrGuestShutdownMode(values.value("guest", 0));
+    data.setExternalDeviceWaitTimeA(values.value("a", 0));
+    data.setExternalDeviceWaitTimeB(values.value("b", 0));
+    data.setExternalDeviceWaitTimeC(values.value("c", 0));
+    data.setUPSIndex("");
+    QCOMPARE(machine->execSetParam(data), std::string("RES_SET_SHUTDOWN_PARAM{0}"));
+    fake->take();
+    fake->replayReplies.clear();
+}
+
+void TestShutdownStateMachine::setOption(const std::string &key, int value)
+{
+    ShutdownOptionData option;
+    option.setData(key, value);
+    QCOMPARE(machine->execSetOption(option), std::string("RES_SET_SHUTDOWN_OPTION{0}"));
+}
+
+QStringList TestShutdownStateMachine::runEventShutdown(int event)
+{
+    QStringList calls;
+    if (event == 2001) {
+        machine->notifyUPSEvent(2001, "");
+        machine->execTimerEvent(fired(5, 2001));
+    } else {
+        machine->notifyUPSEvent(event, "");
+        machine->execEvent(fired(5, event));
+    }
+    calls << fake->take();
+    for (int number = 2; number <= 4; ++number) {
+        if (machine->execEvent(step(VYX_SHUTDOWN_EXEC_PROC_CMD, number)) != 0)
+            return calls << QStringLiteral("<step %1 refused>").arg(number);
+        calls << fake->take();
+    }
+    return calls;
+}
+
+void TestShutdownStateMachine::powerFailureCountdown()
+{
+    setParams({{"delay", 10}, {"external", 20}, {"exe", 100}, {"b", 30}, {"c", 30}});
+    QCOMPARE(machine->notifyUPSEvent(2001, "[host Power Failure]"), std::string("ACK"));
+    QCOMPARE(fake->take(),
+             QStringList({create(60000, "EXEC_VYX_SHUTDOWN_FROM_TIMER", "2001"),
+                          timer("START_TIMER_ACTION(5)"),
+                          retard("UPSController", "SET_SHUTDOWN_EXEC_TIME(130)"),
+                          retard("TrayIconController", "NOTIFY_SHUTDOWN_PRE_EVENT(1,60,1)")}));
+
+    // A second power failure neither restarts nor replaces the countdown.
+    QCOMPARE(machine->notifyUPSEvent(2001, ""), std::string("ACK"));
+    QCOMPARE(fake->take(), QStringList());
+
+    QCOMPARE(machine->notifyUPSEvent(1001, ""), std::string("ACK"));
+    QCOMPARE(fake->take(),
+             QStringList({timer("STOP_TIMER_ACTION(5)"),
+                          retard("UPSController", "SET_SHUTDOWN_EXEC_TIME(-1)"),
+                          retard("TrayIconController", "NOTIFY_SHUTDOWN_PRE_EVENT(2,0,0)")}));
+
+    // The next countdown reprograms the same action.
+    machine->notifyUPSEvent(2001, "");
+    QCOMPARE(fake->take().mid(0, 2),
+             QStringList({timer("UPDATE_ACTION_DATA(5,ShtdnController,60000,"
+                                "\"EXEC_VYX_SHUTDOWN_FROM_TIMER\",\"2001\")"),
+                          timer("START_TIMER_ACTION(5)")}));
+
+    // Running out starts the event-driven shutdown.
+    QCOMPARE(machine->execTimerEvent(fired(5, 2001)), 0);
+    QCOMPARE(machine->state(), 1);
+    const QStringList started = fake->take();
+    QCOMPARE(started.first(), eventLog(3002));
+    QCOMPARE(started.mid(1, 5), startNotifications());
+    QCOMPARE(started.mid(6), QStringList({create(10000, "CMD_EXEC_VYXSHUTDOWN_PROC_COMMAND", "2"),
+                                          timer("START_TIMER_ACTION(6)")}));
+    QCOMPARE(fake->replayReplies, QStringList({"ACK"}));
+}
+
+void TestShutdownStateMachine::recoveryDuringRunningShutdownOnlyClearsCountdown()
+{
+    machine->notifyUPSEvent(2001, "");
+    machine->execTimerEvent(fired(5, 2001));
+    machine->execEvent(step(VYX_SHUTDOWN_EXEC_PROC_CMD, 2));
+    QCOMPARE(machine->state(), 2);
+    fake->take();
+
+    machine->notifyUPSEvent(1001, "");
+    // No tray countdown message while a shutdown runs.
+    QCOMPARE(fake->take(), QStringList({timer("STOP_TIMER_ACTION(5)"),
+                                        retard("UPSController", "SET_SHUTDOWN_EXEC_TIME(-1)")}));
+    QCOMPARE(machine->state(), 2);
+    QCOMPARE(machine->execEvent(step(VYX_SHUTDOWN_EXEC_PROC_CMD, 3)), 0);
+    QCOMPARE(machine->state(), 3);
+    // The countdown kind is gone: pausing has nothing to pause.
+    QCOMPARE(machine->notifyTrayIconEvent(2), std::string("NON"));
+}
+
+void TestShutdownStateMachine::communicationErrorDelayAndCountdown()
+{
+    setOption(KEY_OPTION_COMMUNICATION_ERROR, 1);
+    QCOMPARE(machine->notifyUPSEvent(2010, ""), std::string("SUCCESSFUL"));
+    QCOMPARE(fake->take(), QStringList({create(30000, "EXEC_VYX_SHUTDOWN_FROM_TIMER", "2010"),
+                                        timer("START_TIMER_ACTION(5)")}));
+
+    // Recovered within the delay: a firing already on its way changes nothing.
+    QCOMPARE(machine->notifyUPSEvent(1002, ""), std::string("SUCCESSFUL"));
+    QCOMPARE(fake->take(), QStringList({timer("STOP_TIMER_ACTION(5)")}));
+    QCOMPARE(machine->execTimerEvent(fired(5, 2010)), 0);
+    QCOMPARE(fake->take(), QStringList());
+    QCOMPARE(machine->state(), 0);
+
+    // Lost again and the delay runs out: the communication countdown starts.
+    machine->notifyUPSEvent(2010, "");
+    QCOMPARE(fake->take(), QStringList({timer("STOP_TIMER_ACTION(5)"),
+                                        timer("UPDATE_ACTION_DATA(5,ShtdnController,30000,"
+                                              "\"EXEC_VYX_SHUTDOWN_FROM_TIMER\",\"2010\")"),
+                                        timer("START_TIMER_ACTION(5)")}));
+    QCOMPARE(machine->execTimerEvent(fired(5, 2010)), 0);
+    QCOMPARE(machine->state(), 0);
+    QCOMPARE(fake->take(),
+             QStringList({create(60000, "EXEC_VYX_SHUTDOWN_FROM_TIMER", "2010"),
+                          timer("START_TIMER_ACTION(6)"),
+                          retard("UPSController", "SET_SHUTDOWN_EXEC_TIME(180)"),
+                          retard("TrayIconController", "NOTIFY_SHUTDOWN_PRE_EVENT(1,60,2)")}));
+
+    // Recovered during the countdown: both are stopped.
+    machine->notifyUPSEvent(1002, "");
+    QCOMPARE(fake->take(),
+             QStringList({timer("STOP_TIMER_ACTION(6)"),
+                          retard("UPSController", "SET_SHUTDOWN_EXEC_TIME(-1)"),
+                          retard("TrayIconController", "NOTIFY_SHUTDOWN_PRE_EVENT(2,0,0)"),
+                          timer("STOP_TIMER_ACTION(5)")}));
+    // A power-failure recovery does not stop a communication countdown.
+    machine->notifyUPSEvent(2010, "");
+    machine->execTimerEvent(fired(5, 2010));
+    fake->take();
+    machine->notifyUPSEvent(1001, "");
+    QCOMPARE(fake->take(), QStringList());
+}
+
+void TestShutdownStateMachine::communicationDelayDuringPowerCountdownStartsAtOnce()
+{
+    setOption(KEY_OPTION_COMMUNICATION_ERROR, 1);
+    machine->notifyUPSEvent(2001, ""); // countdown 5
+    machine->notifyUPSEvent(2010, ""); // delay 6
+    fake->take();
+    QCOMPARE(machine->execTimerEvent(fired(6, 2010)), 0);
+    QCOMPARE(machine->state(), 1);
+    const QStringList started = fake->take();
+    QVERIFY(!started.contains(eventLog(3002))); // only a power failure writes it
+    QCOMPARE(started.mid(0, 5), startNotifications());
+    // The power-failure countdown running out later is refused.
+    QCOMPARE(machine->execTimerEvent(fired(5, 2001)), -1);
+    QCOMPARE(fake->take(), QStringList());
+}
+
+void TestShutdownStateMachine::targetEventsFollowTheirFlags_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QStringList>("calls");
+
+    const QStringList none;
+    auto forwarded = [](int ms, const char *command, int event) {
+        return QStringList(
+            {create(ms, command, QString::number(event)), timer("START_TIMER_ACTION(5)")});
+    };
+    QTest::newRow("output over voltage on")
+        << 3013 << "OUTPUT_OVER_VOLTAGE" << 1 << forwarded(0, "EXEC_VYX_SHUTDOWN", 3013);
+    QTest::newRow("output over voltage off") << 3013 << "OUTPUT_OVER_VOLTAGE" << 0 << none;
+    QTest::newRow("bypass on") << 2009 << "BYPASS" << 1 << forwarded(0, "EXEC_VYX_SHUTDOWN", 2009);
+    QTest::newRow("test failed, weak battery")
+        << 3024 << "TEST_FAIL_BATTERY_WEAK" << 1 << forwarded(0, "EXEC_VYX_SHUTDOWN", 3024);
+    QTest::newRow("test failed, hardware")
+        << 3012 << "TEST_FAIL_HW_ABNORMAL" << 1 << forwarded(0, "EXEC_VYX_SHUTDOWN", 3012);
+    QTest::newRow("remaining time short")
+        << 3026 << "LACK_OF_REMAINING_UPTIME" << 1 << forwarded(0, "EXEC_VYX_SHUTDOWN", 3026);
+    QTest::newRow("battery low, urgent on")
+        << 3001 << "URGENT_SHUTDOWN" << 1 << forwarded(0, "EXEC_URGENCY_SHUTDOWN", 3001);
+    QTest::newRow("battery low, urgent off") << 3001 << "URGENT_SHUTDOWN" << 0 << none;
+    QTest::newRow("over load on") << 2006 << "OVER_LOAD" << 1
+                                  << forwarded(10000, "EXEC_VYX_SHUTDOWN_FROM_TIMER", 2006);
+    QTest::newRow("over load off") << 2006 << "OVER_LOAD" << 0 << none;
+    QTest::newRow("communication error off") << 2010 << "COMMUNICATION_ERROR" << 0 << none;
+    QTest::newRow("fan, other flag on") << 3020 << "TX_FAIL" << 1 << none;
+    QTest::newRow("unlisted event") << 3025 << "HW_ABNORMAL" << 1 << none;
+}
+
+void TestShutdownStateMachine::targetEventsFollowTheirFlags()
+{
+    QFETCH(int, event);
+    QFETCH(QString, option);
+    QFETCH(int, flag);
+    QFETCH(QStringList, calls);
+    setOption(option.toStdString(), flag);
+    const std::string reply = machine->notifyUPSEvent(event, "detail");
+    QCOMPARE(fake->take(), calls);
+    QCOMPARE(reply, std::string(calls.isEmpty() ? "ACK" : "SUCCESSFUL"));
+}
+
+void TestShutdownStateMachine::overLoadDelayRestartsAndRecovers()
+{
+    setOption(KEY_OPTION_OVER_LOAD, 1);
+    machine->notifyUPSEvent(2006, "");
+    fake->take();
+    machine->notifyUPSEvent(2006, "");
+    QCOMPARE(fake->take(), QStringList({timer("STOP_TIMER_ACTION(5)"),
+                                        timer("UPDATE_ACTION_DATA(5,ShtdnController,10000,"
+                                              "\"EXEC_VYX_SHUTDOWN_FROM_TIMER\",\"2006\")"),
+                                        timer("START_TIMER_ACTION(5)")}));
+
+    QCOMPARE(machine->notifyUPSEvent(1127, ""), std::string("SUCCESSFUL"));
+    QCOMPARE(fake->take(), QStringList({timer("STOP_TIMER_ACTION(5)")}));
+    // A firing that was already queued is refused.
+    QCOMPARE(machine->execTimerEvent(fired(5, 2006)), -1);
+    QCOMPARE(machine->state(), 0);
+
+    // Not recovered: the delay running out starts the shutdown.
+    machine->notifyUPSEvent(2006, "");
+    QCOMPARE(machine->execTimerEvent(fired(5, 2006)), 0);
+    QCOMPARE(machine->state(), 1);
+    // Once started, a recovery changes nothing.
+    machine->notifyUPSEvent(1127, "");
+    QCOMPARE(machine->state(), 1);
+    QCOMPARE(machine->execEvent(step(VYX_SHUTDOWN_EXEC_PROC_CMD, 2)), 0);
+}
+
+void TestShutdownStateMachine::refusals()
+{
+    QCOMPARE(machine->execEvent(step(VYX_SHUTDOWN_EXEC_PROC_CMD, 1)), -1);
+    QCOMPARE(machine->execEvent(step(VYX_SHUTDOWN_EXEC_PROC_CMD, 2)), -1);
+    QCOMPARE(machine->execEvent(step(SCHEDULE_SHUTDOWN_EXEC_PROC_CMD, 2)), -1);
+    QCOMPARE(machine->execEvent(request("SOMETHING_ELSE")), -1);
+    QCOMPARE(fake->take(), QStringList());
+
+    // A user shutdown in its external-command step.
+    machine->execEvent(userRequest(0));
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 1));
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 2));
+    QCOMPARE(machine->state(), 6);
+    fake->take();
+    QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 2)), -1);
+    QCOMPARE(machine->execEvent(step(VYX_SHUTDOWN_EXEC_PROC_CMD, 3)), -1);
+    QCOMPARE(machine->execEvent(request(EXEC_SCHEDULE_SHUTDOWN_PROC)), -1);
+    QCOMPARE(machine->execEvent(fired(9, 3013)), -1);
+    QCOMPARE(machine->execTimerEvent(fired(9, 2001)), -1);
+    QCOMPARE(fake->take(), QStringList());
+    QCOMPARE(machine->state(), 6);
+}
+
+void TestShutdownStateMachine::userRequestRestartsWaitOnlyWhileIdle()
+{
+    QCOMPARE(machine->execEvent(userRequest(30)), 0);
+    QCOMPARE(fake->take(), QStringList({create(30000, "CMD_EXEC_USERSHUTDOWN_PROC_COMMAND", "1"),
+                                        timer("START_TIMER_ACTION(5)")}));
+    QCOMPARE(machine->execEvent(userRequest(10)), 0);
+    QCOMPARE(fake->take(), QStringList({timer("STOP_TIMER_ACTION(5)"),
+                                        timer("UPDATE_ACTION_DATA(5,ShtdnController,10000,"
+                                              "\"CMD_EXEC_USERSHUTDOWN_PROC_COMMAND\",\"1\")"),
+                                        timer("START_TIMER_ACTION(5)")}));
+
+    QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 1)), 0);
+    QCOMPARE(machine->state(), 5);
+    const QStringList started = fake->take();
+    QCOMPARE(started.first(), eventLog(3006));
+    QCOMPARE(started.mid(1, 5), startNotifications());
+
+    // The user kind's action now carries the running sequence: a further
+    // request must not reprogram it.
+    for (int number = 1; number <= 4; ++number) {
+        QCOMPARE(machine->execEvent(userRequest(5)), -1);
+        QCOMPARE(fake->take(), QStringList());
+        if (number < 4)
+            QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number + 1)), 0);
+        fake->take();
+    }
+    QCOMPARE(machine->state(), 8);
+}
+
+void TestShutdownStateMachine::sequenceStepsAndUpsOrders_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("event");
+    QTest::addColumn<Params>("params");
+    QTest::addColumn<QStringList>("outletTimers"); // created when the shutdown starts
+    QTest::addColumn<QString>("upsOrder");         // empty: none
+    QTest::addColumn<QList<int>>("stepWaits");     // ms of the timers for steps 2, 3, 4
+    QTest::addColumn<QString>("osCommand");
+
+    const Params example = {{"delay", 10}, {"external", 20}, {"a", 60}, {"b", 15}, {"c", 40}};
+    QTest::newRow("power failure, outlet B ends early")
+        << "event" << 2001 << example
+        << QStringList({create(15000, "EXEC_UPS_OUTLET_SHUTDOWN", "1")})
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,-1,10)" << QList<int>({10000, 20000, 0})
+        << "EXEC_SHUTDOWN_OS(0)";
+    Params laterB = example;
+    laterB["b"] = 30;
+    QTest::newRow("power failure, outlet B at the UPS step")
+        << "event" << 2001 << laterB << QStringList()
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,0,10)" << QList<int>({10000, 20000, 0})
+        << "EXEC_SHUTDOWN_OS(0)";
+    QTest::newRow("fault event, OS mode used")
+        << "event" << 3013 << Params({{"osMode", 1}, {"a", 45}}) << QStringList()
+        << "EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(45,0,0)" << QList<int>({0, 5000, 0})
+        << "EXEC_SHUTDOWN_OS(1)";
+    QTest::newRow("bypass event without auto stop")
+        << "event" << 2009 << Params({{"autoStop", 0}, {"delay", 5}, {"b", 1}}) << QStringList()
+        << QString() << QList<int>({5000, 5000, 0}) << "EXEC_SHUTDOWN_OS(0)";
+    QTest::newRow("user, auto stop off, OS mode ignored")
+        << "user" << 0
+        << Params({{"autoStop", 0}, {"osMode", 1}, {"external", 7}, {"b", 7}, {"c", 7}})
+        << QStringList() << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(0,0,0)" << QList<int>({0, 7000, 0})
+        << "EXEC_SHUTDOWN_OS(0)";
+}
+
+void TestShutdownStateMachine::sequenceStepsAndUpsOrders()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, event);
+    QFETCH(Params, params);
+    QFETCH(QStringList, outletTimers);
+    QFETCH(QString, upsOrder);
+    QFETCH(QList<int>, stepWaits);
+    QFETCH(QString, osCommand);
+    setParams(params);
+    setOption(KEY_OPTION_OUTPUT_OVER_VOLTAGE, 1);
+    setOption(KEY_OPTION_BYPASS, 1);
+
+    QStringList started;
+    std::string stepKind;
+    if (kind == "event") {
+        stepKind = VYX_SHUTDOWN_EXEC_PROC_CMD;
+        // The countdown or forwarding timer takes handle 5.
+        machine->notifyUPSEvent(event, "");
+        fake->take();
+        QCOMPARE(event == 2001 ? machine->execTimerEvent(fired(5, event))
+                               : machine->execEvent(fired(5, event)),
+                 0);
+    } else {
+        stepKind = USER_SHUTDOWN_EXEC_PROC_CMD;
+        machine->execEvent(userRequest(0));
+        fake->take();
+        QCOMPARE(machine->execEvent(step(stepKind, 1)), 0);
+    }
+    started = fake->take();
+    // Each outlet timer is started as soon as it is made.
+    const QStringList outletCalls = matching(started, "\"EXEC_UPS_OUTLET_SHUTDOWN\"");
+    QCOMPARE(outletCalls, outletTimers);
+    for (const QString &outlet : outletCalls)
+        QVERIFY(
+            started.value(started.indexOf(outlet) + 1).startsWith(timer("START_TIMER_ACTION(")));
+    const QString stepCommand = kind == "event" ? "CMD_EXEC_VYXSHUTDOWN_PROC_COMMAND"
+                                                : "CMD_EXEC_USERSHUTDOWN_PROC_COMMAND";
+    auto stepTimer = [&](const QStringList &calls, const QString &number) {
+        for (const QString &call : calls) {
+            if (call.contains(stepCommand) && call.endsWith("\"" + number + "\")"))
+                return call;
+        }
+        return QString("<no timer for step %1>").arg(number);
+    };
+    QVERIFY2(stepTimer(started, "2").contains(QString(",%1,").arg(stepWaits[0])),
+             qPrintable(stepTimer(started, "2")));
+
+    QCOMPARE(machine->execEvent(step(stepKind, 2)), 0);
+    const QStringList external = fake->take();
+    QCOMPARE(external.first(), eventLog(3007));
+    QVERIFY2(stepTimer(external, "3").contains(QString(",%1,").arg(stepWaits[1])),
+             qPrintable(stepTimer(external, "3")));
+    QCOMPARE(matching(external, "EventLogComponent"),
+             QStringList({eventLog(3007), eventLog(1118)}));
+    QCOMPARE(matching(external, "ScriptExecutionController"),
+             QStringList({"ScriptExecutionController: EXEC_SHUTDOWN_SCRIPT"}));
+    QCOMPARE(matching(external, "OSController"), QStringList());
+    // An outlet whose time ends before the UPS step is stopped on its own.
+    if (!outletTimers.isEmpty()) {
+        QCOMPARE(machine->execOutletShutdown(1), 0);
+        QCOMPARE(fake->take(), QStringList({"UPSController: EXEC_UPS_OUTLET_B_SHUTDOWN(0)"}));
+    }
+
+    QCOMPARE(machine->execEvent(step(stepKind, 3)), 0);
+    const QStringList ups = fake->take();
+    QCOMPARE(matching(ups, "UPSController"),
+             upsOrder.isEmpty() ? QStringList() : QStringList({"UPSController: " + upsOrder}));
+    QVERIFY2(stepTimer(ups, "4").contains(QString(",%1,").arg(stepWaits[2])),
+             qPrintable(stepTimer(ups, "4")));
+
+    QCOMPARE(machine->execEvent(step(stepKind, 4)), 0);
+    const QStringList os = fake->take();
+    QCOMPARE(os.first(), eventLog(3009));
+    QVERIFY(os.contains(timer("STOP_TIMER_ACTION(5)")));
+    QCOMPARE(matching(os, "NOTIFY_COMPLETED_SHUTDOWN").size(), 1);
+    QCOMPARE(os.last(), "OSController: " + osCommand);
+    QCOMPARE(machine->state(), kind == "event" ? 4 : 8);
+    // The outlet stop sent early is not sent again.
+    QCOMPARE(machine->execOutletShutdown(1), 0);
+    QCOMPARE(fake->take(), QStringList());
+}
+
+void TestShutdownStateMachine::virtualMachineStep_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("guests");
+    QTest::addColumn<QStringList>("calls"); // to the event log and the OS controller
+    QTest::newRow("off") << 0 << 1 << QStringList({eventLog(3007), eventLog(1118)});
+    QTest::newRow("on, with guests") << 1 << 1
+                                     << QStringList({eventLog(3007), eventLog(1118), eventLog(1119),
+                                                     "OSController: EXEC_SHUTDOWN_VIRTUALPC(1)"});
+    QTest::newRow("on, without guests")
+        << 1 << 0
+        << QStringList({eventLog(3007), eventLog(1118), eventLog(1119),
+                        "OSController: EXEC_SHUTDOWN_VIRTUALPC(0)"});
+    QTest::newRow("other mode") << 2 << 1 << QStringList({eventLog(3007), eventLog(1118)});
+}
+
+void TestShutdownStateMachine::virtualMachineStep()
+{
+    QFETCH(int, mode);
+    QFETCH(int, guests);
+    QFETCH(QStringList, calls);
+    setParams({{"virtual", mode}, {"guest", guests}});
+    machine->execEvent(userRequest(0));
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 1));
+    fake->take();
+    QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 2)), 0);
+    QStringList seen;
+    for (const QString &call : fake->take()) {
+        if (call.startsWith("EventLogComponent") || call.startsWith("OSController"))
+            seen << call;
+    }
+    QCOMPARE(seen, calls);
+}
+
+void TestShutdownStateMachine::scheduledRestartMinutes_data()
+{
+    QTest::addColumn<int>("bootEnable");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("restart") << 1 << 120 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,118,0,0,0)";
+    QTest::newRow("no restart") << 0 << 120
+                                << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(0,120,0,0,0)";
+    QTest::newRow("restart sooner than the sequence")
+        << 1 << 1 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,0,0,0,0)";
+}
+
+void TestShutdownStateMachine::scheduledRestartMinutes()
+{
+    QFETCH(int, bootEnable);
+    QFETCH(int, interval);
+    QFETCH(QString, order);
+    setParams({{"delay", 60}, {"external", 60}, {"autoStop", 0}});
+    ShutdownData schedule(EXEC_SCHEDULE_SHUTDOWN_PROC);
+    schedule.bootEnable = bootEnable;
+    schedule.intervalMinutes = interval;
+    QCOMPARE(machine->execEvent(schedule), 0);
+    QCOMPARE(machine->state(), 9);
+    QCOMPARE(machine->execEvent(step(SCHEDULE_SHUTDOWN_EXEC_PROC_CMD, 2)), 0);
+    fake->take();
+    QCOMPARE(machine->execEvent(step(SCHEDULE_SHUTDOWN_EXEC_PROC_CMD, 3)), 0);
+    QCOMPARE(matching(fake->take(), "UPSController"), QStringList({"UPSController: " + order}));
+    QCOMPARE(machine->execEvent(step(SCHEDULE_SHUTDOWN_EXEC_PROC_CMD, 4)), 0);
+    QCOMPARE(machine->state(), 12);
+    QCOMPARE(fake->take().last(), QString("OSController: EXEC_SHUTDOWN_OS(0)"));
+}
+
+void TestShutdownStateMachine::outletTimerAfterUpsOrderSendsNothing()
+{
+    setParams({{"delay", 10}, {"external", 20}, {"a", 60}, {"b", 15}, {"c", 25}});
+    const QStringList calls = runEventShutdown(2001);
+    // Both outlets got timers; neither fired before the UPS order took them.
+    QCOMPARE(matching(calls, "\"EXEC_UPS_OUTLET_SHUTDOWN\"").size(), 2);
+    QVERIFY(calls.contains("UPSController: EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,0,0)"));
+    QCOMPARE(machine->execOutletShutdown(2), 0);
+    QCOMPARE(machine->execOutletShutdown(1), 0);
+    QCOMPARE(fake->take(), QStringList());
+}
+
+void TestShutdownStateMachine::urgentShutdown_data()
+{
+    QTest::addColumn<Params>("params");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("both outlets pending") << Params({{"a", 30}, {"b", 10}, {"c", 90}})
+                                          << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(30,30,30)";
+    QTest::newRow("no auto stop") << Params({{"a", 30}, {"autoStop", 0}}) << QString();
+}
+
+void TestShutdownStateMachine::urgentShutdown()
+{
+    QFETCH(Params, params);
+    QFETCH(QString, order);
+    setParams(params);
+    machine->notifyUPSEvent(3001, "");
+    fake->take();
+    ShutdownData urgent(EXEC_URGENCY_SHUTDOWN_PROC);
+    urgent.timerHandle = 5;
+    urgent.eventId = 3001;
+    QCOMPARE(machine->execEvent(urgent), 0);
+    QCOMPARE(machine->state(), 13);
+    const QStringList calls = fake->take();
+    QCOMPARE(calls.mid(0, 5), startNotifications());
+    // No outlet timers for an urgent shutdown.
+    QCOMPARE(matching(calls, "EXEC_UPS_OUTLET_SHUTDOWN"), QStringList());
+    QCOMPARE(matching(calls, "UPSController: "),
+             order.isEmpty() ? QStringList() : QStringList({"UPSController: " + order}));
+    QCOMPARE(matching(calls, "EventLogComponent"), QStringList({eventLog(3009)}));
+    QCOMPARE(calls.last(), QString("OSController: EXEC_URGENCY_OS_SHUTDOWN"));
+}
+
+void TestShutdownStateMachine::urgentDuringUserShutdownKeepsItsParameters()
+{
+    setParams({{"a", 40}, {"delay", 10}});
+    machine->execEvent(userRequest(0));
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 1));
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 2));
+    QCOMPARE(machine->state(), 6);
+    // Parameters stored meanwhile do not touch the running shutdown.
+    setParams({{"a", 100}});
+
+    QCOMPARE(machine->execEvent(request(EXEC_URGENCY_SHUTDOWN_PROC)), 0);
+    QCOMPARE(machine->state(), 13);
+    const QStringList calls = fake->take();
+    QCOMPARE(matching(calls, "NOTIFY_SHUTDOWN(0)"), QStringList());
+    QCOMPARE(matching(calls, "NOTIFY_SHUTDOWN_EVENT"), QStringList());
+    // The user sequence's step timer is stopped.
+    QVERIFY(calls.contains(timer("STOP_TIMER_ACTION(5)")));
+    QCOMPARE(matching(calls, "UPSController: "),
+             QStringList({"UPSController: EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(30,30,30)"}));
+    // The interrupted sequence's next step is refused.
+    QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 3)), -1);
+}
+
+void TestShutdownStateMachine::failedOsShutdownReturnsToIdle_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("refused") << "RES_EXEC_SHUTDOWN_OS{-1}";
+    QTest::newRow("bus error") << "Error";
+    QTest::newRow("other reply") << "RES_EXEC_SHUTDOWN_VIRTUALPC{0}";
+}
+
+void TestShutdownStateMachine::failedOsShutdownReturnsToIdle()
+{
+    QFETCH(QString, reply);
+    fake->osReply = reply.toStdString();
+    const QStringList calls = runEventShutdown(2001);
+    QCOMPARE(machine->state(), 0);
+    const int os = calls.indexOf("OSController: EXEC_SHUTDOWN_OS(0)");
+    QVERIFY(os > 0);
+    QCOMPARE(calls.mid(os + 1, 1), QStringList({timer("STOP_TIMER_ACTION(5)")})); // countdown
+    QCOMPARE(calls.mid(os + 2), endNotifications());
+
+    // The completion check posted before the request finds the machine idle.
+    QCOMPARE(machine->notifyShutdownFinished(GetNowTime() - 100000), 0);
+    QCOMPARE(fake->take(), QStringList());
+    // And the next power failure starts a new countdown on the same action.
+    machine->notifyUPSEvent(2001, "");
+    QVERIFY(fake->take().first().startsWith(timer("UPDATE_ACTION_DATA(5,")));
+}
+
+void TestShutdownStateMachine::completionCheck_data()
+{
+    QTest::addColumn<int>("age"); // ms since the check was posted
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("held up longer than the limit") << 2500 << true;
+    QTest::newRow("a normal retarder gap") << 600 << false;
+}
+
+void TestShutdownStateMachine::completionCheck()
+{
+    QFETCH(int, age);
+    QFETCH(bool, finished);
+    // Not in an end state: nothing at all.
+    QCOMPARE(machine->notifyShutdownFinished(GetNowTime() - 100000), 0);
+    machine->execEvent(userRequest(0));
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 1));
+    QCOMPARE(machine->notifyShutdownFinished(GetNowTime() - 100000), 0);
+    QCOMPARE(machine->state(), 5);
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 2));
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 3));
+    machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 4));
+    QCOMPARE(machine->state(), 8);
+    fake->take();
+
+    const long long before = GetNowTime();
+    QCOMPARE(machine->notifyShutdownFinished(before - age), 0);
+    const QStringList calls = fake->take();
+    if (finished) {
+        QCOMPARE(machine->state(), 0);
+        QCOMPARE(calls, endNotifications());
+    } else {
+        QCOMPARE(machine->state(), 8);
+        QCOMPARE(calls.size(), 1);
+        // The next check carries the time of this one.
+        const QString posted = calls.first();
+        QVERIFY2(
+            posted.startsWith(retard("ShtdnController", "NOTIFY_COMPLETED_SHUTDOWN(").chopped(2)),
+            qPrintable(posted));
+        const long long time = posted.section('(', 2).section(')', 0, 0).toLongLong();
+        QVERIFY(time >= before && time <= GetNowTime());
+    }
+}
+
+void TestShutdownStateMachine::pauseAndResume_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("timerReply");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("pause") << 2 << "SUCCESSFUL"
+                           << QStringList({timer("PAUSE_TIMER_ACTION(5)"), eventLog(2005)});
+    QTest::newRow("resume") << 1 << "SUCCESSFUL"
+                            << QStringList({timer("RESUME_TIMER_ACTION(5)"), eventLog(1059)});
+    // No event claims a pause or resume that did not happen.
+    QTest::newRow("pause refused")
+        << 2 << "FAILED" << QStringList({timer("PAUSE_TIMER_ACTION(5)")});
+    QTest::newRow("resume refused")
+        << 1 << "FAILED" << QStringList({timer("RESUME_TIMER_ACTION(5)")});
+    QTest::newRow("bus error") << 2 << "Error" << QStringList({timer("PAUSE_TIMER_ACTION(5)")});
+    QTest::newRow("other value") << 3 << "SUCCESSFUL" << QStringList();
+}
+
+void TestShutdownStateMachine::pauseAndResume()
+{
+    QFETCH(int, value);
+    QFETCH(QString, timerReply);
+    QFETCH(QStringList, calls);
+    QCOMPARE(machine->notifyTrayIconEvent(2), std::string("NON"));
+    QCOMPARE(fake->take(), QStringList());
+
+    machine->notifyUPSEvent(2001, "");
+    fake->take();
+    fake->timerReplies["PAUSE_TIMER_ACTION"] = timerReply.toStdString();
+    fake->timerReplies["RESUME_TIMER_ACTION"] = timerReply.toStdString();
+    const std::string result = machine->notifyTrayIconEvent(value);
+    QCOMPARE(fake->take(), calls);
+    QCOMPARE(result, calls.isEmpty() ? std::string("NON") : timerReply.toStdString());
+}
+
+void TestShutdownStateMachine::status_data()
+{
+    QTest::addColumn<bool>("countdown");
+    QTest::addColumn<QString>("timerReply");
+    QTest::addColumn<int>("countState");
+    QTest::addColumn<long long>("seconds");
+    QTest::newRow("no countdown") << false << QString() << 0 << 0LL;
+    QTest::newRow("paused with 42.9 s left")
+        << true << "RES_GET_TIMER_ACTION_STATE{0}{2,60000,42900}" << 2 << 42LL;
+    QTest::newRow("counting") << true << "RES_GET_TIMER_ACTION_STATE{0}{1,60000,59999}" << 1
+                              << 59LL;
+    QTest::newRow("stopped") << true << "RES_GET_TIMER_ACTION_STATE{0}{0,60000,60000}" << 0 << 60LL;
+    QTest::newRow("unknown action") << true << "RES_GET_TIMER_ACTION_STATE{-1}{-1,0,0}" << 0 << 0LL;
+    QTest::newRow("bus error") << true << "Error" << 0 << 0LL;
+}
+
+void TestShutdownStateMachine::status()
+{
+    QFETCH(bool, countdown);
+    QFETCH(QString, timerReply);
+    QFETCH(int, countState);
+    QFETCH(long long, seconds);
+    if (countdown) {
+        machine->notifyUPSEvent(2001, "");
+        fake->timerReplies["GET_TIMER_ACTION_STATE"] = timerReply.toStdString();
+    }
+    fake->take();
+    const ShutdownStateMachine::Status status = machine->getShutdownStatus();
+    QCOMPARE(status.running, false);
+    QCOMPARE(status.countState, countState);
+    QCOMPARE(status.remainingSeconds, seconds);
+    QCOMPARE(fake->take(),
+             countdown ? QStringList({timer("GET_TIMER_ACTION_STATE(5)")}) : QStringList());
+}
+
+void TestShutdownStateMachine::parameterChangeEvents_data()
+{
+    QTest::addColumn<Params>("changes");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("outlet B only")
+        << Params({{"b", 120}}) << QString() << "RES_SET_SHUTDOWN_PARAM{0}"
+        << QStringList({eventLog(1011, "B 120")});
+    QTest::newRow("outlets A and C")
+        << Params({{"a", 0}, {"c", 60}}) << QString() << "RES_SET_SHUTDOWN_PARAM{0}"
+        << QStringList({eventLog(1011, "A 0 C 60")});
+    QTest::newRow("wait and OS mode")
+        << Params({{"wait", 90}, {"osMode", 1}}) << QString() << "RES_SET_SHUTDOWN_PARAM{0}"
+        << QStringList({eventLog(1008, "90"), eventLog(1013)});
+    QTest::newRow("every noted item")
+        << Params({{"concent", 1},
+                   {"wait", 30},
+                   {"delay", 5},
+                   {"exe", 100},
+                   {"b", 7},
+                   {"osMode", 1},
+                   {"external", 9},
+                   {"autoStop", 0},
+                   {"virtual", 1}})
+        << QString() << "RES_SET_SHUTDOWN_PARAM{0}"
+        << QStringList({eventLog(1007, "1"), eventLog(1008, "30"), eventLog(1009, "5"),
+                        eventLog(1010, "100"), eventLog(1011, "B 7"), eventLog(1013),
+                        eventLog(1035, "9"), eventLog(1060), eventLog(1128)});
+    QTest::newRow("guest mode and index note nothing")
+        << Params({{"guest", 1}}) << "UPS-7"
+        << "RES_SET_SHUTDOWN_PARAM{0}" << QStringList();
+    QTest::newRow("store fails") << Params({{"b", 120}}) << "a\nb"
+                                 << "RES_SET_SHUTDOWN_PARAM{-1}" << QStringList();
+    QTest::newRow("out of range") << Params({{"wait", 36001}}) << QString()
+                                  << "RES_SET_SHUTDOWN_PARAM{-1}" << QStringList();
+}
+
+void TestShutdownStateMachine::parameterChangeEvents()
+{
+    QFETCH(Params, changes);
+    QFETCH(QString, index);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, events);
+    const Params base = {{"a", 30}};
+    setParams(base);
+    Params values = base;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        values[it.key()] = it.value();
+
+    ShutdownParamData data;
+    data.setUPSOutputConcent(values.value("concent", 0));
+    data.setWaitTime(values.value("wait", 60));
+    data.setShutdownDelayTime(values.value("delay", 0));
+    data.setWaitExternalCmdTime(values.value("external", 0));
+    data.setShutdownExeTime(values.value("exe", 180));
+    data.setOSShutdownMode(values.value("osMode", 0));
+    data.setVirtualSvrShutdownMode(values.value("virtual", 0));
+    data.setUPSAutoStopType(values.value("autoStop", 1));
+    data.setVirtualSvrGuestShutdownMode(values.value("guest", 0));
+    data.setExternalDeviceWaitTimeA(values.value("a", 0));
+    data.setExternalDeviceWaitTimeB(values.value("b", 0));
+    data.setExternalDeviceWaitTimeC(values.value("c", 0));
+    data.setUPSIndex(index.toStdString());
+    QCOMPARE(QString::fromStdString(machine->execSetParam(data)), reply);
+    QCOMPARE(fake->take(), events);
+    QCOMPARE(fake->replayReplies, QStringList(QVector<QString>(events.size(), "ACK").toList()));
+}
+
+void TestShutdownStateMachine::getParamKinds()
+{
+    QCOMPARE(machine->execGetParam(0),
+             std::string("RES_GET_SHUTDOWN_PARAM{0}{0,60,0,0,180,0,0,1,0,0,0,0,\"\"}"));
+    QCOMPARE(machine->execGetParam(3),
+             std::string("RES_GET_SHUTDOWN_PARAM{0}{0,10,0,0,180,0,0,1,0,0,0,0,\"\"}"));
+    QCOMPARE(machine->execGetParam(4), std::string());
+    QCOMPARE(machine->execGetParam(-1), std::string());
+}
+
+void TestShutdownStateMachine::timerCreationFailure()
+{
+    fake->timerReplies["CREATE_TIMER_ACTION"] = "Error";
+    // No countdown, nothing notified.
+    QCOMPARE(machine->notifyUPSEvent(2001, ""), std::string("ACK"));
+    QCOMPARE(fake->take(), QStringList({create(60000, "EXEC_VYX_SHUTDOWN_FROM_TIMER", "2001")}));
+    QCOMPARE(machine->notifyTrayIconEvent(2), std::string("NON"));
+
+    // A 2010 delay whose countdown cannot be created starts the shutdown at once.
+    setOption(KEY_OPTION_COMMUNICATION_ERROR, 1);
+    fake->timerReplies.erase("CREATE_TIMER_ACTION");
+    machine->notifyUPSEvent(2010, ""); // handle 5
+    fake->timerReplies["CREATE_TIMER_ACTION"] = " 12x";
+    fake->timerReplies["UPDATE_ACTION_DATA"] = "FAILED";
+    QCOMPARE(machine->execTimerEvent(fired(5, 2010)), 0);
+    // " 12x" reads as handle 12: the countdown started after all.
+    QCOMPARE(machine->state(), 0);
+    QCOMPARE(machine->notifyUPSEvent(1002, ""), std::string("SUCCESSFUL"));
+    machine->notifyUPSEvent(2010, "");
+    // The countdown exists (12) but cannot be reprogrammed: shutdown at once.
+    QCOMPARE(machine->execTimerEvent(fired(5, 2010)), 0);
+    QCOMPARE(machine->state(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestShutdownStateMachine)
+#include "tst_shutdownstatemachine.moc"
