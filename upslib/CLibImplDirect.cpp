@@ -61,8 +61,9 @@ std::unique_ptr<IUPSConnection> CLibImplDirect::makeTransport(TransportKind kind
     case File:
         return std::make_unique<CUPS_FILEConnection>();
     case USB:
+        return std::make_unique<CUPS_USBConnection>();
     case Serial:
-        break; // the USB and serial transports are not part of this build yet
+        return std::make_unique<CUPS_SerialConnection>();
     }
     return nullptr;
 }
@@ -74,6 +75,10 @@ IUPSConnection *CLibImplDirect::listingTransport(TransportKind kind)
         return &m_pipe;
     case File:
         return &m_file;
+    case USB:
+        return &m_usb;
+    case Serial:
+        return &m_serial;
     default:
         return nullptr;
     }

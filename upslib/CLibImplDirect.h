@@ -3,6 +3,8 @@
 #include "CLibImplBase.h"
 #include "CUPS_FILEConnection.h"
 #include "CUPS_PipeConnection.h"
+#include "CUPS_SerialConnection.h"
+#include "CUPS_USBConnection.h"
 
 #include <memory>
 #include <mutex>
@@ -33,7 +35,7 @@ public:
     void CloseConnection(void *handle) override;
     ILibClient *toLibClient(void *handle) override;
 
-    // A fresh transport of a kind; null for a kind this build has no transport for.
+    // A fresh transport of a kind.
     static std::unique_ptr<IUPSConnection> makeTransport(TransportKind kind);
 
 private:
@@ -41,6 +43,8 @@ private:
     IUPSConnection *listingTransport(TransportKind kind);
 
     std::mutex m_lock;
+    CUPS_SerialConnection m_serial;
+    CUPS_USBConnection m_usb;
     CUPS_PipeConnection m_pipe;
     CUPS_FILEConnection m_file;
 };

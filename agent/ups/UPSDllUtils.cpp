@@ -318,8 +318,13 @@ bool UPSDllUtils::getUPSStatusRange()
         return false;
     }
     const UpsStatusRangeData cached = m_upsData.getStatusRange();
-    if (range.inputVoltage != cached.inputVoltageNominal ||
-        range.outputFrequency != cached.outputFrequencyNominal) {
+    // Compared as the cache holds them, so a value the UPS does not report is not
+    // taken for a change at every reading.
+    const auto cachedForm = [](uint32_t value) {
+        return value == UT_NOT_AVAILABLE ? UpsData::INVALID_VALUE : uint64_t(value);
+    };
+    if (cachedForm(range.inputVoltage) != cached.inputVoltageNominal ||
+        cachedForm(range.outputFrequency) != cached.outputFrequencyNominal) {
         logInfo(
             "[INFO] getUPSStatusRange() InVol LE:" + unum(range.inputVoltageLowError) +
             " InVol LW:" + unum(range.inputVoltageLowWarning) + " InVol:" +

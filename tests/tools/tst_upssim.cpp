@@ -1,0 +1,179 @@
+#include "Scenario.h"
+#include "UpsSimulator.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+
+namespace {
+Scenario parse(const QString &text)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("s.scn").toStdString();
+    std::ofstream(path) << text.toStdString();
+    Scenario scenario;
+    std::string error;
+    if (!Scenario::load(path, scenario, error))
+        qWarning("%s", error.c_str());
+    return scenario;
+}
+
+char flag(const std::string &q1, int bit)
+{
+    return q1[38 + bit];
+}
+} // namespace
+
+class TestUpsSim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedScenariosLoad();
+    void badLinesAreReported_data();
+    void badLinesAreReported();
+    void statusFollowsTheScenario();
+    void orders_data();
+    void orders();
+    void settingsAndFixedReplies();
+};
+
+void TestUpsSim::shippedScenariosLoad()
+{
+    const QStringList files = QDir(SCENARIO_DIR).entryList({"*.scn"});
+    QVERIFY(files.size() >= 4);
+    for (const QString &name : files) {
+        Scenario scenario;
+        std::string error;
+        QVERIFY2(Scenario::load(QDir(SCENARIO_DIR).filePath(name).toStdString(), scenario, error),
+                 error.c_str());
+    }
+}
+
+void TestUpsSim::badLinesAreReported_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unknown statement") << "model X\nvoltage 230\n";
+    QTest::newRow("event without time") << "at mains off\n";
+    QTest::newRow("unknown event") << "at 3 mains maybe\n";
+    QTest::newRow("negative number") << "drain -1\n";
+    QTest::newRow("reply without =") << "reply Q1 (100.0\n";
+}
+
+void TestUpsSim::badLinesAreReported()
+{
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("s.scn").toStdString();
+    std::ofstream(path) << text.toStdString();
+    Scenario scenario;
+    std::string error;
+    QVERIFY(!Scenario::load(path, scenario, error));
+    QVERIFY2(error.find(":" + std::to_string(text.count('\n'))) != std::string::npos,
+             error.c_str());
+}
+
+void TestUpsSim::statusFollowsTheScenario()
+{
+    UpsSimulator ups(parse("model RUN-1\ncharge 50\ndrain 2\nrecharge 0\nlow 30\n"
+                           "at 3 mains off\nat 40 mains on\n"));
+    QCOMPARE(*ups.answer("Si ?", 0), std::string("RUN-1"));
+    struct Check
+    {
+        double at;
+        const char *input, *output;
+        char acFail, batteryLow;
+        const char *level;
+    };
+    const Check checks[] = {
+        {1, "100.0", "100.0", '0', '0', "050"},  {4, "000.0", "100.0", '1', '0', "048"},
+        {14, "000.0", "100.0", '1', '1', "028"}, {29, "000.0", "000.0", '1', '1', "000"},
+        {41, "100.0", "100.0", '0', '0', "000"},
+    };
+    for (const Check &c : checks) {
+        const std::string q1 = *ups.answer("Q1", c.at);
+        QCOMPARE(q1.size(), size_t(46));
+        QCOMPARE(q1.substr(1, 5), std::string(c.input));
+        QCOMPARE(q1.substr(13, 5), std::string(c.output));
+        QCOMPARE(flag(q1, 0), c.acFail);
+        QCOMPARE(flag(q1, 1), c.batteryLow);
+        QCOMPARE(*ups.answer("Bl ?", c.at), std::string(c.level));
+    }
+    std::vector<std::string> expected = {"MAINS OFF", "BATTERY EMPTY", "OUTPUT OFF", "MAINS ON",
+                                         "OUTPUT ON"};
+    QCOMPARE(ups.takeReports(), expected);
+}
+
+void TestUpsSim::orders_data()
+{
+    // steps: "time:command" sends a command, "time:+" / "time:-" expects the
+    // outputs on / off at that time. One minute lasts 10 s in every row.
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QStringList>("reports");
+
+    QTest::newRow("until recovery, mains on")
+        << ""
+        << "0:S.2 1.9:+ 2.1:- 2.2:+" << QStringList{"ORDER S.2", "OUTPUT OFF", "OUTPUT ON"};
+    QTest::newRow("until recovery, on battery")
+        << "at 1 mains off\nat 30 mains on\n"
+        << "0:S.2 2.1:- 29:- 30.1:+"
+        << QStringList{"ORDER S.2", "MAINS OFF", "OUTPUT OFF", "MAINS ON", "OUTPUT ON"};
+    QTest::newRow("scheduled restart") << ""
+                                       << "0:S.2R00001 1:+ 2.1:- 11.9:- 12.1:+"
+                                       << QStringList{"ORDER S.2R00001", "OUTPUT OFF", "OUTPUT ON"};
+    QTest::newRow("never restarts")
+        << ""
+        << "0:Sf01 9.9:+ 10.1:- 500:-" << QStringList{"ORDER Sf01", "OUTPUT OFF"};
+    QTest::newRow("after one failure")
+        << "at 5 mains off\nat 8 mains on\n"
+        << "0:Scr.2 2.1:- 4:- 6:- 8.1:+"
+        << QStringList{"ORDER Scr.2", "OUTPUT OFF", "MAINS OFF", "MAINS ON", "OUTPUT ON"};
+    QTest::newRow("cancel before the delay")
+        << ""
+        << "0:S05 1:C 60:+" << QStringList{"ORDER S05", "ORDER C"};
+    QTest::newRow("outlet B") << ""
+                              << "0:OBS.2 2.1:+" << QStringList{"ORDER OBS.2", "OUTLET B OFF"};
+}
+
+void TestUpsSim::orders()
+{
+    QFETCH(QString, events);
+    QFETCH(QString, steps);
+    QFETCH(QStringList, reports);
+
+    UpsSimulator ups(parse("minute 10\n" + events));
+    for (const QString &step : steps.split(' ')) {
+        const double at = step.section(':', 0, 0).toDouble();
+        const QString what = step.section(':', 1);
+        if (what == "+" || what == "-") {
+            ups.advance(at);
+            const std::string q1 = *ups.answer("Q1", at);
+            QVERIFY2(q1.substr(13, 5) == (what == "+" ? "100.0" : "000.0"), qPrintable(step));
+        } else {
+            QCOMPARE(*ups.answer(what.toStdString(), at), std::string("OK"));
+        }
+    }
+    QStringList got;
+    for (const auto &line : ups.takeReports())
+        got << QString::fromStdString(line);
+    QCOMPARE(got, reports);
+}
+
+void TestUpsSim::settingsAndFixedReplies()
+{
+    UpsSimulator ups(parse("reply Out ? = 230\nreply XX = A\\rB\nat 5 silent on\n"));
+    QCOMPARE(*ups.answer("Bld ?", 0), std::string("050"));
+    QCOMPARE(*ups.answer("BLD040", 0), std::string("OK"));
+    QCOMPARE(*ups.answer("Bld ?", 0), std::string("040"));
+    QCOMPARE(*ups.answer("BLD400", 0), std::string("NAK")); // out of the setting's form
+    QCOMPARE(*ups.answer("Out ?", 0), std::string("230"));
+    QCOMPARE(*ups.answer("XX", 0), std::string("A\rB"));
+    QCOMPARE(*ups.answer("WHAT", 0), std::string("NAK"));
+    QVERIFY(!ups.answer("Q1", 5));
+}
+
+QTEST_GUILESS_MAIN(TestUpsSim)
+#include "tst_upssim.moc"

@@ -1,0 +1,120 @@
+// upssim SCENARIO-FILE
+//
+// A simulated UPS on the master side of a pseudo-terminal. The first line on
+// standard output is the path of the slave side, which a serial transport opens
+// like a serial port. Further lines report what the UPS does (see README.md).
+// Ends on SIGTERM or SIGINT, or at the scenario's "end".
+
+#include "Scenario.h"
+#include "UpsSimulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace {
+volatile std::sig_atomic_t s_stop = 0;
+
+void onSignal(int)
+{
+    s_stop = 1;
+}
+
+void printLine(const std::string &line)
+{
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool writeAll(int fd, const std::string &bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: upssim SCENARIO-FILE\n");
+        return 2;
+    }
+    Scenario scenario;
+    std::string error;
+    if (!Scenario::load(argv[1], scenario, error)) {
+        std::fprintf(stderr, "upssim: %s\n", error.c_str());
+        return 2;
+    }
+
+    int master = -1;
+    int slave = -1;
+    struct termios raw;
+    ::cfmakeraw(&raw);
+    ::cfsetispeed(&raw, B2400);
+    ::cfsetospeed(&raw, B2400);
+    if (::openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
+        std::perror("upssim: openpty");
+        return 1;
+    }
+    // The slave stays open here too, so the master never reads end-of-file
+    // while the transport closes and reopens the port.
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    printLine(::ttyname(slave));
+
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    UpsSimulator ups(scenario);
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::string pending;
+    while (!s_stop && !ups.ended()) {
+        struct pollfd p = {master, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 50);
+        if (ready > 0 && (p.revents & POLLIN)) {
+            char buffer[256];
+            const ssize_t n = ::read(master, buffer, sizeof(buffer));
+            for (ssize_t i = 0; i < n; ++i) {
+                if (buffer[i] == '\n')
+                    continue;
+                if (buffer[i] != '\r') {
+                    pending += buffer[i];
+                    continue;
+                }
+                const std::string command = pending;
+                pending.clear();
+                if (command.empty())
+                    continue;
+                if (auto reply = ups.answer(command, seconds()))
+                    writeAll(master, *reply + "\r");
+            }
+        }
+        ups.advance(seconds());
+        for (const std::string &line : ups.takeReports())
+            printLine(line);
+    }
+    ::close(slave);
+    ::close(master);
+    return 0;
+}

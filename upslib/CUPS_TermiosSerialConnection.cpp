@@ -1,0 +1,185 @@
+#include "CUPS_TermiosSerialConnection.h"
+
+#include "DataRoot.h"
+#include "DeviceTableFile.h"
+#include "TransportCodes.h"
+
+#include <SerialPortRegistry.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+namespace kups {
+
+namespace {
+constexpr size_t StatusLineLength = 46; // the "Q1" reply of a UPS
+constexpr int MaxReplyChars = 64;
+constexpr int MaxNoisyDrains = 4; // counter value past which the line counts as noisy
+constexpr int MaxPolls = 499;     // counter value past which a reply counts as lost
+constexpr auto DrainPause = std::chrono::milliseconds(300);
+constexpr auto PollPause = std::chrono::milliseconds(10);
+constexpr auto ReopenPause = std::chrono::milliseconds(500);
+
+speed_t toSpeed(long baud)
+{
+    switch (baud) {
+    case 1200:
+        return B1200;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    default:
+        return B2400;
+    }
+}
+} // namespace
+
+CUPS_TermiosSerialConnection::~CUPS_TermiosSerialConnection()
+{
+    closeConnection();
+}
+
+void CUPS_TermiosSerialConnection::updateDeviceList()
+{
+    for (const std::string &path : vyxdev::SerialPortRegistry::portPaths(
+             dataRootPath("/dev"), dataRootPath("/sys/class/tty")))
+        deviceDic["COM:" + path] = path;
+    for (const std::string &path : extraSerialPorts()) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+            deviceDic["COM:" + path] = path;
+    }
+}
+
+std::map<std::string, std::string> CUPS_TermiosSerialConnection::deviceList() const
+{
+    return deviceDic;
+}
+
+int CUPS_TermiosSerialConnection::autoConnect()
+{
+    updateDeviceList();
+    for (const auto &entry : deviceDic) {
+        if (tryOpen(entry.second.c_str()) == TRANSPORT_OK) {
+            currentDevice = entry.second;
+            return TRANSPORT_OK;
+        }
+    }
+    return TRANSPORT_NOT_OPEN;
+}
+
+int CUPS_TermiosSerialConnection::openConnection(const char *name)
+{
+    const auto it = deviceDic.find(name ? name : "");
+    if (it == deviceDic.end())
+        return TRANSPORT_NOT_OPEN;
+    const std::string path = it->second;
+    if (tryOpen(path.c_str()) != TRANSPORT_OK)
+        return TRANSPORT_NOT_OPEN;
+    currentDevice = path;
+    return TRANSPORT_OK;
+}
+
+int CUPS_TermiosSerialConnection::tryOpen(const char *path)
+{
+    if (!openSerialPort(path, 2400)) {
+        std::string reply;
+        if (sendCommand("Q1", reply) == TRANSPORT_OK && reply.size() == StatusLineLength)
+            return TRANSPORT_OK;
+        closeConnection();
+    }
+    return isOpen() ? TRANSPORT_OK : TRANSPORT_NOT_OPEN;
+}
+
+std::optional<std::string> CUPS_TermiosSerialConnection::openSerialPort(const char *path, long baud)
+{
+    if (isOpen()) {
+        closeConnection();
+        std::this_thread::sleep_for(ReopenPause);
+    }
+    // O_NOCTTY: a UPS line must never become the controlling terminal of the agent.
+    serialFileDescriptor = ::open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (serialFileDescriptor == -1)
+        return std::string("Error: couldn't open serial port");
+    struct termios options;
+    std::memset(&options, 0, sizeof(options));
+    options.c_cflag = CS8 | CREAD | CLOCAL;
+    options.c_cc[VMIN] = 0;
+    options.c_cc[VTIME] = 0;
+    cfsetispeed(&options, toSpeed(baud));
+    cfsetospeed(&options, toSpeed(baud));
+    if (::tcsetattr(serialFileDescriptor, TCSANOW, &options) != 0) {
+        closeConnection();
+        return std::string("Error: couldn't get serial attributes");
+    }
+    return std::nullopt;
+}
+
+int CUPS_TermiosSerialConnection::readSerialPortBuffer(char *buffer, int length)
+{
+    int stored = 0;
+    unsigned char byte = 0;
+    while (stored < length && ::read(serialFileDescriptor, &byte, 1) == 1) {
+        if (byte != '\r')
+            buffer[stored++] = static_cast<char>(byte);
+    }
+    buffer[stored] = '\0';
+    return stored;
+}
+
+int CUPS_TermiosSerialConnection::sendCommand(const char *command, std::string &reply)
+{
+    const std::string line = std::string(command ? command : "") + "\r";
+    char area[MaxReplyChars + 1] = {};
+    std::lock_guard<std::mutex> lock(lock_);
+    if (!isOpen())
+        return TRANSPORT_NOT_OPEN;
+    int counter = -1;
+    try {
+        while (readSerialPortBuffer(area, MaxReplyChars) > 0) {
+            if (++counter > MaxNoisyDrains)
+                return TRANSPORT_NO_REPLY;
+            std::this_thread::sleep_for(DrainPause);
+        }
+        if (::write(serialFileDescriptor, line.data(), line.size()) < 0)
+            return TRANSPORT_NOT_OPEN;
+        int total = 0;
+        int quiet = 0;
+        for (;;) {
+            const int n = readSerialPortBuffer(area + total, MaxReplyChars - total);
+            total += n;
+            if (total >= MaxReplyChars)
+                break;
+            if (n == 0 && total >= 1) {
+                if (quiet > 1)
+                    break;
+                ++quiet;
+            }
+            if (++counter > MaxPolls)
+                return TRANSPORT_NOT_OPEN;
+            std::this_thread::sleep_for(PollPause);
+        }
+        reply.assign(area, static_cast<size_t>(total));
+        return TRANSPORT_OK;
+    } catch (const std::system_error &) {
+        return TRANSPORT_PLATFORM_EXCEPTION;
+    }
+}
+
+void CUPS_TermiosSerialConnection::closeConnection()
+{
+    if (serialFileDescriptor != -1) {
+        ::close(serialFileDescriptor);
+        serialFileDescriptor = -1;
+    }
+}
+
+} // namespace kups
