@@ -22,42 +22,6 @@
 
 namespace {
 
-// Keys of "UPSData.ini".
-const char kBuzzer[] = "SET_DATA_BUZZER";
-const char kBatteryLifeTest[] = "SET_DATA_BATTERY_LIFE_TEST";
-const char kOutputVoltage[] = "SET_DATA_OUTPUT_VOLTAGE";
-const char kInputSensitivity[] = "SET_DATA_INPUT_SENSITIVITY";
-const char kBatteryReplaceDate[] = "SET_DATA_BATTERY_REPLACE_DATE";
-const char kAutoReboot[] = "SET_DATA_AUTO_REBOOT";
-const char kDelayStart[] = "SET_DATA_DELAY_START";
-const char kRebootBatteryLevel[] = "SET_DATA_REBOOT_BATTERY_LEVEL";
-const char kOnADelay[] = "SET_DATA_ON_A_DELAY";
-const char kOnBDelay[] = "SET_DATA_ON_B_DELAY";
-const char kOnCDelay[] = "SET_DATA_ON_C_DELAY";
-const char kColdStart[] = "SET_DATA_COLD_START";
-const char kOutletB[] = "SET_DATA_OUTLET_B";
-const char kOutletC[] = "SET_DATA_OUTLET_C";
-
-// Keys of "UPSParam.ini".
-const char kConnectIdentify[] = "PARAM_CONNECT_IDENTIFY";
-const char kConnectPort[] = "PARAM_CONNECT_PORT";
-const char kConnectName[] = "PARAM_CONNECT_UPS_NAME";
-const char kConnectSerial[] = "PARAM_CONNECT_UPS_SERIAL";
-const char kSearchCom[] = "PARAM_SEARCH_COM";
-const char kComSearchType[] = "PARAM_DATA_COMSEARCH_TYPE";
-const char kSyncPriority[] = "PARAM_DATA_SYNC_PRIORITY";
-const char kMaxBackupTime[] = "PARAM_DATA_MAX_BACKUP_TIME";
-const char kCmdOnStartDelay[] = "PARAM_DATA_CMD_ON_START_DELAY";
-const char kUsedStartDate[] = "PARAM_USED_START_DATE";
-const char kNextReplaceDate[] = "PARAM_NEXT_BATTERY_REPLACE_DATE";
-const char kLogTerm[] = "PARAM_DATA_LOG_RECODE_TERM";
-const char kLogIntNormal[] = "PARAM_DATA_LOG_RECODE_INT_NORMAL";
-const char kLogIntBack[] = "PARAM_DATA_LOG_RECODE_INT_BACK";
-const char kObservePeriod[] = "PARAM_DATA_OBSERVE_TIMER_VALUE";
-const char kSyncPeriod[] = "PARAM_DATA_SYNC_TIMER_VALUE";
-
-const char kNoDate[] = "00000000";
-
 // Console UPS states the data-log period depends on.
 constexpr int UI_STATE_ON_LINE = 0;
 constexpr int UI_STATE_COM_ERROR = 1;
@@ -272,7 +236,7 @@ CommunicationData UPSController::receive(CommunicationData message)
     const int rc = Dispatch(getDispatchTable(), nullptr, message.getMessage(), this);
     if (rc != 0 && m_reply.getMessage().empty()) {
         const std::string answer =
-            m_dataLog ? m_dataLog->ComDispatch(message.getMessage().c_str()) : "UNKNOWN_COMMAND";
+            m_dataLog ? m_dataLog->ComDispatch(message.getMessage()) : "UNKNOWN_COMMAND";
         m_reply = CommunicationData(answer);
         if (answer == "RES_DELETE_ALL_DATALOG{0}")
             sendNotifyDeleteALLDataLog();
@@ -402,8 +366,8 @@ int UPSController::cmdSetComSearchType(message_header *, parameter *values, void
 
 void UPSController::saveRetardTimer()
 {
-    m_observePeriod = convToInt(paramValue(kObservePeriod));
-    m_syncPeriod = convToInt(paramValue(kSyncPeriod));
+    m_observePeriod = convToInt(paramValue(UPS_PARAM_DATA_OBSERVE_TIMER_VALUE));
+    m_syncPeriod = convToInt(paramValue(UPS_PARAM_DATA_SYNC_TIMER_VALUE));
 }
 
 void UPSController::setObserveUpsTimer()
@@ -448,8 +412,7 @@ unsigned long long UPSController::convTimerHandle(const std::string &text)
             throw std::invalid_argument("negative handle");
         return std::stoull(text, nullptr, 10);
     } catch (const std::exception &error) {
-        std::cout << " Convert TimerHandle Error [" << text << "] : " << error.what()
-                  << std::endl;
+        std::cout << " Convert TimerHandle Error [" << text << "] : " << error.what() << std::endl;
         return 0;
     }
 }
@@ -458,18 +421,16 @@ bool UPSController::startDataLogTimer()
 {
     if (m_dataLogTimerHandle == 0)
         return false;
-    return call(ADDR_KEY_TIMER_CTRL, "START_TIMER_ACTION(" +
-                                         std::to_string(m_dataLogTimerHandle) + ")") ==
-           STR_RESPONCE_SUCCESS;
+    return call(ADDR_KEY_TIMER_CTRL, "START_TIMER_ACTION(" + std::to_string(m_dataLogTimerHandle) +
+                                         ")") == STR_RESPONCE_SUCCESS;
 }
 
 bool UPSController::stopDataLogTimer()
 {
     if (m_dataLogTimerHandle == 0)
         return false;
-    return call(ADDR_KEY_TIMER_CTRL, "STOP_TIMER_ACTION(" +
-                                         std::to_string(m_dataLogTimerHandle) + ")") ==
-           STR_RESPONCE_SUCCESS;
+    return call(ADDR_KEY_TIMER_CTRL, "STOP_TIMER_ACTION(" + std::to_string(m_dataLogTimerHandle) +
+                                         ")") == STR_RESPONCE_SUCCESS;
 }
 
 bool UPSController::setDataLogTimer(long long seconds)
@@ -505,32 +466,32 @@ bool UPSController::setDataLogRecoedTimer()
 
 int UPSController::getDataLogRecordTerm()
 {
-    return convToInt(paramValue(kLogTerm));
+    return convToInt(paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM));
 }
 
 int UPSController::getDataLogRecordIntNormal()
 {
-    return convToInt(paramValue(kLogIntNormal));
+    return convToInt(paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL));
 }
 
 int UPSController::getDataLogRecordIntBack()
 {
-    return convToInt(paramValue(kLogIntBack));
+    return convToInt(paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_BACK));
 }
 
 int UPSController::getDefaultDataLogRecordTerm()
 {
-    return convToInt(defaultValue("DEFAULT_PARAM_DATA_LOG_RECODE_TERM"));
+    return convToInt(defaultValue(UPS_DEFAULT_PARAM_DATA_LOG_RECODE_TERM));
 }
 
 int UPSController::getDefaultDataLogRecordIntNormal()
 {
-    return convToInt(defaultValue("DEFAULT_PARAM_DATA_LOG_RECODE_INT_NORMAL"));
+    return convToInt(defaultValue(UPS_DEFAULT_PARAM_DATA_LOG_RECODE_INT_NO));
 }
 
 int UPSController::getDefaultDataLogRecordIntBack()
 {
-    return convToInt(defaultValue("DEFAULT_PARAM_DATA_LOG_RECODE_INT_BACK"));
+    return convToInt(defaultValue(UPS_DEFAULT_PARAM_DATA_LOG_RECODE_INT_BA));
 }
 
 // ---- settings access ----
@@ -570,7 +531,7 @@ bool UPSController::writeData(const std::map<std::string, std::string> &changes)
 std::vector<std::string> UPSController::getSearchCom()
 {
     std::vector<std::string> ports;
-    const std::string text = paramValue(kSearchCom);
+    const std::string text = paramValue(UPS_PARAM_SEARCH_COM);
     size_t start = 0;
     while (start < text.size()) {
         const size_t comma = text.find(',', start);
@@ -586,72 +547,72 @@ std::vector<std::string> UPSController::getSearchCom()
 
 int UPSController::getKindOfComSearch()
 {
-    return convToInt(paramValue(kComSearchType));
+    return convToInt(paramValue(UPS_PARAM_DATA_COMSEARCH_TYPE));
 }
 
 int UPSController::getSettingSyncPriority()
 {
-    const std::string text = paramValue(kSyncPriority);
+    const std::string text = paramValue(UPS_PARAM_DATA_SYNC_PRIORITY);
     return text.empty() ? 1 : convToInt(text);
 }
 
 int UPSController::getMaxBackupTime()
 {
-    return convToInt(paramValue(kMaxBackupTime));
+    return convToInt(paramValue(UPS_PARAM_DATA_MAX_BACKUP_TIME));
 }
 
 int UPSController::getCmdOnStartDelay()
 {
-    return convToInt(paramValue(kCmdOnStartDelay));
+    return convToInt(paramValue(UPS_PARAM_DATA_CMD_ON_START_DELAY));
 }
 
 std::string UPSController::getBatteryUsedStartDate()
 {
-    const std::string date = paramValue(kUsedStartDate);
-    return date.empty() ? kNoDate : date;
+    const std::string date = paramValue(UPS_PARAM_USED_START_DATE);
+    return date.empty() ? UPS_PARAM_DEFALT_BATTERY_DATE : date;
 }
 
 std::string UPSController::getNextBatteryReplayceDate()
 {
-    const std::string date = paramValue(kNextReplaceDate);
-    return date.empty() ? kNoDate : date;
+    const std::string date = paramValue(UPS_PARAM_NEXT_BATTERY_REPLACE_DATE);
+    return date.empty() ? UPS_PARAM_DEFALT_BATTERY_DATE : date;
 }
 
 upsRebootInfo UPSController::getDefaultRebootInfo()
 {
-    return upsRebootInfo{defaultValue("DEFAULT_DATA_AUTO_REBOOT"),
-                         defaultValue("DEFAULT_DATA_DELAY_START"),
-                         defaultValue("DEFAULT_DATA_LOAD")};
+    return upsRebootInfo{defaultValue(UPS_DEFAULT_DATA_AUTO_REBOOT),
+                         defaultValue(UPS_DEFAULT_DATA_DELAY_START),
+                         defaultValue(UPS_DEFAULT_DATA_LOAD)};
 }
 
 int UPSController::getDefaultCmdOnStartDelay()
 {
-    return convToInt(defaultValue("DEFAULT_DATA_CMD_ON_START_DELAY"));
+    return convToInt(defaultValue(UPS_DEFAULT_DATA_CMD_ON_START_DELAY));
 }
 
 upsOutputDelayInfo UPSController::getDefaultOutputDelayInfo()
 {
-    return upsOutputDelayInfo{defaultValue("DEFAULT_DATA_ON_DELAY_OUTLET_A"),
-                              defaultValue("DEFAULT_DATA_ON_DELAY_OUTLET_B"),
-                              defaultValue("DEFAULT_DATA_ON_DELAY_OUTLET_C")};
+    return upsOutputDelayInfo{defaultValue(UPS_DEFAULT_DATA_ON_DELAY_OUTLET_A),
+                              defaultValue(UPS_DEFAULT_DATA_ON_DELAY_OUTLET_B),
+                              defaultValue(UPS_DEFAULT_DATA_ON_DELAY_OUTLET_C)};
 }
 
 std::string UPSController::getDefaultColdStart()
 {
-    return defaultValue("DEFAULT_DATA_COLD_START");
+    return defaultValue(UPS_DEFAULT_DATA_COLD_START);
 }
 
 void UPSController::getDefaultMaxBackupTime(int *normal, int *shortTime, int *longTime)
 {
-    *normal = convToInt(defaultValue("DEFAULT_DATA_MAX_BACKUP_TIME_NORMAL"));
-    *shortTime = convToInt(defaultValue("DEFAULT_DATA_MAX_BACKUP_TIME_SHORT"));
-    *longTime = convToInt(defaultValue("DEFAULT_DATA_MAX_BACKUP_TIME_LONG"));
+    *normal = convToInt(defaultValue(UPS_DEFAULT_DATA_MAX_BACKUP_TIME_NORMAL));
+    *shortTime = convToInt(defaultValue(UPS_DEFAULT_DATA_MAX_BACKUP_TIME_SHORT));
+    *longTime = convToInt(defaultValue(UPS_DEFAULT_DATA_MAX_BACKUP_TIME_LONG));
 }
 
 bool UPSController::setBuzzerOnOff(const std::string &value, bool report)
 {
-    const std::string old = m_settings.getUPSDataValue(kBuzzer);
-    const bool stored = writeData({{kBuzzer, value}});
+    const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BUZZER);
+    const bool stored = writeData({{UPS_SET_DATA_BUZZER, value}});
     if (report && old != value)
         sendEventLog(1048, m_dll.getEventLogMsg(1048, value));
     return stored;
@@ -659,8 +620,8 @@ bool UPSController::setBuzzerOnOff(const std::string &value, bool report)
 
 bool UPSController::setBatteryTest(const std::string &value, bool report)
 {
-    const std::string old = m_settings.getUPSDataValue(kBatteryLifeTest);
-    const bool stored = writeData({{kBatteryLifeTest, value}});
+    const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_LIFE_TEST);
+    const bool stored = writeData({{UPS_SET_DATA_BATTERY_LIFE_TEST, value}});
     if (report && old != value)
         sendEventLog(1049, m_dll.getEventLogMsg(1049, value));
     return stored;
@@ -668,8 +629,8 @@ bool UPSController::setBatteryTest(const std::string &value, bool report)
 
 bool UPSController::setColdStart(const std::string &value, bool report)
 {
-    const std::string old = m_settings.getUPSDataValue(kColdStart);
-    const bool stored = writeData({{kColdStart, value}});
+    const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_COLD_START);
+    const bool stored = writeData({{UPS_SET_DATA_COLD_START, value}});
     if (report && old != value)
         sendEventLog(1112, m_dll.getEventLogMsg(1112, value));
     return stored;
@@ -677,8 +638,8 @@ bool UPSController::setColdStart(const std::string &value, bool report)
 
 bool UPSController::setBatteryReplace(const std::string &value, bool report)
 {
-    const std::string old = m_settings.getUPSDataValue(kBatteryReplaceDate);
-    const bool stored = writeData({{kBatteryReplaceDate, value}});
+    const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_REPLACE_DATE);
+    const bool stored = writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, value}});
     if (report && old != value)
         sendEventLog(1039, m_dll.getEventLogMsg(1039, value));
     return stored;
@@ -687,10 +648,10 @@ bool UPSController::setBatteryReplace(const std::string &value, bool report)
 bool UPSController::setSensitivity(const std::string &outputVoltage,
                                    const std::string &inputSensitivity, bool report)
 {
-    const std::string oldVoltage = m_settings.getUPSDataValue(kOutputVoltage);
-    const std::string oldSensitivity = m_settings.getUPSDataValue(kInputSensitivity);
-    const bool stored =
-        writeData({{kOutputVoltage, outputVoltage}, {kInputSensitivity, inputSensitivity}});
+    const std::string oldVoltage = m_settings.getUPSDataValue(UPS_SET_DATA_OUTPUT_VOLTAGE);
+    const std::string oldSensitivity = m_settings.getUPSDataValue(UPS_SET_DATA_INPUT_SENSITIVITY);
+    const bool stored = writeData({{UPS_SET_DATA_OUTPUT_VOLTAGE, outputVoltage},
+                                   {UPS_SET_DATA_INPUT_SENSITIVITY, inputSensitivity}});
     if (report && (oldVoltage != outputVoltage || oldSensitivity != inputSensitivity))
         sendEventLog(1057, m_dll.getEventLogMsg(1057, outputVoltage + "/" + inputSensitivity));
     return stored;
@@ -699,12 +660,12 @@ bool UPSController::setSensitivity(const std::string &outputVoltage,
 bool UPSController::setRebootInfo(const std::string &autoReboot, const std::string &delayStart,
                                   const std::string &rebootBatteryLevel, bool report)
 {
-    const std::string oldReboot = m_settings.getUPSDataValue(kAutoReboot);
-    const std::string oldDelay = m_settings.getUPSDataValue(kDelayStart);
-    const std::string oldLevel = m_settings.getUPSDataValue(kRebootBatteryLevel);
-    const bool stored = writeData({{kAutoReboot, autoReboot},
-                                   {kDelayStart, delayStart},
-                                   {kRebootBatteryLevel, rebootBatteryLevel}});
+    const std::string oldReboot = m_settings.getUPSDataValue(UPS_SET_DATA_AUTO_REBOOT);
+    const std::string oldDelay = m_settings.getUPSDataValue(UPS_SET_DATA_DELAY_START);
+    const std::string oldLevel = m_settings.getUPSDataValue(UPS_SET_DATA_REBOOT_BATTERY_LEVEL);
+    const bool stored = writeData({{UPS_SET_DATA_AUTO_REBOOT, autoReboot},
+                                   {UPS_SET_DATA_DELAY_START, delayStart},
+                                   {UPS_SET_DATA_REBOOT_BATTERY_LEVEL, rebootBatteryLevel}});
     if (report) {
         if (oldReboot != autoReboot)
             sendEventLog(1014, m_dll.getEventLogMsg(1014, autoReboot));
@@ -719,10 +680,12 @@ bool UPSController::setRebootInfo(const std::string &autoReboot, const std::stri
 bool UPSController::setOutputDelayInfo(const std::string &delayA, const std::string &delayB,
                                        const std::string &delayC, bool report)
 {
-    const std::string oldA = m_settings.getUPSDataValue(kOnADelay);
-    const std::string oldB = m_settings.getUPSDataValue(kOnBDelay);
-    const std::string oldC = m_settings.getUPSDataValue(kOnCDelay);
-    const bool stored = writeData({{kOnADelay, delayA}, {kOnBDelay, delayB}, {kOnCDelay, delayC}});
+    const std::string oldA = m_settings.getUPSDataValue(UPS_SET_DATA_ON_A_DELAY);
+    const std::string oldB = m_settings.getUPSDataValue(UPS_SET_DATA_ON_B_DELAY);
+    const std::string oldC = m_settings.getUPSDataValue(UPS_SET_DATA_ON_C_DELAY);
+    const bool stored = writeData({{UPS_SET_DATA_ON_A_DELAY, delayA},
+                                   {UPS_SET_DATA_ON_B_DELAY, delayB},
+                                   {UPS_SET_DATA_ON_C_DELAY, delayC}});
     if (report) {
         std::string text;
         const auto part = [&text](const char *letter, const std::string &value) {
@@ -744,8 +707,8 @@ bool UPSController::setOutputDelayInfo(const std::string &delayA, const std::str
 
 bool UPSController::setOutputBControl(const std::string &value)
 {
-    const std::string old = m_settings.getUPSDataValue(kOutletB);
-    const bool stored = writeData({{kOutletB, value}});
+    const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_OUTLET_B);
+    const bool stored = writeData({{UPS_SET_DATA_OUTLET_B, value}});
     if (old != value) {
         const int id = value == "1" ? 1053 : 1054;
         sendEventLog(id, m_dll.getEventLogMsg(id, ""));
@@ -755,8 +718,8 @@ bool UPSController::setOutputBControl(const std::string &value)
 
 bool UPSController::setOutputCControl(const std::string &value)
 {
-    const std::string old = m_settings.getUPSDataValue(kOutletC);
-    const bool stored = writeData({{kOutletC, value}});
+    const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_OUTLET_C);
+    const bool stored = writeData({{UPS_SET_DATA_OUTLET_C, value}});
     if (old != value) {
         const int id = value == "1" ? 1055 : 1056;
         sendEventLog(id, m_dll.getEventLogMsg(id, ""));
@@ -766,8 +729,8 @@ bool UPSController::setOutputCControl(const std::string &value)
 
 bool UPSController::setSearchCom(const std::string &value)
 {
-    const std::string old = paramValue(kSearchCom);
-    const bool stored = writeParam({{kSearchCom, value}});
+    const std::string old = paramValue(UPS_PARAM_SEARCH_COM);
+    const bool stored = writeParam({{UPS_PARAM_SEARCH_COM, value}});
     if (old != value) {
         const int id = value.empty() ? 1023 : 1022;
         sendEventLog(id, m_dll.getEventLogMsg(id, value));
@@ -777,8 +740,8 @@ bool UPSController::setSearchCom(const std::string &value)
 
 bool UPSController::setMaxBackupTime(const std::string &value)
 {
-    const std::string old = paramValue(kMaxBackupTime);
-    const bool stored = writeParam({{kMaxBackupTime, value}});
+    const std::string old = paramValue(UPS_PARAM_DATA_MAX_BACKUP_TIME);
+    const bool stored = writeParam({{UPS_PARAM_DATA_MAX_BACKUP_TIME, value}});
     if (old != value)
         sendEventLog(1110, m_dll.getEventLogMsg(1110, value));
     return stored;
@@ -786,8 +749,8 @@ bool UPSController::setMaxBackupTime(const std::string &value)
 
 bool UPSController::setCmdOnStartDelay(const std::string &value)
 {
-    const std::string old = paramValue(kCmdOnStartDelay);
-    const bool stored = writeParam({{kCmdOnStartDelay, value}});
+    const std::string old = paramValue(UPS_PARAM_DATA_CMD_ON_START_DELAY);
+    const bool stored = writeParam({{UPS_PARAM_DATA_CMD_ON_START_DELAY, value}});
     if (old != value)
         sendEventLog(1113, m_dll.getEventLogMsg(1113, value));
     return stored;
@@ -795,22 +758,22 @@ bool UPSController::setCmdOnStartDelay(const std::string &value)
 
 bool UPSController::setKindOfComSearch(const std::string &value)
 {
-    return writeParam({{kComSearchType, value}});
+    return writeParam({{UPS_PARAM_DATA_COMSEARCH_TYPE, value}});
 }
 
 bool UPSController::setSettingSyncPriority(const std::string &value)
 {
-    return writeParam({{kSyncPriority, value}});
+    return writeParam({{UPS_PARAM_DATA_SYNC_PRIORITY, value}});
 }
 
 bool UPSController::setUPSInstration(const std::string &value)
 {
-    return writeParam({{kUsedStartDate, value}});
+    return writeParam({{UPS_PARAM_USED_START_DATE, value}});
 }
 
 bool UPSController::setNextBatteryReplaceDate(const std::string &value)
 {
-    return writeParam({{kNextReplaceDate, value}});
+    return writeParam({{UPS_PARAM_NEXT_BATTERY_REPLACE_DATE, value}});
 }
 
 void UPSController::updateBatteryInfo(bool report)
@@ -826,34 +789,34 @@ bool UPSController::upsReadsSetting(const std::string &key)
 {
     // The device layer reads a missing buzzer as "2" and missing start-delay and
     // battery-level values as "0"; those must not reach the agent's copy.
-    if (key == kBuzzer)
+    if (key == UPS_SET_DATA_BUZZER)
         return !m_dll.getBuzzerSettingList().empty();
-    if (key == kDelayStart)
+    if (key == UPS_SET_DATA_DELAY_START)
         return m_dll.getRebootInfoEnable().delayStart == "1";
-    if (key == kRebootBatteryLevel)
+    if (key == UPS_SET_DATA_REBOOT_BATTERY_LEVEL)
         return m_dll.getRebootInfoEnable().rebootBatteryLevel == "1";
     return true;
 }
 
 bool UPSController::upsWritesSetting(const std::string &key)
 {
-    if (key == kBuzzer)
+    if (key == UPS_SET_DATA_BUZZER)
         return !m_dll.getBuzzerSettingList().empty();
-    if (key == kBatteryLifeTest)
+    if (key == UPS_SET_DATA_BATTERY_LIFE_TEST)
         return m_dll.getBatteryTestEnable() == "1";
-    if (key == kAutoReboot)
+    if (key == UPS_SET_DATA_AUTO_REBOOT)
         return m_dll.getRebootInfoEnable().autoReboot == "1";
-    if (key == kDelayStart)
+    if (key == UPS_SET_DATA_DELAY_START)
         return m_dll.getRebootInfoEnable().delayStart == "1";
-    if (key == kRebootBatteryLevel)
+    if (key == UPS_SET_DATA_REBOOT_BATTERY_LEVEL)
         return m_dll.getRebootInfoEnable().rebootBatteryLevel == "1";
-    if (key == kOnADelay)
+    if (key == UPS_SET_DATA_ON_A_DELAY)
         return m_dll.getOutputDelayInfoEnable().onADelay == "1";
-    if (key == kOnBDelay)
+    if (key == UPS_SET_DATA_ON_B_DELAY)
         return m_dll.getOutputDelayInfoEnable().onBDelay == "1";
-    if (key == kOnCDelay)
+    if (key == UPS_SET_DATA_ON_C_DELAY)
         return m_dll.getOutputDelayInfoEnable().onCDelay == "1";
-    if (key == kColdStart)
+    if (key == UPS_SET_DATA_COLD_START)
         return m_dll.getColdStartEnable() == "1";
     // Output voltage and input sensitivity: the device layer checks them itself.
     return true;
@@ -874,27 +837,27 @@ namespace {
 // One row of the full synchronisation: the agent key and where its UPS value is.
 struct SyncRow
 {
-    const char *key;
+    const std::string *key;
     std::string upsComparisionData::*ups;
     bool fill;
     bool toAgent;
 };
 
 const SyncRow kSyncRows[] = {
-    {kBuzzer, &upsComparisionData::buzzer, true, true},
-    {kBatteryLifeTest, &upsComparisionData::batteryLifeTest, true, true},
-    {kOutputVoltage, &upsComparisionData::outputVoltage, true, true},
-    {kInputSensitivity, &upsComparisionData::inputSensitivity, true, true},
-    {kBatteryReplaceDate, &upsComparisionData::batteryReplace, false, false},
-    {kAutoReboot, &upsComparisionData::autoReboot, true, true},
-    {kDelayStart, &upsComparisionData::delayStart, true, true},
-    {kRebootBatteryLevel, &upsComparisionData::rebootBatteryLevel, true, true},
-    {kOnADelay, &upsComparisionData::onADelay, true, true},
-    {kOnBDelay, &upsComparisionData::onBDelay, true, true},
-    {kOnCDelay, &upsComparisionData::onCDelay, true, true},
-    {kColdStart, &upsComparisionData::coldStart, true, true},
-    {kOutletB, &upsComparisionData::outletBControl, false, false},
-    {kOutletC, &upsComparisionData::outletCControl, false, false},
+    {&UPS_SET_DATA_BUZZER, &upsComparisionData::buzzer, true, true},
+    {&UPS_SET_DATA_BATTERY_LIFE_TEST, &upsComparisionData::batteryLifeTest, true, true},
+    {&UPS_SET_DATA_OUTPUT_VOLTAGE, &upsComparisionData::outputVoltage, true, true},
+    {&UPS_SET_DATA_INPUT_SENSITIVITY, &upsComparisionData::inputSensitivity, true, true},
+    {&UPS_SET_DATA_BATTERY_REPLACE_DATE, &upsComparisionData::batteryReplace, false, false},
+    {&UPS_SET_DATA_AUTO_REBOOT, &upsComparisionData::autoReboot, true, true},
+    {&UPS_SET_DATA_DELAY_START, &upsComparisionData::delayStart, true, true},
+    {&UPS_SET_DATA_REBOOT_BATTERY_LEVEL, &upsComparisionData::rebootBatteryLevel, true, true},
+    {&UPS_SET_DATA_ON_A_DELAY, &upsComparisionData::onADelay, true, true},
+    {&UPS_SET_DATA_ON_B_DELAY, &upsComparisionData::onBDelay, true, true},
+    {&UPS_SET_DATA_ON_C_DELAY, &upsComparisionData::onCDelay, true, true},
+    {&UPS_SET_DATA_COLD_START, &upsComparisionData::coldStart, true, true},
+    {&UPS_SET_DATA_OUTLET_B, &upsComparisionData::outletBControl, false, false},
+    {&UPS_SET_DATA_OUTLET_C, &upsComparisionData::outletCControl, false, false},
 };
 
 } // namespace
@@ -932,9 +895,9 @@ void UPSController::setBlankUPSData()
     auto data = m_settings.getUPSData();
     const upsComparisionData ups = m_dll.getUPSComparisionData();
     for (const SyncRow &row : kSyncRows) {
-        if (!row.fill || !upsReadsSetting(row.key))
+        if (!row.fill || !upsReadsSetting(*row.key))
             continue;
-        std::string &value = data[row.key];
+        std::string &value = data[*row.key];
         if (value.empty())
             value = ups.*row.ups;
     }
@@ -948,10 +911,10 @@ bool UPSController::setUPSDataToAgentData()
     const upsComparisionData ups = m_dll.getUPSComparisionData();
     bool changed = false;
     for (const SyncRow &row : kSyncRows) {
-        if (!row.toAgent || !upsReadsSetting(row.key))
+        if (!row.toAgent || !upsReadsSetting(*row.key))
             continue;
         const std::string &upsValue = ups.*row.ups;
-        std::string &value = data[row.key];
+        std::string &value = data[*row.key];
         if (!upsValue.empty() && upsValue != value) {
             value = upsValue;
             changed = true;
@@ -971,7 +934,7 @@ bool UPSController::setAgentDataToUPS()
         return !app.empty() && !upsValue.empty() && app != upsValue;
     };
     // Writes one setting; only a write the UPS accepted counts.
-    const auto single = [&](const char *key, const std::string &upsValue,
+    const auto single = [&](const std::string &key, const std::string &upsValue,
                             int (UPSDllUtils::*setter)(int)) {
         const std::string &app = data[key];
         if (!differs(app, upsValue) || !upsWritesSetting(key))
@@ -982,22 +945,22 @@ bool UPSController::setAgentDataToUPS()
         if ((m_dll.*setter)(number) == 0)
             written = true;
         else
-            logInfo(std::string("[SYNC] ") + key + " : the UPS refused " + app);
+            logInfo("[SYNC] " + key + " : the UPS refused " + app);
     };
 
-    single(kBuzzer, ups.buzzer, &UPSDllUtils::setBuzzerOnOff);
-    single(kBatteryLifeTest, ups.batteryLifeTest, &UPSDllUtils::setBatteryTest);
+    single(UPS_SET_DATA_BUZZER, ups.buzzer, &UPSDllUtils::setBuzzerOnOff);
+    single(UPS_SET_DATA_BATTERY_LIFE_TEST, ups.batteryLifeTest, &UPSDllUtils::setBatteryTest);
 
-    const std::string &appVoltage = data[kOutputVoltage];
-    const std::string &appSensitivity = data[kInputSensitivity];
+    const std::string &appVoltage = data[UPS_SET_DATA_OUTPUT_VOLTAGE];
+    const std::string &appSensitivity = data[UPS_SET_DATA_INPUT_SENSITIVITY];
     if (differs(appVoltage, ups.outputVoltage) || differs(appSensitivity, ups.inputSensitivity)) {
         // The call writes both values; one the agent does not hold as a number
         // keeps the UPS's own.
         int voltage = 0;
         int sensitivity = 0;
-        const bool voltageOk = isInteger(appVoltage, &voltage) ||
-                               (!differs(appVoltage, ups.outputVoltage) &&
-                                isInteger(ups.outputVoltage, &voltage));
+        const bool voltageOk =
+            isInteger(appVoltage, &voltage) ||
+            (!differs(appVoltage, ups.outputVoltage) && isInteger(ups.outputVoltage, &voltage));
         const bool sensitivityOk = isInteger(appSensitivity, &sensitivity) ||
                                    (!differs(appSensitivity, ups.inputSensitivity) &&
                                     isInteger(ups.inputSensitivity, &sensitivity));
@@ -1011,13 +974,14 @@ bool UPSController::setAgentDataToUPS()
         }
     }
 
-    single(kAutoReboot, ups.autoReboot, &UPSDllUtils::setAutoReboot);
-    single(kDelayStart, ups.delayStart, &UPSDllUtils::setDelayStart);
-    single(kRebootBatteryLevel, ups.rebootBatteryLevel, &UPSDllUtils::setRebootBatteryLevelInfo);
-    single(kOnADelay, ups.onADelay, &UPSDllUtils::setOnOutletADelayInfo);
-    single(kOnBDelay, ups.onBDelay, &UPSDllUtils::setOnOutletBDelayInfo);
-    single(kOnCDelay, ups.onCDelay, &UPSDllUtils::setOnOutletCDelayInfo);
-    single(kColdStart, ups.coldStart, &UPSDllUtils::setColdStart);
+    single(UPS_SET_DATA_AUTO_REBOOT, ups.autoReboot, &UPSDllUtils::setAutoReboot);
+    single(UPS_SET_DATA_DELAY_START, ups.delayStart, &UPSDllUtils::setDelayStart);
+    single(UPS_SET_DATA_REBOOT_BATTERY_LEVEL, ups.rebootBatteryLevel,
+           &UPSDllUtils::setRebootBatteryLevelInfo);
+    single(UPS_SET_DATA_ON_A_DELAY, ups.onADelay, &UPSDllUtils::setOnOutletADelayInfo);
+    single(UPS_SET_DATA_ON_B_DELAY, ups.onBDelay, &UPSDllUtils::setOnOutletBDelayInfo);
+    single(UPS_SET_DATA_ON_C_DELAY, ups.onCDelay, &UPSDllUtils::setOnOutletCDelayInfo);
+    single(UPS_SET_DATA_COLD_START, ups.coldStart, &UPSDllUtils::setColdStart);
     return written;
 }
 
@@ -1089,7 +1053,8 @@ Record queryResult(const Record &ups, const Record &app, bool differs, bool upsW
 
 bool UPSController::getBatteryTestSync(std::string *out)
 {
-    std::vector<QueryValue> values = {{"BatteryTest", kBatteryLifeTest, m_dll.getBatteryTest(), ""}};
+    std::vector<QueryValue> values = {
+        {"BatteryTest", UPS_SET_DATA_BATTERY_LIFE_TEST, m_dll.getBatteryTest(), ""}};
     const bool differs = syncOnQuery(
         values, [this](const std::vector<int> &n) { return m_dll.setBatteryTest(n[0]); },
         [&] { setBatteryTest(values[0].ups, false); });
@@ -1099,7 +1064,8 @@ bool UPSController::getBatteryTestSync(std::string *out)
 
 bool UPSController::getColdStartSync(std::string *out)
 {
-    std::vector<QueryValue> values = {{"ColdStart", kColdStart, m_dll.getColdStart(), ""}};
+    std::vector<QueryValue> values = {
+        {"ColdStart", UPS_SET_DATA_COLD_START, m_dll.getColdStart(), ""}};
     const bool differs = syncOnQuery(
         values, [this](const std::vector<int> &n) { return m_dll.setColdStart(n[0]); },
         [&] { setColdStart(values[0].ups, false); });
@@ -1109,7 +1075,7 @@ bool UPSController::getColdStartSync(std::string *out)
 
 bool UPSController::getBuzzerOnOffSync(std::string *out)
 {
-    std::vector<QueryValue> values = {{"Buzzer", kBuzzer, m_dll.getBuzzerOnOff(), ""}};
+    std::vector<QueryValue> values = {{"Buzzer", UPS_SET_DATA_BUZZER, m_dll.getBuzzerOnOff(), ""}};
     const bool differs = syncOnQuery(
         values, [this](const std::vector<int> &n) { return m_dll.setBuzzerOnOff(n[0]); },
         [&] { setBuzzerOnOff(values[0].ups, false); });
@@ -1121,12 +1087,11 @@ bool UPSController::getSensitivitySync(upsSensitivityInfo *out)
 {
     const upsSensitivityInfo ups = m_dll.getSensitivity();
     std::vector<QueryValue> values = {
-        {"Sensitivity(Output)", kOutputVoltage, ups.outputVoltage, ""},
-        {"Sensitivity(Input)", kInputSensitivity, ups.inputSensitivity, ""},
+        {"Sensitivity(Output)", UPS_SET_DATA_OUTPUT_VOLTAGE, ups.outputVoltage, ""},
+        {"Sensitivity(Input)", UPS_SET_DATA_INPUT_SENSITIVITY, ups.inputSensitivity, ""},
     };
     const bool differs = syncOnQuery(
-        values,
-        [this](const std::vector<int> &n) { return m_dll.setSensitivity(n[0], n[1]); },
+        values, [this](const std::vector<int> &n) { return m_dll.setSensitivity(n[0], n[1]); },
         [&] { setSensitivity(ups.outputVoltage, ups.inputSensitivity, false); });
     const upsSensitivityInfo app{values[0].app, values[1].app};
     *out = queryResult(ups, app, differs, getSettingSyncPriority() == 0);
@@ -1137,13 +1102,12 @@ bool UPSController::getRebootInfoSync(upsRebootInfo *out)
 {
     const upsRebootInfo ups = m_dll.getRebootInfo();
     std::vector<QueryValue> values = {
-        {"Reboot(AutoReboot)", kAutoReboot, ups.autoReboot, ""},
-        {"Reboot(DelayStart)", kDelayStart, ups.delayStart, ""},
-        {"Reboot(RebootBatLev)", kRebootBatteryLevel, ups.rebootBatteryLevel, ""},
+        {"Reboot(AutoReboot)", UPS_SET_DATA_AUTO_REBOOT, ups.autoReboot, ""},
+        {"Reboot(DelayStart)", UPS_SET_DATA_DELAY_START, ups.delayStart, ""},
+        {"Reboot(RebootBatLev)", UPS_SET_DATA_REBOOT_BATTERY_LEVEL, ups.rebootBatteryLevel, ""},
     };
     const bool differs = syncOnQuery(
-        values,
-        [this](const std::vector<int> &n) { return m_dll.setRebootInfo(n[0], n[1], n[2]); },
+        values, [this](const std::vector<int> &n) { return m_dll.setRebootInfo(n[0], n[1], n[2]); },
         [&] { setRebootInfo(ups.autoReboot, ups.delayStart, ups.rebootBatteryLevel, false); });
     const upsRebootInfo app{values[0].app, values[1].app, values[2].app};
     *out = queryResult(ups, app, differs, getSettingSyncPriority() == 0);
@@ -1154,9 +1118,9 @@ bool UPSController::getOutputDelayInfoSync(upsOutputDelayInfo *out)
 {
     const upsOutputDelayInfo ups = m_dll.getOutputDelayInfo();
     std::vector<QueryValue> values = {
-        {"OutputDelay(OutA)", kOnADelay, ups.onADelay, ""},
-        {"OutputDelay(OutB)", kOnBDelay, ups.onBDelay, ""},
-        {"OutputDelay(OutC)", kOnCDelay, ups.onCDelay, ""},
+        {"OutputDelay(OutA)", UPS_SET_DATA_ON_A_DELAY, ups.onADelay, ""},
+        {"OutputDelay(OutB)", UPS_SET_DATA_ON_B_DELAY, ups.onBDelay, ""},
+        {"OutputDelay(OutC)", UPS_SET_DATA_ON_C_DELAY, ups.onCDelay, ""},
     };
     const bool differs = syncOnQuery(
         values,
@@ -1171,19 +1135,22 @@ bool UPSController::getOutputDelayInfoSync(upsOutputDelayInfo *out)
 
 void UPSController::initComSetting()
 {
-    m_settings.readUPSComFile();
-    const std::string kind = m_settings.getUPSComValue("KIND_OF_COMSEARCH");
-    const std::string port = m_settings.getUPSComValue("COMPORT");
-    // Only a search kind the agent knows is taken over; anything else would
-    // leave the agent searching nowhere or on USB only.
-    if (kind == "0" || kind == "1" || kind == "2")
-        setKindOfComSearch(kind);
-    else
-        logInfo("[ERR] initComSetting() KIND_OF_COMSEARCH not taken over: " + kind);
-    setSearchCom("");
-    if (!port.empty())
-        setSearchCom(port);
-    m_settings.deleteUPSComDataFile();
+    // The settings object keeps only the keys the file holds with a usable
+    // value, so a key missing from the hand-off wipes nothing. The file is put
+    // aside only once its values are stored; otherwise the next start retries.
+    if (!m_settings.readUPSComFile())
+        return;
+    bool stored = true;
+    if (m_settings.hasUPSComValue(UPS_COM_DATA_KIND_OF_COMSEARCH))
+        stored = setKindOfComSearch(m_settings.getUPSComValue(UPS_COM_DATA_KIND_OF_COMSEARCH));
+    if (m_settings.hasUPSComValue(UPS_COM_DATA_PORT)) {
+        const std::string port = m_settings.getUPSComValue(UPS_COM_DATA_PORT);
+        stored = setSearchCom("") && stored;
+        if (!port.empty())
+            stored = setSearchCom(port) && stored;
+    }
+    if (stored)
+        m_settings.deleteUPSComDataFile();
 }
 
 int UPSController::openUpsAuto()
@@ -1350,10 +1317,10 @@ bool UPSController::checkConnectPort(const std::string &port)
 
 void UPSController::setConnectInfo(const upsConnectInfo &info)
 {
-    writeParam({{kConnectIdentify, info.identify},
-                {kConnectPort, info.port},
-                {kConnectName, info.model},
-                {kConnectSerial, info.serial}});
+    writeParam({{UPS_PARAM_CONNECT_IDENTIFY, info.identify},
+                {UPS_PARAM_CONNECT_PORT, info.port},
+                {UPS_PARAM_CONNECT_UPS_NAME, info.model},
+                {UPS_PARAM_CONNECT_UPS_SERIAL, info.serial}});
     if (isComPort(info.port))
         setSearchCom(info.port);
 }
@@ -1361,10 +1328,10 @@ void UPSController::setConnectInfo(const upsConnectInfo &info)
 upsConnectInfo UPSController::getConnectInfo()
 {
     upsConnectInfo info;
-    info.identify = paramValue(kConnectIdentify);
-    info.port = paramValue(kConnectPort);
-    info.model = paramValue(kConnectName);
-    info.serial = paramValue(kConnectSerial);
+    info.identify = paramValue(UPS_PARAM_CONNECT_IDENTIFY);
+    info.port = paramValue(UPS_PARAM_CONNECT_PORT);
+    info.model = paramValue(UPS_PARAM_CONNECT_UPS_NAME);
+    info.serial = paramValue(UPS_PARAM_CONNECT_UPS_SERIAL);
     return info;
 }
 
@@ -1386,8 +1353,7 @@ void UPSController::reservedCloseUps(void *handle, bool sendError)
 
 bool UPSController::reopenGuardActive() const
 {
-    return m_shutdownFinishedSeen &&
-           m_clock->nowMs() < m_lastShutdownFinished + REOPEN_GUARD_MS;
+    return m_shutdownFinishedSeen && m_clock->nowMs() < m_lastShutdownFinished + REOPEN_GUARD_MS;
 }
 
 int UPSController::execObserveUpsStatus()
@@ -1531,8 +1497,8 @@ int UPSController::execShutdownOrder(const char *name, UPS_SHUTDOWN_TYPE type, l
             return;
         }
         if ((m_dll.*order)(static_cast<uint64_t>(value)) != 0) {
-            logInfo(std::string("[ERR] ") + name + " outlet " + which +
-                    " order refused, delay " + std::to_string(value));
+            logInfo(std::string("[ERR] ") + name + " outlet " + which + " order refused, delay " +
+                    std::to_string(value));
             result = -1;
         }
     };
@@ -1559,14 +1525,14 @@ int UPSController::execUPSUserShutdownForShutdown(long long a, long long b, long
 
 int UPSController::execUPSACFailShutdonwForShutdown(long long a, long long b, long long c)
 {
-    return execShutdownOrder("EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN", UPS_SHUTDOWN_UNTIL_RECOVER,
-                             a, 0, b, c);
+    return execShutdownOrder("EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN", UPS_SHUTDOWN_UNTIL_RECOVER, a,
+                             0, b, c);
 }
 
 int UPSController::execUPSAbnormalShutdownForShutdown(long long a, long long b, long long c)
 {
-    return execShutdownOrder("EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN", UPS_SHUTDOWN_INFINITE, a,
-                             0, b, c);
+    return execShutdownOrder("EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN", UPS_SHUTDOWN_INFINITE, a, 0,
+                             b, c);
 }
 
 int UPSController::execUPSUrgencyShutdownForShutdown(long long a, long long b, long long c)
@@ -1661,8 +1627,7 @@ int UPSController::execGetUpsEventForTrayicon()
 std::string UPSController::convToRemoteAgentDataStr(const upsInfoRemoteAgent &info)
 {
     return "{" + EscapeSequence::encode(info.model) + "," + info.upsState + "," +
-           info.batteryState + "," + EscapeSequence::encode(info.port) + "," + info.commError +
-           "}";
+           info.batteryState + "," + EscapeSequence::encode(info.port) + "," + info.commError + "}";
 }
 
 int UPSController::execGetUPSInfoForRemoteAgent()
@@ -1704,10 +1669,12 @@ int UPSController::execRecordDataLog()
 void UPSController::setDataLogInfo(const std::string &term, const std::string &normalInterval,
                                    const std::string &batteryInterval)
 {
-    const std::string oldTerm = paramValue(kLogTerm);
-    const std::string oldNormal = paramValue(kLogIntNormal);
-    const std::string oldBack = paramValue(kLogIntBack);
-    writeParam({{kLogTerm, term}, {kLogIntNormal, normalInterval}, {kLogIntBack, batteryInterval}});
+    const std::string oldTerm = paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM);
+    const std::string oldNormal = paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL);
+    const std::string oldBack = paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_BACK);
+    writeParam({{UPS_PARAM_DATA_LOG_RECODE_TERM, term},
+                {UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL, normalInterval},
+                {UPS_PARAM_DATA_LOG_RECODE_INT_BACK, batteryInterval}});
     if (oldTerm != term) {
         sendEventLog(1019, m_dll.getEventLogMsg(1019, term));
         sendNotifyUpDataLogTermForOutputLog(term);

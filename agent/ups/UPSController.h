@@ -227,7 +227,7 @@ private:
     struct QueryValue
     {
         const char *label;
-        const char *key;
+        std::string key;
         std::string ups;
         std::string app;
     };
