@@ -760,9 +760,24 @@ void TestUpsController::dataLogPeriodFollowsPowerSource()
     send("OBSERVE_UPS_STATUS");
     QCOMPARE(timer->take(), toBattery);
 
-    // Every record starts the one-shot action again; the period stays.
+    // Every record starts the one-shot action again; the period stays. A load
+    // the UPS did not report is recorded as 0.
+    {
+        std::lock_guard<std::recursive_mutex> lock(fake().mutex);
+        UPS_STATUS_SET &status = fake().unit(kPort).status;
+        status.outputVoltage = 990;
+        status.load = 0x7FFFFFFF;
+        status.internalTemperature = 25;
+    }
+    send("OBSERVE_UPS_STATUS");
+    timer->take();
     QCOMPARE(send("RECORD_DATA_LOG(7)"), std::string());
     QCOMPARE(timer->take(), QStringList({"START_TIMER_ACTION(7)"}));
+    const QString headline = QString::fromStdString(send("GET_HEADLINE_DATALOG(5)"));
+    QVERIFY2(headline.startsWith("RES_GET_HEADLINE_DATALOG{0}{"), qPrintable(headline));
+    QVERIFY2(headline.endsWith(",\"AB1234UPS700\",1000,990,0,0,0,25,30,0,100}"),
+             qPrintable(headline));
+    QCOMPARE(headline.count('{'), 2);
     send("OBSERVE_UPS_STATUS");
     QVERIFY(timer->take().isEmpty());
 

@@ -93,11 +93,11 @@ void TestUpsControllerAgent::initTestCase()
     QVERIFY(writeFile(programs + "KavexUPSDevices.conf",
                       "VENDOR\t0\nSERIAL\t" + slave.toUtf8() + "\n"));
     // The agent searches that port and records every second on line and on battery.
-    QVERIFY(writeFile(productDir() + "/INI/UPSParam.ini",
-                      "[UPS_PARAM]\nPARAM_DATA_COMSEARCH_TYPE=1\nPARAM_SEARCH_COM=" +
-                          m_port.toUtf8() +
-                          "\nPARAM_DATA_LOG_RECODE_INT_NORMAL=1\n"
-                          "PARAM_DATA_LOG_RECODE_INT_BACK=1\nPARAM_DATA_OBSERVE_TIMER_VALUE=1000\n"));
+    QVERIFY(
+        writeFile(productDir() + "/INI/UPSParam.ini",
+                  "[UPS_PARAM]\nPARAM_DATA_COMSEARCH_TYPE=1\nPARAM_SEARCH_COM=" + m_port.toUtf8() +
+                      "\nPARAM_DATA_LOG_RECODE_INT_NORMAL=1\n"
+                      "PARAM_DATA_LOG_RECODE_INT_BACK=1\nPARAM_DATA_OBSERVE_TIMER_VALUE=1000\n"));
     // A shutdown the failure may start stops at a stub.
     const QString stub = m_root.path() + "/sbin/shutdown";
     QVERIFY(writeFile(stub, "#!/bin/sh\necho \"$@\" >> \"$0.calls\"\n"));
@@ -135,10 +135,14 @@ void TestUpsControllerAgent::mainsFailureAndReturnReachTheLogs()
     // The UPS controller creates this file at its start when it is missing.
     if (!QFile::exists(productDir() + "/INI/UPSData.ini"))
         QSKIP("this agent does not create the UPS controller");
-    const QString detail = "\"UPS(SIMUPS-1000/" + m_port + ")\"";
-    QTRY_COMPARE_WITH_TIMEOUT(events(1002), QStringList({detail}), kEventWait);
-    QTRY_COMPARE_WITH_TIMEOUT(events(2001), QStringList({detail}), kEventWait);
-    QTRY_COMPARE_WITH_TIMEOUT(events(1001), QStringList({detail}), kEventWait);
+    // The event log puts the agent's name in front of each detail.
+    const QString detail = " UPS(SIMUPS-1000/" + m_port + ")]\"";
+    QTRY_COMPARE_WITH_TIMEOUT(events(1002).size(), 1, kEventWait);
+    QVERIFY2(events(1002).first().endsWith(detail), qPrintable(events(1002).first()));
+    QTRY_COMPARE_WITH_TIMEOUT(events(2001).size(), 1, kEventWait);
+    QVERIFY(events(2001).first().endsWith(detail));
+    QTRY_COMPARE_WITH_TIMEOUT(events(1001).size(), 1, kEventWait);
+    QVERIFY(events(1001).first().endsWith(detail));
 
     // One record a second, each for this UPS.
     QTRY_VERIFY_WITH_TIMEOUT(readLines(dataLogFile()).size() >= 3, kEventWait);
@@ -153,7 +157,8 @@ void TestUpsControllerAgent::mainsFailureAndReturnReachTheLogs()
     QVERIFY(events(2010).isEmpty());
     m_simulator.kill();
     m_simulator.waitForFinished(kStartWait);
-    QTRY_COMPARE_WITH_TIMEOUT(events(2010), QStringList({detail}), kEventWait);
+    QTRY_COMPARE_WITH_TIMEOUT(events(2010).size(), 1, kEventWait);
+    QVERIFY(events(2010).first().endsWith(detail));
 }
 
 QTEST_GUILESS_MAIN(TestUpsControllerAgent)
