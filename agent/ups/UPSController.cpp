@@ -152,6 +152,7 @@ void UPSController::init()
     m_settings.createUPSCom();
     if (m_settings.isUPSComFileExists())
         initComSetting();
+    clampStoredSearchKind();
 
     m_connectThread = new UPSConnectThread(this);
     m_dataThread = new UPSDataThread(this);
@@ -174,6 +175,21 @@ void UPSController::init()
     saveRetardTimer();
     setObserveUpsTimer();
     setSyncUpsSettingTimer();
+}
+
+void UPSController::clampStoredSearchKind()
+{
+    // A kind outside 0..2 would leave the agent searching no port at all.
+    const std::string text = paramValue(UPS_PARAM_DATA_COMSEARCH_TYPE);
+    int kind = 0;
+    if (!isInteger(text, &kind) || (kind >= 0 && kind <= 2))
+        return;
+    const int clamped = kind < 0 ? 0 : 2;
+    logInfo("[ERR] " + UPS_PARAM_DATA_COMSEARCH_TYPE + "=" + text + " out of range, using " +
+            convToString(clamped));
+    auto values = m_settings.getUPSParam();
+    values[UPS_PARAM_DATA_COMSEARCH_TYPE] = convToString(clamped);
+    m_settings.setUPSParam(values);
 }
 
 void UPSController::Term()
@@ -1466,9 +1482,11 @@ int UPSController::execNotifyShutdown(long long finished)
         if (state == UPS_CONNECT_OPENING || state == UPS_CONNECT_INITIALIZING) {
             m_closeReserved = true;
         } else {
-            m_dll.closeUPS();
+            // A communication error is reported only for a UPS that was there.
+            const bool closed = m_dll.closeUPS();
             m_dll.setConnectStatus(UPS_CONNECT_NONE);
-            sendComError();
+            if (closed || state == UPS_CONNECT_CONNECTED)
+                sendComError();
         }
         m_lastShutdownFinished = m_clock->nowMs();
         m_shutdownFinishedSeen = true;

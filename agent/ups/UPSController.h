@@ -233,6 +233,8 @@ private:
     };
 
     void init();
+    // A stored search kind out of range is clamped in memory, with a log line.
+    void clampStoredSearchKind();
     // Fills in each value's agent side; when a value differs, writes the agent's
     // values to the UPS or stores the UPS's, by the priority. True when they differed.
     bool syncOnQuery(std::vector<QueryValue> &values,

@@ -168,6 +168,9 @@ private slots:
     void searchComSplitting_data();
     void searchComSplitting();
     void comSearchHandOff();
+    void storedSearchKindIsClamped_data();
+    void storedSearchKindIsClamped();
+    void noOpenAttemptAfterTerm();
 
 private:
     void start();
@@ -314,7 +317,7 @@ void TestUpsController::synchronisationRestsDuringShutdown()
 
     QCOMPARE(send("NOTIFY_SHUTDOWN(1)"), std::string("RES_NOTIFY_SHUTDOWN{0}"));
     QVERIFY(retarder->take().contains("SET_RETARD(UPSController,1800000,\"SYNC_UPS_SETTING\")"));
-    QCOMPARE(directEvents(), QList<int>({2010}));
+    QVERIFY(eventLog->received.isEmpty()); // no UPS was open: no communication error
     QCOMPARE(send("SYNC_UPS_SETTING"), std::string());
     QVERIFY(retarder->take().contains("SET_RETARD(UPSController,1800000,\"SYNC_UPS_SETTING\")"));
 }
@@ -932,6 +935,37 @@ void TestUpsController::comSearchHandOff()
     QVERIFY(!QFile::exists(iniPath("ComSearch.ini")));
     QVERIFY(QFile::exists(iniPath("_ComSearch.ini")));
     QVERIFY(eventLog->received.contains("EVENTLOG(1022, \"COM:/dev/ttyS3\")"));
+}
+
+void TestUpsController::storedSearchKindIsClamped_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("above") << "7" << 2;
+    QTest::newRow("below") << "-3" << 0;
+    QTest::newRow("in range") << "1" << 1;
+    QTest::newRow("empty reads 0") << "" << 0;
+}
+
+void TestUpsController::storedSearchKindIsClamped()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, kind);
+    writeIni("UPSParam.ini", "UPS_PARAM", {{"PARAM_DATA_COMSEARCH_TYPE", stored}});
+    start();
+    QCOMPARE(controller->getKindOfComSearch(), kind);
+}
+
+void TestUpsController::noOpenAttemptAfterTerm()
+{
+    start(); // no UPS yet: the first attempt finds nothing
+    standardUps();
+    controller->Term();
+    controller->Term();
+    fake().takeCalls();
+    QCOMPARE(send("OBSERVE_UPS_STATUS"), std::string());
+    QVERIFY(fake().callsStartingWith("OpenConnection").empty());
+    QVERIFY(fake().callsStartingWith("ListDevice").empty());
 }
 
 QTEST_GUILESS_MAIN(TestUpsController)
