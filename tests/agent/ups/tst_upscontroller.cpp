@@ -510,9 +510,9 @@ void TestUpsController::portAcceptance_data()
     QTest::newRow("2: any COM") << "2"
                                 << ""
                                 << "COM:/dev/ttyS0" << true;
-    QTest::newRow("3: nothing") << "3"
-                                << ""
-                                << "USB1" << false;
+    QTest::newRow("stored 3 reads as 2") << "3"
+                                         << ""
+                                         << "COM:/dev/ttyS0" << true;
     QTest::newRow("empty kind reads 0") << ""
                                         << ""
                                         << "COM:/dev/ttyS0" << false;
