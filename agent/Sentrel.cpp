@@ -11,6 +11,7 @@
 #include "MessageGrammar.h"
 #include "OSController.h"
 #include "RetarderController.h"
+#include "SchedulerComponent.h"
 #include "SettingsImportSwap.h"
 #include "SharedConstants.h"
 #include "ShutdownController.h"
@@ -60,8 +61,10 @@ Sentrel::~Sentrel()
 {
     delete signalHandler;
     signalHandler = nullptr;
-    // Deletes its timer actions on the way out, so it goes while the timer
-    // service is still there.
+    // These two save their settings and delete their timer actions on the
+    // way out, so they go while the bus services are still there.
+    delete schedulerComponent;
+    schedulerComponent = nullptr;
     delete shutdownController;
     shutdownController = nullptr;
     delete retarderController;
@@ -103,6 +106,7 @@ void Sentrel::init()
     trayIconController = new TrayIconController(&bus);
     osController = new OSController(&bus);
     shutdownController = new ShutdownController(&bus);
+    schedulerComponent = new SchedulerComponent(&bus);
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");

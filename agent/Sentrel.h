@@ -19,6 +19,7 @@ class EventLogComponent;
 class ImportTranslation;
 class OSController;
 class ShutdownController;
+class SchedulerComponent;
 class RetarderController;
 class SingleOperationLocalClient;
 class SingleOperationLocalServer;
@@ -98,6 +99,7 @@ private:
     TrayIconController *trayIconController = nullptr;
     OSController *osController = nullptr;
     ShutdownController *shutdownController = nullptr;
+    SchedulerComponent *schedulerComponent = nullptr;
     ComponentLog *componentLog = nullptr;
 
     QString localServerName;

@@ -50,6 +50,7 @@ public:
                 {"Sentrel", "UNKNOWN_COMMAND()"},
                 {"OSController", "GET_HYPERV_SERVICE_INSTALLED"},
                 {"ShtdnController", "GET_SHUTDOWN_COUNT_STATUS()"},
+                {"SchedulerComponent", "GET_SCHEDULE_SHUTWARN"},
             };
             for (const auto &[to, probe] : probes)
                 write(std::string("probe ") + probe + " -> " + ask(to, probe));

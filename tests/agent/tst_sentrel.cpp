@@ -280,12 +280,14 @@ void TestSentrel::stopRequests()
     QCOMPARE(st.st_mode & 07777, 0755u);
 
     const QStringList probes = readLines(events()).filter("probe ");
-    QCOMPARE(probes, (QStringList{"probe TRUNCATE_LOG_AND_MORE -> RES_TRUNCATE_LOG{0}",
-                                  "probe UNKNOWN_COMMAND() -> ",
-                                  "probe GET_HYPERV_SERVICE_INSTALLED -> "
-                                  "RES_GET_HYPERV_SERVICE_INSTALLED{0}{1}",
-                                  "probe GET_SHUTDOWN_COUNT_STATUS() -> "
-                                  "RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}"}));
+    QCOMPARE(probes,
+             (QStringList{"probe TRUNCATE_LOG_AND_MORE -> RES_TRUNCATE_LOG{0}",
+                          "probe UNKNOWN_COMMAND() -> ",
+                          "probe GET_HYPERV_SERVICE_INSTALLED -> "
+                          "RES_GET_HYPERV_SERVICE_INSTALLED{0}{1}",
+                          "probe GET_SHUTDOWN_COUNT_STATUS() -> "
+                          "RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}",
+                          "probe GET_SCHEDULE_SHUTWARN -> RES_GET_SCHEDULE_SHUTWARN{0}{600}"}));
     if (scripts == "early") // one of the two conditions alone does not quit
         QVERIFY(!agent.waitForFinished(Sentrel::QUIT_DELAY_MS + 500));
 

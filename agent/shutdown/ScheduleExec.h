@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Datetime.h"
+
+#include <functional>
+#include <string>
+
+// One announced run of a schedule, with copies of the schedule's fields taken
+// when it was registered, so a later change of the schedule does not alter it.
+class ScheduleExec
+{
+public:
+    using Sender = std::function<void(const std::string &target, const std::string &text)>;
+
+    ScheduleExec() = default;
+    ScheduleExec(int item, int bootEnable, int intervalMinutes);
+
+    // Sends the run's command; a shutdown or a self test becomes executed.
+    void Exec(const Sender &send);
+    bool IsExpired(const Datetime &now) const { return executed && executedAt < now; }
+
+    std::string GetExecShutDownString() const;
+    static std::string GetExecSelfCheckString();
+
+    int item = 0;
+    int bootEnable = 0;
+    int intervalMinutes = 0;
+    bool executed = false;
+    Datetime executedAt;
+};

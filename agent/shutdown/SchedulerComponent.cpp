@@ -1,0 +1,522 @@
+#include "SchedulerComponent.h"
+
+#include "AddressBuilder.h"
+#include "CommonDirUtils.h"
+#include "Connector.h"
+#include "IniFile.h"
+#include "MessageGrammar.h"
+#include "ScheduleClock.h"
+#include "SharedConstants.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+const char *const SECTION = "SCHEDULER";
+const char *const KEY_VERSION = "VERSION";
+const char *const KEY_SHUTWARN = "PRE_SHUTDOWN_WARNING_SECONDS";
+const char *const KEY_DATA = "SCHEDULE_DATA";
+const char *const VERSION = "1.0.0";
+const char *const PARSE_ERROR = "PARSE_ERROR";
+
+// Reads "(%n)"; false when the arguments do not match.
+bool readId(char *args, long long &id)
+{
+    parameter v[2];
+    char *p = args;
+    if (Parse(&p, "(%n)", v, nullptr) != 0)
+        return false;
+    id = v[0].value.number;
+    return true;
+}
+
+bool skipLiteral(char **text, const char *literal)
+{
+    parameter none[1];
+    return Parse(text, literal, none, nullptr) == 0;
+}
+
+std::string braced(long long value)
+{
+    return "{" + std::to_string(value) + "}";
+}
+
+int currentSecond()
+{
+    const time_t seconds = static_cast<time_t>(ScheduleClock::nowMs() / 1000);
+    struct tm local = {};
+    localtime_r(&seconds, &local);
+    return local.tm_sec;
+}
+} // namespace
+
+SchedulerComponent::SchedulerComponent(Connector *connector) : connector(connector)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(ADDR_KEY_SCHEDULER_CTRL);
+    address = builder.createAddress();
+    connector->connect(address, this);
+    ReadSettingFile();
+    ComCheckAction();
+}
+
+SchedulerComponent::~SchedulerComponent()
+{
+    WriteSettingFile();
+    connector->disconnect(address, this);
+}
+
+std::string SchedulerComponent::settingFilePath()
+{
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    return dirs->concatPath(dirs->getIniDir(), "scheduler.ini");
+}
+
+CommunicationData SchedulerComponent::receive(CommunicationData message)
+{
+    gate.Enter();
+    std::printf("SchedulerComponent::received : %s\n", message.getMessage().c_str());
+    const std::string reply = ComDispatch(message.getMessage().c_str());
+    if (reply == PARSE_ERROR || reply == "UNKNOWN_COMMAND")
+        std::printf("ERROR : %d\n", -1);
+    else
+        std::printf("SUCCESS : %d\n", 0);
+    std::fflush(stdout);
+    gate.Leave();
+    return CommunicationData(reply);
+}
+
+std::string SchedulerComponent::ComDispatch(const char *message)
+{
+    std::vector<char> text(message, message + std::strlen(message) + 1);
+    // The name area is sized from the text, so no name is too long for it.
+    std::vector<char> area(text.size() + 1);
+    char *cursor = text.data();
+    char *a = area.data();
+    if (GetID(&cursor, &a) != 0)
+        return PARSE_ERROR;
+    const std::string name = area.data();
+
+    using Handler = std::string (*)(SchedulerComponent *, char *);
+    static const std::map<std::string, Handler> handlers = {
+        {"CHECK_ACTION", [](SchedulerComponent *self, char *) { return self->ComCheckAction(); }},
+        {"EXEC_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComExecSchedule(args); }},
+        {"WARN_SHUTDOWN",
+         [](SchedulerComponent *self, char *args) { return self->ComWarnShutdown(args); }},
+        {"GET_SCHEDULE_LIST",
+         [](SchedulerComponent *self, char *) { return self->ComGetScheduleList(); }},
+        {"SET_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComSetSchedule(args); }},
+        {"GET_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComGetSchedule(args); }},
+        {"ERASE_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComEraseSchedule(args); }},
+        {"CHECK_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComCheckSchedule(args); }},
+        {"SET_SCHEDULE_SHUTWARN",
+         [](SchedulerComponent *self, char *args) { return self->ComSetScheduleShutWarn(args); }},
+        {"GET_SCHEDULE_SHUTWARN",
+         [](SchedulerComponent *self, char *) { return self->ComGetScheduleShutWarn(); }},
+        {"GET_SCHEDULE_DEFAULT_SHUTWARN",
+         [](SchedulerComponent *self, char *) { return self->ComGetScheduleShutWarnDefault(); }},
+        {"SEARCH_SCHEDULE",
+         [](SchedulerComponent *self, char *args) { return self->ComSearchSchedule(args); }},
+        {"GET_NEXT_SHUTDOWN_INFO",
+         [](SchedulerComponent *self, char *) { return self->ComGetNextShutdownInfo(); }},
+        {"NOTIFY_SHUTDOWN",
+         [](SchedulerComponent *self, char *args) { return self->ComNotifyShutdown(args); }},
+    };
+    const auto handler = handlers.find(name);
+    if (handler != handlers.end())
+        return handler->second(this, cursor);
+    return "UNKNOWN_COMMAND";
+}
+
+// --- running the schedules ---------------------------------------------------
+
+std::string SchedulerComponent::ComCheckAction()
+{
+    SetRetarder(60000 - ScheduleClock::nowMs() % 60000, "CHECK_ACTION");
+    Datetime at;
+    at.AddMinutes(lookAheadMinutes());
+    const long long id = db.FindMatchedID(at, 0);
+    if (id == 0)
+        return "FOUND_NO_ACTION";
+    CleanUpExecMap();
+    if (execMap.count(id) != 0)
+        return "ALREADY_PUBLISHED" + braced(id);
+    SetExecMap(id);
+    SetRetarder(59000 - ((db.GetShutwarn() + 59) % 60) * 1000,
+                "WARN_SHUTDOWN(" + std::to_string(id) + ")");
+    return "PUBLISHED_WARN_SHUTDOWN_COMMAND" + braced(id);
+}
+
+std::string SchedulerComponent::ComWarnShutdown(char *args)
+{
+    long long id = 0;
+    if (!readId(args, id))
+        return PARSE_ERROR;
+    Schedule *schedule = nullptr;
+    if (db.Get(id, schedule) != 0)
+        return "SCHEDULE_DB_ERROR" + braced(id);
+    ExecAction(*schedule, db.GetShutwarn());
+    return "PUBLISHED_EXEC_SCHEDULE_COMMAND" + braced(id);
+}
+
+std::string SchedulerComponent::ComExecSchedule(char *args)
+{
+    long long id = 0;
+    if (!readId(args, id))
+        return PARSE_ERROR;
+    auto entry = execMap.find(id);
+    if (entry == execMap.end())
+        return "NOT_FOUND" + braced(id);
+    Schedule *schedule = nullptr;
+    if (db.Get(id, schedule) != 0)
+        return "SCHEDULE_DB_ERROR" + braced(id);
+    if (schedule->GetItem() == 0)
+        SendLog(schedule->EventIDofShutdown(), schedule->ExecTimeToString());
+    entry->second.Exec([this](const std::string &target, const std::string &text) {
+        CallComponent(target, text);
+    });
+    return "SCHEDULE_EXECUTED" + braced(id);
+}
+
+void SchedulerComponent::ExecAction(const Schedule &schedule, int seconds)
+{
+    SetRetarder(static_cast<long long>(seconds) * 1000,
+                "EXEC_SCHEDULE(" + std::to_string(schedule.GetID()) + ")");
+    if (schedule.GetItem() != 0)
+        return;
+    SendLog(schedule.EventIDofWarning(), schedule.ExecTimeToString());
+    CallComponent(ADDR_KEY_TRAY_ICON_CTRL,
+                  "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(" + std::to_string(seconds) + ")");
+}
+
+void SchedulerComponent::ImmediateExec(const Schedule &schedule)
+{
+    const Datetime now;
+    Action run;
+    if (!schedule.Next(now, run))
+        return;
+    const int w = db.GetShutwarn();
+    const long long d = static_cast<long long>(run.start - now.minutes) * 60 - currentSecond();
+    if (d <= w) {
+        SetExecMap(schedule.GetID());
+        ExecAction(schedule, static_cast<int>(std::max<long long>(d, 10)));
+        return;
+    }
+    // The minute check of this minute has already looked at its look-ahead
+    // minute, and the next one looks a minute further: a run at or before
+    // that minute is announced here or never.
+    if (run.start <= now.minutes + lookAheadMinutes()) {
+        SetExecMap(schedule.GetID());
+        SetRetarder((d - w) * 1000, "WARN_SHUTDOWN(" + std::to_string(schedule.GetID()) + ")");
+    }
+}
+
+void SchedulerComponent::SetExecMap(long long id)
+{
+    Schedule *schedule = nullptr;
+    if (db.Get(id, schedule) != 0)
+        return;
+    execMap[id] = ScheduleExec(schedule->GetItem(), schedule->GetBootEnable(),
+                               schedule->GetIntervalMinutes());
+}
+
+void SchedulerComponent::CleanUpExecMap()
+{
+    const Datetime now;
+    for (auto it = execMap.begin(); it != execMap.end();) {
+        if (it->second.IsExpired(now))
+            it = execMap.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::string SchedulerComponent::ComNotifyShutdown(char *args)
+{
+    long long n = 0;
+    if (!readId(args, n))
+        return PARSE_ERROR;
+    if (n != 0)
+        return "RES_NOTIFY_SHUTDOWN{PASSED}";
+    execMap.clear();
+    return "RES_NOTIFY_SHUTDOWN{ERASED}";
+}
+
+// --- console commands --------------------------------------------------------
+
+std::string SchedulerComponent::ComGetScheduleList()
+{
+    return "RES_GET_SCHEDULE_LIST{0}" + db.ToString();
+}
+
+bool SchedulerComponent::storeIsFull(long long recordId) const
+{
+    // A record that replaces a stored schedule takes that one's place.
+    const int limit = db.IsExistent(recordId) ? MAX_SCHEDULES + 1 : MAX_SCHEDULES;
+    return db.GetScheduleCount() >= limit;
+}
+
+std::string SchedulerComponent::ComSetSchedule(char *args)
+{
+    char *p = args;
+    auto schedule = std::make_unique<Schedule>();
+    if (!skipLiteral(&p, "(") || !schedule->ParseSchedule(&p))
+        return PARSE_ERROR;
+    if (schedule->GetExceptDatesCount() > MAX_EXCEPT_DATES)
+        return "RES_SET_SCHEDULE{-4}";
+    const long long recordId = schedule->GetID();
+    if (storeIsFull(recordId))
+        return "RES_SET_SCHEDULE{-1}";
+    Schedule *stored = schedule.release();
+    const long long newId = db.Set(stored);
+    WriteSettingFile();
+    SendLog(stored->EventIDofSet(recordId != 0), stored->ExecTimeToString());
+    ImmediateExec(*stored);
+    return "RES_SET_SCHEDULE{0}" + braced(newId);
+}
+
+std::string SchedulerComponent::ComGetSchedule(char *args)
+{
+    long long id = 0;
+    if (!readId(args, id))
+        return PARSE_ERROR;
+    Schedule *schedule = nullptr;
+    if (db.Get(id, schedule) != 0)
+        return "RES_GET_SCHEDULE{-1}";
+    return "RES_GET_SCHEDULE{0}{" + schedule->ToString() + "}";
+}
+
+std::string SchedulerComponent::ComEraseSchedule(char *args)
+{
+    long long id = 0;
+    if (!readId(args, id))
+        return PARSE_ERROR;
+    Schedule *schedule = nullptr;
+    // Spelled as the console's converter reads it, so a failed erase is
+    // reported as one.
+    if (db.Get(id, schedule) != 0)
+        return "RES_ERASE_SCHEDULE{-1}";
+    SendLog(schedule->EventIDofDelete(), schedule->ExecTimeToString());
+    db.Delete(id);
+    WriteSettingFile();
+    return "RES_ERASE_SCHEDULE{0}";
+}
+
+std::string SchedulerComponent::ComCheckSchedule(char *args)
+{
+    char *p = args;
+    Schedule record;
+    if (!skipLiteral(&p, "(") || !record.ParseSchedule(&p))
+        return PARSE_ERROR;
+    if (record.GetExceptDatesCount() > MAX_EXCEPT_DATES)
+        return "RES_CHECK_SCHEDULE{-4}";
+    if (storeIsFull(record.GetID()))
+        return "RES_CHECK_SCHEDULE{-1}";
+    if (db.FindMatchedID(record.datetime, record.GetID()) != 0)
+        return "RES_CHECK_SCHEDULE{-2}";
+    if (db.IsConflicted(record))
+        return "RES_CHECK_SCHEDULE{-3}";
+    return "RES_CHECK_SCHEDULE{0}";
+}
+
+std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
+{
+    long long requested = 0;
+    if (!readId(args, requested))
+        return PARSE_ERROR;
+    // Checked as the full number, so no value outside 0 to 600 can pass as
+    // its low 32 bits.
+    const int result =
+        (requested < 0 || requested > 600) ? -1 : db.SetShutwarn(static_cast<int>(requested));
+    // A refused value changed nothing: nothing to save and no change to record.
+    if (result == 0) {
+        WriteSettingFile();
+        SendLog(1017, std::to_string(requested));
+    }
+    return "RES_SET_SCHEDULE_SHUTWARN" + braced(result);
+}
+
+std::string SchedulerComponent::ComGetScheduleShutWarn()
+{
+    return "RES_GET_SCHEDULE_SHUTWARN{0}" + braced(db.GetShutwarn());
+}
+
+std::string SchedulerComponent::ComGetScheduleShutWarnDefault()
+{
+    return "RES_GET_SCHEDULE_DEFAULT_SHUTWARN{0}" + braced(ScheduleDB::GetDefaultShutwarn());
+}
+
+std::string SchedulerComponent::ComSearchSchedule(char *args)
+{
+    char *p = args;
+    Datetime from;
+    Datetime to;
+    if (!skipLiteral(&p, "(") || !from.ParseDatetime(&p) || !skipLiteral(&p, ",") ||
+        !to.ParseDatetime(&p) || !skipLiteral(&p, ")"))
+        return PARSE_ERROR;
+    return "RES_SEARCH_SCHEDULE{0}" + db.GetConflictedString(from, to);
+}
+
+std::string SchedulerComponent::ComGetNextShutdownInfo()
+{
+    const Datetime now;
+    Action run;
+    const long long id = db.FindNextShutdown(now, run);
+    if (id == 0)
+        return "RES_GET_NEXT_SHUTDOWN_INFO{0}";
+    Schedule *schedule = nullptr;
+    db.Get(id, schedule);
+    Datetime start;
+    start.SetMinutes(run.start);
+    std::string text = "RES_GET_NEXT_SHUTDOWN_INFO{0}{" + start.ToString();
+    if (schedule->GetBootEnable() != 0) {
+        Datetime boot;
+        boot.SetMinutes(run.end);
+        text += "," + boot.ToString();
+    }
+    return text + "}";
+}
+
+// --- settings file -----------------------------------------------------------
+
+void SchedulerComponent::ReadSettingFile()
+{
+    const std::string path = settingFilePath();
+    IniFile::fileinfo fi;
+    const int opened = IniFile::open(path.c_str(), &fi);
+    if (opened != IniFile::RESULT_OK) {
+        fileUnread = opened != IniFile::RESULT_NOT_EXIST;
+        return;
+    }
+    std::vector<char> value(IniFile::MAX_LINE + 1);
+    int length = static_cast<int>(value.size()) - 1;
+    if (IniFile::readData(&fi, SECTION, KEY_SHUTWARN, value.data(), &length) ==
+        IniFile::RESULT_OK) {
+        parameter v[2];
+        char *p = value.data();
+        if (Parse(&p, "%n", v, nullptr) != 0 || *SkipSpace(p) != '\0') {
+            qWarning("scheduler.ini: unreadable warning time; schedules not loaded");
+            fileUnread = true;
+            return;
+        }
+        const long long seconds = v[0].value.number;
+        const long long clamped = std::min<long long>(std::max<long long>(seconds, 0), 600);
+        if (clamped != seconds) {
+            qWarning("scheduler.ini: warning time %lld out of range, using %lld", seconds, clamped);
+            fileUnread = true;
+        }
+        db.SetShutwarn(static_cast<int>(clamped));
+    }
+    length = static_cast<int>(value.size()) - 1;
+    const int dataResult = IniFile::readData(&fi, SECTION, KEY_DATA, value.data(), &length);
+    IniFile::close(&fi);
+    if (dataResult != IniFile::RESULT_OK)
+        return;
+
+    char *p = SkipSpace(value.data());
+    while (*p == '{') {
+        ++p;
+        auto schedule = std::make_unique<Schedule>();
+        if (!schedule->ParseSchedule(&p)) {
+            // One bad record costs only itself; the rest of the file is kept.
+            qWarning("scheduler.ini: schedule record skipped");
+            fileUnread = true;
+            char *close = std::strchr(p, '}');
+            if (close == nullptr)
+                return;
+            p = SkipSpace(close + 1);
+            continue;
+        }
+        Schedule *stored = schedule.release();
+        db.Set(stored);
+        p = SkipSpace(p);
+        if (*p != '}') {
+            // Stored, but the record ran on into something unreadable.
+            qWarning("scheduler.ini: schedule record not closed");
+            fileUnread = true;
+            char *close = std::strchr(p, '}');
+            if (close == nullptr)
+                return;
+            p = SkipSpace(close + 1);
+            continue;
+        }
+        ImmediateExec(*stored);
+        p = SkipSpace(p + 1);
+    }
+    if (*p != '\0')
+        fileUnread = true;
+}
+
+void SchedulerComponent::keepUnreadFile()
+{
+    if (!fileUnread)
+        return;
+    const QString path = QString::fromStdString(settingFilePath());
+    if (QFile::exists(path)) {
+        QString aside = path + ".unread";
+        for (int n = 1; QFile::exists(aside); ++n)
+            aside = path + ".unread." + QString::number(n);
+        if (!QFile::copy(path, aside)) {
+            qWarning("scheduler.ini: could not keep the unread file; not saved");
+            return;
+        }
+        qWarning("scheduler.ini: unread content kept as %s", qPrintable(aside));
+    }
+    fileUnread = false;
+}
+
+void SchedulerComponent::WriteSettingFile()
+{
+    keepUnreadFile();
+    if (fileUnread)
+        return;
+    const std::string path = settingFilePath();
+    IniFile::fileinfo fi;
+    if (IniFile::open(path.c_str(), &fi) != IniFile::RESULT_OK &&
+        IniFile::create(path.c_str(), &fi) != IniFile::RESULT_OK) {
+        qWarning("scheduler.ini: cannot be opened or created; not saved");
+        return;
+    }
+    IniFile::writeData(&fi, SECTION, KEY_VERSION, VERSION);
+    IniFile::writeData(&fi, SECTION, KEY_SHUTWARN, std::to_string(db.GetShutwarn()).c_str());
+    if (IniFile::writeData(&fi, SECTION, KEY_DATA, db.ToString().c_str()) != IniFile::RESULT_OK)
+        qWarning("scheduler.ini: schedules too long to save");
+    if (IniFile::close(&fi) != IniFile::RESULT_OK)
+        qWarning("scheduler.ini: save failed; the file on disk is unchanged");
+}
+
+// --- bus calls ---------------------------------------------------------------
+
+void SchedulerComponent::SetRetarder(long long delayMs, const std::string &command)
+{
+    CallComponent(ADDR_KEY_RETARDER_CTRL, "SET_RETARD(" + ADDR_KEY_SCHEDULER_CTRL + "," +
+                                              std::to_string(delayMs) + ",\"" + command + "\")");
+}
+
+void SchedulerComponent::SendLog(int eventId, const std::string &detail)
+{
+    CallComponent(ADDR_KEY_EVENT_LOG,
+                  "EVENTLOG(" + std::to_string(eventId) + ",\"" + detail + "\")");
+}
+
+std::string SchedulerComponent::CallComponent(const std::string &target, const std::string &text)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(target);
+    CommunicationData reply;
+    connector->call(address, builder.createAddress(), CommunicationData(text), &reply);
+    return reply.getMessage();
+}

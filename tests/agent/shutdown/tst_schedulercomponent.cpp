@@ -1,0 +1,626 @@
+#include "AddressBuilder.h"
+#include "Communication.h"
+#include "IniFile.h"
+#include "MonotonicClock.h"
+#include "RetarderController.h"
+#include "ScheduleClock.h"
+#include "SchedulerComponent.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <ctime>
+#include <map>
+#include <memory>
+
+namespace {
+Address addr(const std::string &name)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(name);
+    return builder.createAddress();
+}
+
+// A bus peer that records what it is sent.
+class Recorder : public Receivable
+{
+public:
+    CommunicationData receive(CommunicationData message) override
+    {
+        messages << QString::fromStdString(message.getMessage());
+        return CommunicationData("OK");
+    }
+    QStringList messages;
+};
+
+const char *const PEERS[] = {"RetarderController", "EventLogComponent", "TrayIconController",
+                             "ShtdnController", "UPSController"};
+
+// The retarder's clock, moved by the test together with the wall clock.
+class TestClock : public MonotonicClock
+{
+public:
+    long long nowMs() const override { return ms.load(); }
+    std::atomic<long long> ms{0};
+};
+
+QString retard(long long delay, const QString &command)
+{
+    return QString("SET_RETARD(SchedulerComponent,%1,\"%2\")").arg(delay).arg(command);
+}
+} // namespace
+
+class TestSchedulerComponent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void minuteCheckWarnsAndExecutes_data();
+    void minuteCheckWarnsAndExecutes();
+    void immediateCheck_data();
+    void immediateCheck();
+    void runsThroughTheRetarder();
+    void shutdownCancelsPendingRuns();
+    void shutdownWinsOverSelfTest();
+    void changedScheduleDropsItsRun();
+    void limits();
+    void checkSchedule_data();
+    void checkSchedule();
+    void shutwarn_data();
+    void shutwarn();
+    void eraseAndGet();
+    void searchAndNextShutdown();
+    void settingsRoundTrip();
+    void badRecordSkippedAndKept();
+    void warningTimeInFile_data();
+    void warningTimeInFile();
+    void commandErrors_data();
+    void commandErrors();
+
+private:
+    void setNow(int h, int mi, int s, int day = 1)
+    {
+        now = QDateTime(QDate(2017, 5, day), QTime(h, mi, s), Qt::UTC).toMSecsSinceEpoch();
+    }
+    void start();
+    QString ask(const QString &text);
+    QStringList &sent(const char *peer) { return peers[peer]->messages; }
+    void clearSent()
+    {
+        for (auto &p : peers)
+            p.second->messages.clear();
+    }
+    long long setSchedule(const QString &record);
+
+    long long now = 0;
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<Communication> bus;
+    std::map<std::string, std::unique_ptr<Recorder>> peers;
+    std::unique_ptr<RetarderController> retarder;
+    std::unique_ptr<SchedulerComponent> scheduler;
+};
+
+void TestSchedulerComponent::initTestCase()
+{
+    qputenv("TZ", "UTC");
+    tzset();
+    ScheduleClock::setSource([this] { return now; });
+}
+
+void TestSchedulerComponent::init()
+{
+    root = std::make_unique<QTemporaryDir>();
+    QVERIFY(root->isValid());
+    qputenv("VYX_ROOT", root->path().toUtf8());
+    Schedule::m_StaticID = 0;
+    setNow(9, 0, 0);
+    bus = std::make_unique<Communication>();
+    for (const char *name : PEERS) {
+        peers[name] = std::make_unique<Recorder>();
+        bus->connect(addr(name), peers[name].get());
+    }
+}
+
+void TestSchedulerComponent::cleanup()
+{
+    scheduler.reset();
+    retarder.reset();
+    for (auto &p : peers)
+        bus->disconnect(addr(p.first), p.second.get());
+    peers.clear();
+    bus.reset();
+    root.reset();
+}
+
+void TestSchedulerComponent::start()
+{
+    scheduler = std::make_unique<SchedulerComponent>(bus.get());
+}
+
+QString TestSchedulerComponent::ask(const QString &text)
+{
+    CommunicationData reply;
+    bus->call(addr("Tester"), addr("SchedulerComponent"), CommunicationData(text.toStdString()),
+              &reply);
+    return QString::fromStdString(reply.getMessage());
+}
+
+long long TestSchedulerComponent::setSchedule(const QString &record)
+{
+    const QString reply = ask("SET_SCHEDULE(" + record + ")");
+    QRegularExpressionMatch m =
+        QRegularExpression("^RES_SET_SCHEDULE\\{0\\}\\{(\\d+)\\}$").match(reply);
+    if (!m.hasMatch()) {
+        qWarning() << "SET_SCHEDULE answered" << reply;
+        return 0;
+    }
+    return m.captured(1).toLongLong();
+}
+
+void TestSchedulerComponent::minuteCheckWarnsAndExecutes_data()
+{
+    QTest::addColumn<int>("shutwarn");
+    QTest::addColumn<QTime>("checkAt");
+    QTest::addColumn<int>("warnDelay");
+
+    QTest::newRow("600 s") << 600 << QTime(10, 20, 0) << 0;
+    QTest::newRow("90 s") << 90 << QTime(10, 28, 0) << 30000;
+    QTest::newRow("30 s") << 30 << QTime(10, 29, 0) << 30000;
+    QTest::newRow("0 s") << 0 << QTime(10, 30, 0) << 0;
+}
+
+void TestSchedulerComponent::minuteCheckWarnsAndExecutes()
+{
+    QFETCH(int, shutwarn);
+    QFETCH(QTime, checkAt);
+    QFETCH(int, warnDelay);
+
+    start();
+    QCOMPARE(sent("RetarderController"), QStringList{retard(60000, "CHECK_ACTION")});
+    QCOMPARE(ask(QString("SET_SCHEDULE_SHUTWARN(%1)").arg(shutwarn)),
+             QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    const long long id = setSchedule("0,0,0,0,2017-05-01 10:30,1,480,\"\"");
+    QVERIFY(id != 0);
+    clearSent();
+
+    setNow(checkAt.hour(), checkAt.minute(), 0);
+    // The check before the run's look-ahead minute finds nothing.
+    now -= 60000;
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    now += 60000 + 250; // a tick late
+    clearSent();
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{%1}").arg(id));
+    QCOMPARE(sent("RetarderController"),
+             (QStringList{retard(59750, "CHECK_ACTION"),
+                          retard(warnDelay, QString("WARN_SHUTDOWN(%1)").arg(id))}));
+    QCOMPARE(ask("CHECK_ACTION"), QString("ALREADY_PUBLISHED{%1}").arg(id));
+    QVERIFY(sent("TrayIconController").isEmpty());
+    clearSent();
+
+    now += warnDelay;
+    QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(id)),
+             QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{%1}").arg(id));
+    QCOMPARE(sent("RetarderController"),
+             QStringList{retard(shutwarn * 1000LL, QString("EXEC_SCHEDULE(%1)").arg(id))});
+    QCOMPARE(sent("TrayIconController"),
+             QStringList{QString("NOTIFY_SCHEDULE_SHUTDOWN_WARNING(%1)").arg(shutwarn)});
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(2002,\"2017-05-01 10:30\")"});
+    QVERIFY(sent("ShtdnController").isEmpty());
+    clearSent();
+
+    setNow(10, 30, 0);
+    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(id)), QString("SCHEDULE_EXECUTED{%1}").arg(id));
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(3003,\"2017-05-01 10:30\")"});
+    QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(1,480)"});
+    QVERIFY(sent("UPSController").isEmpty());
+}
+
+void TestSchedulerComponent::immediateCheck_data()
+{
+    QTest::addColumn<int>("shutwarn");
+    QTest::addColumn<QTime>("setAt");
+    QTest::addColumn<QStringList>("posted");
+    QTest::addColumn<QStringList>("tray");
+
+    QTest::newRow("260 s ahead, warned at once")
+        << 600 << QTime(10, 25, 40) << QStringList{retard(260000, "EXEC_SCHEDULE(1)")}
+        << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(260)"};
+    QTest::newRow("5 s ahead, run not before 10 s")
+        << 600 << QTime(10, 29, 55) << QStringList{retard(10000, "EXEC_SCHEDULE(1)")}
+        << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"};
+    QTest::newRow("45 s ahead, warning later")
+        << 30 << QTime(10, 29, 15) << QStringList{retard(15000, "WARN_SHUTDOWN(1)")}
+        << QStringList();
+    // The minute check of 10:28 has already looked at 10:30 and the next one
+    // looks at 10:31: only the immediate check can announce this run.
+    QTest::newRow("110 s ahead, look-ahead of 2 minutes")
+        << 90 << QTime(10, 28, 10) << QStringList{retard(20000, "WARN_SHUTDOWN(1)")}
+        << QStringList();
+    QTest::newRow("far ahead, left to the minute check")
+        << 600 << QTime(10, 19, 0) << QStringList() << QStringList();
+    QTest::newRow("past today, nothing")
+        << 600 << QTime(10, 31, 0) << QStringList() << QStringList();
+}
+
+void TestSchedulerComponent::immediateCheck()
+{
+    QFETCH(int, shutwarn);
+    QFETCH(QTime, setAt);
+    QFETCH(QStringList, posted);
+    QFETCH(QStringList, tray);
+
+    start();
+    QCOMPARE(ask(QString("SET_SCHEDULE_SHUTWARN(%1)").arg(shutwarn)),
+             QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    clearSent();
+    setNow(setAt.hour(), setAt.minute(), setAt.second());
+    QCOMPARE(setSchedule("0,0,1,0,2000-01-01 10:30,0,0,\"\""), 1LL);
+    QCOMPARE(sent("RetarderController"), posted);
+    QCOMPARE(sent("TrayIconController"), tray);
+    const QString added = "EVENTLOG(1124,\"10:30\")";
+    QCOMPARE(sent("EventLogComponent"), tray.isEmpty()
+                                            ? QStringList{added}
+                                            : (QStringList{added, "EVENTLOG(2011,\"10:30\")"}));
+    // A run announced here is registered: the minute check that looks at its
+    // minute does not announce it again.
+    const int lookAhead = (shutwarn + 59) / 60;
+    setNow(10, 30 - lookAhead, 0);
+    QCOMPARE(ask("CHECK_ACTION"), posted.isEmpty() ? QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}")
+                                                   : QString("ALREADY_PUBLISHED{1}"));
+}
+
+void TestSchedulerComponent::runsThroughTheRetarder()
+{
+    // What the scheduler posts to itself must come back through the real
+    // retarder and drive the run to the shutdown controller.
+    QCOMPARE(bus->disconnect(addr("RetarderController"), peers["RetarderController"].get()), 0);
+    auto clock = std::make_shared<TestClock>();
+    retarder = std::make_unique<RetarderController>(bus.get(), nullptr, 10, clock);
+    const auto advance = [&](long long ms) {
+        now += ms;
+        clock->ms += ms;
+    };
+
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(90)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    setNow(10, 28, 10);
+    const long long id = setSchedule("0,0,0,0,2017-05-01 10:30,1,480,\"\"");
+    QVERIFY(id != 0);
+
+    advance(20000); // 10:28:30, 90 s before the run
+    QTRY_COMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(90)"});
+    QVERIFY(sent("ShtdnController").isEmpty());
+
+    advance(90000); // 10:30:00
+    QTRY_COMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(1,480)"});
+    QCOMPARE(sent("EventLogComponent"),
+             (QStringList{"EVENTLOG(1017,\"90\")", "EVENTLOG(1026,\"2017-05-01 10:30\")",
+                          "EVENTLOG(2002,\"2017-05-01 10:30\")",
+                          "EVENTLOG(3003,\"2017-05-01 10:30\")"}));
+}
+
+void TestSchedulerComponent::shutdownCancelsPendingRuns()
+{
+    start();
+    const long long id = setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\"");
+    const long long test = setSchedule("0,1,0,0,2017-05-01 10:31,0,0,\"\"");
+    setNow(10, 20, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{%1}").arg(id));
+    setNow(10, 21, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{%1}").arg(test));
+    QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(id)),
+             QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{%1}").arg(id));
+
+    QCOMPARE(ask("NOTIFY_SHUTDOWN(1)"), QString("RES_NOTIFY_SHUTDOWN{PASSED}"));
+    QCOMPARE(ask("NOTIFY_SHUTDOWN(0)"), QString("RES_NOTIFY_SHUTDOWN{ERASED}"));
+    clearSent();
+    setNow(10, 30, 0);
+    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(id)), QString("NOT_FOUND{%1}").arg(id));
+    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(test)), QString("NOT_FOUND{%1}").arg(test));
+    QVERIFY(sent("ShtdnController").isEmpty());
+    QVERIFY(sent("UPSController").isEmpty());
+    QVERIFY(sent("EventLogComponent").isEmpty());
+}
+
+void TestSchedulerComponent::shutdownWinsOverSelfTest()
+{
+    start();
+    const long long test = setSchedule("0,1,0,0,2017-05-01 10:30,0,0,\"\"");
+    const long long id = setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\"");
+    setSchedule("0,1,0,0,2017-05-01 10:40,0,0,\"\"");
+    setNow(10, 20, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{%1}").arg(id));
+    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(test)), QString("NOT_FOUND{%1}").arg(test));
+
+    // A self test runs without a warning and records no event of its own.
+    setNow(10, 30, 0);
+    clearSent();
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{3}"));
+    QCOMPARE(ask("WARN_SHUTDOWN(3)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{3}"));
+    QCOMPARE(ask("EXEC_SCHEDULE(3)"), QString("SCHEDULE_EXECUTED{3}"));
+    QCOMPARE(sent("UPSController"), QStringList{"EXEC_SELF_TEST(\"\")"});
+    QVERIFY(sent("TrayIconController").isEmpty());
+    QVERIFY(sent("EventLogComponent").isEmpty());
+}
+
+void TestSchedulerComponent::changedScheduleDropsItsRun()
+{
+    start();
+    const long long id = setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\"");
+    setNow(10, 20, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{%1}").arg(id));
+    const long long changed = setSchedule(QString("%1,0,0,0,2017-05-01 11:30,0,0,\"\"").arg(id));
+    QVERIFY(changed > id);
+    QVERIFY(sent("EventLogComponent").contains("EVENTLOG(1029,\"2017-05-01 11:30\")"));
+    clearSent();
+    QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(id)), QString("SCHEDULE_DB_ERROR{%1}").arg(id));
+    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(id)), QString("SCHEDULE_DB_ERROR{%1}").arg(id));
+    QVERIFY(sent("ShtdnController").isEmpty());
+}
+
+void TestSchedulerComponent::limits()
+{
+    start();
+    QStringList thirtyOne;
+    for (int d = 1; d <= 31; ++d)
+        thirtyOne << QString("2018-01-%1").arg(d, 2, 10, QChar('0'));
+    const QString tooMany = "0,0,1,0,2017-05-01 10:30,0,0,\"" + thirtyOne.join(',') + "\"";
+    QCOMPARE(ask("SET_SCHEDULE(" + tooMany + ")"), QString("RES_SET_SCHEDULE{-4}"));
+    thirtyOne.removeLast();
+    QVERIFY(setSchedule("0,0,1,0,2017-05-01 10:30,0,0,\"" + thirtyOne.join(',') + "\"") != 0);
+
+    for (int i = 1; i < 50; ++i)
+        QVERIFY(setSchedule(QString("0,1,0,0,2017-06-01 %1:%2,0,0,\"\"")
+                                .arg(i / 60, 2, 10, QChar('0'))
+                                .arg(i % 60, 2, 10, QChar('0'))) != 0);
+    QCOMPARE(ask("SET_SCHEDULE(0,1,0,0,2017-06-02 10:00,0,0,\"\"))"),
+             QString("RES_SET_SCHEDULE{-1}"));
+    QCOMPARE(ask("CHECK_SCHEDULE(0,1,0,0,2017-06-02 10:00,0,0,\"\"))"),
+             QString("RES_CHECK_SCHEDULE{-1}"));
+    // Changing one of the fifty takes its place.
+    QCOMPARE(ask("SET_SCHEDULE(7,1,0,0,2017-06-02 10:00,0,0,\"\"))"),
+             QString("RES_SET_SCHEDULE{0}{51}"));
+    QVERIFY(ask("GET_SCHEDULE(7)") == "RES_GET_SCHEDULE{-1}");
+}
+
+void TestSchedulerComponent::checkSchedule_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("reply");
+
+    QTest::newRow("free") << "0,1,0,0,2017-05-01 13:01,0,0,\"\""
+                          << "RES_CHECK_SCHEDULE{0}";
+    QTest::newRow("same minute") << "0,1,0,0,2017-05-01 12:00,0,0,\"\""
+                                 << "RES_CHECK_SCHEDULE{-2}";
+    QTest::newRow("itself") << "1,0,0,0,2017-05-01 12:00,1,60,\"\""
+                            << "RES_CHECK_SCHEDULE{0}";
+    QTest::newRow("in the start-up period") << "0,1,0,0,2017-05-01 12:45,0,0,\"\""
+                                            << "RES_CHECK_SCHEDULE{-3}";
+    QTest::newRow("daily over the period") << "0,1,1,0,2000-01-01 12:59,0,0,\"\""
+                                           << "RES_CHECK_SCHEDULE{-3}";
+    QTest::newRow("daily, that day excepted") << "0,1,1,0,2000-01-01 12:59,0,0,\"2017-05-01\""
+                                              << "RES_CHECK_SCHEDULE{0}";
+    QTest::newRow("unreadable") << "0,1,0,0,2017-05-01 12:61,0,0,\"\""
+                                << "PARSE_ERROR";
+}
+
+void TestSchedulerComponent::checkSchedule()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, reply);
+
+    start();
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 12:00,1,60,\"\""), 1LL);
+    QCOMPARE(ask("CHECK_SCHEDULE(" + record + ")"), reply);
+    QCOMPARE(ask("GET_SCHEDULE_LIST"),
+             QString("RES_GET_SCHEDULE_LIST{0}{1,0,0,0,2017-05-01 12:00,1,60,\"\"}"));
+}
+
+void TestSchedulerComponent::shutwarn_data()
+{
+    QTest::addColumn<long long>("seconds");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("accepted") << 300LL << 0 << 300;
+    QTest::newRow("zero") << 0LL << 0 << 0;
+    QTest::newRow("upper limit") << 600LL << 0 << 600;
+    QTest::newRow("too long") << 700LL << -1 << 600;
+    QTest::newRow("negative") << -1LL << -1 << 600;
+    QTest::newRow("low 32 bits in range") << 4294967396LL << -1 << 600;
+}
+
+void TestSchedulerComponent::shutwarn()
+{
+    QFETCH(long long, seconds);
+    QFETCH(int, result);
+    QFETCH(int, stored);
+
+    start();
+    clearSent();
+    QCOMPARE(ask(QString("SET_SCHEDULE_SHUTWARN(%1)").arg(seconds)),
+             QString("RES_SET_SCHEDULE_SHUTWARN{%1}").arg(result));
+    QCOMPARE(ask("GET_SCHEDULE_SHUTWARN"), QString("RES_GET_SCHEDULE_SHUTWARN{0}{%1}").arg(stored));
+    QCOMPARE(ask("GET_SCHEDULE_DEFAULT_SHUTWARN"),
+             QString("RES_GET_SCHEDULE_DEFAULT_SHUTWARN{0}{600}"));
+    const bool accepted = result == 0;
+    QCOMPARE(QFile::exists(QString::fromStdString(SchedulerComponent::settingFilePath())),
+             accepted);
+    QCOMPARE(sent("EventLogComponent"),
+             accepted ? QStringList{QString("EVENTLOG(1017,\"%1\")").arg(seconds)} : QStringList());
+}
+
+void TestSchedulerComponent::eraseAndGet()
+{
+    start();
+    const long long id = setSchedule("0,0,2,17,2017-05-01 22:30,1,480,\"2017-05-05\"");
+    clearSent();
+    QCOMPARE(ask("GET_SCHEDULE(" + QString::number(id) + ")"),
+             QString("RES_GET_SCHEDULE{0}{1,0,2,17,2017-05-01 22:30,1,480,\"2017-05-05\"}"));
+    QCOMPARE(ask("ERASE_SCHEDULE(9)"), QString("RES_ERASE_SCHEDULE{-1}"));
+    QVERIFY(sent("EventLogComponent").isEmpty());
+    QCOMPARE(ask("ERASE_SCHEDULE(1)"), QString("RES_ERASE_SCHEDULE{0}"));
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(1034,\"mon fri 22:30\")"});
+    QCOMPARE(ask("GET_SCHEDULE(1)"), QString("RES_GET_SCHEDULE{-1}"));
+    QCOMPARE(ask("GET_SCHEDULE_LIST"), QString("RES_GET_SCHEDULE_LIST{0}"));
+}
+
+void TestSchedulerComponent::searchAndNextShutdown()
+{
+    start();
+    setSchedule("0,1,1,0,2000-01-01 08:00,0,0,\"\"");
+    QCOMPARE(ask("GET_NEXT_SHUTDOWN_INFO"), QString("RES_GET_NEXT_SHUTDOWN_INFO{0}"));
+    setSchedule("0,0,0,0,2017-05-02 22:00,1,600,\"\"");
+    setSchedule("0,0,0,0,2017-05-01 23:00,0,0,\"\"");
+    QCOMPARE(ask("GET_NEXT_SHUTDOWN_INFO"),
+             QString("RES_GET_NEXT_SHUTDOWN_INFO{0}{2017-05-01 23:00}"));
+    setNow(23, 0, 30);
+    QCOMPARE(ask("GET_NEXT_SHUTDOWN_INFO"),
+             QString("RES_GET_NEXT_SHUTDOWN_INFO{0}{2017-05-02 22:00,2017-05-03 08:00}"));
+    QCOMPARE(ask("SEARCH_SCHEDULE(2017-05-02 08:00,2017-05-03 08:00)"),
+             QString("RES_SEARCH_SCHEDULE{0}{1,1,2017-05-02 08:00,0,0}{1,1,2017-05-03 08:00,0,0}"
+                     "{2,0,2017-05-02 22:00,1,600}"));
+    QCOMPARE(ask("SEARCH_SCHEDULE(2017-05-02 08:00;2017-05-03 08:00)"), QString("PARSE_ERROR"));
+}
+
+void TestSchedulerComponent::settingsRoundTrip()
+{
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(120)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    setSchedule("0,0,2,17,2017-05-01 22:30,1,480,\"2017-05-05,2017-05-19\"");
+    setSchedule("0,1,3,0,2017-05-31 08:00,0,0,\"\"");
+    setSchedule("0,0,0,0,2017-05-01 09:01,0,0,\"\"");
+    ask("ERASE_SCHEDULE(2)");
+    setSchedule("0,1,1,0,2017-05-01 07:00,0,0,\"\"");
+    scheduler.reset();
+
+    Schedule::m_StaticID = 0;
+    clearSent();
+    start();
+    QCOMPARE(ask("GET_SCHEDULE_SHUTWARN"), QString("RES_GET_SCHEDULE_SHUTWARN{0}{120}"));
+    QCOMPARE(ask("GET_SCHEDULE_LIST"),
+             QString("RES_GET_SCHEDULE_LIST{0}"
+                     "{1,0,2,17,2017-05-01 22:30,1,480,\"2017-05-05,2017-05-19\"}"
+                     "{2,0,0,0,2017-05-01 09:01,0,0,\"\"}{3,1,1,0,2017-05-01 07:00,0,0,\"\"}"));
+    // The run at 09:01 is 60 s away and within the 120 s warning: announced at
+    // start-up by the immediate check.
+    QVERIFY(sent("RetarderController").contains(retard(60000, "EXEC_SCHEDULE(2)")));
+    QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(60)"});
+}
+
+void TestSchedulerComponent::badRecordSkippedAndKept()
+{
+    const QString path = QString::fromStdString(SchedulerComponent::settingFilePath());
+    const QByteArray content = "[SCHEDULER]\nVERSION=1.0.0\nPRE_SHUTDOWN_WARNING_SECONDS=300\n"
+                               "SCHEDULE_DATA={5,0,0,0,2017-05-02 10:00,0,0,\"\"}"
+                               "{6,0,0,0,2017-05-02 10:61,0,0,\"\"}"
+                               "{7,1,1,0,2017-05-02 11:00,0,0,\"2017-02-30\"}"
+                               "{8,1,0,0,2017-05-02 12:00,0,0,\"\"}\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    start();
+    QCOMPARE(ask("GET_SCHEDULE_SHUTWARN"), QString("RES_GET_SCHEDULE_SHUTWARN{0}{300}"));
+    QCOMPARE(ask("GET_SCHEDULE_LIST"), QString("RES_GET_SCHEDULE_LIST{0}"
+                                               "{1,0,0,0,2017-05-02 10:00,0,0,\"\"}"
+                                               "{2,1,0,0,2017-05-02 12:00,0,0,\"\"}"));
+    QCOMPARE(ask("ERASE_SCHEDULE(1)"), QString("RES_ERASE_SCHEDULE{0}"));
+    QFile aside(path + ".unread");
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), content);
+    aside.close();
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("SCHEDULE_DATA={2,1,0,0,2017-05-02 12:00,0,0,\"\"}"));
+
+    // A clean load is saved over without another copy.
+    scheduler.reset();
+    start();
+    ask("SET_SCHEDULE_SHUTWARN(200)");
+    QVERIFY(!QFile::exists(path + ".unread.1"));
+}
+
+void TestSchedulerComponent::warningTimeInFile_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("shutwarn");
+    QTest::addColumn<bool>("schedulesLoaded");
+    QTest::addColumn<bool>("keptAside");
+
+    QTest::newRow("in range") << QByteArray("45") << 45 << true << false;
+    QTest::newRow("too long, clamped") << QByteArray("700") << 600 << true << true;
+    QTest::newRow("negative, clamped") << QByteArray("-5") << 0 << true << true;
+    QTest::newRow("not a number") << QByteArray("ten") << 600 << false << true;
+}
+
+void TestSchedulerComponent::warningTimeInFile()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, shutwarn);
+    QFETCH(bool, schedulesLoaded);
+    QFETCH(bool, keptAside);
+
+    const QString path = QString::fromStdString(SchedulerComponent::settingFilePath());
+    const QByteArray content = "[SCHEDULER]\nPRE_SHUTDOWN_WARNING_SECONDS=" + value +
+                               "\nSCHEDULE_DATA={5,0,0,0,2017-05-02 10:00,0,0,\"\"}\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    start();
+    QCOMPARE(ask("GET_SCHEDULE_SHUTWARN"),
+             QString("RES_GET_SCHEDULE_SHUTWARN{0}{%1}").arg(shutwarn));
+    QCOMPARE(ask("GET_SCHEDULE(1)") != "RES_GET_SCHEDULE{-1}", schedulesLoaded);
+    scheduler.reset(); // saves
+    QCOMPARE(QFile::exists(path + ".unread"), keptAside);
+    if (keptAside) {
+        QFile aside(path + ".unread");
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), content);
+    }
+}
+
+void TestSchedulerComponent::commandErrors_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reply");
+
+    QTest::newRow("unknown") << "GET_SCHEDULES"
+                             << "UNKNOWN_COMMAND";
+    QTest::newRow("no name") << "(1)"
+                             << "PARSE_ERROR";
+    QTest::newRow("long name") << QString(5000, 'A') << "UNKNOWN_COMMAND";
+    QTest::newRow("id missing") << "GET_SCHEDULE()"
+                                << "PARSE_ERROR";
+    QTest::newRow("record missing") << "SET_SCHEDULE()"
+                                    << "PARSE_ERROR";
+    QTest::newRow("list unquoted") << "SET_SCHEDULE(0,0,0,0,2017-05-01 10:00,0,0,2017-06-01)"
+                                   << "PARSE_ERROR";
+    QTest::newRow("shutwarn text") << "SET_SCHEDULE_SHUTWARN(\"5\")"
+                                   << "PARSE_ERROR";
+    QTest::newRow("notify without number") << "NOTIFY_SHUTDOWN"
+                                           << "PARSE_ERROR";
+}
+
+void TestSchedulerComponent::commandErrors()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, reply);
+
+    start();
+    QCOMPARE(ask(command), reply);
+    QCOMPARE(ask("GET_SCHEDULE_LIST"), QString("RES_GET_SCHEDULE_LIST{0}"));
+}
+
+QTEST_GUILESS_MAIN(TestSchedulerComponent)
+#include "tst_schedulercomponent.moc"
