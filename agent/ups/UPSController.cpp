@@ -24,7 +24,6 @@ namespace {
 
 // Console UPS states the data-log period depends on.
 constexpr int UI_STATE_ON_LINE = 0;
-constexpr int UI_STATE_COM_ERROR = 1;
 constexpr int UI_STATE_ON_BATTERY = 7;
 constexpr int UI_STATE_TESTING = 8;
 
@@ -120,17 +119,24 @@ UPSController::~UPSController()
         m_dataThread->stopGetProperty();
         m_dataThread->quit();
     }
-    if (m_connectThread) {
-        const bool done = m_connectThread->wait(THREAD_WAIT_MS);
-        qInfo("UPSConnectThread wait over. waitResult=%s", done ? "true" : "false");
-        delete m_connectThread;
-        m_connectThread = nullptr;
-    }
-    if (m_dataThread) {
-        const bool done = m_dataThread->wait(THREAD_WAIT_MS);
-        qInfo("UPSDataThread wait over. waitResult=%s", done ? "true" : "false");
-        delete m_dataThread;
-        m_dataThread = nullptr;
+    releaseThread(m_connectThread, "UPSConnectThread");
+    m_connectThread = nullptr;
+    releaseThread(m_dataThread, "UPSDataThread");
+    m_dataThread = nullptr;
+}
+
+void UPSController::releaseThread(QThread *thread, const char *name)
+{
+    if (!thread)
+        return;
+    const bool done = thread->wait(THREAD_WAIT_MS);
+    qInfo("%s wait over. waitResult=%s", name, done ? "true" : "false");
+    if (done) {
+        delete thread;
+    } else {
+        // Deleting a thread that still runs aborts the process; one stuck in a
+        // library call is left to the process's end instead.
+        thread->setParent(nullptr);
     }
 }
 

@@ -23,6 +23,7 @@ class DataLog;
 class MonotonicClock;
 class UPSConnectThread;
 class UPSDataThread;
+class QThread;
 
 // The bus component "UPSController": keeps a UPS connected and observed, turns
 // what the device layer detects into events, keeps the UPS's settings and the
@@ -256,6 +257,8 @@ private:
     // The agent's value as a number to send, false (and a log line) when it is not one.
     bool numberToWrite(const std::string &label, const std::string &text, int *value);
     void closeOpenedHandle();
+    // Waits for a worker thread at destruction and deletes it once it has ended.
+    static void releaseThread(QThread *thread, const char *name);
     bool reopenGuardActive() const;
 
     Communication *m_bus;

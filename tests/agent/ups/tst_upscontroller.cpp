@@ -171,6 +171,7 @@ private slots:
     void storedSearchKindIsClamped_data();
     void storedSearchKindIsClamped();
     void noOpenAttemptAfterTerm();
+    void destroyedWhileOpenThreadIsStuck();
 
 private:
     void start();
@@ -966,6 +967,26 @@ void TestUpsController::noOpenAttemptAfterTerm()
     QCOMPARE(send("OBSERVE_UPS_STATUS"), std::string());
     QVERIFY(fake().callsStartingWith("OpenConnection").empty());
     QVERIFY(fake().callsStartingWith("ListDevice").empty());
+}
+
+void TestUpsController::destroyedWhileOpenThreadIsStuck()
+{
+    standardUps();
+    QSemaphore reached;
+    QSemaphore release;
+    fake().onCall = [&reached, &release](const std::string &call) {
+        if (call.rfind("OpenConnection", 0) == 0) {
+            reached.release();
+            release.acquire();
+        }
+    };
+    start();
+    QVERIFY(reached.tryAcquire(1, kWait));
+    // Longer than the wait at destruction: the thread is left running, not deleted.
+    controller.reset();
+    release.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!fake().callsStartingWith("GetUPSStatus").empty(), kWait);
+    QTest::qWait(50);
 }
 
 QTEST_GUILESS_MAIN(TestUpsController)
