@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
@@ -135,8 +136,9 @@ void UPSController::releaseThread(QThread *thread, const char *name)
         delete thread;
     } else {
         // Deleting a thread that still runs aborts the process; one stuck in a
-        // library call is left to the process's end instead.
+        // library call deletes itself once it ends, if an event loop is left.
         thread->setParent(nullptr);
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     }
 }
 

@@ -986,7 +986,7 @@ void TestUpsController::destroyedWhileOpenThreadIsStuck()
     controller.reset();
     release.release();
     QTRY_VERIFY_WITH_TIMEOUT(!fake().callsStartingWith("GetUPSStatus").empty(), kWait);
-    QTest::qWait(50);
+    QTest::qWait(100); // lets the ended thread delete itself
 }
 
 QTEST_GUILESS_MAIN(TestUpsController)
