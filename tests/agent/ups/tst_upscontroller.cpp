@@ -156,6 +156,7 @@ private slots:
     void comPortThatWorkedIsRemembered();
     void synchronisation_data();
     void synchronisation();
+    void upsWithoutSerialSynchronisesFromSecondConnection();
     void syncOnQuery();
     void shutdownOrders_data();
     void shutdownOrders();
@@ -646,6 +647,27 @@ void TestUpsController::synchronisation()
         const QString key = pair.section('=', 0, 0);
         QCOMPARE(iniValue("UPSData.ini", key), pair.section('=', 1));
     }
+}
+
+void TestUpsController::upsWithoutSerialSynchronisesFromSecondConnection()
+{
+    FakeUpsUnit &unit = standardUps();
+    unit.setKey("SERIAL", 0, "");
+    writeIni("UPSParam.ini", "UPS_PARAM", {{"PARAM_DATA_SYNC_PRIORITY", "1"}});
+    QMap<QString, QString> data = matchingData();
+    data["SET_DATA_COLD_START"] = "0";
+    writeIni("UPSData.ini", "UPS_SET_DATA", data);
+    startConnected();
+    QVERIFY(fake().callsStartingWith("SetProperty").empty());
+
+    send("NOTIFY_SHUTDOWN(1)");
+    clock->advance(UPSController::REOPEN_GUARD_MS);
+    login->take();
+    fake().takeCalls();
+    send("OBSERVE_UPS_STATUS");
+    QTRY_VERIFY_WITH_TIMEOUT(login->received.contains("NOTIFY_UPS_CONNECT_INFO(1)"), kWait);
+    QCOMPARE(fake().callsStartingWith("SetProperty"),
+             std::vector<std::string>({"SetProperty " + kPort + " COLD_START=0"}));
 }
 
 void TestUpsController::syncOnQuery()
