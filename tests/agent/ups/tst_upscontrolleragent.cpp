@@ -133,8 +133,7 @@ void TestUpsControllerAgent::cleanupTestCase()
 void TestUpsControllerAgent::mainsFailureAndReturnReachTheLogs()
 {
     // The UPS controller creates this file at its start when it is missing.
-    if (!QFile::exists(productDir() + "/INI/UPSData.ini"))
-        QSKIP("this agent does not create the UPS controller");
+    QVERIFY(QFile::exists(productDir() + "/INI/UPSData.ini"));
     // The event log puts the agent's name in front of each detail.
     const QString detail = " UPS(SIMUPS-1000/" + m_port + ")]\"";
     QTRY_COMPARE_WITH_TIMEOUT(events(1002).size(), 1, kEventWait);
