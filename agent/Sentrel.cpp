@@ -19,6 +19,7 @@
 #include "SingleOperationLocalServer.h"
 #include "TimerController.h"
 #include "TrayIconController.h"
+#include "UPSController.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -67,6 +68,8 @@ Sentrel::~Sentrel()
     schedulerComponent = nullptr;
     delete shutdownController;
     shutdownController = nullptr;
+    delete upsController;
+    upsController = nullptr;
     delete retarderController;
     retarderController = nullptr;
     delete trayIconController;
@@ -104,6 +107,7 @@ void Sentrel::init()
     timerController = new TimerController(&bus);
     eventLogComponent = new EventLogComponent(&bus);
     trayIconController = new TrayIconController(&bus);
+    upsController = new UPSController(&bus);
     osController = new OSController(&bus);
     shutdownController = new ShutdownController(&bus);
     schedulerComponent = new SchedulerComponent(&bus);
@@ -111,6 +115,7 @@ void Sentrel::init()
 
     sendEventLog(1003, "");
     componentLog->Truncate();
+    upsController->Truncate();
     registPeriodicProc();
 }
 
@@ -196,6 +201,9 @@ void Sentrel::singleSocketFinished()
 void Sentrel::doQuite()
 {
     QMutexLocker locker(&quitLock);
+    // Stops the UPS threads; harmless to repeat, so every quit condition calls it.
+    if (upsController)
+        upsController->Term();
     if (socketFinished && scriptFinished)
         QTimer::singleShot(QUIT_DELAY_MS, this, &QCoreApplication::quit);
 }
@@ -212,6 +220,8 @@ int Sentrel::execTruncateLog()
 {
     if (componentLog)
         componentLog->Truncate();
+    if (upsController)
+        upsController->Truncate();
     registPeriodicProc();
     reply = CommunicationData("RES_TRUNCATE_LOG{0}");
     return 0;

@@ -25,6 +25,7 @@ class SingleOperationLocalClient;
 class SingleOperationLocalServer;
 class TimerController;
 class TrayIconController;
+class UPSController;
 struct dispatch_table_elem;
 struct message_header;
 struct parameter;
@@ -97,6 +98,7 @@ private:
     TimerController *timerController = nullptr;
     EventLogComponent *eventLogComponent = nullptr;
     TrayIconController *trayIconController = nullptr;
+    UPSController *upsController = nullptr;
     OSController *osController = nullptr;
     ShutdownController *shutdownController = nullptr;
     SchedulerComponent *schedulerComponent = nullptr;

@@ -171,7 +171,7 @@ void TestUpsConnection::openRun()
     UPSConnectThread thread;
     QSignalSpy done(&thread, &UPSConnectThread::completeOpenUps);
     QVERIFY(thread.startOpenUps(fromQt(ports)));
-    QVERIFY(done.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() >= 1, kWait);
     QVERIFY(thread.wait(kWait));
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.at(0).at(0).toInt(), result);
@@ -209,7 +209,7 @@ void TestUpsConnection::stopDuringOpenReportsTheHandle()
     };
     QSignalSpy done(&thread, &UPSConnectThread::completeOpenUps);
     QVERIFY(thread.startOpenUps({"COM:/dev/ttyS0", "COM:/dev/ttyS1"}));
-    QVERIFY(done.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() >= 1, kWait);
     QVERIFY(thread.wait(kWait));
     QCOMPARE(done.at(0).at(0).toInt(), 2);
     QCOMPARE(done.at(0).at(1).toInt(), 0);
@@ -220,7 +220,7 @@ void TestUpsConnection::stopDuringOpenReportsTheHandle()
     // The stop flag ends with the run: the next start is accepted.
     fake().onCall = nullptr;
     QVERIFY(thread.startOpenUps({"COM:/dev/ttyS1"}));
-    QVERIFY(done.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() >= 2, kWait);
     QCOMPARE(done.at(1).at(0).toInt(), 0);
 }
 
@@ -241,7 +241,7 @@ void TestUpsConnection::startWhileRunningIsRefused()
     QVERIFY(entered.tryAcquire(1, kWait));
     QVERIFY(!thread.startOpenUps({"COM:/dev/ttyS1"}));
     release.release();
-    QVERIFY(done.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() >= 1, kWait);
     QVERIFY(thread.wait(kWait));
     QCOMPARE(thread.getOpenUpsResult().port, std::string("COM:/dev/ttyS0"));
     QVERIFY(fake().callsStartingWith("OpenConnection COM:/dev/ttyS1").empty());
@@ -283,7 +283,7 @@ void TestUpsConnection::dataWalk()
     UPSDataThread thread;
     QSignalSpy done(&thread, &UPSDataThread::completeGetProperty);
     QVERIFY(thread.startGetProperty(handle));
-    QVERIFY(done.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() >= 1, kWait);
     QVERIFY(thread.wait(kWait));
     QCOMPARE(done.at(0).at(0).toInt(), code);
     QCOMPARE(thread.getGetPropertyResult(), code == 0 ? handle : UPSDllUtils::INVALID_HANDLE);
@@ -308,7 +308,7 @@ void TestUpsConnection::stopDuringDataWalkEndsComplete()
     };
     QSignalSpy done(&thread, &UPSDataThread::completeGetProperty);
     QVERIFY(thread.startGetProperty(handle));
-    QVERIFY(done.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() >= 1, kWait);
     QVERIFY(thread.wait(kWait));
     QCOMPARE(done.at(0).at(0).toInt(), 0);
     QCOMPARE(thread.getGetPropertyResult(), handle);

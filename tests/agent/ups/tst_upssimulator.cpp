@@ -83,7 +83,7 @@ void TestUpsSimulator::opensIdentifiesAndSeesMainsFail()
     UPSConnectThread opener;
     QSignalSpy opened(&opener, &UPSConnectThread::completeOpenUps);
     QVERIFY(opener.startOpenUps({m_port.toStdString()}));
-    QVERIFY(opened.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(opened.size() >= 1, kWait);
     QCOMPARE(opened.at(0).at(0).toInt(), 0);
     QCOMPARE(opened.at(0).at(1).toInt(), 1);
     const unsigned long abnormal = opened.at(0).at(2).value<unsigned long>();
@@ -95,7 +95,7 @@ void TestUpsSimulator::opensIdentifiesAndSeesMainsFail()
     UPSDataThread reader;
     QSignalSpy read(&reader, &UPSDataThread::completeGetProperty);
     QVERIFY(reader.startGetProperty(result.handle));
-    QVERIFY(read.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(read.size() >= 1, kWait);
     QCOMPARE(read.at(0).at(0).toInt(), 0);
     QCOMPARE(reader.getGetPropertyResult(), result.handle);
 

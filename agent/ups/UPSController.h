@@ -1,0 +1,291 @@
+#pragma once
+
+#include "Address.h"
+#include "CommunicationData.h"
+#include "ICommu.h"
+#include "MessageGrammar.h"
+#include "Receivable.h"
+#include "UPSDllUtils.h"
+#include "UPSParameterSettings.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Communication;
+class DataLog;
+class MonotonicClock;
+class UPSConnectThread;
+class UPSDataThread;
+class QThread;
+
+// The bus component "UPSController": keeps a UPS connected and observed, turns
+// what the device layer detects into events, keeps the UPS's settings and the
+// agent's copy of them in step, orders the UPS's outputs off for the shutdown
+// sequence and records the data log. Periodic work runs through the retarder
+// (observation, synchronisation) and the timer service (data-log records);
+// the component has no timer of its own. Everything runs on the main thread;
+// the two worker threads report through queued slots.
+class UPSController : public QObject, public Receivable, public ICommu
+{
+    Q_OBJECT
+
+public:
+    // A newly finished shutdown keeps the agent from reopening the UPS this long.
+    static constexpr long long REOPEN_GUARD_MS = 20000;
+    // A self test still running is looked at again after this long.
+    static constexpr long long TEST_STATE_RECHECK_MS = 10000;
+    // Threads still running at destruction are waited for this long.
+    static constexpr unsigned long THREAD_WAIT_MS = 3000;
+    // The library takes shutdown delays up to this many seconds.
+    static constexpr long long MAX_SHUTDOWN_DELAY = 1800;
+
+    enum SelfTestState
+    {
+        SELF_TEST_PASSED = 0,
+        SELF_TEST_BATTERY_WEAK = 2,
+        SELF_TEST_FAILED = 3,
+        SELF_TEST_NONE = 4,
+    };
+
+    // clock null: the steady clock; it measures the reopen guard.
+    explicit UPSController(Communication *bus, QObject *parent = nullptr,
+                           std::shared_ptr<const MonotonicClock> clock = nullptr);
+    ~UPSController() override;
+    UPSController(const UPSController &) = delete;
+    UPSController &operator=(const UPSController &) = delete;
+
+    std::string call(std::string to, std::string message) override;
+    CommunicationData receive(CommunicationData message) override;
+
+    // Stop request: the worker threads are told to stop and no open attempt
+    // starts afterwards. Does not wait.
+    void Term();
+    int Truncate();
+
+    static dispatch_table_elem *getDispatchTable();
+
+    // Agent copy of the UPS settings: readers.
+    std::vector<std::string> getSearchCom();
+    int getKindOfComSearch();
+    int getSettingSyncPriority();
+    int getMaxBackupTime();
+    int getCmdOnStartDelay();
+    std::string getBatteryUsedStartDate();
+    std::string getNextBatteryReplayceDate();
+    upsRebootInfo getDefaultRebootInfo();
+    int getDefaultCmdOnStartDelay();
+    upsOutputDelayInfo getDefaultOutputDelayInfo();
+    std::string getDefaultColdStart();
+    void getDefaultMaxBackupTime(int *normal, int *shortTime, int *longTime);
+
+    // Writers: each writes its file at once; those with a report flag raise
+    // their change event only when it is true. The bool is the file write.
+    bool setBuzzerOnOff(const std::string &value, bool report);
+    bool setBatteryTest(const std::string &value, bool report);
+    bool setColdStart(const std::string &value, bool report);
+    bool setBatteryReplace(const std::string &value, bool report);
+    bool setSensitivity(const std::string &outputVoltage, const std::string &inputSensitivity,
+                        bool report);
+    bool setRebootInfo(const std::string &autoReboot, const std::string &delayStart,
+                       const std::string &rebootBatteryLevel, bool report);
+    bool setOutputDelayInfo(const std::string &delayA, const std::string &delayB,
+                            const std::string &delayC, bool report);
+    bool setOutputBControl(const std::string &value);
+    bool setOutputCControl(const std::string &value);
+    bool setSearchCom(const std::string &value);
+    bool setMaxBackupTime(const std::string &value);
+    bool setCmdOnStartDelay(const std::string &value);
+    bool setKindOfComSearch(const std::string &value);
+    bool setSettingSyncPriority(const std::string &value);
+    bool setUPSInstration(const std::string &value);
+    bool setNextBatteryReplaceDate(const std::string &value);
+    void updateBatteryInfo(bool report);
+
+    // Sync on query: true when the two sides differed and were reconciled.
+    bool getBatteryTestSync(std::string *out);
+    bool getColdStartSync(std::string *out);
+    bool getBuzzerOnOffSync(std::string *out);
+    bool getSensitivitySync(upsSensitivityInfo *out);
+    bool getRebootInfoSync(upsRebootInfo *out);
+    bool getOutputDelayInfoSync(upsOutputDelayInfo *out);
+
+    // Settings synchronisation.
+    bool CheckSyncUPSSetting(const upsConnectInfo &info);
+    void SyncUpsSetting();
+    void setBlankUPSData();
+    bool setUPSDataToAgentData();
+    bool setAgentDataToUPS();
+    void sentSyncEventLog();
+    void outputSyncLog(const std::string &name, int priority, const std::string &upsValue,
+                       const std::string &appValue, const std::string &resultValue);
+
+    // Connection and events.
+    void initComSetting();
+    int openUpsAuto();
+    void connectUps(const std::string &identity);
+    bool checkConnectPort(const std::string &port);
+    static bool isComPort(const std::string &port);
+    void setConnectInfo(const upsConnectInfo &info);
+    upsConnectInfo getConnectInfo();
+    void sendComError();
+    void observeUpsStatus();
+    void sendEventLog(int id, const std::string &text);
+    void sendEventLogRetarder(int id, const std::string &text);
+    void sendNotifyUpsConnectInfo(int connected);
+    void sendNotifyUpsStatusInfo(int state);
+    void reservedCloseUps(void *handle, bool sendError);
+    void setTestStateTimer(int step);
+
+    // Periodic work.
+    void saveRetardTimer();
+    void setObserveUpsTimer();
+    void setSyncUpsSettingTimer();
+    void ceateDataLogTimer(long long seconds);
+    bool setDataLogTimer(long long seconds);
+    bool startDataLogTimer();
+    bool stopDataLogTimer();
+    static unsigned long long convTimerHandle(const std::string &text);
+    bool setDataLogRecoedTimer();
+    int getDataLogRecordPeriod();
+    int getDataLogRecordTerm();
+    int getDataLogRecordIntNormal();
+    int getDataLogRecordIntBack();
+    int getDefaultDataLogRecordTerm();
+    int getDefaultDataLogRecordIntNormal();
+    int getDefaultDataLogRecordIntBack();
+
+    // Data-log settings change and the notices to the log output.
+    void setDataLogInfo(const std::string &term, const std::string &normalInterval,
+                        const std::string &batteryInterval);
+    void sendNotifyUpDataLogTermForOutputLog(const std::string &term);
+    std::string sendNotifyDeleteALLDataLog();
+
+    static std::string convToRemoteAgentDataStr(const upsInfoRemoteAgent &info);
+    // "{", the items joined by "," as one quoted text, "}".
+    static std::string convListToCmdString(const std::vector<std::string> &list);
+
+    int getSelfTestState() const { return m_selfTestState; }
+    std::string getSelfTestTime() const { return m_selfTestTime; }
+
+    // The exec members of the handlers: each writes the reply.
+    int execGetUPSInfoForRemoteAgent();
+    int execNotifyShutdown(long long finished);
+    int execUPSUserShutdownForShutdown(long long a, long long b, long long c);
+    int execUPSACFailShutdonwForShutdown(long long a, long long b, long long c);
+    int execUPSAbnormalShutdownForShutdown(long long a, long long b, long long c);
+    int execUPSUrgencyShutdownForShutdown(long long a, long long b, long long c);
+    int execUPSScheduleShutdownForShutdown(long long restart, long long time, long long a,
+                                           long long b, long long c);
+    int execExecUPSOutletBShutdown(long long delay);
+    int execExecUPSOutletCShutdown(long long delay);
+    int execSetShutdownExecTime(long long seconds);
+    int execGetUpsInfoForTrayicon();
+    int execGetUpsEventForTrayicon();
+    int execRecordDataLog();
+    int execObserveUpsStatus();
+    int execCheckUpsTestStatus(long long step);
+    int execSyncUpsSetting();
+    int execGetComSearchType();
+    int execSetComSearchType(long long kind);
+
+public slots:
+    void notifyOpenResult(int result, int opened, unsigned long faultFlags);
+    void notifyGetUpsInitData(int result);
+
+private:
+    static int cmdGetUPSInfoForRemoteAgent(message_header *, parameter *, void *context);
+    static int cmdNotifyShutdown(message_header *, parameter *values, void *context);
+    static int cmdExecUPSUserShutdownForShutdown(message_header *, parameter *values,
+                                                 void *context);
+    static int cmdExecUPSACFailShutdonwForShutdown(message_header *, parameter *values,
+                                                   void *context);
+    static int cmdExecUPSAbnormalShutdownForShutdown(message_header *, parameter *values,
+                                                     void *context);
+    static int cmdExecUPSUrgencyShutdownForShutdown(message_header *, parameter *values,
+                                                    void *context);
+    static int cmdExecUPSScheduleShutdownForShutdown(message_header *, parameter *values,
+                                                     void *context);
+    static int cmdExecUPSOutletBShutdown(message_header *, parameter *values, void *context);
+    static int cmdExecUPSOutletCShutdown(message_header *, parameter *values, void *context);
+    static int cmdSetShutdownExecTime(message_header *, parameter *values, void *context);
+    static int cmdGetUpsInfoForTrayicon(message_header *, parameter *, void *context);
+    static int cmdGetUpsEventForTrayicon(message_header *, parameter *, void *context);
+    static int cmdRecordDataLog(message_header *, parameter *, void *context);
+    static int cmdObserveUpsStatus(message_header *, parameter *, void *context);
+    static int cmdCheckUpsTestStatus(message_header *, parameter *values, void *context);
+    static int cmdSyncUpsSetting(message_header *, parameter *, void *context);
+    static int cmdGetComSearchType(message_header *, parameter *, void *context);
+    static int cmdSetComSearchType(message_header *, parameter *values, void *context);
+
+    // One setting's values in a sync on query.
+    struct QueryValue
+    {
+        const char *label;
+        std::string key;
+        std::string ups;
+        std::string app;
+    };
+
+    void init();
+    // A stored search kind out of range is clamped in memory, with a log line.
+    void clampStoredSearchKind();
+    // Fills in each value's agent side; when a value differs, writes the agent's
+    // values to the UPS or stores the UPS's, by the priority. True when they differed.
+    bool syncOnQuery(std::vector<QueryValue> &values,
+                     const std::function<int(const std::vector<int> &)> &writeUps,
+                     const std::function<void()> &storeUpsValues);
+    // One of the five orders: outlets B and C first, then the UPS output.
+    int execShutdownOrder(const char *name, UPS_SHUTDOWN_TYPE type, long long delay,
+                          long long restart, long long delayB, long long delayC);
+    std::string setRetardText(const std::string &target, long long delayMs,
+                              const std::string &command) const;
+    bool writeParam(const std::map<std::string, std::string> &changes);
+    bool writeData(const std::map<std::string, std::string> &changes);
+    std::string paramValue(const std::string &key);
+    std::string defaultValue(const std::string &key);
+    // Whether the UPS has the setting behind an agent key, for the values that
+    // the device layer reports even when the UPS lacks them.
+    bool upsReadsSetting(const std::string &key);
+    bool upsWritesSetting(const std::string &key);
+    // The agent's value as a number to send, false (and a log line) when it is not one.
+    bool numberToWrite(const std::string &label, const std::string &text, int *value);
+    void closeOpenedHandle();
+    // Waits for a worker thread at destruction and deletes it once it has ended.
+    static void releaseThread(QThread *thread, const char *name);
+    bool reopenGuardActive() const;
+
+    Communication *m_bus;
+    Address m_address;
+    UPSConnectThread *m_connectThread = nullptr;
+    UPSDataThread *m_dataThread = nullptr;
+    CommunicationData m_reply;
+    UPSParameterSettings m_settings;
+    UPSDllUtils m_dll;
+    DataLog *m_dataLog = nullptr;
+    int m_dataLogTerm = 0;
+    int m_dataLogPeriod = 0;
+    int m_selfTestState = SELF_TEST_NONE;
+    std::string m_selfTestTime;
+    unsigned long long m_dataLogTimerHandle = 0;
+    bool m_firstCheckPending = true;
+    int m_syncEnabled = 1;
+    long long m_observePeriod = 0;
+    long long m_syncPeriod = 0;
+    bool m_closeReserved = false;
+    uint64_t m_inputFailBitAtOpen = 0;
+    std::atomic<bool> m_terminating{false};
+    // Monotonic time of the last finished shutdown; only meaningful once one came.
+    long long m_lastShutdownFinished = 0;
+    bool m_shutdownFinishedSeen = false;
+    bool m_inputFailureActive = false;
+    // The handle the open thread reported, until the device layer adopts it.
+    void *m_openedHandle;
+    std::shared_ptr<const MonotonicClock> m_clock;
+};
