@@ -309,8 +309,3 @@ QList<int> AgentFixture::firstAppearances(const QList<int> &logged, const QList<
     }
     return seen;
 }
-
-bool AgentFixture::hasUpsController() const
-{
-    return QFileInfo::exists(iniDir() + "/UPSData.ini");
-}

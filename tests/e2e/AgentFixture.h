@@ -85,9 +85,6 @@ public:
     // stub OS shutdown, then the agent.
     bool startWithSimulator(const QString &scenario);
 
-    // The running agent has a UPS controller: it made its settings file.
-    bool hasUpsController() const;
-
     // Every entry of the event log's day files since the fixture was made.
     QList<Event> events() const;
     QList<int> eventIds() const;

@@ -24,8 +24,6 @@ void TestLowBattery::lowBatteryShutsDownAtOnce()
         "ShutdownOption.ini", "SHUTDOWN_OPTION",
         {{"VERSION", "1.0.0"}, {"URGENT_SHUTDOWN", "1"}, {"LACK_OF_REMAINING_UPTIME", "0"}}));
     QVERIFY(fixture.startWithSimulator(SCENARIO_DIR "/low-battery.scn"));
-    if (!fixture.hasUpsController())
-        QSKIP("this agent has no UPS controller");
 
     QVERIFY2(fixture.waitForEvent(3001, 40000), fixture.agentOutput().right(3000).constData());
     QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 10000);

@@ -40,8 +40,6 @@ void TestPowerFailure::mainsFailureRunsToOSShutdown()
     const QString scenario = fixture.scenarioCopy("mains-fails.scn", "minute 20");
     QVERIFY(!scenario.isEmpty());
     QVERIFY(fixture.startWithSimulator(scenario));
-    if (!fixture.hasUpsController())
-        QSKIP("this agent has no UPS controller");
 
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"), 30000);

@@ -24,8 +24,6 @@ void TestPowerRecovery::returnOfMainsCancelsTheCountdown()
     QVERIFY(fixture.isValid());
     QVERIFY(fixture.writeShutdownTimes(kCountdown, 1, 1, 14));
     QVERIFY(fixture.startWithSimulator(SCENARIO_DIR "/short-failure.scn"));
-    if (!fixture.hasUpsController())
-        QSKIP("this agent has no UPS controller");
 
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
     // The agent logs 1001 when it connects too: the return is the one after 2001.

@@ -19,8 +19,6 @@ void TestStopDuringCountdown::stopEndsTheAgentWithoutShutdown()
     QVERIFY(fixture.isValid());
     QVERIFY(fixture.writeShutdownTimes(30, 1, 1, 14));
     QVERIFY(fixture.startWithSimulator(SCENARIO_DIR "/mains-fails.scn"));
-    if (!fixture.hasUpsController())
-        QSKIP("this agent has no UPS controller");
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
 
     QCOMPARE(fixture.stopAgent(), 0);

@@ -250,7 +250,7 @@ int Bench::run()
         out << "idle monitoring: not measured (the agent ended or mains failed too early)\n";
     } else {
         const double cpu = after.cpuSeconds - before.cpuSeconds;
-        out << QString("idle monitoring over %1 s: CPU time %2 s (%3 %% of one core); resident "
+        out << QString("idle monitoring over %1 s: CPU time %2 s (%3 % of one core); resident "
                        "memory %4 MiB at the start, %5 MiB at the end, peak %6 MiB\n")
                    .arg(seconds, 0, 'f', 1)
                    .arg(cpu, 0, 'f', 2)
