@@ -62,8 +62,9 @@ Sentrel::~Sentrel()
 {
     delete signalHandler;
     signalHandler = nullptr;
-    // These two save their settings and delete their timer actions on the
-    // way out, so they go while the bus services are still there.
+    // These save their settings, delete their timer actions or stop their
+    // threads on the way out, so they go while the bus services are still
+    // there.
     delete schedulerComponent;
     schedulerComponent = nullptr;
     delete shutdownController;
