@@ -4,6 +4,7 @@
 #include "EscapeSequence.h"
 #include "FakeUtLibrary.h"
 #include "MessageGrammar.h"
+#include "RecordingPeer.h"
 #include "UPSController.h"
 #include "UpsLayerFixture.h"
 
@@ -29,31 +30,6 @@ FakeUtLibrary &fake()
 {
     return FakeUtLibrary::instance();
 }
-
-// A bus peer that records what reaches it and answers from a script.
-class Peer : public Receivable
-{
-public:
-    using Answer = std::function<std::string(const std::string &)>;
-
-    Peer(Connector *bus, const std::string &name, Answer answer)
-        : bus(bus), address(busAddress(name)), answer(std::move(answer))
-    {
-        bus->connect(address, this);
-    }
-    ~Peer() override { bus->disconnect(address, this); }
-
-    CommunicationData receive(CommunicationData message) override
-    {
-        received << QString::fromStdString(message.getMessage());
-        return CommunicationData(answer(message.getMessage()));
-    }
-
-    Connector *bus;
-    Address address;
-    Answer answer;
-    QStringList received;
-};
 
 QString iniPath(const std::string &file)
 {
@@ -160,7 +136,7 @@ private:
 
     QTemporaryDir m_root;
     std::unique_ptr<Communication> bus;
-    std::unique_ptr<Peer> retarder, timer, eventLog, login, tray, outputLog;
+    std::unique_ptr<RecordingPeer> retarder, timer, eventLog, login, tray, outputLog;
     std::shared_ptr<ManualClock> clock;
     std::unique_ptr<UPSController> controller;
 };
@@ -180,15 +156,15 @@ void TestUpsConsoleCommands::init()
     CommonDirUtils::instance()->getDataDir();
     bus = std::make_unique<Communication>();
     const auto ok = [](const std::string &) { return std::string("OK"); };
-    retarder = std::make_unique<Peer>(bus.get(), "RetarderController", ok);
-    timer = std::make_unique<Peer>(bus.get(), "TimerController", [](const std::string &m) {
+    retarder = std::make_unique<RecordingPeer>(bus.get(), "RetarderController", ok);
+    timer = std::make_unique<RecordingPeer>(bus.get(), "TimerController", [](const std::string &m) {
         return std::string(m.rfind("CREATE_TIMER_ACTION(", 0) == 0 ? "7" : "SUCCESSFUL");
     });
-    eventLog = std::make_unique<Peer>(bus.get(), "EventLogComponent",
-                                      [](const std::string &) { return "RES_EVENTLOG{0}"; });
-    login = std::make_unique<Peer>(bus.get(), "LoginController", ok);
-    tray = std::make_unique<Peer>(bus.get(), "TrayIconController", ok);
-    outputLog = std::make_unique<Peer>(bus.get(), "OutputLogController", ok);
+    eventLog = std::make_unique<RecordingPeer>(
+        bus.get(), "EventLogComponent", [](const std::string &) { return "RES_EVENTLOG{0}"; });
+    login = std::make_unique<RecordingPeer>(bus.get(), "LoginController", ok);
+    tray = std::make_unique<RecordingPeer>(bus.get(), "TrayIconController", ok);
+    outputLog = std::make_unique<RecordingPeer>(bus.get(), "OutputLogController", ok);
     clock = std::make_shared<ManualClock>();
 }
 
@@ -768,7 +744,7 @@ void TestUpsConsoleCommands::commands()
     for (const QString &message : before)
         send(message);
 
-    for (Peer *peer : {retarder.get(), timer.get(), login.get(), tray.get()})
+    for (RecordingPeer *peer : {retarder.get(), timer.get(), login.get(), tray.get()})
         peer->received.clear();
     fake().takeCalls();
     const QString answer = QString::fromStdString(send(command));
