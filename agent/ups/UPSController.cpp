@@ -697,7 +697,7 @@ bool UPSController::setBuzzerOnOff(const std::string &value, bool report)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BUZZER);
     const bool stored = writeData({{UPS_SET_DATA_BUZZER, value}});
-    if (report && old != value)
+    if (stored && report && old != value)
         sendEventLog(1048, m_dll.getEventLogMsg(1048, value));
     return stored;
 }
@@ -706,7 +706,7 @@ bool UPSController::setBatteryTest(const std::string &value, bool report)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_LIFE_TEST);
     const bool stored = writeData({{UPS_SET_DATA_BATTERY_LIFE_TEST, value}});
-    if (report && old != value)
+    if (stored && report && old != value)
         sendEventLog(1049, m_dll.getEventLogMsg(1049, value));
     return stored;
 }
@@ -715,7 +715,7 @@ bool UPSController::setColdStart(const std::string &value, bool report)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_COLD_START);
     const bool stored = writeData({{UPS_SET_DATA_COLD_START, value}});
-    if (report && old != value)
+    if (stored && report && old != value)
         sendEventLog(1112, m_dll.getEventLogMsg(1112, value));
     return stored;
 }
@@ -724,7 +724,7 @@ bool UPSController::setBatteryReplace(const std::string &value, bool report)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_REPLACE_DATE);
     const bool stored = writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, value}});
-    if (report && old != value)
+    if (stored && report && old != value)
         sendEventLog(1039, m_dll.getEventLogMsg(1039, value));
     return stored;
 }
@@ -736,7 +736,7 @@ bool UPSController::setSensitivity(const std::string &outputVoltage,
     const std::string oldSensitivity = m_settings.getUPSDataValue(UPS_SET_DATA_INPUT_SENSITIVITY);
     const bool stored = writeData({{UPS_SET_DATA_OUTPUT_VOLTAGE, outputVoltage},
                                    {UPS_SET_DATA_INPUT_SENSITIVITY, inputSensitivity}});
-    if (report && (oldVoltage != outputVoltage || oldSensitivity != inputSensitivity))
+    if (stored && report && (oldVoltage != outputVoltage || oldSensitivity != inputSensitivity))
         sendEventLog(1057, m_dll.getEventLogMsg(1057, outputVoltage + "/" + inputSensitivity));
     return stored;
 }
@@ -750,7 +750,7 @@ bool UPSController::setRebootInfo(const std::string &autoReboot, const std::stri
     const bool stored = writeData({{UPS_SET_DATA_AUTO_REBOOT, autoReboot},
                                    {UPS_SET_DATA_DELAY_START, delayStart},
                                    {UPS_SET_DATA_REBOOT_BATTERY_LEVEL, rebootBatteryLevel}});
-    if (report) {
+    if (stored && report) {
         if (oldReboot != autoReboot)
             sendEventLog(1014, m_dll.getEventLogMsg(1014, autoReboot));
         if (oldDelay != delayStart)
@@ -770,7 +770,7 @@ bool UPSController::setOutputDelayInfo(const std::string &delayA, const std::str
     const bool stored = writeData({{UPS_SET_DATA_ON_A_DELAY, delayA},
                                    {UPS_SET_DATA_ON_B_DELAY, delayB},
                                    {UPS_SET_DATA_ON_C_DELAY, delayC}});
-    if (report) {
+    if (stored && report) {
         std::string text;
         const auto part = [&text](const char *letter, const std::string &value) {
             if (!text.empty())
@@ -793,7 +793,7 @@ bool UPSController::setOutputBControl(const std::string &value)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_OUTLET_B);
     const bool stored = writeData({{UPS_SET_DATA_OUTLET_B, value}});
-    if (old != value) {
+    if (stored && old != value) {
         const int id = value == "1" ? 1053 : 1054;
         sendEventLog(id, m_dll.getEventLogMsg(id, ""));
     }
@@ -804,7 +804,7 @@ bool UPSController::setOutputCControl(const std::string &value)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_OUTLET_C);
     const bool stored = writeData({{UPS_SET_DATA_OUTLET_C, value}});
-    if (old != value) {
+    if (stored && old != value) {
         const int id = value == "1" ? 1055 : 1056;
         sendEventLog(id, m_dll.getEventLogMsg(id, ""));
     }
@@ -815,7 +815,7 @@ bool UPSController::setSearchCom(const std::string &value)
 {
     const std::string old = paramValue(UPS_PARAM_SEARCH_COM);
     const bool stored = writeParam({{UPS_PARAM_SEARCH_COM, value}});
-    if (old != value) {
+    if (stored && old != value) {
         const int id = value.empty() ? 1023 : 1022;
         sendEventLog(id, m_dll.getEventLogMsg(id, value));
     }
@@ -826,7 +826,7 @@ bool UPSController::setMaxBackupTime(const std::string &value)
 {
     const std::string old = paramValue(UPS_PARAM_DATA_MAX_BACKUP_TIME);
     const bool stored = writeParam({{UPS_PARAM_DATA_MAX_BACKUP_TIME, value}});
-    if (old != value)
+    if (stored && old != value)
         sendEventLog(1110, m_dll.getEventLogMsg(1110, value));
     return stored;
 }
@@ -835,7 +835,7 @@ bool UPSController::setCmdOnStartDelay(const std::string &value)
 {
     const std::string old = paramValue(UPS_PARAM_DATA_CMD_ON_START_DELAY);
     const bool stored = writeParam({{UPS_PARAM_DATA_CMD_ON_START_DELAY, value}});
-    if (old != value)
+    if (stored && old != value)
         sendEventLog(1113, m_dll.getEventLogMsg(1113, value));
     return stored;
 }
@@ -1752,15 +1752,16 @@ int UPSController::execRecordDataLog()
     return 0;
 }
 
-void UPSController::setDataLogInfo(const std::string &term, const std::string &normalInterval,
+bool UPSController::setDataLogInfo(const std::string &term, const std::string &normalInterval,
                                    const std::string &batteryInterval)
 {
     const std::string oldTerm = paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM);
     const std::string oldNormal = paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL);
     const std::string oldBack = paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_BACK);
-    writeParam({{UPS_PARAM_DATA_LOG_RECODE_TERM, term},
-                {UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL, normalInterval},
-                {UPS_PARAM_DATA_LOG_RECODE_INT_BACK, batteryInterval}});
+    if (!writeParam({{UPS_PARAM_DATA_LOG_RECODE_TERM, term},
+                     {UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL, normalInterval},
+                     {UPS_PARAM_DATA_LOG_RECODE_INT_BACK, batteryInterval}}))
+        return false;
     if (oldTerm != term) {
         sendEventLog(1019, m_dll.getEventLogMsg(1019, term));
         sendNotifyUpDataLogTermForOutputLog(term);
@@ -1769,6 +1770,7 @@ void UPSController::setDataLogInfo(const std::string &term, const std::string &n
         sendEventLog(1020, m_dll.getEventLogMsg(1020, normalInterval));
     if (oldBack != batteryInterval)
         sendEventLog(1021, m_dll.getEventLogMsg(1021, batteryInterval));
+    return true;
 }
 
 void UPSController::sendNotifyUpDataLogTermForOutputLog(const std::string &term)

@@ -163,7 +163,8 @@ public:
     int getDefaultDataLogRecordIntBack();
 
     // Data-log settings change and the notices to the log output.
-    void setDataLogInfo(const std::string &term, const std::string &normalInterval,
+    // False when the settings file could not be written; no event then.
+    bool setDataLogInfo(const std::string &term, const std::string &normalInterval,
                         const std::string &batteryInterval);
     void sendNotifyUpDataLogTermForOutputLog(const std::string &term);
     std::string sendNotifyDeleteALLDataLog();

@@ -714,9 +714,9 @@ int UPSController::execSetUPSBatteryTestForUI(const std::string &id, long long v
     int number = 0;
     if (!m_dll.checkUpsID(id) || !toInt32(value, &number))
         return replyForUI("SET_UPS_BATTERY_TEST", -1);
-    const int code = m_dll.setBatteryTest(number);
-    if (code == 0)
-        setBatteryTest(decimal(number), true);
+    int code = m_dll.setBatteryTest(number);
+    if (code == 0 && !setBatteryTest(decimal(number), true))
+        code = -1;
     return replyForUI("SET_UPS_BATTERY_TEST", code);
 }
 
@@ -727,9 +727,9 @@ int UPSController::execSetUPSSensitivityForUI(const std::string &id, long long v
     int s = 0;
     if (!m_dll.checkUpsID(id) || !toInt32(voltage, &v) || !toInt32(sensitivity, &s))
         return replyForUI("SET_UPS_SENSITIVITY", -1);
-    const int code = m_dll.setSensitivity(v, s);
-    if (code == 0)
-        setSensitivity(decimal(v), decimal(s), true);
+    int code = m_dll.setSensitivity(v, s);
+    if (code == 0 && !setSensitivity(decimal(v), decimal(s), true))
+        code = -1;
     return replyForUI("SET_UPS_SENSITIVITY", code);
 }
 
@@ -747,9 +747,10 @@ int UPSController::execSetUPSBatteryChangeInfoForUI(const std::string &id,
         logInfo("[ERR] SET_UPS_BATTERY_CHANGE_INFO : a date is not yyyyMMdd, nothing written");
         return replyForUI("SET_UPS_BATTERY_CHANGE_INFO", -1);
     }
-    const int code = m_dll.setBatteryChangeInfo(replace, useStart);
+    int code = m_dll.setBatteryChangeInfo(replace, useStart);
     if (code == 0) {
-        setNextBatteryReplaceDate(nextReplace);
+        if (!setNextBatteryReplaceDate(nextReplace))
+            code = -1;
         updateBatteryInfo(true);
     }
     return replyForUI("SET_UPS_BATTERY_CHANGE_INFO", code);
@@ -764,9 +765,9 @@ int UPSController::execSetUPSRebootInfoForUI(const std::string &id, long long au
     if (!m_dll.checkUpsID(id) || !toInt32(autoReboot, &reboot) || !toInt32(delayStart, &delay) ||
         !toInt32(level, &battery))
         return replyForUI("SET_UPS_REBOOT_INFO", -1);
-    const int code = m_dll.setRebootInfo(reboot, delay, battery);
-    if (code == 0)
-        setRebootInfo(decimal(reboot), decimal(delay), decimal(battery), true);
+    int code = m_dll.setRebootInfo(reboot, delay, battery);
+    if (code == 0 && !setRebootInfo(decimal(reboot), decimal(delay), decimal(battery), true))
+        code = -1;
     return replyForUI("SET_UPS_REBOOT_INFO", code);
 }
 
@@ -781,10 +782,11 @@ int UPSController::execSetUPSOutputDelayTimeInfoForUI(const std::string &id, lon
     if (!m_dll.checkUpsID(id) || !toInt32(commandDelay, &command) || !toInt32(delayA, &a) ||
         !toInt32(delayB, &b) || !toInt32(delayC, &c))
         return replyForUI("SET_UPS_OUTPUT_DELAY_TIME_INFO", -1);
-    const int code = m_dll.setOutputDelayInfo(a, b, c);
+    int code = m_dll.setOutputDelayInfo(a, b, c);
     if (code == 0) {
-        setCmdOnStartDelay(decimal(command));
-        setOutputDelayInfo(decimal(a), decimal(b), decimal(c), true);
+        const bool commandStored = setCmdOnStartDelay(decimal(command));
+        if (!setOutputDelayInfo(decimal(a), decimal(b), decimal(c), true) || !commandStored)
+            code = -1;
     }
     return replyForUI("SET_UPS_OUTPUT_DELAY_TIME_INFO", code);
 }
@@ -794,9 +796,9 @@ int UPSController::execSetUPSColdStartInfoForUI(const std::string &id, long long
     int number = 0;
     if (!m_dll.checkUpsID(id) || !toInt32(value, &number))
         return replyForUI("SET_UPS_COLD_START_INFO", -1);
-    const int code = m_dll.setColdStart(number);
-    if (code == 0)
-        setColdStart(decimal(number), true);
+    int code = m_dll.setColdStart(number);
+    if (code == 0 && !setColdStart(decimal(number), true))
+        code = -1;
     return replyForUI("SET_UPS_COLD_START_INFO", code);
 }
 
@@ -805,9 +807,9 @@ int UPSController::execSetBuzzerForUI(const std::string &id, long long value)
     int number = 0;
     if (!m_dll.checkUpsID(id) || !toInt32(value, &number))
         return replyForUI("SET_BUZZER", -1);
-    const int code = m_dll.setBuzzerOnOff(number);
-    if (code == 0)
-        setBuzzerOnOff(decimal(number), true);
+    int code = m_dll.setBuzzerOnOff(number);
+    if (code == 0 && !setBuzzerOnOff(decimal(number), true))
+        code = -1;
     return replyForUI("SET_BUZZER", code);
 }
 
@@ -964,7 +966,8 @@ int UPSController::execSetDataLogTermForUI(long long term, long long normalInter
                 decimal(normalInterval) + "," + decimal(batteryInterval));
         return replyForUI("SET_DATALOG_TERM", -1);
     }
-    setDataLogInfo(decimal(term), decimal(normalInterval), decimal(batteryInterval));
+    if (!setDataLogInfo(decimal(term), decimal(normalInterval), decimal(batteryInterval)))
+        return replyForUI("SET_DATALOG_TERM", -1);
     if (m_dataLog)
         m_dataLog->SetTerm(static_cast<int>(term));
     replyForUI("SET_DATALOG_TERM", 0);
@@ -978,7 +981,8 @@ int UPSController::execSetMaxBackupTimeForUI(const std::string &id, long long va
     if (!m_dll.checkUpsID(id) || !toInt32(value, &minutes))
         return replyForUI("SET_MAX_BACKUP_TIME", -1);
     // Kept even when the UPS refuses it: the shutdown sequence writes it again.
-    const int code = m_dll.setMaxBackupTime(minutes);
-    setMaxBackupTime(decimal(minutes));
+    int code = m_dll.setMaxBackupTime(minutes);
+    if (!setMaxBackupTime(decimal(minutes)))
+        code = -1;
     return replyForUI("SET_MAX_BACKUP_TIME", code);
 }

@@ -199,6 +199,7 @@ std::string TestUpsConsoleCommands::send(const QString &message)
 //   key|KEY|RW or RO or -|VALUE[|list|CHOICES]   refuse|KEY   raw|COMMAND|ANSWER
 //   test|CODE   outlet|CODE   status|FIELD|N or NA   range|FIELD|N or NA   com|PORT
 //   data|KEY=VALUE (UPSData.ini)   param|KEY=VALUE (UPSParam.ini)
+//   unwritable|FILE (once connected, the settings file cannot be saved any more)
 void TestUpsConsoleCommands::applySetup(const QStringList &setup, bool *connect, bool *lateUps)
 {
     std::lock_guard<std::recursive_mutex> lock(fake().mutex);
@@ -506,6 +507,13 @@ void TestUpsConsoleCommands::commands_data()
         << none << none << "SET_UPS_BATTERY_TEST(\"AB1234UPS70\",0)"
         << "RES_SET_UPS_BATTERY_TEST{-1}" << noEvents << none
         << QStringList{"UPSData.ini:SET_DATA_BATTERY_LIFE_TEST=1"} << none;
+    QTest::newRow("set battery test, agent's copy not saved: failure")
+        << QStringList{"unwritable|UPSData.ini"} << none << "SET_UPS_BATTERY_TEST(\"$ID\",0)"
+        << "RES_SET_UPS_BATTERY_TEST{-1}" << noEvents << QStringList{set + "BATTERY_LIFE_TEST=0"}
+        << none << none;
+    QTest::newRow("set data-log term, not saved: failure")
+        << QStringList{"unwritable|UPSParam.ini"} << none << "SET_DATALOG_TERM(10,60,10)"
+        << "RES_SET_DATALOG_TERM{-1}" << noEvents << none << none << none;
     QTest::newRow("set battery test, value beyond 32 bits")
         << none << none << "SET_UPS_BATTERY_TEST(\"$ID\",4294967296)"
         << "RES_SET_UPS_BATTERY_TEST{-1}" << noEvents << none
@@ -739,6 +747,12 @@ void TestUpsConsoleCommands::commands()
         std::lock_guard<std::recursive_mutex> lock(fake().mutex);
         fake().deviceLists[UPS_DEVICE_AUTO] = kPort;
         fake().deviceLists[UPS_DEVICE_USB_ONLY] = kPort;
+    }
+    // A settings file that can no longer be replaced: a directory in its place.
+    for (const QString &line : setup.filter(QRegularExpression("^unwritable\\|"))) {
+        const QString path = iniPath(line.section('|', 1).toStdString());
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + "/keep"));
     }
     eventLog->received.clear();
     for (const QString &message : before)
