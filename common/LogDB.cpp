@@ -131,8 +131,9 @@ std::vector<std::string> LogDB::Select(long long from, long long to)
 
     // Walk calendar days: a fixed 24 hours would skip a day or visit one
     // twice across a summer-time change. The names carry no year, so the walk
-    // ends at to's day or when a name comes round again.
-    const std::string end = DateString(to);
+    // ends at to's day (by date, not by name: a range of a year ends on the
+    // name it started with) or when a name comes round again.
+    const QDate end = localDate(to);
     std::set<std::string> visited;
     for (QDate day = localDate(from); day.isValid(); day = day.addDays(1)) {
         const std::string date = dayName(day);
@@ -141,7 +142,7 @@ std::vector<std::string> LogDB::Select(long long from, long long to)
         if (OpenInputStream(date))
             SelectDate(from, to, result);
         CloseInputStream();
-        if (date == end)
+        if (day == end)
             break;
     }
     releaseStore();

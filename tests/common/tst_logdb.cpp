@@ -232,6 +232,8 @@ void TestLogDB::select_data()
                                                        << "2023-12-31 00:00" << QStringList{"Y"};
     QTest::newRow("later year of a shared day file") << "2024-01-31 00:00"
                                                      << "2024-02-01 00:00" << QStringList{"B", "C"};
+    QTest::newRow("a year to the same day") << "2023-02-01 00:00"
+                                            << "2024-02-01 00:00" << QStringList{"A", "B", "C"};
     QTest::newRow("spring forward day is not skipped") << "2024-03-30 23:30"
                                                        << "2024-04-01 12:00" << QStringList{"S"};
     QTest::newRow("fall back day is read once") << "2024-10-27 00:30"

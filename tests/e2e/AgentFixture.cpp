@@ -1,0 +1,311 @@
+#include "AgentFixture.h"
+
+#include "CommonDirUtils.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+const char kDeviceFile[] = "/usr/local/bin/KAVEX/VYX/1.0/KavexUPSDevices.conf";
+
+bool writeFile(const QString &path, const QByteArray &content, QFile::Permissions permissions)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size())
+        return false;
+    file.close();
+    return file.setPermissions(permissions);
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+} // namespace
+
+AgentFixture::AgentFixture() : dir("/tmp/vyxe2eXXXXXX"), firstDay(QDate::currentDate())
+{
+    qputenv("VYX_ROOT", root().toLocal8Bit());
+    agent.setProcessEnvironment(environment());
+    agent.setProcessChannelMode(QProcess::MergedChannels);
+    agent.setStandardOutputFile(root() + "/agent.out");
+}
+
+AgentFixture::~AgentFixture()
+{
+    stopSimulator();
+    if (agent.state() != QProcess::NotRunning) {
+        agent.kill();
+        agent.waitForFinished(5000);
+    }
+    qunsetenv("VYX_ROOT");
+}
+
+QProcessEnvironment AgentFixture::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VYX_ROOT", root());
+    return env;
+}
+
+QString AgentFixture::iniDir() const
+{
+    return QString::fromStdString(CommonDirUtils::instance()->getIniDir());
+}
+
+bool AgentFixture::writeSettings(const QString &fileName, const QString &section,
+                                 const Values &values) const
+{
+    QByteArray text = "[" + section.toUtf8() + "]\n";
+    for (const auto &value : values)
+        text += value.first.toUtf8() + "=" + value.second.toUtf8() + "\n";
+    return writeFile(iniDir() + "/" + fileName, text,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+bool AgentFixture::installShutdownStub() const
+{
+    const QByteArray script = "#!/bin/sh\n"
+                              "echo \"$*\" >> \"$0.calls\"\n"
+                              "exit 0\n";
+    return writeFile(rooted("/sbin/shutdown"), script,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList AgentFixture::shutdownCalls() const
+{
+    return readLines(rooted("/sbin/shutdown.calls"));
+}
+
+bool AgentFixture::startAgent()
+{
+    agent.start(SENTREL_PROGRAM, QStringList());
+    if (!agent.waitForStarted(5000))
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!eventIds().contains(1003)) {
+        if (waited.hasExpired(10000) || agent.state() == QProcess::NotRunning)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+int AgentFixture::stopAgent()
+{
+    QProcess stopper;
+    stopper.setProcessEnvironment(environment());
+    stopper.setStandardOutputFile(QProcess::nullDevice());
+    stopper.start(SENTREL_PROGRAM, QStringList{"--stop"});
+    if (!stopper.waitForFinished(10000))
+        stopper.kill();
+    stopper.waitForFinished();
+    if (!agent.waitForFinished(15000)) {
+        agent.kill();
+        agent.waitForFinished(5000);
+        return -1;
+    }
+    return agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -1;
+}
+
+bool AgentFixture::agentRunning() const
+{
+    return agent.state() != QProcess::NotRunning;
+}
+
+qint64 AgentFixture::agentPid() const
+{
+    return agent.processId();
+}
+
+QByteArray AgentFixture::agentOutput() const
+{
+    QFile file(root() + "/agent.out");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString AgentFixture::startSimulator(const QString &scenario)
+{
+    stopSimulator();
+    simulator = std::make_unique<QProcess>();
+    simulator->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Each report is stamped when it arrives, not when a test looks.
+    QObject::connect(simulator.get(), &QProcess::readyReadStandardOutput,
+                     [this] { pollSimulator(); });
+    const QString path =
+        QFileInfo(scenario).isAbsolute() ? scenario : QString(SCENARIO_DIR "/") + scenario;
+    simulator->start(UPSSIM_PROGRAM, QStringList{path});
+    if (!simulator->waitForStarted(5000))
+        return QString();
+    QElapsedTimer waited;
+    waited.start();
+    while (simLines.isEmpty() && !waited.hasExpired(5000) &&
+           simulator->state() == QProcess::Running) {
+        simulator->waitForReadyRead(100);
+        pollSimulator();
+    }
+    if (simLines.isEmpty())
+        return QString();
+    // The first line names the slave side; only the reports after it count.
+    const QString port = simLines.takeFirst();
+    simTimes.removeFirst();
+    return port;
+}
+
+void AgentFixture::pollSimulator()
+{
+    if (!simulator)
+        return;
+    simPending += simulator->readAllStandardOutput();
+    int end;
+    while ((end = simPending.indexOf('\n')) >= 0) {
+        simLines << QString::fromUtf8(simPending.left(end));
+        simTimes << QDateTime::currentDateTime();
+        simPending.remove(0, end + 1);
+    }
+}
+
+void AgentFixture::stopSimulator()
+{
+    if (!simulator)
+        return;
+    if (simulator->state() != QProcess::NotRunning) {
+        simulator->terminate();
+        if (!simulator->waitForFinished(5000)) {
+            simulator->kill();
+            simulator->waitForFinished(5000);
+        }
+    }
+    pollSimulator();
+    simulator.reset();
+}
+
+QString AgentFixture::scenarioCopy(const QString &name, const QByteArray &extra) const
+{
+    QFile shipped(QString(SCENARIO_DIR "/") + name);
+    if (!shipped.open(QIODevice::ReadOnly))
+        return QString();
+    const QString path = root() + "/" + name;
+    if (!writeFile(path, shipped.readAll() + "\n" + extra + "\n",
+                   QFile::ReadOwner | QFile::WriteOwner))
+        return QString();
+    return path;
+}
+
+bool AgentFixture::useSimulatorPort(const QString &slave) const
+{
+    const QFile::Permissions readable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QString programs = rooted("/usr/local/bin/KAVEX/VYX/1.0/");
+    for (const char *name : {"KavexUPSModels.conf", "KavexUPSRanges.conf"}) {
+        QFile source(QString(UPSLIB_DATA_DIR "/") + name);
+        if (!source.open(QIODevice::ReadOnly) ||
+            !writeFile(programs + name, source.readAll(), readable))
+            return false;
+    }
+    return writeFile(programs + "KavexUPSDevices.conf",
+                     "VENDOR\t0\nSERIAL\t" + slave.toUtf8() + "\n", readable) &&
+           writeSettings("UPSParam.ini", "UPS_PARAM",
+                         {{"VERSION", "1.0.0"},
+                          {"PARAM_DATA_COMSEARCH_TYPE", "1"},
+                          {"PARAM_SEARCH_COM", "COM:" + slave},
+                          {"PARAM_DATA_OBSERVE_TIMER_VALUE", "1000"}});
+}
+
+bool AgentFixture::writeShutdownTimes(int countdown, int startDelay, int externalWait,
+                                      int outletA) const
+{
+    return writeSettings("ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
+                         {{"VERSION", "1.0.0"},
+                          {"WAIT_TIME", QString::number(countdown)},
+                          {"SHUTDOWN_DELAY_TIME", QString::number(startDelay)},
+                          {"WAIT_EXTERNAL_CMD_TIME", QString::number(externalWait)},
+                          {"SHUTDOWN_EXE_TIME", "10"}}) &&
+           writeSettings("ShutdownUPSParam.ini", "SHUTDOWN_UPS_PARAM",
+                         {{"VERSION", "1.0.0"},
+                          {"UPS_AUTO_STOP", "1"},
+                          {"CONCENT_A_OTHER_TIME", QString::number(outletA)},
+                          {"CONCENT_B_OTHER_TIME", QString::number(outletA)},
+                          {"CONCENT_C_OTHER_TIME", QString::number(outletA)}});
+}
+
+QList<AgentFixture::Event> AgentFixture::events() const
+{
+    static const QRegularExpression entry(
+        "^(\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}),(\\d+),(.*)$");
+    const QString logDir = rooted("/var/lib/KAVEX/VYX/1.0/LOG");
+    QList<Event> result;
+    for (QDate day = firstDay; day <= QDate::currentDate(); day = day.addDays(1)) {
+        const QString path = logDir + "/eventlog" + day.toString("MMdd") + ".txt";
+        for (const QString &line : readLines(path)) {
+            const QRegularExpressionMatch match = entry.match(line);
+            if (!match.hasMatch())
+                continue;
+            Event event;
+            event.time = QDateTime::fromString(match.captured(1), "yyyy-MM-dd hh:mm:ss.zzz");
+            event.id = match.captured(2).toInt();
+            event.detail = match.captured(3);
+            result << event;
+        }
+    }
+    return result;
+}
+
+QList<int> AgentFixture::eventIds() const
+{
+    QList<int> ids;
+    for (const Event &event : events())
+        ids << event.id;
+    return ids;
+}
+
+AgentFixture::Event AgentFixture::firstEvent(int id, int after) const
+{
+    bool seenAfter = after == 0;
+    for (const Event &event : events()) {
+        if (seenAfter && event.id == id)
+            return event;
+        if (event.id == after)
+            seenAfter = true;
+    }
+    return Event();
+}
+
+bool AgentFixture::waitForEvent(int id, int timeoutMs, int after) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (firstEvent(id, after).id != id) {
+        if (waited.hasExpired(timeoutMs))
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+bool AgentFixture::startWithSimulator(const QString &scenario)
+{
+    const QString slave = startSimulator(scenario);
+    return !slave.isEmpty() && useSimulatorPort(slave) && installShutdownStub() && startAgent();
+}
+
+QList<int> AgentFixture::firstAppearances(const QList<int> &logged, const QList<int> &wanted)
+{
+    QList<int> seen;
+    for (int id : logged) {
+        if (wanted.contains(id) && !seen.contains(id))
+            seen << id;
+    }
+    return seen;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// One real agent in a private data root, with what an end-to-end test needs
+// around it: settings files written before the start, a stub OS shutdown that
+// records its calls, the UPS simulator on a pseudo-terminal, and readers of
+// the event log. Everything lives under the root and goes with the fixture.
+class AgentFixture
+{
+public:
+    using Values = QList<QPair<QString, QString>>;
+
+    struct Event
+    {
+        QDateTime time;
+        int id = 0;
+        QString detail;
+    };
+
+    // Makes the root and points this process's VYX_ROOT at it too, so the
+    // settings paths come from the same helpers the agent uses.
+    AgentFixture();
+    ~AgentFixture();
+    AgentFixture(const AgentFixture &) = delete;
+    AgentFixture &operator=(const AgentFixture &) = delete;
+
+    bool isValid() const { return dir.isValid(); }
+    QString root() const { return dir.path(); }
+    // An absolute system path as the agent sees it under the root.
+    QString rooted(const QString &absolute) const { return root() + absolute; }
+    QString iniDir() const;
+
+    // Writes a whole settings file: "[section]", then one "key=value" a line.
+    bool writeSettings(const QString &fileName, const QString &section, const Values &values) const;
+
+    // $VYX_ROOT/sbin/shutdown: appends its arguments, blank-separated, as one
+    // line of shutdownCalls() and exits 0.
+    bool installShutdownStub() const;
+    QStringList shutdownCalls() const;
+
+    // Starts the agent and waits until its start event 1003 is in the log.
+    bool startAgent();
+    // "Sentrel --stop" from a second process; the agent's exit code once it
+    // has quit, or -1 when it did not quit in time (it is killed then).
+    int stopAgent();
+    bool agentRunning() const;
+    qint64 agentPid() const;
+    // What the agent wrote to its standard output and error so far.
+    QByteArray agentOutput() const;
+
+    // Starts the simulator with a scenario of tools/upssim/scenarios (a name
+    // such as "mains-fails.scn") or a file path; returns the slave path of its
+    // pseudo-terminal, or "" when it did not start. Its report lines are read
+    // with simulatorLines(), each with the time it arrived.
+    QString startSimulator(const QString &scenario);
+    QStringList simulatorLines() const { return simLines; }
+    QList<QDateTime> simulatorTimes() const { return simTimes; }
+    // Reads what the simulator has reported since the last call.
+    void pollSimulator();
+    void stopSimulator();
+    // A shipped scenario with further statements after it, as a file in the
+    // root; "" when it could not be written.
+    QString scenarioCopy(const QString &name, const QByteArray &extra) const;
+    // Installs the UPS library's data files, lists the simulator's port in its
+    // device file and makes the agent search that port, polling every second.
+    bool useSimulatorPort(const QString &slave) const;
+    // The shutdown sequence's times in seconds: the countdown after a power
+    // failure, the start delay, the wait for external commands, and the time
+    // after which the UPS stops its outlets; the UPS is ordered to stop. The
+    // OS is given 10 s: the UPS's remaining backup time is measured against
+    // the whole sequence, and a longer one would end a short battery's run
+    // with a shutdown of its own.
+    bool writeShutdownTimes(int countdown, int startDelay, int externalWait, int outletA) const;
+
+    // The simulator with the scenario, its port as the agent's UPS port, the
+    // stub OS shutdown, then the agent.
+    bool startWithSimulator(const QString &scenario);
+
+    // Every entry of the event log's day files since the fixture was made.
+    QList<Event> events() const;
+    QList<int> eventIds() const;
+    // The first entry with the id (after the first entry with the id after,
+    // when that is not 0), or one with id 0 when there is none.
+    Event firstEvent(int id, int after = 0) const;
+    // True once firstEvent(id, after) exists; false after timeoutMs.
+    bool waitForEvent(int id, int timeoutMs, int after = 0) const;
+
+    // The ids of wanted in the order of their first entry in logged; ids never
+    // logged are left out.
+    static QList<int> firstAppearances(const QList<int> &logged, const QList<int> &wanted);
+
+private:
+    QTemporaryDir dir;
+    QDate firstDay;
+    QProcess agent;
+    std::unique_ptr<QProcess> simulator;
+    QByteArray simPending;
+    QStringList simLines;
+    QList<QDateTime> simTimes;
+    QProcessEnvironment environment() const;
+};

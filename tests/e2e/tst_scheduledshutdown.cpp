@@ -1,0 +1,76 @@
+// A schedule in the real agent, read from its settings file, announced by the
+// minute check, warned about and run through the shutdown sequence to the OS
+// shutdown. Minutes are real here, so this is one test of about two minutes.
+
+#include "AgentFixture.h"
+
+#include <QtTest>
+
+namespace {
+constexpr int kWarningSeconds = 20;
+} // namespace
+
+class TestScheduledShutdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scheduleRunsToOSShutdown();
+};
+
+void TestScheduledShutdown::scheduleRunsToOSShutdown()
+{
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.installShutdownStub());
+    // Short waits between the steps of the sequence.
+    QVERIFY(fixture.writeSettings(
+        "ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
+        {{"VERSION", "1.0.0"}, {"SHUTDOWN_DELAY_TIME", "1"}, {"WAIT_EXTERNAL_CMD_TIME", "1"}}));
+
+    // The run must lie beyond the agent's first minute check, so it is
+    // announced by the check at the next minute boundary. Too close to a
+    // boundary the agent might start in the next minute: start after it.
+    if (QTime::currentTime().second() >= 52)
+        QTest::qWait((61 - QTime::currentTime().second()) * 1000);
+    QDateTime runAt = QDateTime::currentDateTime().addSecs(120);
+    runAt.setTime(QTime(runAt.time().hour(), runAt.time().minute()));
+    const QString when = runAt.toString("yyyy-MM-dd hh:mm");
+    QVERIFY(
+        fixture.writeSettings("scheduler.ini", "SCHEDULER",
+                              {{"VERSION", "1.0.0"},
+                               {"PRE_SHUTDOWN_WARNING_SECONDS", QString::number(kWarningSeconds)},
+                               {"SCHEDULE_DATA", "{1,0,0,0," + when + ",0,0,\"\"}"}}));
+
+    QVERIFY(fixture.startAgent());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), 150000);
+    QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
+
+    // The warning names the run and comes the warning time before it; the
+    // run starts at its minute.
+    const AgentFixture::Event warning = fixture.firstEvent(2002);
+    QVERIFY2(warning.id == 2002, fixture.agentOutput().right(4000).constData());
+    QVERIFY(warning.detail.contains(when));
+    const qint64 warnedBefore = warning.time.msecsTo(runAt);
+    QVERIFY2(warnedBefore > (kWarningSeconds - 2) * 1000 &&
+                 warnedBefore <= (kWarningSeconds + 1) * 1000,
+             qPrintable(QString::number(warnedBefore)));
+    const AgentFixture::Event run = fixture.firstEvent(3003);
+    QCOMPARE(run.id, 3003);
+    QVERIFY(run.detail.contains(when));
+    const qint64 lateBy = runAt.msecsTo(run.time);
+    QVERIFY2(lateBy >= -1000 && lateBy < 2000, qPrintable(QString::number(lateBy)));
+
+    // Warning, schedule run, external commands, scripts, OS shutdown.
+    const QList<int> steps{2002, 3003, 3007, 1118, 3009};
+    QCOMPARE(AgentFixture::firstAppearances(fixture.eventIds(), steps), steps);
+
+    QCOMPARE(fixture.stopAgent(), 0);
+    QCOMPARE(fixture.eventIds().count(1004), 1);
+    // One schedule, one OS shutdown.
+    QCOMPARE(fixture.shutdownCalls().size(), 1);
+    QCOMPARE(fixture.eventIds().count(3009), 1);
+}
+
+QTEST_GUILESS_MAIN(TestScheduledShutdown)
+#include "tst_scheduledshutdown.moc"
