@@ -238,8 +238,68 @@ dispatch_table_elem *UPSController::getDispatchTable()
          &UPSController::cmdExecUPSScheduleShutdownForShutdown},
         {CMD_EXEC_UPS_OUTLET_B_SHUTDOWN.c_str(), &UPSController::cmdExecUPSOutletBShutdown},
         {CMD_EXEC_UPS_OUTLET_C_SHUTDOWN.c_str(), &UPSController::cmdExecUPSOutletCShutdown},
-        // The console's UPS queries and changes take their places here, in front of
-        // the commands from other components.
+        // The console's UPS queries and changes, in front of the commands from
+        // other components.
+        {CMD_GET_UPS_LIST_FOR_UI.c_str(), &UPSController::cmdGetUPSListForUI},
+        {CMD_GET_AUTO_BATTERY_TEST_FOR_UI.c_str(), &UPSController::cmdGetAutoBatteryTestForUI},
+        {CMD_GET_UPS_SENSITIVITY_LIST_FOR_UI.c_str(),
+         &UPSController::cmdGetUPSSensitivityListForUI},
+        {CMD_GET_SELECTED_SENSITIVITY_FOR_UI.c_str(),
+         &UPSController::cmdGetSelectedSensitivityForUI},
+        {CMD_GET_BATTERY_CHANGE_INFO_FOR_UI.c_str(), &UPSController::cmdGetBatteryChangeInfoForUI},
+        {CMD_GET_AUTO_BATTERY_TEST_GRAYOUT_FOR_UI.c_str(),
+         &UPSController::cmdGetAutoBatteryTestGrayoutForUI},
+        {CMD_GET_SYSTEM_UPS_INFO_FOR_UI.c_str(), &UPSController::cmdGetSystemUPSInfoForUI},
+        {CMD_GET_SHUTDOWN_PARAM_GRAYOUT_FOR_UI.c_str(),
+         &UPSController::cmdGetShutdownParamGrayoutForUI},
+        {CMD_GET_BATTERY_INFO_FOR_UI.c_str(), &UPSController::cmdGetBatteryInfoForUI},
+        {CMD_GET_UPS_STATUS_FOR_UI.c_str(), &UPSController::cmdGetUPSStatusForUI},
+        {CMD_GET_UPS_STATUS_GRAPH_BORDER_FOR_UI.c_str(),
+         &UPSController::cmdGetUPSStatusGraphBorderForUI},
+        {CMD_GET_UPS_REBOOT_INFO_FOR_UI.c_str(), &UPSController::cmdGetUPSRebootInfoForUI},
+        {CMD_GET_UPS_OUTPUT_DELAY_TIME_INFO_FOR_UI.c_str(),
+         &UPSController::cmdGetUPSOutputDelayTimeInfoForUI},
+        {CMD_GET_UPS_OUTPUT_DELAY_TIME_LIST_FOR_UI.c_str(),
+         &UPSController::cmdGetUPSOutputDelayTimeListForUI},
+        {CMD_GET_UPS_COLD_START_INFO_FOR_UI.c_str(), &UPSController::cmdGetUPSColdStartInfoForUI},
+        {CMD_GET_UPS_REBOOT_GRAYOUT_FOR_UI.c_str(), &UPSController::cmdGetUPSRebootGrayoutForUI},
+        {CMD_GET_UPS_OUTPUT_DELAY_TIME_GRAYOUT_FOR_UI.c_str(),
+         &UPSController::cmdGetUPSOutputDelayTimeGrayoutForUI},
+        {CMD_GET_UPS_COLD_START_GRAYOUT_FOR_UI.c_str(),
+         &UPSController::cmdGetUPSColdStartGrayoutForUI},
+        {CMD_GET_COMPORT_LIST_FOR_UI.c_str(), &UPSController::cmdGetComportListForUI},
+        {CMD_SET_UPS_BATTERY_TEST_FOR_UI.c_str(), &UPSController::cmdSetUPSBatteryTestForUI},
+        {CMD_SET_UPS_SENSITIVITY_FOR_UI.c_str(), &UPSController::cmdSetUPSSensitivityForUI},
+        {CMD_SET_UPS_BATTERY_CHANGE_INFO_FOR_UI.c_str(),
+         &UPSController::cmdSetUPSBatteryChangeInfoForUI},
+        {CMD_SET_UPS_REBOOT_INFO_FOR_UI.c_str(), &UPSController::cmdSetUPSRebootInfoForUI},
+        {CMD_SET_UPS_OUTPUT_DELAY_TIME_INFO_FOR_UI.c_str(),
+         &UPSController::cmdSetUPSOutputDelayTimeInfoForUI},
+        {CMD_SET_UPS_COLD_START_INFO_FOR_UI.c_str(), &UPSController::cmdSetUPSColdStartInfoForUI},
+        {CMD_SEND_UPS_RAW_COMMAND_FOR_UI.c_str(), &UPSController::cmdSendUPSRawCommandForUI},
+        {CMD_GET_AVAILABLE_PORT_FOR_UI.c_str(), &UPSController::cmdGetAvailablePortForUI},
+        {CMD_SET_COMPORT_FOR_UI.c_str(), &UPSController::cmdSetComportForUI},
+        {CMD_DELETE_COMPORT_FOR_UI.c_str(), &UPSController::cmdDeleteComportForUI},
+        {CMD_AUTO_SEARCH_COMPORT_FOR_UI.c_str(), &UPSController::cmdAutoSearchComportForUI},
+        {CMD_GET_SETTING_SYNC_PRIORITY.c_str(), &UPSController::cmdGetSettingSyncPriorityForUI},
+        {CMD_SET_SETTING_SYNC_PRIORITY.c_str(), &UPSController::cmdSetSettingSyncPriorityForUI},
+        {CMD_GET_ENABLED_UPS_BUZZER_FOR_UI.c_str(), &UPSController::cmdGetEnabledUPSBuzzerForUI},
+        {CMD_SET_BUZZER_FOR_UI.c_str(), &UPSController::cmdSetBuzzerForUI},
+        {CMD_EXEC_BUZZER_TEST_FOR_UI.c_str(), &UPSController::cmdExecBuzzerTestForUI},
+        {CMD_EXEC_SELF_TEST_FOR_UI.c_str(), &UPSController::cmdExecSelfTestForUI},
+        {CMD_GET_SELF_TEST_RESULT_FOR_UI.c_str(), &UPSController::cmdGetSelfTestResultForUI},
+        {CMD_GET_OUTPUT_B_STATE_FOR_UI.c_str(), &UPSController::cmdGetOutputBStateForUI},
+        {CMD_START_OUTPUT_B_CONTROL_FOR_UI.c_str(), &UPSController::cmdStartOutputBControlForUI},
+        {CMD_STOP_OUTPUT_B_CONTROL_FOR_UI.c_str(), &UPSController::cmdStopOutputBControlForUI},
+        {CMD_GET_OUTPUT_C_STATE_FOR_UI.c_str(), &UPSController::cmdGetOutputCStateForUI},
+        {CMD_START_OUTPUT_C_CONTROL_FOR_UI.c_str(), &UPSController::cmdStartOutputCControlForUI},
+        {CMD_STOP_OUTPUT_C_CONTROL_FOR_UI.c_str(), &UPSController::cmdStopOutputCControlForUI},
+        {CMD_SET_DATALOG_TERM.c_str(), &UPSController::cmdSetDataLogTermForUI},
+        {CMD_GET_DATALOG_TERM.c_str(), &UPSController::cmdGetDataLogTermForUI},
+        {CMD_GET_DATALOG_DEFAULT_TERM.c_str(), &UPSController::cmdGetDataLogDefaultTermForUI},
+        {CMD_SET_MAX_BACKUP_TIME.c_str(), &UPSController::cmdSetMaxBackupTimeForUI},
+        {CMD_GET_MAX_BACKUP_TIME.c_str(), &UPSController::cmdGetMaxBackupTimeForUI},
+        {CMD_GET_MAX_BACKUP_TIME_DEFAULT.c_str(), &UPSController::cmdGetMaxBackupTimeDefaultForUI},
         {CMD_SET_SHUTDOWN_EXEC_TIME.c_str(), &UPSController::cmdSetShutdownExecTime},
         {CMD_GET_UPS_INFO_FOR_TRAYICON.c_str(), &UPSController::cmdGetUpsInfoForTrayicon},
         {CMD_GET_UPS_EVENT.c_str(), &UPSController::cmdGetUpsEventForTrayicon},
@@ -637,7 +697,7 @@ bool UPSController::setBuzzerOnOff(const std::string &value, bool report)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BUZZER);
     const bool stored = writeData({{UPS_SET_DATA_BUZZER, value}});
-    if (report && old != value)
+    if (stored && report && old != value)
         sendEventLog(1048, m_dll.getEventLogMsg(1048, value));
     return stored;
 }
@@ -646,7 +706,7 @@ bool UPSController::setBatteryTest(const std::string &value, bool report)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_LIFE_TEST);
     const bool stored = writeData({{UPS_SET_DATA_BATTERY_LIFE_TEST, value}});
-    if (report && old != value)
+    if (stored && report && old != value)
         sendEventLog(1049, m_dll.getEventLogMsg(1049, value));
     return stored;
 }
@@ -655,7 +715,7 @@ bool UPSController::setColdStart(const std::string &value, bool report)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_COLD_START);
     const bool stored = writeData({{UPS_SET_DATA_COLD_START, value}});
-    if (report && old != value)
+    if (stored && report && old != value)
         sendEventLog(1112, m_dll.getEventLogMsg(1112, value));
     return stored;
 }
@@ -664,7 +724,7 @@ bool UPSController::setBatteryReplace(const std::string &value, bool report)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_REPLACE_DATE);
     const bool stored = writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, value}});
-    if (report && old != value)
+    if (stored && report && old != value)
         sendEventLog(1039, m_dll.getEventLogMsg(1039, value));
     return stored;
 }
@@ -676,7 +736,7 @@ bool UPSController::setSensitivity(const std::string &outputVoltage,
     const std::string oldSensitivity = m_settings.getUPSDataValue(UPS_SET_DATA_INPUT_SENSITIVITY);
     const bool stored = writeData({{UPS_SET_DATA_OUTPUT_VOLTAGE, outputVoltage},
                                    {UPS_SET_DATA_INPUT_SENSITIVITY, inputSensitivity}});
-    if (report && (oldVoltage != outputVoltage || oldSensitivity != inputSensitivity))
+    if (stored && report && (oldVoltage != outputVoltage || oldSensitivity != inputSensitivity))
         sendEventLog(1057, m_dll.getEventLogMsg(1057, outputVoltage + "/" + inputSensitivity));
     return stored;
 }
@@ -690,7 +750,7 @@ bool UPSController::setRebootInfo(const std::string &autoReboot, const std::stri
     const bool stored = writeData({{UPS_SET_DATA_AUTO_REBOOT, autoReboot},
                                    {UPS_SET_DATA_DELAY_START, delayStart},
                                    {UPS_SET_DATA_REBOOT_BATTERY_LEVEL, rebootBatteryLevel}});
-    if (report) {
+    if (stored && report) {
         if (oldReboot != autoReboot)
             sendEventLog(1014, m_dll.getEventLogMsg(1014, autoReboot));
         if (oldDelay != delayStart)
@@ -710,7 +770,7 @@ bool UPSController::setOutputDelayInfo(const std::string &delayA, const std::str
     const bool stored = writeData({{UPS_SET_DATA_ON_A_DELAY, delayA},
                                    {UPS_SET_DATA_ON_B_DELAY, delayB},
                                    {UPS_SET_DATA_ON_C_DELAY, delayC}});
-    if (report) {
+    if (stored && report) {
         std::string text;
         const auto part = [&text](const char *letter, const std::string &value) {
             if (!text.empty())
@@ -733,7 +793,7 @@ bool UPSController::setOutputBControl(const std::string &value)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_OUTLET_B);
     const bool stored = writeData({{UPS_SET_DATA_OUTLET_B, value}});
-    if (old != value) {
+    if (stored && old != value) {
         const int id = value == "1" ? 1053 : 1054;
         sendEventLog(id, m_dll.getEventLogMsg(id, ""));
     }
@@ -744,7 +804,7 @@ bool UPSController::setOutputCControl(const std::string &value)
 {
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_OUTLET_C);
     const bool stored = writeData({{UPS_SET_DATA_OUTLET_C, value}});
-    if (old != value) {
+    if (stored && old != value) {
         const int id = value == "1" ? 1055 : 1056;
         sendEventLog(id, m_dll.getEventLogMsg(id, ""));
     }
@@ -755,7 +815,7 @@ bool UPSController::setSearchCom(const std::string &value)
 {
     const std::string old = paramValue(UPS_PARAM_SEARCH_COM);
     const bool stored = writeParam({{UPS_PARAM_SEARCH_COM, value}});
-    if (old != value) {
+    if (stored && old != value) {
         const int id = value.empty() ? 1023 : 1022;
         sendEventLog(id, m_dll.getEventLogMsg(id, value));
     }
@@ -766,7 +826,7 @@ bool UPSController::setMaxBackupTime(const std::string &value)
 {
     const std::string old = paramValue(UPS_PARAM_DATA_MAX_BACKUP_TIME);
     const bool stored = writeParam({{UPS_PARAM_DATA_MAX_BACKUP_TIME, value}});
-    if (old != value)
+    if (stored && old != value)
         sendEventLog(1110, m_dll.getEventLogMsg(1110, value));
     return stored;
 }
@@ -775,7 +835,7 @@ bool UPSController::setCmdOnStartDelay(const std::string &value)
 {
     const std::string old = paramValue(UPS_PARAM_DATA_CMD_ON_START_DELAY);
     const bool stored = writeParam({{UPS_PARAM_DATA_CMD_ON_START_DELAY, value}});
-    if (old != value)
+    if (stored && old != value)
         sendEventLog(1113, m_dll.getEventLogMsg(1113, value));
     return stored;
 }
@@ -1692,15 +1752,16 @@ int UPSController::execRecordDataLog()
     return 0;
 }
 
-void UPSController::setDataLogInfo(const std::string &term, const std::string &normalInterval,
+bool UPSController::setDataLogInfo(const std::string &term, const std::string &normalInterval,
                                    const std::string &batteryInterval)
 {
     const std::string oldTerm = paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM);
     const std::string oldNormal = paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL);
     const std::string oldBack = paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_BACK);
-    writeParam({{UPS_PARAM_DATA_LOG_RECODE_TERM, term},
-                {UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL, normalInterval},
-                {UPS_PARAM_DATA_LOG_RECODE_INT_BACK, batteryInterval}});
+    if (!writeParam({{UPS_PARAM_DATA_LOG_RECODE_TERM, term},
+                     {UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL, normalInterval},
+                     {UPS_PARAM_DATA_LOG_RECODE_INT_BACK, batteryInterval}}))
+        return false;
     if (oldTerm != term) {
         sendEventLog(1019, m_dll.getEventLogMsg(1019, term));
         sendNotifyUpDataLogTermForOutputLog(term);
@@ -1709,6 +1770,7 @@ void UPSController::setDataLogInfo(const std::string &term, const std::string &n
         sendEventLog(1020, m_dll.getEventLogMsg(1020, normalInterval));
     if (oldBack != batteryInterval)
         sendEventLog(1021, m_dll.getEventLogMsg(1021, batteryInterval));
+    return true;
 }
 
 void UPSController::sendNotifyUpDataLogTermForOutputLog(const std::string &term)

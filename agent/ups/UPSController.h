@@ -49,6 +49,7 @@ public:
     enum SelfTestState
     {
         SELF_TEST_PASSED = 0,
+        SELF_TEST_RUNNING = 1,
         SELF_TEST_BATTERY_WEAK = 2,
         SELF_TEST_FAILED = 3,
         SELF_TEST_NONE = 4,
@@ -162,7 +163,8 @@ public:
     int getDefaultDataLogRecordIntBack();
 
     // Data-log settings change and the notices to the log output.
-    void setDataLogInfo(const std::string &term, const std::string &normalInterval,
+    // False when the settings file could not be written; no event then.
+    bool setDataLogInfo(const std::string &term, const std::string &normalInterval,
                         const std::string &batteryInterval);
     void sendNotifyUpDataLogTermForOutputLog(const std::string &term);
     std::string sendNotifyDeleteALLDataLog();
@@ -170,6 +172,10 @@ public:
     static std::string convToRemoteAgentDataStr(const upsInfoRemoteAgent &info);
     // "{", the items joined by "," as one quoted text, "}".
     static std::string convListToCmdString(const std::vector<std::string> &list);
+    // The items joined by "," as one quoted text, without braces.
+    static std::string getCmdString(const std::vector<std::string> &list);
+    // "{", every item quoted on its own, joined by ",", "}".
+    static std::string convListToCmdStringString(const std::vector<std::string> &list);
 
     int getSelfTestState() const { return m_selfTestState; }
     std::string getSelfTestTime() const { return m_selfTestTime; }
@@ -194,6 +200,70 @@ public:
     int execSyncUpsSetting();
     int execGetComSearchType();
     int execSetComSearchType(long long kind);
+
+    // Console queries.
+    int execGetUPSListForUI();
+    int execGetAutoBatteryTestForUI(const std::string &id);
+    int execGetUPSSensitivityListForUI(const std::string &id);
+    int execGetSelectedSensitivityForUI(const std::string &id);
+    int execGetBatteryChangeInfoForUI(const std::string &id);
+    int execGetAutoBatteryTetGrayoutForUI(const std::string &id);
+    int execGetSystemUPSInfoForUI(const std::string &id);
+    int execGetShutdownParamGrayoutForUI(const std::string &id);
+    int execGetBatteryInfoForUI(const std::string &id);
+    int execGetUPSStatusForUI(const std::string &id);
+    int execGetUPSStatusGraphBorderForUI(const std::string &id);
+    int execGetUPSRebootInfoForUI(const std::string &id, long long useDefault);
+    int execGetUPSOutputDelayTimeInfoForUI(const std::string &id, long long useDefault);
+    int execGetUPSOutputDelayTimeListForUI(const std::string &id);
+    int execGetUPSColdStartInfoForUI(const std::string &id, long long useDefault);
+    int execGetUPSRebootGrayoutForUI(const std::string &id);
+    int execGetUPSOutputDelayTimeGrayoutForUI(const std::string &id);
+    int execGetUPSColdStartGrayoutForUI(const std::string &id);
+    int execGetComportListForUI();
+    int execGetAvailablePortForUI();
+    int execGetSettingSyncPriorityForUI();
+    int execGetEnabledUPSBuzzerForUI(const std::string &id);
+    int execGetSelfTestResultForUI(const std::string &id);
+    int execGetOutputBStateForUI(const std::string &id);
+    int execGetOutputCStateForUI(const std::string &id);
+    int execGetDataLogTermForUI();
+    int execGetDataLogDefaultTermForUI();
+    int execGetMaxBackupTimeForUI(const std::string &id);
+    int execGetMaxBackupTimeDefaultForUI();
+
+    // Console changes and operations.
+    int execSetUPSBatteryTestForUI(const std::string &id, long long value);
+    int execSetUPSSensitivityForUI(const std::string &id, long long voltage, long long sensitivity);
+    int execSetUPSBatteryChangeInfoForUI(const std::string &id, const std::string &useStart,
+                                         const std::string &replace, const std::string &lastReplace,
+                                         const std::string &nextReplace);
+    int execSetUPSRebootInfoForUI(const std::string &id, long long autoReboot, long long delayStart,
+                                  long long level);
+    int execSetUPSOutputDelayTimeInfoForUI(const std::string &id, long long commandDelay,
+                                           long long delayA, long long delayB, long long delayC);
+    int execSetUPSColdStartInfoForUI(const std::string &id, long long value);
+    int execSendUPSRawCommandForUI(const std::string &id, const std::string &command);
+    int execSetComportForUI(const std::string &port);
+    int execDeleteComportForUI();
+    int execAutoSearchComportForUI();
+    int execSetSettingSyncPriorityForUI(long long priority);
+    int execSetBuzzerForUI(const std::string &id, long long value);
+    int execExecBuzzerTestForUI(const std::string &id);
+    int execExecSelfTestForUI(const std::string &id);
+    int execStartOutputBControlForUI(const std::string &id);
+    int execStopOutputBControlForUI(const std::string &id);
+    int execStartOutputCControlForUI(const std::string &id);
+    int execStopOutputCControlForUI(const std::string &id);
+    int execSetDataLogTermForUI(long long term, long long normalInterval,
+                                long long batteryInterval);
+    int execSetMaxBackupTimeForUI(const std::string &id, long long value);
+
+    // What the console offers for the data-log settings; other values are refused.
+    static constexpr long long DATALOG_TERM_MIN = 1;
+    static constexpr long long DATALOG_TERM_MAX = 15;
+    static constexpr long long DATALOG_INTERVAL_MIN = 5;
+    static constexpr long long DATALOG_INTERVAL_MAX = 30000;
 
 public slots:
     void notifyOpenResult(int result, int opened, unsigned long faultFlags);
@@ -223,6 +293,61 @@ private:
     static int cmdSyncUpsSetting(message_header *, parameter *, void *context);
     static int cmdGetComSearchType(message_header *, parameter *, void *context);
     static int cmdSetComSearchType(message_header *, parameter *values, void *context);
+
+    static int cmdGetUPSListForUI(message_header *, parameter *, void *context);
+    static int cmdGetAutoBatteryTestForUI(message_header *, parameter *values, void *context);
+    static int cmdGetUPSSensitivityListForUI(message_header *, parameter *values, void *context);
+    static int cmdGetSelectedSensitivityForUI(message_header *, parameter *values, void *context);
+    static int cmdGetBatteryChangeInfoForUI(message_header *, parameter *values, void *context);
+    static int cmdGetAutoBatteryTestGrayoutForUI(message_header *, parameter *values,
+                                                 void *context);
+    static int cmdGetSystemUPSInfoForUI(message_header *, parameter *values, void *context);
+    static int cmdGetShutdownParamGrayoutForUI(message_header *, parameter *values, void *context);
+    static int cmdGetBatteryInfoForUI(message_header *, parameter *values, void *context);
+    static int cmdGetUPSStatusForUI(message_header *, parameter *values, void *context);
+    static int cmdGetUPSStatusGraphBorderForUI(message_header *, parameter *values, void *context);
+    static int cmdGetUPSRebootInfoForUI(message_header *, parameter *values, void *context);
+    static int cmdGetUPSOutputDelayTimeInfoForUI(message_header *, parameter *values,
+                                                 void *context);
+    static int cmdGetUPSOutputDelayTimeListForUI(message_header *, parameter *values,
+                                                 void *context);
+    static int cmdGetUPSColdStartInfoForUI(message_header *, parameter *values, void *context);
+    static int cmdGetUPSRebootGrayoutForUI(message_header *, parameter *values, void *context);
+    static int cmdGetUPSOutputDelayTimeGrayoutForUI(message_header *, parameter *values,
+                                                    void *context);
+    static int cmdGetUPSColdStartGrayoutForUI(message_header *, parameter *values, void *context);
+    static int cmdGetComportListForUI(message_header *, parameter *, void *context);
+    static int cmdSetUPSBatteryTestForUI(message_header *, parameter *values, void *context);
+    static int cmdSetUPSSensitivityForUI(message_header *, parameter *values, void *context);
+    static int cmdSetUPSBatteryChangeInfoForUI(message_header *, parameter *values, void *context);
+    static int cmdSetUPSRebootInfoForUI(message_header *, parameter *values, void *context);
+    static int cmdSetUPSOutputDelayTimeInfoForUI(message_header *, parameter *values,
+                                                 void *context);
+    static int cmdSetUPSColdStartInfoForUI(message_header *, parameter *values, void *context);
+    static int cmdSendUPSRawCommandForUI(message_header *, parameter *values, void *context);
+    static int cmdGetAvailablePortForUI(message_header *, parameter *, void *context);
+    static int cmdSetComportForUI(message_header *, parameter *values, void *context);
+    static int cmdDeleteComportForUI(message_header *, parameter *, void *context);
+    static int cmdAutoSearchComportForUI(message_header *, parameter *, void *context);
+    static int cmdGetSettingSyncPriorityForUI(message_header *, parameter *, void *context);
+    static int cmdSetSettingSyncPriorityForUI(message_header *, parameter *values, void *context);
+    static int cmdGetEnabledUPSBuzzerForUI(message_header *, parameter *values, void *context);
+    static int cmdSetBuzzerForUI(message_header *, parameter *values, void *context);
+    static int cmdExecBuzzerTestForUI(message_header *, parameter *values, void *context);
+    static int cmdExecSelfTestForUI(message_header *, parameter *values, void *context);
+    static int cmdGetSelfTestResultForUI(message_header *, parameter *values, void *context);
+    static int cmdGetOutputBStateForUI(message_header *, parameter *values, void *context);
+    static int cmdStartOutputBControlForUI(message_header *, parameter *values, void *context);
+    static int cmdStopOutputBControlForUI(message_header *, parameter *values, void *context);
+    static int cmdGetOutputCStateForUI(message_header *, parameter *values, void *context);
+    static int cmdStartOutputCControlForUI(message_header *, parameter *values, void *context);
+    static int cmdStopOutputCControlForUI(message_header *, parameter *values, void *context);
+    static int cmdSetDataLogTermForUI(message_header *, parameter *values, void *context);
+    static int cmdGetDataLogTermForUI(message_header *, parameter *, void *context);
+    static int cmdGetDataLogDefaultTermForUI(message_header *, parameter *, void *context);
+    static int cmdSetMaxBackupTimeForUI(message_header *, parameter *values, void *context);
+    static int cmdGetMaxBackupTimeForUI(message_header *, parameter *values, void *context);
+    static int cmdGetMaxBackupTimeDefaultForUI(message_header *, parameter *, void *context);
 
     // One setting's values in a sync on query.
     struct QueryValue
@@ -260,6 +385,8 @@ private:
     // Waits for a worker thread at destruction and deletes it once it has ended.
     static void releaseThread(QThread *thread, const char *name);
     bool reopenGuardActive() const;
+    // Writes the reply "RES_" + name + "{code}" + groups; returns the code.
+    int replyForUI(const char *name, int code, const std::string &groups = std::string());
 
     Communication *m_bus;
     Address m_address;

@@ -149,6 +149,8 @@ public:
     std::vector<upsInfoRemoteAgent> getAgentPortUPSInfoList(const std::vector<std::string> &ports);
     std::vector<std::string> getConnectPortList() const;
     std::string getConnectPort() const { return m_connectPort; }
+    // Whether a UPS handle is held, identified or not.
+    bool isUpsOpen() const { return connected(); }
     upsConnectInfo getUpsConnectInfo(const std::string &id);
     std::vector<std::string> getSystemUpsInfo() const;
     // Battery level and remaining run time in seconds; 4294967295 for "not available".

@@ -1,0 +1,2 @@
+include(${CMAKE_CURRENT_LIST_DIR}/FakeUtLibrary.cmake)
+target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/core)
