@@ -191,8 +191,8 @@ void TestNamedFifo::init()
 
 void TestNamedFifo::framesOnTheWire()
 {
+    RecordingObserver observer; // outlives the reader thread that calls it
     Fifo::NamedFifo creator;
-    RecordingObserver observer;
     QVERIFY(creator.Init(inPath, outPath, true));
     QVERIFY(creator.Start(&observer));
     QVERIFY(!creator.WriteData(0, "abc", 3));
@@ -241,8 +241,8 @@ void TestNamedFifo::receivedFrames()
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(QStringList, expected);
 
+    RecordingObserver observer; // outlives the reader thread that calls it
     Fifo::NamedFifo creator;
-    RecordingObserver observer;
     QVERIFY(creator.Init(inPath, outPath, true));
     QVERIFY(creator.Start(&observer));
     RawPeer peer;
@@ -272,8 +272,10 @@ void TestNamedFifo::announcedLengthCap()
     QFETCH(int, length);
     QFETCH(bool, delivered);
 
-    Fifo::NamedFifo creator;
+    // The observers outlive both reader threads that call them.
     RecordingObserver observer;
+    RecordingObserver otherObserver;
+    Fifo::NamedFifo creator;
     QVERIFY(creator.Init(inPath, outPath, true));
     QVERIFY(creator.Start(&observer));
     {
@@ -302,7 +304,6 @@ void TestNamedFifo::announcedLengthCap()
 
     // Once that peer has gone, a new one connects as usual.
     Fifo::NamedFifo other;
-    RecordingObserver otherObserver;
     QVERIFY(other.Init(inPath, outPath, false));
     QVERIFY(other.Start(&otherObserver));
     QTRY_COMPARE(otherObserver.count(QStringLiteral("connected")), 1);
@@ -313,10 +314,11 @@ void TestNamedFifo::announcedLengthCap()
 
 void TestNamedFifo::handshakeAndReconnect()
 {
-    Fifo::NamedFifo creator;
-    Fifo::NamedFifo other;
+    // The observers outlive both reader threads that call them.
     RecordingObserver creatorEvents;
     RecordingObserver otherEvents;
+    Fifo::NamedFifo creator;
+    Fifo::NamedFifo other;
     QVERIFY(creator.Init(inPath, outPath, true, 0600));
     QVERIFY(creator.Start(&creatorEvents));
     QTest::qWait(50);
@@ -402,8 +404,8 @@ void TestNamedFifo::pipeModesIgnoreUmask()
 
 void TestNamedFifo::initAndTermEdges()
 {
+    RecordingObserver observer; // outlives the reader thread that calls it
     Fifo::NamedFifo other;
-    RecordingObserver observer;
     QVERIFY(!other.Init(inPath, outPath, false));
     QVERIFY(!other.Start(&observer));
 
@@ -420,8 +422,8 @@ void TestNamedFifo::initAndTermEdges()
 
 void TestNamedFifo::writerGivesUpOnFullPipe()
 {
+    RecordingObserver observer; // outlives the reader thread that calls it
     Fifo::NamedFifo creator(300);
-    RecordingObserver observer;
     QVERIFY(creator.Init(inPath, outPath, true));
     QVERIFY(creator.Start(&observer));
     RawPeer peer; // connects, then never reads
