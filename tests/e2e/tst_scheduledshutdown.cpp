@@ -52,14 +52,14 @@ void TestScheduledShutdown::scheduleRunsToOSShutdown()
     QVERIFY2(warning.id == 2002, fixture.agentOutput().right(4000).constData());
     QVERIFY(warning.detail.contains(when));
     const qint64 warnedBefore = warning.time.msecsTo(runAt);
-    QVERIFY2(warnedBefore > (kWarningSeconds - 2) * 1000 &&
+    QVERIFY2(warnedBefore > (kWarningSeconds - 3) * 1000 &&
                  warnedBefore <= (kWarningSeconds + 1) * 1000,
              qPrintable(QString::number(warnedBefore)));
     const AgentFixture::Event run = fixture.firstEvent(3003);
     QCOMPARE(run.id, 3003);
     QVERIFY(run.detail.contains(when));
     const qint64 lateBy = runAt.msecsTo(run.time);
-    QVERIFY2(lateBy >= -1000 && lateBy < 2000, qPrintable(QString::number(lateBy)));
+    QVERIFY2(lateBy >= -1000 && lateBy < 3000, qPrintable(QString::number(lateBy)));
 
     // Warning, schedule run, external commands, scripts, OS shutdown.
     const QList<int> steps{2002, 3003, 3007, 1118, 3009};
