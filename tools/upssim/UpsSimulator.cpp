@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <regex>
 
 namespace {
@@ -310,6 +312,30 @@ std::optional<std::string> UpsSimulator::write(const std::string &command)
     return std::nullopt;
 }
 
+// What the UPS reports about itself, by query.
+const std::map<std::string, UpsSimulator::Reading> &UpsSimulator::readings()
+{
+    static const std::map<std::string, Reading> table = {
+        {"Si ?", [](const UpsSimulator &u) { return u.m_scenario.model; }},
+        {"Q1", [](const UpsSimulator &u) { return u.statusLine(); }},
+        {"Bl ?", [](const UpsSimulator &u) { return format("%03.0f", u.m_charge); }},
+        {"TRS", [](const UpsSimulator &u) { return u.m_fault; }},
+        {"RTS",
+         [](const UpsSimulator &u) {
+             const double seconds = u.m_scenario.drain > 0 ? u.m_charge / u.m_scenario.drain : 5999;
+             return format("%04.0f", std::min(9999.0, seconds / 60.0));
+         }},
+        {"Lf ?", [](const UpsSimulator &u) { return std::string(u.m_output ? "60.0" : "00.0"); }},
+        {"Bv2",
+         [](const UpsSimulator &u) { return format("%05.1f", 12.0 + 1.6 * u.m_charge / 100.0); }},
+        {"LC", [](const UpsSimulator &u) { return std::string(u.m_output ? "025" : "000"); }},
+        {"TPb", [](const UpsSimulator &) { return std::string("030.0"); }},
+        {"TPc", [](const UpsSimulator &) { return std::string("030.0"); }},
+        {"BTt", [](const UpsSimulator &) { return std::string("030.0"); }},
+    };
+    return table;
+}
+
 std::optional<std::string> UpsSimulator::answer(const std::string &command, double now)
 {
     advance(now);
@@ -318,26 +344,9 @@ std::optional<std::string> UpsSimulator::answer(const std::string &command, doub
     const auto fixed = m_scenario.replies.find(command);
     if (fixed != m_scenario.replies.end())
         return fixed->second;
-    if (command == "Si ?")
-        return m_scenario.model;
-    if (command == "Q1")
-        return statusLine();
-    if (command == "Bl ?")
-        return format("%03.0f", m_charge);
-    if (command == "TRS")
-        return m_fault;
-    if (command == "RTS") {
-        const double seconds = m_scenario.drain > 0 ? m_charge / m_scenario.drain : 5999;
-        return format("%04.0f", std::min(9999.0, seconds / 60.0));
-    }
-    if (command == "Lf ?")
-        return std::string(m_output ? "60.0" : "00.0");
-    if (command == "Bv2")
-        return format("%05.1f", 12.0 + 1.6 * m_charge / 100.0);
-    if (command == "LC")
-        return std::string(m_output ? "025" : "000");
-    if (command == "TPb" || command == "TPc" || command == "BTt")
-        return std::string("030.0");
+    const auto reading = readings().find(command);
+    if (reading != readings().end())
+        return reading->second(*this);
     if (auto reply = order(command))
         return reply;
     const auto setting = m_settings.find(command);

@@ -2,6 +2,7 @@
 
 #include "Scenario.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ private:
         AfterDelay        // "S..R.....": back on after the restart time
     };
 
+    using Reading = std::function<std::string(const UpsSimulator &)>;
+    static const std::map<std::string, Reading> &readings();
     std::optional<std::string> order(const std::string &command);
     std::optional<std::string> write(const std::string &command);
     void report(const std::string &line) { m_reports.push_back(line); }
