@@ -292,18 +292,7 @@ std::string Sentrel::getAgentNameOnly()
 
 std::string Sentrel::convToStrLength(QString text, int limit)
 {
-    std::string result;
-    for (int i = 1; i <= text.size(); ++i) {
-        // A cut between the halves of a surrogate pair would leave half a
-        // character, which UTF-8 cannot carry.
-        if (text.at(i - 1).isHighSurrogate())
-            continue;
-        const QByteArray prefix = text.left(i).toUtf8();
-        if (prefix.size() > limit)
-            break;
-        result = prefix.toStdString();
-    }
-    return result;
+    return ::convToStrLength(text.toUtf8().toStdString(), limit);
 }
 
 Address Sentrel::convToAddr(std::string name)

@@ -1,18 +1,12 @@
 #include "AgentName.h"
 
+#include "Utf8Prefix.h"
+
 #include <QHostInfo>
 
 std::string convToStrLength(const std::string &text, int maxBytes)
 {
-    if (maxBytes <= 0)
-        return std::string();
-    if (text.size() <= size_t(maxBytes))
-        return text;
-    size_t cut = size_t(maxBytes);
-    // Step back over continuation bytes so the cut falls before a lead byte.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return text.substr(0, cut);
+    return utf8Prefix(text, maxBytes > 0 ? size_t(maxBytes) : 0);
 }
 
 std::string localAgentName()
