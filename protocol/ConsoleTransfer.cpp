@@ -1,5 +1,6 @@
 #include "ConsoleTransfer.h"
 
+#include "EscapeSequence.h"
 #include "MessageGrammar.h"
 
 #include <cstring>
@@ -18,15 +19,6 @@ std::vector<char> cString(const std::string &text)
     std::vector<char> copy(text.begin(), text.end());
     copy.push_back('\0');
     return copy;
-}
-
-std::string quoted(const std::string &text)
-{
-    std::vector<char> in = cString(text);
-    std::vector<char> out(2 * text.size() + 3);
-    char *cursor = out.data();
-    PutString(in.data(), &cursor);
-    return std::string(out.data(), cursor);
 }
 
 } // namespace
@@ -53,7 +45,8 @@ bool writeConsoleTransfer(const std::string &destination, const std::string &inn
     const std::string name = commandNameOf(innerCommand);
     if (name.empty())
         return false;
-    *transfer = "[" + quoted(destination) + "][" + quoted(innerCommand) + "]" + name;
+    *transfer = "[" + EscapeSequence::encode(destination) + "][" +
+                EscapeSequence::encode(innerCommand) + "]" + name;
     return true;
 }
 

@@ -255,24 +255,7 @@ QDataStream &readVariantList(QDataStream &stream, QList<QVariant> &list)
 
 QDataStream &readVariantMap(QDataStream &stream, QMap<QString, QVariant> &map)
 {
-    map.clear();
-    if (!ok(stream))
-        return stream;
-    quint32 count = 0;
-    stream >> count;
-    if (!ok(stream) || !countFits(stream, count, MIN_STRING + MIN_VARIANT))
-        return stream;
-    for (quint32 i = 0; i < count; ++i) {
-        QString key;
-        QVariant value;
-        stream >> key;
-        readVariant(stream, value);
-        if (!ok(stream)) {
-            map.clear();
-            return stream;
-        }
-        map.insert(key, value);
-    }
+    readVariantAssociation(stream, map);
     return stream;
 }
 

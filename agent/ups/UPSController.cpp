@@ -1273,9 +1273,7 @@ void UPSController::notifyOpenResult(int result, int opened, unsigned long fault
     logUtil("<<DBG>> notifyOpenResult : start");
     const OpenUpsResult r = m_connectThread->getOpenUpsResult();
     if (m_closeReserved || !checkConnectPort(r.port)) {
-        m_dll.closeUPS(r.handle);
-        m_dll.setConnectStatus(UPS_CONNECT_NONE);
-        m_closeReserved = false;
+        reservedCloseUps(r.handle, false);
         logUtil("<<DBG>> notifyOpenResult : end(reservedclose)");
         return;
     }
@@ -1322,11 +1320,8 @@ void UPSController::notifyGetUpsInitData(int result)
     if (handle == UPSDllUtils::INVALID_HANDLE)
         handle = m_openedHandle;
     if (m_closeReserved || !checkConnectPort(m_dll.getConnectPort())) {
-        m_dll.closeUPS(handle);
         m_openedHandle = UPSDllUtils::INVALID_HANDLE;
-        m_dll.setConnectStatus(UPS_CONNECT_NONE);
-        m_closeReserved = false;
-        sendComError();
+        reservedCloseUps(handle, true);
         logUtil("<<DBG>> notifyGetUpsInitData : end(reservedclose)");
         return;
     }
