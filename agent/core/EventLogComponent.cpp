@@ -44,8 +44,7 @@ EventLogComponent::EventLogComponent(Connector *bus)
     bus->connect(ownAddress, this);
     term = DEFAULT_TERM;
     ReadSettingFile();
-    Truncate();
-    ComUpdate();
+    ComUpdate(); // trims the store and schedules the daily update
 }
 
 EventLogComponent::~EventLogComponent()

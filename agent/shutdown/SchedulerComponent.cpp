@@ -3,6 +3,7 @@
 #include "AddressBuilder.h"
 #include "CommonDirUtils.h"
 #include "Connector.h"
+#include "EscapeSequence.h"
 #include "IniFile.h"
 #include "MessageGrammar.h"
 #include "ScheduleClock.h"
@@ -503,13 +504,14 @@ void SchedulerComponent::WriteSettingFile()
 void SchedulerComponent::SetRetarder(long long delayMs, const std::string &command)
 {
     CallComponent(ADDR_KEY_RETARDER_CTRL, "SET_RETARD(" + ADDR_KEY_SCHEDULER_CTRL + "," +
-                                              std::to_string(delayMs) + ",\"" + command + "\")");
+                                              std::to_string(delayMs) + "," +
+                                              EscapeSequence::encode(command) + ")");
 }
 
 void SchedulerComponent::SendLog(int eventId, const std::string &detail)
 {
-    CallComponent(ADDR_KEY_EVENT_LOG,
-                  "EVENTLOG(" + std::to_string(eventId) + ",\"" + detail + "\")");
+    CallComponent(ADDR_KEY_EVENT_LOG, "EVENTLOG(" + std::to_string(eventId) + "," +
+                                          EscapeSequence::encode(detail) + ")");
 }
 
 std::string SchedulerComponent::CallComponent(const std::string &target, const std::string &text)
