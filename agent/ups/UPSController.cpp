@@ -582,16 +582,12 @@ int UPSController::getDefaultDataLogRecordIntBack()
 
 std::string UPSController::paramValue(const std::string &key)
 {
-    const auto values = m_settings.getUPSParam();
-    const auto found = values.find(key);
-    return found == values.end() ? std::string() : found->second;
+    return m_settings.getUPSParamValue(key);
 }
 
 std::string UPSController::defaultValue(const std::string &key)
 {
-    const auto values = m_settings.getUPSDefaultParam();
-    const auto found = values.find(key);
-    return found == values.end() ? std::string() : found->second;
+    return m_settings.getUPSDefaultParamValue(key);
 }
 
 bool UPSController::writeParam(const std::map<std::string, std::string> &changes)

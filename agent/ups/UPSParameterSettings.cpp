@@ -215,24 +215,40 @@ void UPSParameterSettings::setUPSData(const Group &values)
     m_groups[GROUP_SET_DATA] = values;
 }
 
+std::string UPSParameterSettings::groupValue(const std::string &section,
+                                             const std::string &key) const
+{
+    const auto group = m_groups.find(section);
+    if (group == m_groups.end())
+        return std::string();
+    const auto found = group->second.find(key);
+    return found == group->second.end() ? std::string() : found->second;
+}
+
+std::string UPSParameterSettings::getUPSParamValue(const std::string &key) const
+{
+    return groupValue(GROUP_UPS_PARAM, key);
+}
+
+std::string UPSParameterSettings::getUPSDefaultParamValue(const std::string &key) const
+{
+    return groupValue(GROUP_UPS_DEFAULT_PARAM, key);
+}
+
 std::string UPSParameterSettings::getUPSDataValue(const std::string &key) const
 {
-    const Group values = groupData(GROUP_SET_DATA);
-    const auto found = values.find(key);
-    return found == values.end() ? std::string() : found->second;
+    return groupValue(GROUP_SET_DATA, key);
 }
 
 std::string UPSParameterSettings::getUPSComValue(const std::string &key) const
 {
-    const Group values = groupData(GROUP_COM_DATA);
-    const auto found = values.find(key);
-    return found == values.end() ? std::string() : found->second;
+    return groupValue(GROUP_COM_DATA, key);
 }
 
 bool UPSParameterSettings::hasUPSComValue(const std::string &key) const
 {
-    const Group values = groupData(GROUP_COM_DATA);
-    return values.find(key) != values.end();
+    const auto group = m_groups.find(GROUP_COM_DATA);
+    return group != m_groups.end() && group->second.count(key) != 0;
 }
 
 void UPSParameterSettings::deleteUPSComDataFile()

@@ -119,6 +119,10 @@ public:
     Group getUPSDefaultParam() const;
     Group getUPSData() const;
     void setUPSData(const Group &values);
+    // One key of a group, or "" when the group lacks it; copies no map.
+    std::string groupValue(const std::string &section, const std::string &key) const;
+    std::string getUPSParamValue(const std::string &key) const;
+    std::string getUPSDefaultParamValue(const std::string &key) const;
     std::string getUPSDataValue(const std::string &key) const;
     std::string getUPSComValue(const std::string &key) const;
     // Whether the hand-off file held the key with a usable value.
