@@ -17,9 +17,8 @@ bool CKavexUPSLibApp::InitInstance()
 
 std::string CKavexUPSLibApp::getFileVersion()
 {
-    if (m_version.empty())
-        m_version = "1.0.0.0";
-    return m_version;
+    // Fixed, so concurrent callers share nothing they could race on.
+    return "1.0.0.0";
 }
 
 } // namespace kups

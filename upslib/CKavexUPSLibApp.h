@@ -18,7 +18,6 @@ public:
 
 private:
     CLibFacade m_facade;
-    std::string m_version;
 };
 
 } // namespace kups
