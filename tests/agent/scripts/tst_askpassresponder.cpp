@@ -4,6 +4,7 @@
 
 #include "AskPassResponder.h"
 #include "BrokenPipeSignal.h"
+#include "FifoFrame.h"
 #include "LocalIpcNames.h"
 
 #include <QElapsedTimer>
@@ -19,16 +20,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray frame(quint32 type, quint32 first, quint32 second, const QByteArray &data = {})
-{
-    QByteArray bytes(16, '\0');
-    qToLittleEndian<quint32>(0x88A, bytes.data());
-    qToLittleEndian<quint32>(type, bytes.data() + 4);
-    qToLittleEndian<quint32>(first, bytes.data() + 8);
-    qToLittleEndian<quint32>(second, bytes.data() + 12);
-    return bytes + data;
-}
-
 // The helper's side of one run, in raw bytes.
 class HelperSide
 {
