@@ -19,3 +19,13 @@ QString MAC_INST_DIR()
     return rootedPath(QStringLiteral("/usr/local/bin/KAVEX/VYX/") + MAC_VERSION +
                       QStringLiteral("/"));
 }
+
+QString SVIN_FILE_PATH()
+{
+    return MAC_TEMPORARY() + QStringLiteral("askps.in");
+}
+
+QString SVOUT_FILE_PATH()
+{
+    return MAC_TEMPORARY() + QStringLiteral("askps.out");
+}

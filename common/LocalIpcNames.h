@@ -14,6 +14,11 @@ QString MAC_TEMPORARY();
 QString MAC_SYSTEM();
 QString MAC_INST_DIR();
 
+// The askpass pipe pair in MAC_TEMPORARY(): the helper writes its password
+// request to the first and reads the agent's answer from the second.
+QString SVIN_FILE_PATH();
+QString SVOUT_FILE_PATH();
+
 inline const QString LOCAL_SOCK_SVR_NAME = QStringLiteral("UISERVER_SOCKETSERVER");
 inline const QString LOCAL_SOCK_SVR_FOR_AGENT_SEARCH_NAME =
     QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH");

@@ -3,6 +3,7 @@
 // to a peer that stopped reading.
 
 #include "BrokenPipeSignal.h"
+#include "FifoFrame.h"
 #include "LocalIpcNames.h"
 #include "NamedFifo.h"
 
@@ -63,16 +64,6 @@ private:
     bool offThread = false;
     const std::thread::id mainThread = std::this_thread::get_id();
 };
-
-QByteArray frame(quint32 type, quint32 first, quint32 second, const QByteArray &data = {})
-{
-    QByteArray bytes(16, '\0');
-    qToLittleEndian<quint32>(0x88A, bytes.data());
-    qToLittleEndian<quint32>(type, bytes.data() + 4);
-    qToLittleEndian<quint32>(first, bytes.data() + 8);
-    qToLittleEndian<quint32>(second, bytes.data() + 12);
-    return bytes + data;
-}
 
 QByteArray dataFrame(quint32 id, const QByteArray &data)
 {

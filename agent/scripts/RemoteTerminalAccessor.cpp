@@ -1,0 +1,5 @@
+#include "RemoteTerminalAccessor.h"
+
+RemoteTerminalAccessor::RemoteTerminalAccessor(QObject *parent) : QObject(parent) {}
+
+RemoteTerminalAccessor::~RemoteTerminalAccessor() = default;

@@ -1,0 +1,240 @@
+#include "ScriptSettingFileAccess.h"
+
+#include "CommonDirUtils.h"
+#include "IniFile.h"
+#include "ScriptSettingFileAccessError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// Credentials live in these files: owner only, the backup as well.
+constexpr mode_t kFileMode = 0600;
+
+using Values = std::vector<std::pair<const char *, std::string>>;
+
+std::string number(int value)
+{
+    return std::to_string(value);
+}
+
+Values valuesOf(const ScriptSetting &s)
+{
+    return {
+        {SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_NUM, number(s.getScriptNum())},
+        {SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_NAME, s.getScriptName().toStdString()},
+        {SCRIPT_EXECUTION_SETTING_KEY_PROTOCOL, number(s.getProtocol())},
+        {SCRIPT_EXECUTION_SETTING_KEY_HOSTNAME, s.getHostName().toStdString()},
+        {SCRIPT_EXECUTION_SETTING_KEY_HOST_OS, number(s.getHostOS())},
+        {SCRIPT_EXECUTION_SETTING_KEY_CHAR_SET, s.getCharSetName().toStdString()},
+        {SCRIPT_EXECUTION_SETTING_KEY_GENERAL_USER_NAME,
+         s.getEncryptedGeneralUserName().toStdString()},
+        {SCRIPT_EXECUTION_SETTING_KEY_GENERAL_USER_PASS,
+         s.getEncryptedGeneralUserPass().toStdString()},
+        {SCRIPT_EXECUTION_SETTING_KEY_ADMIN_USER_NAME, s.getEncryptedAdminUserName().toStdString()},
+        {SCRIPT_EXECUTION_SETTING_KEY_ADMIN_USER_PASS, s.getEncryptedAdminUserPass().toStdString()},
+        {SCRIPT_EXECUTION_SETTING_KEY_MAX_RETRY, number(s.getMaxRetry())},
+        {SCRIPT_EXECUTION_SETTING_KEY_CONNECTION_TIMEOUT, number(s.getConnectionTimeout())},
+        {SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_PATH, s.getScriptPath().toStdString()},
+        {SCRIPT_EXECUTION_SETTING_KEY_SHUTDOWN_TIME, number(s.getShutdownTime())},
+        {SCRIPT_EXECUTION_SETTING_KEY_ENABLED_EXEC_SHUTDOWN, number(s.getEnabledExecShutdown())},
+        {SCRIPT_EXECUTION_SETTING_KEY_REGISTERED_EVENT_LIST, s.getEventListString().toStdString()},
+        {SCRIPT_EXECUTION_SETTING_KEY_PRIORITY, number(s.getPriority())},
+        {SCRIPT_EXECUTION_SETTING_KEY_VERSION, ScriptSettingFileAccess::SETTING_VERSION},
+    };
+}
+
+// A line end, an end-of-file byte or a NUL would let a value (a name sent by
+// a console) cut itself short or forge further keys in the file.
+bool isStorable(const std::string &value)
+{
+    return value.size() <= size_t(ScriptSettingFileAccess::MAX_VALUE_LENGTH) &&
+           value.find_first_of(std::string("\r\n\x1a\0", 4)) == std::string::npos;
+}
+
+void requireStorable(const ScriptSetting &setting)
+{
+    for (const auto &entry : valuesOf(setting)) {
+        if (!isStorable(entry.second))
+            throw ScriptSettingFileAccessError();
+    }
+}
+
+bool isValidNumber(int value)
+{
+    return value >= 1 && value <= ScriptSettingFileAccess::MAX_SETTINGS;
+}
+
+int toInt(const QByteArray &text)
+{
+    return QString::fromUtf8(text).toInt(nullptr, 10);
+}
+} // namespace
+
+std::string ScriptSettingFileAccess::filePath(int n)
+{
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    return dirs->concatPath(dirs->getIniDir(), "script" + number(n) + ".ini");
+}
+
+ScriptSetting ScriptSettingFileAccess::read(int n)
+{
+    if (!isValidNumber(n))
+        throw ScriptSettingFileAccessError();
+    IniFile::fileinfo file;
+    if (IniFile::open(filePath(n).c_str(), &file, kFileMode) != IniFile::RESULT_OK)
+        throw ScriptSettingFileAccessError();
+
+    auto value = [&file](const char *key) {
+        std::vector<char> buffer(MAX_VALUE_LENGTH + 1);
+        int length = MAX_VALUE_LENGTH;
+        if (IniFile::readData(&file, SCRIPT_EXECUTION_SETTING_SECTION, key, buffer.data(),
+                              &length) != IniFile::RESULT_OK)
+            throw ScriptSettingFileAccessError();
+        return QByteArray(buffer.data(), length);
+    };
+
+    ScriptSetting s;
+    s.setScriptNum(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_NUM)));
+    s.setScriptName(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_NAME)));
+    s.setProtocol(
+        static_cast<ScriptSetting::Protocol>(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_PROTOCOL))));
+    s.setHostName(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_HOSTNAME)));
+    s.setHostOS(
+        static_cast<ScriptSetting::HostOS>(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_HOST_OS))));
+    s.setCharSetName(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_CHAR_SET)));
+    s.setEncryptedGeneralUserName(value(SCRIPT_EXECUTION_SETTING_KEY_GENERAL_USER_NAME));
+    s.setEncryptedGeneralUserPass(value(SCRIPT_EXECUTION_SETTING_KEY_GENERAL_USER_PASS));
+    s.setEncryptedAdminUserName(value(SCRIPT_EXECUTION_SETTING_KEY_ADMIN_USER_NAME));
+    s.setEncryptedAdminUserPass(value(SCRIPT_EXECUTION_SETTING_KEY_ADMIN_USER_PASS));
+    s.setMaxRetry(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_MAX_RETRY)));
+    s.setConnectionTimeout(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_CONNECTION_TIMEOUT)));
+    s.setScriptPath(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_PATH)));
+    s.setShutdownTime(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_SHUTDOWN_TIME)));
+    s.setEnabledExecShutdown(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_ENABLED_EXEC_SHUTDOWN)));
+    s.setEventListString(
+        QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_REGISTERED_EVENT_LIST)));
+    s.setPriority(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_PRIORITY)));
+    IniFile::close(&file);
+    return s;
+}
+
+bool ScriptSettingFileAccess::writeKeys(const std::string &path, bool create,
+                                        const ScriptSetting &setting)
+{
+    IniFile::fileinfo file;
+    const int opened = create ? IniFile::create(path.c_str(), &file, kFileMode)
+                              : IniFile::open(path.c_str(), &file, kFileMode);
+    if (opened != IniFile::RESULT_OK)
+        return false;
+    for (const auto &entry : valuesOf(setting)) {
+        if (IniFile::writeData(&file, SCRIPT_EXECUTION_SETTING_SECTION, entry.first,
+                               entry.second.c_str()) != IniFile::RESULT_OK) {
+            // Drop the changes: nothing of a refused setting reaches the file.
+            IniFile::initFileInfo(&file);
+            return false;
+        }
+    }
+    return IniFile::close(&file) == IniFile::RESULT_OK;
+}
+
+void ScriptSettingFileAccess::write(const ScriptSetting &setting, bool keepRegisteredEvents)
+{
+    ScriptSetting updated = setting;
+    const ScriptSetting stored = read(setting.getScriptNum());
+    if (updated.getPriority() == 0)
+        updated.setPriority(stored.getPriority());
+    if (keepRegisteredEvents)
+        updated.setEventListString(stored.getEventListString());
+    requireStorable(updated);
+    if (!writeKeys(filePath(setting.getScriptNum()), false, updated))
+        throw ScriptSettingFileAccessError();
+}
+
+int ScriptSettingFileAccess::create(ScriptSetting &setting)
+{
+    requireStorable(setting);
+    const QList<std::pair<int, ScriptSetting>> existing = readAllNumbered();
+    int priority = 0;
+    for (const auto &entry : existing)
+        priority = std::max(priority, entry.second.getPriority());
+    ++priority;
+
+    for (int n = 1; n <= MAX_SETTINGS; ++n) {
+        // Taken means a readable file of that number; an unreadable one is
+        // replaced.
+        const bool taken = std::any_of(existing.begin(), existing.end(),
+                                       [n](const auto &entry) { return entry.first == n; });
+        if (taken)
+            continue;
+        ScriptSetting created = setting;
+        created.setScriptNum(n);
+        created.setPriority(priority);
+        const std::string path = filePath(n);
+        if (!writeKeys(path, true, created)) {
+            if (IniFile::checkFile(path.c_str()) == 0) {
+                // create made it empty; leave no empty file behind.
+                ::unlink(path.c_str());
+            }
+            continue;
+        }
+        setting.setScriptNum(n);
+        setting.setPriority(priority);
+        return n;
+    }
+    throw ScriptSettingFileAccessError();
+}
+
+QList<std::pair<int, ScriptSetting>> ScriptSettingFileAccess::readAllNumbered()
+{
+    QList<std::pair<int, ScriptSetting>> settings;
+    for (int n = 1; n <= MAX_SETTINGS; ++n) {
+        try {
+            settings.append({n, read(n)});
+        } catch (const ScriptSettingFileAccessError &) {
+        }
+    }
+    return settings;
+}
+
+QList<ScriptSetting> ScriptSettingFileAccess::readAll()
+{
+    QList<ScriptSetting> settings;
+    for (const auto &entry : readAllNumbered())
+        settings.append(entry.second);
+    return settings;
+}
+
+bool ScriptSettingFileAccess::remove(int n)
+{
+    if (!isValidNumber(n))
+        return false;
+    const std::string path = filePath(n);
+    const bool removed = ::unlink(path.c_str()) == 0;
+    // The backup holds the same credentials.
+    ::unlink((path + ".back").c_str());
+    return removed;
+}
+
+void ScriptSettingFileAccess::swapPriority(int first, int second)
+{
+    ScriptSetting a = read(first);
+    ScriptSetting b = read(second);
+    const int priority = a.getPriority();
+    a.setPriority(b.getPriority());
+    b.setPriority(priority);
+    write(a, false);
+    write(b, false);
+}
+
+QList<ScriptSetting> ScriptSettingFileAccess::readPrioritySortedList()
+{
+    QList<ScriptSetting> settings = readAll();
+    std::stable_sort(settings.begin(), settings.end(),
+                     [](const ScriptSetting &x, const ScriptSetting &y) {
+                         return x.getPriority() < y.getPriority();
+                     });
+    return settings;
+}
