@@ -1,0 +1,5 @@
+#include "AbstractConvertCommand.h"
+
+AbstractConvertCommand::AbstractConvertCommand(QObject *parent) : QObject(parent) {}
+
+AbstractConvertCommand::~AbstractConvertCommand() = default;

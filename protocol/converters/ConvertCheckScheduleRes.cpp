@@ -1,0 +1,6 @@
+#include "ConvertCheckScheduleRes.h"
+
+ConvertCheckScheduleRes::ConvertCheckScheduleRes(QObject *parent)
+    : GroupReplyConverter("CHECK_SCHEDULE", ReadingStyle::OneStepMarking, {}, parent)
+{
+}

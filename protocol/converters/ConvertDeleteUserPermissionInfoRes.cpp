@@ -1,0 +1,6 @@
+#include "ConvertDeleteUserPermissionInfoRes.h"
+
+ConvertDeleteUserPermissionInfoRes::ConvertDeleteUserPermissionInfoRes(QObject *parent)
+    : GroupReplyConverter("DELETE_USER_PERMISSION_INFO", ReadingStyle::TwoStep, {}, parent)
+{
+}

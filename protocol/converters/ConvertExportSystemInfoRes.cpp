@@ -1,0 +1,6 @@
+#include "ConvertExportSystemInfoRes.h"
+
+ConvertExportSystemInfoRes::ConvertExportSystemInfoRes(QObject *parent)
+    : GroupReplyConverter("EXPORT_SYSTEM_INFO", ReadingStyle::TwoStep, {}, parent)
+{
+}

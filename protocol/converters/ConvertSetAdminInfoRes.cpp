@@ -1,0 +1,6 @@
+#include "ConvertSetAdminInfoRes.h"
+
+ConvertSetAdminInfoRes::ConvertSetAdminInfoRes(QObject *parent)
+    : GroupReplyConverter("SET_ADMIN_INFO", ReadingStyle::TwoStep, {}, parent)
+{
+}

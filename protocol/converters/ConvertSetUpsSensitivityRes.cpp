@@ -1,0 +1,6 @@
+#include "ConvertSetUpsSensitivityRes.h"
+
+ConvertSetUpsSensitivityRes::ConvertSetUpsSensitivityRes(QObject *parent)
+    : GroupReplyConverter("SET_UPS_SENSITIVITY", ReadingStyle::TwoStep, {}, parent)
+{
+}

@@ -1,0 +1,83 @@
+#include "ReplyFields.h"
+
+#include "CommandClass.h"
+#include "ConvertUtils.h"
+#include "ReplyReader.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+namespace {
+
+QDateTime minuteDateTime(const ReplyReader &reader, int first)
+{
+    const QString text = QString("%1-%2-%3 %4:%5")
+                             .arg(reader.number(first), 4, 10, QChar('0'))
+                             .arg(reader.number(first + 1), 2, 10, QChar('0'))
+                             .arg(reader.number(first + 2), 2, 10, QChar('0'))
+                             .arg(reader.number(first + 3), 2, 10, QChar('0'))
+                             .arg(reader.number(first + 4), 2, 10, QChar('0'));
+    return QDateTime::fromString(text, "yyyy-MM-dd hh:mm");
+}
+
+QString compactDate(const QString &text)
+{
+    const QDate date = QDate::fromString(text, "yyyyMMdd");
+    return date.isValid() ? date.toString("yyyy-MM-dd") : QString("");
+}
+
+} // namespace
+
+int ReplyField::valueCount() const
+{
+    switch (kind) {
+    case MinuteDateTime:
+        return 5;
+    case TextList:
+        return width;
+    default:
+        return 1;
+    }
+}
+
+int takeReplyFields(const ReplyReader &reader, const ReplyFields &fields, int first,
+                    QMap<QString, QVariant> *items)
+{
+    int index = first;
+    for (const ReplyField &field : fields) {
+        switch (field.kind) {
+        case ReplyField::Number:
+            items->insert(field.name, QVariant(qlonglong(reader.number(index))));
+            break;
+        case ReplyField::Text:
+            items->insert(field.name, QVariant(reader.text(index)));
+            break;
+        case ReplyField::Skip:
+            break;
+        case ReplyField::MinuteDateTime:
+            items->insert(field.name, QVariant(minuteDateTime(reader, index)));
+            break;
+        case ReplyField::CompactDate:
+            items->insert(field.name, QVariant(compactDate(reader.text(index))));
+            break;
+        case ReplyField::TextList: {
+            QStringList texts;
+            for (int i = 0; i < field.width; ++i)
+                texts.append(reader.text(index + i));
+            items->insert(field.name, QVariant(texts));
+            break;
+        }
+        }
+        index += field.valueCount();
+    }
+    return index;
+}
+
+QVariant makeReplyRow(const QMap<QString, QVariant> &fields)
+{
+    CommandClass row;
+    row.itemMap = fields;
+    ConvertUtils utils;
+    return utils.convToVariant(row);
+}
