@@ -14,7 +14,7 @@ OutputCSVDataLogCollector::OutputCSVDataLogCollector(const std::string &namePref
 OutputCSVDataLogCollector::~OutputCSVDataLogCollector() = default;
 
 OutputLog *OutputCSVDataLogCollector::createOutputLog(const std::string &filePath,
-                                                     const std::string &day)
+                                                      const std::string &day)
 {
     return new OutputCSVDataLog(filePath, day);
 }

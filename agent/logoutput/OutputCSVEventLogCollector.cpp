@@ -4,8 +4,8 @@
 #include "OutputLogNames.h"
 
 OutputCSVEventLogCollector::OutputCSVEventLogCollector(const std::string &namePrefix,
-                                                     const std::string &startDate,
-                                                     const std::string &endDate)
+                                                       const std::string &startDate,
+                                                       const std::string &endDate)
     : OutputLogCollector(namePrefix, startDate, endDate)
 {
     init(LOG_CSV_EXTENSION);
@@ -14,7 +14,7 @@ OutputCSVEventLogCollector::OutputCSVEventLogCollector(const std::string &namePr
 OutputCSVEventLogCollector::~OutputCSVEventLogCollector() = default;
 
 OutputLog *OutputCSVEventLogCollector::createOutputLog(const std::string &filePath,
-                                                     const std::string &day)
+                                                       const std::string &day)
 {
     return new OutputCSVEventLog(filePath, day);
 }

@@ -7,7 +7,7 @@ class OutputCSVEventLogCollector : public OutputLogCollector
 {
 public:
     OutputCSVEventLogCollector(const std::string &namePrefix, const std::string &startDate,
-                              const std::string &endDate);
+                               const std::string &endDate);
     ~OutputCSVEventLogCollector() override;
 
 protected:

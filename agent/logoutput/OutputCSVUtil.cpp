@@ -67,8 +67,8 @@ bool OutputCSVUtil::exec()
     QFile file(m_outputPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     QTextStream out(&file);
     out.setCodec("UTF-8");
     out.setGenerateByteOrderMark(true);

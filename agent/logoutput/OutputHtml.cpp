@@ -45,8 +45,8 @@ QList<int> OutputHtml::widthHints(const QStringList &titles, const QList<QString
     return hints;
 }
 
-void OutputHtml::writePdf(QString path, QStringList titles, QList<QStringList> rows,
-                          int titleSpan, bool centre)
+void OutputHtml::writePdf(QString path, QStringList titles, QList<QStringList> rows, int titleSpan,
+                          bool centre)
 {
     const QList<int> hints = widthHints(titles, rows);
     const QString html = setHeaderHtml() + setTitleHtml(titles, false, titleSpan, hints) +
@@ -133,10 +133,10 @@ bool OutputHtml::printHtml(const QString &path, const QString &html)
     if (!printed) {
         // The callers take an existing file for success: no partial document stays.
         QFile::remove(target);
-        OutputLogger::instance()->outputLog(
-            QStringLiteral("[pdf] %1 not written by %2").arg(target, m_writerProgram)
-                .toUtf8()
-                .toStdString());
+        OutputLogger::instance()->outputLog(QStringLiteral("[pdf] %1 not written by %2")
+                                                .arg(target, m_writerProgram)
+                                                .toUtf8()
+                                                .toStdString());
     }
     return printed;
 }

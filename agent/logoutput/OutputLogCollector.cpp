@@ -109,8 +109,8 @@ bool OutputLogCollector::outputData(const std::string &folder)
     bool result = true;
     for (const auto &entry : m_days) {
         OutputLog *log = entry.second.get();
-        const std::string destination = CommonDirUtils::instance()->concatPath(
-            folder, getCompleteFileName(log->getFilePath()));
+        const std::string destination =
+            CommonDirUtils::instance()->concatPath(folder, getCompleteFileName(log->getFilePath()));
         result = log->outputData(destination);
         if (!result)
             break;

@@ -199,16 +199,17 @@ bool ZipArchiver::settleUnpacked(const QString &root)
 bool ZipArchiver::moveInto(const QString &from, const QString &to)
 {
     QFileInfo target(to);
-    if (!target.exists() || (target.isDir() && QDir(to).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                                   QDir::Hidden | QDir::System))) {
+    if (!target.exists() ||
+        (target.isDir() &&
+         QDir(to).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))) {
         QDir().rmdir(to);
-        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
-               0;
+        return std::rename(QFile::encodeName(from).constData(),
+                           QFile::encodeName(to).constData()) == 0;
     }
     if (!target.isDir())
         return false;
-    const QFileInfoList entries = QDir(from).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                           QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
         const QString next = to + QLatin1Char('/') + entry.fileName();
         if (entry.isDir()) {
@@ -237,8 +238,8 @@ bool ZipArchiver::decompressionZipFile(const QString &archive, const QString &fo
     if (!staging.isValid())
         return false;
     const QString unpacked = staging.filePath(QStringLiteral("content"));
-    if (!run(m_unzipProgram, {QStringLiteral("-o"), QStringLiteral("-q"), source,
-                              QStringLiteral("-d"), unpacked},
+    if (!run(m_unzipProgram,
+             {QStringLiteral("-o"), QStringLiteral("-q"), source, QStringLiteral("-d"), unpacked},
              QString(), nullptr))
         return false;
     if (!QFileInfo(unpacked).isDir() || !settleUnpacked(unpacked) ||

@@ -11,7 +11,11 @@
 #include <QPrinter>
 #include <QTextDocument>
 
-#include <cstdio>
+#include <QFont>
+
+namespace {
+constexpr qreal PAGE_FONT_POINTS = 8;
+}
 
 int main(int argc, char **argv)
 {
@@ -35,6 +39,11 @@ int main(int argc, char **argv)
     printer.setOutputFileName(path);
 
     QTextDocument document;
+    // The tables are cut every 51 rows to start a page each: at this size a
+    // page holds such a table with its title row, two-line titles included.
+    QFont font = document.defaultFont();
+    font.setPointSizeF(PAGE_FONT_POINTS);
+    document.setDefaultFont(font);
     document.setHtml(html);
     document.print(&printer);
     return QFileInfo(path).size() > 0 ? 0 : 1;

@@ -49,7 +49,8 @@ private slots:
                                  << "100.5\t100.3\t60.0\t59.9\t25\t31.2\t120\t27.3\t100";
         QTest::newRow("negative tenths") << "-5,-5,-5,-5,-5,-5,-5,-5,-5"
                                          << "-0.5\t-0.5\t-0.5\t-0.5\t-5\t-0.5\t-5\t-0.5\t-5";
-        QTest::newRow("zero") << "0,0,0,0,0,0,0,0,0" << "0.0\t0.0\t0.0\t0.0\t0\t0.0\t0\t0.0\t0";
+        QTest::newRow("zero") << "0,0,0,0,0,0,0,0,0"
+                              << "0.0\t0.0\t0.0\t0.0\t0\t0.0\t0\t0.0\t0";
         QTest::newRow("hex and large") << "0x10,1,1,1,123456789012,1,1,1,1"
                                        << "1.6\t0.1\t0.1\t0.1\t123456789012\t0.1\t1\t0.1\t1";
     }
@@ -67,9 +68,12 @@ private slots:
     {
         QTest::addColumn<bool>("event");
         QTest::addColumn<QString>("line");
-        QTest::newRow("data: eight values") << false << "2017-03-14 10:15:00.250,\"U\",1,2,3,4,5,6,7,8";
-        QTest::newRow("data: bad time") << false << "2017/03/14 10:15:00.250,\"U\",1,2,3,4,5,6,7,8,9";
-        QTest::newRow("data: unquoted id") << false << "2017-03-14 10:15:00.250,U,1,2,3,4,5,6,7,8,9";
+        QTest::newRow("data: eight values")
+            << false << "2017-03-14 10:15:00.250,\"U\",1,2,3,4,5,6,7,8";
+        QTest::newRow("data: bad time")
+            << false << "2017/03/14 10:15:00.250,\"U\",1,2,3,4,5,6,7,8,9";
+        QTest::newRow("data: unquoted id")
+            << false << "2017-03-14 10:15:00.250,U,1,2,3,4,5,6,7,8,9";
         QTest::newRow("event: open quote") << true << "2017-03-14 10:15:00.250,1003,\"abc";
         QTest::newRow("event: no id") << true << "2017-03-14 10:15:00.250,\"abc\"";
         QTest::newRow("event: trailing backslash") << true << "2017-03-14 10:15:00.250,1003,\"\\";
@@ -89,7 +93,8 @@ private slots:
         // Details carry console input of any length; nothing is cut or overrun.
         const std::string detail(20000, 'd');
         OutputCSVEventLog log("unused", "2017-03-14");
-        const std::string text = log.convToLogFormat("2017-03-14 10:15:00.250,1003,\"" + detail + "\"");
+        const std::string text =
+            log.convToLogFormat("2017-03-14 10:15:00.250,1003,\"" + detail + "\"");
         QCOMPARE(text, "2017-03-14 10:15:00.250\tEVT_MSG_1003" + detail);
     }
 
@@ -157,14 +162,16 @@ private slots:
         const QString path = root() + "/mixed_tmp.csv";
         OutputCSVEventLog log(str(path), "2017-03-14");
         install("en_US");
-        QCOMPARE(log.writeLog("2017-03-14 10:00:00.000,1003,\"\""), OutputLog::WriteResult::Written);
+        QCOMPARE(log.writeLog("2017-03-14 10:00:00.000,1003,\"\""),
+                 OutputLog::WriteResult::Written);
         install("ja_JP");
-        QCOMPARE(log.writeLog("2017-03-14 11:00:00.000,1003,\"\""), OutputLog::WriteResult::Written);
+        QCOMPARE(log.writeLog("2017-03-14 11:00:00.000,1003,\"\""),
+                 OutputLog::WriteResult::Written);
         uninstall();
         const QByteArray bytes = readFile(path);
         QVERIFY(bytes.startsWith("\xFF\xFE"));
-        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
-                                                (bytes.size() - 2) / 2);
+        const QString text = QString::fromUtf16(
+            reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
         const QStringList lines = text.split('\n');
         QCOMPARE(lines.size(), 4); // title, two records, nothing after the last line feed
         QCOMPARE(lines.at(0), QStringLiteral("Date and Time\tEvent details"));

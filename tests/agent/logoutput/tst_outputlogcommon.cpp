@@ -92,8 +92,10 @@ private slots:
     void elapsedTime()
     {
         QCOMPARE(common->getMSec(""), 0LL);
-        const std::string minuteAgo =
-            QDateTime::currentDateTime().addSecs(-60).toString("yyyy-MM-dd hh:mm:ss.zzz").toStdString();
+        const std::string minuteAgo = QDateTime::currentDateTime()
+                                          .addSecs(-60)
+                                          .toString("yyyy-MM-dd hh:mm:ss.zzz")
+                                          .toStdString();
         const long long elapsed = common->getMSec(minuteAgo);
         QVERIFY2(elapsed >= 60000 && elapsed < 65000, QByteArray::number(elapsed));
         const QDateTime now = OutputLogCommon::readKey(common->getCurTime());
@@ -138,9 +140,9 @@ private slots:
                   "EventLog20240229.csv", "EventLog20240229_tmp.csv", "EventLog20240301.csv",
                   "EventLog20240302.csv", "notes.csv", ".keep.csv", "readme.txt"});
         deleteCSVEventLogFiles("2024-02-27", "2024-03-01");
-        QCOMPARE(names(csvDir), (QStringList{".keep.csv", "EventLog20240227.csv",
-                                             "EventLog20240228.csv", "EventLog20240229.csv",
-                                             "readme.txt"}));
+        QCOMPARE(names(csvDir),
+                 (QStringList{".keep.csv", "EventLog20240227.csv", "EventLog20240228.csv",
+                              "EventLog20240229.csv", "readme.txt"}));
         // The set-aside folder goes once it is empty again.
         QVERIFY(!QFileInfo::exists(root() + "/var/lib/KAVEX/VYX/1.0/LOG/TempEventLog/BKCSV"));
     }
@@ -150,13 +152,16 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("kept");
-        QTest::newRow("empty window") << "2023-12-31" << "2023-12-31" << QStringList{};
+        QTest::newRow("empty window") << "2023-12-31"
+                                      << "2023-12-31" << QStringList{};
         QTest::newRow("over the year end")
-            << "2023-12-31" << "2024-01-02"
-            << QStringList{"EventLog20231231.csv", "EventLog20240101.csv"};
+            << "2023-12-31"
+            << "2024-01-02" << QStringList{"EventLog20231231.csv", "EventLog20240101.csv"};
         // Nothing to walk: the walk ends at once instead of running for ever.
-        QTest::newRow("from after to") << "2024-01-02" << "2023-12-31" << QStringList{};
-        QTest::newRow("invalid from") << "" << "2024-01-02" << QStringList{};
+        QTest::newRow("from after to") << "2024-01-02"
+                                       << "2023-12-31" << QStringList{};
+        QTest::newRow("invalid from") << ""
+                                      << "2024-01-02" << QStringList{};
     }
     void pruneEdges()
     {

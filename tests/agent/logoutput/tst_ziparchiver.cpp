@@ -20,7 +20,8 @@ QStringList entries(const QString &archive)
     QProcess list;
     list.start(kUnzip, {"-Z1", archive});
     list.waitForFinished(10000);
-    QStringList names = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList names =
+        QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     names.sort();
     return names;
 }
@@ -106,7 +107,8 @@ private slots:
         QTest::newRow("exits 1") << stub("zip1", "exit 1\n") << "src" << 30000;
         QTest::newRow("killed") << stub("zipkill", "kill -9 $$\n") << "src" << 30000;
         QTest::newRow("hangs") << stub("ziphang", "exec sleep 30\n") << "src" << 300;
-        QTest::newRow("cannot start") << root() + "/bin/none" << "src" << 30000;
+        QTest::newRow("cannot start") << root() + "/bin/none"
+                                      << "src" << 30000;
     }
     void failuresKeepTheOlderArchive()
     {
@@ -120,7 +122,8 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!ZipArchiver(zip, kUnzip, timeout).compressZipFolder(archive, root() + "/" + folder));
+        QVERIFY(
+            !ZipArchiver(zip, kUnzip, timeout).compressZipFolder(archive, root() + "/" + folder));
         QVERIFY(clock.elapsed() < 10000);
         QCOMPARE(readFile(archive), before);
         QCOMPARE(names(out), QStringList{"Keep.zip"});
@@ -134,7 +137,8 @@ private slots:
         QCOMPARE(configured.zipProgram(), root() + "/bin/zipset");
         QCOMPARE(configured.unzipProgram(), kUnzip); // not absolute: the default is kept
         QVERIFY(!configured.compressZipFolder(out + "/x.zip", src));
-        QVERIFY(!OutputLogCommon::instance()->createArchiveZipFolder(str(src), str(out + "/y.zip")));
+        QVERIFY(
+            !OutputLogCommon::instance()->createArchiveZipFolder(str(src), str(out + "/y.zip")));
         QVERIFY(debugLogLines().indexOf(QRegularExpression(".*Archiv result : Failed$")) >= 0);
 
         writeOutputLogSettings("DBGLOG=1\n");
