@@ -137,16 +137,21 @@ std::string OutputLogCommon::getFilePath(const std::string &path)
     return toUtf8(QFileInfo(fromUtf8(path)).absolutePath());
 }
 
-void OutputLogCommon::deleteDirectoryFiles(const std::string &folder, const QStringList &filters)
+QFileInfoList OutputLogCommon::listEntries(const std::string &folder, const QStringList &filters)
 {
     QDir dir(fromUtf8(folder));
     if (!dir.exists())
-        return;
+        return QFileInfoList();
     dir.setNameFilters(filters);
     // Without QDir::CaseSensitive the name filters ignore letter case, and
     // without QDir::Hidden names beginning with a dot are not listed.
     dir.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    const QFileInfoList entries = dir.entryInfoList();
+    return dir.entryInfoList();
+}
+
+void OutputLogCommon::deleteDirectoryFiles(const std::string &folder, const QStringList &filters)
+{
+    const QFileInfoList entries = listEntries(folder, filters);
     for (const QFileInfo &entry : entries) {
         if (!QFile::remove(entry.filePath()))
             OutputLogger::instance()->outputLog("Remove File Error : " + toUtf8(entry.filePath()));

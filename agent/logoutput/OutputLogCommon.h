@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfoList>
 #include <QStringList>
 
 #include <string>
@@ -47,6 +48,10 @@ public:
     // Packs the folder into the archive; the archive gets the given mode.
     bool createArchiveZipFolder(const std::string &folder, const std::string &archive,
                                 unsigned mode = 0644);
+
+    // The non-hidden entries of a folder matching the name filters, letter
+    // case ignored; none when the folder does not exist.
+    static QFileInfoList listEntries(const std::string &folder, const QStringList &filters);
 
     static QDateTime readKey(const std::string &key);
     static QDateTime readDate(const std::string &date);

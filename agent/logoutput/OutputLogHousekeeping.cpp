@@ -14,12 +14,7 @@
 void moveDirectoryFiles(const std::string &source, const std::string &destination,
                         const QStringList &filters)
 {
-    QDir dir(QString::fromStdString(source));
-    if (!dir.exists())
-        return;
-    dir.setNameFilters(filters);
-    dir.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    const QFileInfoList entries = dir.entryInfoList();
+    const QFileInfoList entries = OutputLogCommon::listEntries(source, filters);
     for (const QFileInfo &entry : entries) {
         const std::string from = entry.filePath().toStdString();
         const std::string target =
