@@ -1,5 +1,6 @@
 #include "SentrelMain.h"
 
+#include "AgentTranslations.h"
 #include "CommonTranslations.h"
 #include "ImportTranslation.h"
 #include "ScopedQDebugRecorder.h"
@@ -14,6 +15,7 @@ int sentrelMain(int &argc, char **argv)
     auto app = std::make_unique<Sentrel>(argc, argv);
 
     initCommonTranslations();
+    initAgentTranslations();
     auto own = std::make_unique<ImportTranslation>();
     auto qt = std::make_unique<ImportTranslation>();
     auto events = std::make_unique<ImportTranslation>();

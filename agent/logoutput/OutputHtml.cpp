@@ -1,0 +1,142 @@
+#include "OutputHtml.h"
+
+#include "LocalIpcNames.h"
+#include "OutputLogger.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+
+namespace {
+QString cellContent(const QString &text)
+{
+    static const QStringList images{QStringLiteral("imgInformation"), QStringLiteral("imgWorning"),
+                                    QStringLiteral("imgError")};
+    if (images.contains(text)) // exact, letter case included
+        return QStringLiteral("<img src=\"://%1.png\" height=\"12\" width=\"12\">\n").arg(text);
+    return text;
+}
+} // namespace
+
+OutputHtml::OutputHtml(QObject *parent)
+    : OutputHtml(MAC_INST_DIR() + QLatin1String(PDF_WRITER_NAME), PRINT_TIMEOUT_MS, parent)
+{
+}
+
+OutputHtml::OutputHtml(const QString &writerProgram, int timeoutMs, QObject *parent)
+    : QObject(parent), m_writerProgram(writerProgram), m_timeoutMs(timeoutMs)
+{
+}
+
+QList<int> OutputHtml::widthHints(const QStringList &titles, const QList<QStringList> &rows)
+{
+    QList<int> hints;
+    for (int t = 0; t < titles.size(); ++t) {
+        int hint = MIN_WIDTH_HINT;
+        for (const QStringList &row : rows) {
+            if (t < row.size())
+                hint = std::max(hint, int(row.at(t).size()));
+        }
+        hints << hint;
+    }
+    return hints;
+}
+
+void OutputHtml::writePdf(QString path, QStringList titles, QList<QStringList> rows, int titleSpan,
+                          bool centre)
+{
+    const QList<int> hints = widthHints(titles, rows);
+    const QString html = setHeaderHtml() + setTitleHtml(titles, false, titleSpan, hints) +
+                         appendParamHtml(titles, rows, titleSpan, centre, hints);
+    printHtml(path, html);
+}
+
+QString OutputHtml::setHeaderHtml() const
+{
+    return QStringLiteral("<html>\n<head>\n<title>title</title>\n </head>\n<body>\n");
+}
+
+QString OutputHtml::setTitleHtml(const QStringList &titles, bool pageBreak, int titleSpan,
+                                 const QList<int> &widths) const
+{
+    QString html = QStringLiteral("<table border=\"0\" cellspacing=\"1\" bgcolor=\"#a0a0a0\"");
+    if (pageBreak)
+        html += QStringLiteral(" style=\"page-break-before:always\"");
+    html += QStringLiteral(">\n");
+    if (titles.isEmpty())
+        return html;
+    long long sum = 0;
+    for (int w : widths)
+        sum += w;
+    html += QStringLiteral("<tr>\n");
+    for (int t = 0; t < titles.size(); ++t) {
+        const long long hint = t < widths.size() ? widths.at(t) : 0;
+        const long long width = sum > 0 ? hint * TABLE_WIDTH / sum : 0;
+        html += QStringLiteral("<td width=%1 bgcolor=\"#f0f0f0\" align=\"left\"").arg(width);
+        if (t == 0)
+            html += QStringLiteral(" valign=\"middle\" colspan=\"%1\"").arg(titleSpan);
+        html += QStringLiteral(">") + titles.at(t) + QStringLiteral("</td>\n");
+    }
+    html += QStringLiteral("</tr>\n");
+    return html;
+}
+
+QString OutputHtml::appendParamHtml(const QStringList &titles, const QList<QStringList> &rows,
+                                    int titleSpan, bool centre, const QList<int> &widths) const
+{
+    const QString cellOpen = centre ? QStringLiteral("<td bgcolor=\"#ffffff\" align=\"center\">")
+                                    : QStringLiteral("<td bgcolor=\"#ffffff\">");
+    QString html;
+    int counter = 0;
+    for (const QStringList &row : rows) {
+        html += QStringLiteral("<tr>\n");
+        for (const QString &cell : row)
+            html += cellOpen + cellContent(cell) + QStringLiteral("</td>\n");
+        html += QStringLiteral("</tr>\n");
+        if (counter < ROWS_PER_TABLE - 1) {
+            ++counter;
+        } else {
+            html += QStringLiteral("</table>\n");
+            html += setTitleHtml(titles, true, titleSpan, widths);
+            counter = 0;
+        }
+    }
+    html += QStringLiteral("</table>\n");
+    html += QStringLiteral("</body></html>\n");
+    return html;
+}
+
+bool OutputHtml::printHtml(const QString &path, const QString &html)
+{
+    // An absolute path cannot be taken for one of the helper's options.
+    const QString target = QFileInfo(path).absoluteFilePath();
+    QProcess writer;
+    writer.setStandardOutputFile(QProcess::nullDevice());
+    writer.setStandardErrorFile(QProcess::nullDevice());
+    const QDeadlineTimer deadline(m_timeoutMs);
+    writer.start(m_writerProgram, {target});
+    bool printed = writer.waitForStarted(int(deadline.remainingTime()));
+    if (printed) {
+        writer.write(html.toUtf8());
+        writer.closeWriteChannel();
+        if (!writer.waitForFinished(int(deadline.remainingTime()))) {
+            writer.kill();
+            writer.waitForFinished(-1);
+            printed = false;
+        } else {
+            printed = writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0;
+        }
+    }
+    if (!printed) {
+        // The callers take an existing file for success: no partial document stays.
+        QFile::remove(target);
+        OutputLogger::instance()->outputLog(QStringLiteral("[pdf] %1 not written by %2")
+                                                .arg(target, m_writerProgram)
+                                                .toUtf8()
+                                                .toStdString());
+    }
+    return printed;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Turns a table (column titles and rows of cell texts) into a PDF file: the
+// table is written as HTML, 51 rows to a page with the title row repeated,
+// and a helper program prints the HTML through a Qt text document to a PDF
+// printer. The helper holds the GUI application object that text layout
+// needs, so the agent itself stays a core application. Titles and cells are
+// inserted as they are, markup included.
+class OutputHtml : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ROWS_PER_TABLE = 51;
+    static constexpr int TABLE_WIDTH = 650;
+    static constexpr int MIN_WIDTH_HINT = 8;
+    static constexpr int PRINT_TIMEOUT_MS = 600000;
+    static constexpr const char *PDF_WRITER_NAME = "SentrelPdfWriter";
+
+    // The helper is taken from the programs' installation directory.
+    explicit OutputHtml(QObject *parent = nullptr);
+    OutputHtml(const QString &writerProgram, int timeoutMs, QObject *parent = nullptr);
+
+    // Writes the PDF at the path. Nothing is returned; a file exists at the
+    // path afterwards only when the whole document was printed.
+    void writePdf(QString path, QStringList titles, QList<QStringList> rows, int titleSpan,
+                  bool centre);
+
+    QString setHeaderHtml() const;
+    QString setTitleHtml(const QStringList &titles, bool pageBreak, int titleSpan,
+                         const QList<int> &widths) const;
+    QString appendParamHtml(const QStringList &titles, const QList<QStringList> &rows,
+                            int titleSpan, bool centre, const QList<int> &widths) const;
+    // Per title: the longest cell of its column, at least MIN_WIDTH_HINT.
+    static QList<int> widthHints(const QStringList &titles, const QList<QStringList> &rows);
+
+    // Hands the HTML to the helper; true when it printed the file.
+    bool printHtml(const QString &path, const QString &html);
+
+private:
+    QString m_writerProgram;
+    int m_timeoutMs;
+};

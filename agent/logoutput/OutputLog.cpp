@@ -1,0 +1,121 @@
+#include "OutputLog.h"
+
+#include "OutputLogNames.h"
+#include "OutputLogger.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+OutputLog::OutputLog(const std::string &filePath, const std::string &day)
+    : m_filePath(filePath), m_lastWriteKey(day + DEFAULT_KEY_TIME)
+{
+}
+
+OutputLog::~OutputLog() = default;
+
+void OutputLog::clearData()
+{
+    m_lineCount = 0;
+}
+
+OutputLog::WriteResult OutputLog::writeLog(const std::string &line)
+{
+    if (line.empty())
+        return WriteResult::Ignored;
+    const std::string record = convToLogFormat(line);
+    if (record.empty()) {
+        OutputLogger::instance()->outputLog("[write] record skipped, it does not convert: " + line);
+        return WriteResult::Skipped;
+    }
+    // Title and first record go out in one write: a failed write leaves
+    // neither, and the retry writes both.
+    std::string text = record;
+    if (m_lineCount == 0) {
+        const std::string title = titleLine();
+        if (!title.empty())
+            text = title + '\n' + record;
+    }
+    if (!outputLogData(text)) {
+        OutputLogger::instance()->outputLog("[write] Error! file:" + m_filePath);
+        return WriteResult::Failed;
+    }
+    ++m_lineCount;
+    return WriteResult::Written;
+}
+
+bool OutputLog::outputHeader()
+{
+    const std::string title = titleLine();
+    return title.empty() || outputLogData(title);
+}
+
+bool OutputLog::closeLog()
+{
+    return true;
+}
+
+OutputLog::WriteResult OutputLog::writeData(const std::string &key, const std::string &line)
+{
+    const WriteResult result = writeLog(line);
+    if (result != WriteResult::Failed) {
+        m_lastWriteKey = key;
+        m_written = true;
+    }
+    return result;
+}
+
+void OutputLog::closeData(const std::string &newFilePath)
+{
+    m_exist = closeLog();
+    m_filePath = newFilePath;
+}
+
+bool OutputLog::outputData(const std::string &destinationPath)
+{
+    if (!closeLog())
+        return false;
+    const QString source = QString::fromStdString(m_filePath);
+    if (!QFile::exists(source))
+        return true;
+    if (QFile::copy(source, QString::fromStdString(destinationPath)))
+        return true;
+    OutputLogger::instance()->outputLog("[copy] Error! src:" + m_filePath +
+                                        " copy:" + destinationPath);
+    return false;
+}
+
+bool OutputLog::outputLogData(const std::string &line)
+{
+    const int fd = ::open(m_filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool empty = ::fstat(fd, &st) == 0 && st.st_size == 0;
+
+    const QString text = QString::fromUtf8(line.data(), int(line.size())) + QLatin1Char('\n');
+    std::string bytes;
+    bytes.reserve(size_t(text.size()) * 2 + 2);
+    if (empty)
+        bytes += "\xFF\xFE";
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xff);
+        bytes += char(c.unicode() >> 8);
+    }
+    // One write per line, so the file always ends with a complete line.
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    const bool closed = ::close(fd) == 0;
+    return done == bytes.size() && closed;
+}

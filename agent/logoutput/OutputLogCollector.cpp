@@ -1,0 +1,159 @@
+#include "OutputLogCollector.h"
+
+#include "CommonDirUtils.h"
+#include "OutputLogCommon.h"
+#include "OutputLogNames.h"
+#include "OutputLogger.h"
+
+#include <QDateTime>
+
+OutputLogCollector::OutputLogCollector(const std::string &namePrefix, const std::string &startDate,
+                                       const std::string &endDate)
+    : m_namePrefix(namePrefix), m_startDate(startDate), m_endDate(endDate)
+{
+}
+
+OutputLogCollector::~OutputLogCollector() = default;
+
+void OutputLogCollector::init(const std::string &extension)
+{
+    OutputLogCommon *common = OutputLogCommon::instance();
+    m_days.clear();
+    // Invalid dates make an empty set rather than a walk without an end.
+    const bool valid = OutputLogCommon::readDate(m_startDate).isValid() &&
+                       OutputLogCommon::readDate(m_endDate).isValid();
+    const int n = valid ? common->getDays(m_startDate, m_endDate) : -1;
+    for (int i = 0; i <= n; ++i) {
+        const std::string day = common->getAddDate(m_startDate, i);
+        const std::string name = getLogName(day);
+        OutputLog *log = createOutputLog(name + LOG_TMP_FILENAME + extension, day);
+        m_days[day].reset(log);
+        const std::string finalPath = name + extension;
+        if (common->isFileExist(finalPath))
+            log->closeData(finalPath);
+        const std::string tmpPath = name + LOG_TMP_FILENAME + extension;
+        if (common->isFileExist(tmpPath)) {
+            common->eraseFile(tmpPath);
+            log->clearData();
+        }
+    }
+    resumeAtFirstIncompleteDay();
+}
+
+void OutputLogCollector::resumeAtFirstIncompleteDay()
+{
+    m_lastWriteKey.clear();
+    m_lastKeyInclusive = false;
+    for (const auto &entry : m_days) {
+        if (!entry.second->getExist()) {
+            m_lastWriteKey = entry.second->getLastWriteKey();
+            m_lastKeyInclusive = !entry.second->hasWritten();
+            return;
+        }
+    }
+}
+
+bool OutputLogCollector::isAfterLastWriteKey(const std::string &key) const
+{
+    const QDateTime time = OutputLogCommon::readKey(key);
+    if (!time.isValid())
+        return false;
+    if (m_lastWriteKey.empty())
+        return true;
+    const QDateTime last = OutputLogCommon::readKey(m_lastWriteKey);
+    return time > last || (m_lastKeyInclusive && time == last);
+}
+
+bool OutputLogCollector::writeData(const std::string &key, const std::string &line)
+{
+    if (!isAfterLastWriteKey(key))
+        return false;
+    OutputLogCommon *common = OutputLogCommon::instance();
+    const std::string day = common->getDate(key);
+    if (!m_lastWriteKey.empty()) {
+        const std::string lastDay = common->getDate(m_lastWriteKey);
+        if (day != lastDay && m_days.count(lastDay))
+            closeData(m_lastWriteKey);
+    }
+    const auto found = m_days.find(day);
+    if (found == m_days.end())
+        return false;
+    OutputLog *log = found->second.get();
+    if (log->getExist()) {
+        resumeAtFirstIncompleteDay();
+        return false;
+    }
+    if (log->writeData(key, line) == OutputLog::WriteResult::Failed)
+        return false;
+    m_lastWriteKey = key;
+    m_lastKeyInclusive = false;
+    return true;
+}
+
+void OutputLogCollector::closeData(const std::string &key)
+{
+    OutputLogCommon *common = OutputLogCommon::instance();
+    const auto found = m_days.find(common->getDate(key));
+    if (found == m_days.end())
+        return;
+    OutputLog *log = found->second.get();
+    const std::string tmpPath = log->getFilePath();
+    const std::string finalPath = CommonDirUtils::instance()->concatPath(
+        common->getFilePath(tmpPath), getCompleteFileName(tmpPath));
+    log->closeData(finalPath);
+    common->renameFile(tmpPath, finalPath);
+}
+
+bool OutputLogCollector::outputData(const std::string &folder)
+{
+    bool result = true;
+    for (const auto &entry : m_days) {
+        OutputLog *log = entry.second.get();
+        const std::string destination =
+            CommonDirUtils::instance()->concatPath(folder, getCompleteFileName(log->getFilePath()));
+        result = log->outputData(destination);
+        if (!result)
+            break;
+    }
+    return result;
+}
+
+std::string OutputLogCollector::getCompleteFileName(const std::string &filePath) const
+{
+    std::string name = OutputLogCommon::instance()->getFileName(filePath);
+    const std::string::size_type at = name.find(LOG_TMP_FILENAME);
+    if (at != std::string::npos)
+        name.erase(at, LOG_TMP_FILENAME.size());
+    return name;
+}
+
+std::string OutputLogCollector::getLogName(const std::string &day) const
+{
+    std::string compact = day;
+    for (int i = 0; i < 2; ++i) {
+        const std::string::size_type at = compact.find('-');
+        if (at != std::string::npos)
+            compact.erase(at, 1);
+    }
+    return m_namePrefix + compact;
+}
+
+std::string OutputLogCollector::getLastKey() const
+{
+    for (const auto &entry : m_days) {
+        if (!entry.second->getExist())
+            return entry.second->getLastWriteKey();
+    }
+    return std::string();
+}
+
+const OutputLog *OutputLogCollector::dayLog(const std::string &day) const
+{
+    const auto found = m_days.find(day);
+    return found == m_days.end() ? nullptr : found->second.get();
+}
+
+void OutputLogCollector::deleteOutputLog(OutputLog *log)
+{
+    delete log;
+}

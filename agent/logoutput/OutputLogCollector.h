@@ -1,0 +1,66 @@
+#pragma once
+
+#include "OutputLog.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The day files of one log over a date range: routes each record to the file
+// of its day, completes a day's file when a later day begins, and copies the
+// day files out under their final names.
+class OutputLogCollector
+{
+public:
+    // namePrefix: the day-file folder joined with the log's file-name prefix.
+    // The concrete set calls init() with its extension.
+    OutputLogCollector(const std::string &namePrefix, const std::string &startDate,
+                       const std::string &endDate);
+    virtual ~OutputLogCollector();
+    OutputLogCollector(const OutputLogCollector &) = delete;
+    OutputLogCollector &operator=(const OutputLogCollector &) = delete;
+
+    // Builds one file object per day, takes days whose final file exists as
+    // complete, deletes temporary files left by an earlier run and resumes at
+    // the start of the first incomplete day. A record stamped exactly at that
+    // day start is accepted.
+    void init(const std::string &extension);
+
+    // True when the record was handed to its day's file. Refused: keys not
+    // later than the last write key, days outside the set, complete days and
+    // records whose file could not be written (the key then stays, so the
+    // record is offered again).
+    bool writeData(const std::string &key, const std::string &line);
+    // Completes the file of the key's day and gives it its final name.
+    void closeData(const std::string &key);
+    // Copies every day file into the folder under its final name.
+    bool outputData(const std::string &folder);
+
+    std::string getCompleteFileName(const std::string &filePath) const;
+    std::string getLogName(const std::string &day) const;
+    // The last write key of the first incomplete day; "" when all are complete.
+    std::string getLastKey() const;
+    std::string getLastWriteKey() const { return m_lastWriteKey; }
+    std::string getStartDate() const { return m_startDate; }
+    std::string getEndDate() const { return m_endDate; }
+    int dayCount() const { return int(m_days.size()); }
+    const OutputLog *dayLog(const std::string &day) const;
+
+    void deleteOutputLog(OutputLog *log);
+
+protected:
+    virtual OutputLog *createOutputLog(const std::string &filePath, const std::string &day) = 0;
+
+private:
+    void resumeAtFirstIncompleteDay();
+    bool isAfterLastWriteKey(const std::string &key) const;
+
+    std::string m_namePrefix;
+    std::string m_startDate;
+    std::string m_endDate;
+    std::string m_lastWriteKey;
+    // The last write key is the start of a day of which nothing was handed on
+    // yet, so a record at that very millisecond still belongs to the set.
+    bool m_lastKeyInclusive = false;
+    std::map<std::string, std::unique_ptr<OutputLog>> m_days;
+};

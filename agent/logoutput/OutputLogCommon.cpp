@@ -1,0 +1,187 @@
+#include "OutputLogCommon.h"
+
+#include "OutputLogger.h"
+#include "ZipArchiver.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+std::string toUtf8(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
+
+std::string keyText(const QDateTime &time)
+{
+    return time.isValid() ? toUtf8(time.toString(QLatin1String(OutputLogCommon::KEY_FORMAT)))
+                          : std::string();
+}
+
+std::string dateText(const QDate &date)
+{
+    return date.isValid() ? toUtf8(date.toString(QLatin1String(OutputLogCommon::DATE_FORMAT)))
+                          : std::string();
+}
+} // namespace
+
+OutputLogCommon *OutputLogCommon::instance()
+{
+    static OutputLogCommon common;
+    return &common;
+}
+
+QDateTime OutputLogCommon::readKey(const std::string &key)
+{
+    return QDateTime::fromString(fromUtf8(key), QLatin1String(KEY_FORMAT));
+}
+
+QDateTime OutputLogCommon::readDate(const std::string &date)
+{
+    const QDate day = QDate::fromString(fromUtf8(date), QLatin1String(DATE_FORMAT));
+    return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+}
+
+std::string OutputLogCommon::getAddDate(const std::string &date, int n)
+{
+    const QDateTime day = readDate(date);
+    return day.isValid() ? dateText(day.date().addDays(n)) : std::string();
+}
+
+std::string OutputLogCommon::getAddDateTime(const std::string &key, int n)
+{
+    const QDateTime time = readKey(key);
+    return time.isValid() ? dateText(time.date().addDays(n)) : std::string();
+}
+
+std::string OutputLogCommon::getAddMSecTime(const std::string &key, int ms)
+{
+    const QDateTime time = readKey(key);
+    return time.isValid() ? keyText(time.addMSecs(ms)) : std::string();
+}
+
+std::string OutputLogCommon::getDate(const std::string &key)
+{
+    const QDateTime time = readKey(key);
+    return time.isValid() ? dateText(time.date()) : std::string();
+}
+
+bool OutputLogCommon::checkSameDate(const std::string &a, const std::string &b)
+{
+    return a.substr(0, a.find(' ')) == b.substr(0, b.find(' '));
+}
+
+bool OutputLogCommon::checkPastTime(const std::string &a, const std::string &b)
+{
+    return readKey(a) >= readKey(b);
+}
+
+int OutputLogCommon::getDays(const std::string &a, const std::string &b)
+{
+    const QDateTime from = readDate(a);
+    const QDateTime to = readDate(b);
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    return int(from.date().daysTo(to.date()));
+}
+
+long long OutputLogCommon::getMSec(const std::string &key)
+{
+    if (key.empty())
+        return 0;
+    const QDateTime time = readKey(key);
+    return time.isValid() ? time.msecsTo(QDateTime::currentDateTime()) : 0;
+}
+
+std::string OutputLogCommon::getCurTime()
+{
+    return keyText(QDateTime::currentDateTime());
+}
+
+bool OutputLogCommon::isFileExist(const std::string &path)
+{
+    return QFileInfo::exists(fromUtf8(path));
+}
+
+void OutputLogCommon::renameFile(const std::string &from, const std::string &to)
+{
+    // QFile::rename would copy across file systems; a day file only ever
+    // moves within the working folders, and an existing target stays.
+    const QString source = fromUtf8(from);
+    const QString target = fromUtf8(to);
+    if (QFileInfo::exists(source) && !QFileInfo::exists(target))
+        QDir().rename(source, target);
+}
+
+void OutputLogCommon::eraseFile(const std::string &path)
+{
+    const QString name = fromUtf8(path);
+    if (QFileInfo::exists(name))
+        QFile::remove(name);
+}
+
+std::string OutputLogCommon::getFileName(const std::string &path)
+{
+    return toUtf8(QFileInfo(fromUtf8(path)).fileName());
+}
+
+std::string OutputLogCommon::getFilePath(const std::string &path)
+{
+    return toUtf8(QFileInfo(fromUtf8(path)).absolutePath());
+}
+
+QFileInfoList OutputLogCommon::listEntries(const std::string &folder, const QStringList &filters)
+{
+    QDir dir(fromUtf8(folder));
+    if (!dir.exists())
+        return QFileInfoList();
+    dir.setNameFilters(filters);
+    // Without QDir::CaseSensitive the name filters ignore letter case, and
+    // without QDir::Hidden names beginning with a dot are not listed.
+    dir.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    return dir.entryInfoList();
+}
+
+void OutputLogCommon::deleteDirectoryFiles(const std::string &folder, const QStringList &filters)
+{
+    const QFileInfoList entries = listEntries(folder, filters);
+    for (const QFileInfo &entry : entries) {
+        if (!QFile::remove(entry.filePath()))
+            OutputLogger::instance()->outputLog("Remove File Error : " + toUtf8(entry.filePath()));
+    }
+}
+
+void OutputLogCommon::deleteDirectory(const std::string &folder, const std::string &filter)
+{
+    deleteDirectoryFiles(folder, QStringList{fromUtf8(filter)});
+    QDir().rmdir(fromUtf8(folder));
+}
+
+bool OutputLogCommon::createArchiveZipFolder(const std::string &folder, const std::string &archive,
+                                             unsigned mode)
+{
+    OutputLogger *log = OutputLogger::instance();
+    log->outputLog("[ArchiveZip] createArchiveZip : start ->" + archive);
+    if (!QFileInfo(fromUtf8(folder)).isDir())
+        return false;
+    // The archiver renames the new archive over an older one only once it is
+    // complete, so the older one is not removed first; only something that
+    // no file can replace is refused here.
+    const QString archiveName = fromUtf8(archive);
+    if (QFileInfo(archiveName).isDir()) {
+        log->outputLog("Failed to delete file. " + archive);
+        return false;
+    }
+    ZipArchiver archiver;
+    const bool result = archiver.compressZipFolder(archiveName, fromUtf8(folder), mode);
+    log->outputLog(std::string("Archiv result : ") + (result ? "Success" : "Failed"));
+    log->outputLog("[ArchiveZip] createArchiveZip : end");
+    return result;
+}

@@ -1,0 +1,8 @@
+#include "AgentTranslations.h"
+
+#include <QtGlobal>
+
+void initAgentTranslations()
+{
+    Q_INIT_RESOURCE(translations_Sentrel);
+}

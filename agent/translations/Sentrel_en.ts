@@ -1,0 +1,55 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>OutputLogUtils</name>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_DATE_TIME</source>
+        <translation>Date and Time</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_INPUT_VOLTAGE</source>
+        <translation>Input Voltage(V)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_OUTPUT_VOLTAGE</source>
+        <translation>Output Voltage(V)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_INPUT_FREQUENCY</source>
+        <translation>Input Frequency(Hz)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_OUTPUT_FREQUENCY</source>
+        <translation>Output Frequency(Hz)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_LOAD_CAPACITY</source>
+        <translation>Load Capacity(%)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_INTERNAL_TEMP</source>
+        <translation>Internal Temperature(℃)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_BACKUP_TIME</source>
+        <translation>Backup Time(Min)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_BATTERY_VOLTAGE</source>
+        <translation>Battery Voltage(V)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_BATTERY_CAPACITY</source>
+        <translation>Battery Capacity(%)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_EVENT_LOG_DATE_TIME</source>
+        <translation>Date and Time</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_EVENT_LOG_CONTENT</source>
+        <translation>Event details</translation>
+    </message>
+</context>
+</TS>

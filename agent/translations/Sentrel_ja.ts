@@ -1,0 +1,55 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>OutputLogUtils</name>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_DATE_TIME</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_INPUT_VOLTAGE</source>
+        <translation>入力電圧(V)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_OUTPUT_VOLTAGE</source>
+        <translation>出力電圧(V)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_INPUT_FREQUENCY</source>
+        <translation>入力周波数(Hz)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_OUTPUT_FREQUENCY</source>
+        <translation>出力周波数(Hz)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_LOAD_CAPACITY</source>
+        <translation>負荷容量(%)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_INTERNAL_TEMP</source>
+        <translation>内部温度(℃)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_BACKUP_TIME</source>
+        <translation>バックアップ時間(Min)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_BATTERY_VOLTAGE</source>
+        <translation>バッテリ電圧(V)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_BATTERY_CAPACITY</source>
+        <translation>バッテリ容量(%)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_EVENT_LOG_DATE_TIME</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_EVENT_LOG_CONTENT</source>
+        <translation>イベント内容</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,55 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>OutputLogUtils</name>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_DATE_TIME</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_INPUT_VOLTAGE</source>
+        <translation>输入电压(V)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_OUTPUT_VOLTAGE</source>
+        <translation>输出电压(V)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_INPUT_FREQUENCY</source>
+        <translation>输入频率(Hz)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_OUTPUT_FREQUENCY</source>
+        <translation>输出频率(Hz)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_LOAD_CAPACITY</source>
+        <translation>负载容量(%)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_INTERNAL_TEMP</source>
+        <translation>内部温度(℃)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_BACKUP_TIME</source>
+        <translation>后备时间(Min)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_BATTERY_VOLTAGE</source>
+        <translation>电池电压(V)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_DATA_LOG_BATTERY_CAPACITY</source>
+        <translation>电池容量(%)</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_EVENT_LOG_DATE_TIME</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>CSV_TITLE_EVENT_LOG_CONTENT</source>
+        <translation>事件内容</translation>
+    </message>
+</context>
+</TS>

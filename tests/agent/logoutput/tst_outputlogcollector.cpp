@@ -1,0 +1,202 @@
+#include "LogOutputFixture.h"
+#include "OutputCSVDataLogCollector.h"
+#include "OutputCSVEventLogCollector.h"
+#include "OutputLogPaths.h"
+
+#include <memory>
+
+using namespace LogOutputFixture;
+
+namespace {
+// A data record line as the collection hands it on: time, identifier, nine values.
+std::string dataLine(const std::string &key)
+{
+    return key + ",\"USB1\",1005,1003,600,599,25,312,120,273,100";
+}
+
+QByteArray utf16(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xff);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
+} // namespace
+
+class TestOutputLogCollector : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString dir;
+    std::string prefix;
+
+    std::unique_ptr<OutputCSVDataLogCollector> build(const std::string &from, const std::string &to)
+    {
+        return std::make_unique<OutputCSVDataLogCollector>(prefix, from, to);
+    }
+    QString file(const QString &name) const { return dir + QLatin1Char('/') + name; }
+
+private slots:
+    void initTestCase()
+    {
+        useRoot();
+        writeOutputLogSettings("DBGLOG=1\n");
+        dir = QString::fromStdString(OutputLogPaths::getCsvDataLogFilePath());
+        prefix = str(dir) + "/DataLog";
+    }
+
+    void init()
+    {
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+    }
+
+    void termGivesOneDayObjectPerDay()
+    {
+        auto set = build("2017-03-01", "2017-06-14");
+        QCOMPARE(set->dayCount(), 106);
+        QCOMPARE(set->getLastWriteKey(), std::string("2017-03-01 00:00:00.000"));
+        QVERIFY(set->dayLog("2017-06-14"));
+        QVERIFY(!set->dayLog("2017-06-15"));
+        QCOMPARE(build("2017-03-02", "2017-03-01")->dayCount(), 0);
+        QCOMPARE(build("", "2017-03-01")->dayCount(), 0);
+    }
+
+    void dayFileBytesAndRollover()
+    {
+        auto set = build("2017-03-13", "2017-03-15");
+        // Resuming at a day start keeps a record stamped at that very millisecond.
+        QVERIFY(set->writeData("2017-03-13 00:00:00.000", dataLine("2017-03-13 00:00:00.000")));
+        QVERIFY(!set->writeData("2017-03-13 00:00:00.000", dataLine("2017-03-13 00:00:00.000")));
+        QVERIFY(set->writeData("2017-03-14 10:15:00.250", dataLine("2017-03-14 10:15:00.250")));
+        // The 13th is completed when the first record of a later day arrives.
+        QCOMPARE(names(dir), (QStringList{"DataLog20170313.csv", "DataLog20170314_tmp.csv"}));
+        QVERIFY(set->writeData("2017-03-15 00:00:00.000", dataLine("2017-03-15 00:00:00.000")));
+        QCOMPARE(names(dir), (QStringList{"DataLog20170313.csv", "DataLog20170314.csv",
+                                          "DataLog20170315_tmp.csv"}));
+
+        // Without catalogues the title line holds the keys themselves.
+        const QString title = QStringLiteral(
+            "CSV_TITLE_DATA_LOG_DATE_TIME\tCSV_TITLE_DATA_LOG_INPUT_VOLTAGE\t"
+            "CSV_TITLE_DATA_LOG_OUTPUT_VOLTAGE\tCSV_TITLE_DATA_LOG_INPUT_FREQUENCY\t"
+            "CSV_TITLE_DATA_LOG_OUTPUT_FREQUENCY\tCSV_TITLE_DATA_LOG_LOAD_CAPACITY\t"
+            "CSV_TITLE_DATA_LOG_INTERNAL_TEMP\tCSV_TITLE_DATA_LOG_BACKUP_TIME\t"
+            "CSV_TITLE_DATA_LOG_BATTERY_VOLTAGE\tCSV_TITLE_DATA_LOG_BATTERY_CAPACITY\n");
+        const QString record = QStringLiteral(
+            "2017-03-14 10:15:00.250\t100.5\t100.3\t60.0\t59.9\t25\t31.2\t120\t27.3\t100\n");
+        QCOMPARE(readFile(file("DataLog20170314.csv")),
+                 QByteArray("\xFF\xFE") + utf16(title) + utf16(record));
+        QCOMPARE(QFileInfo(file("DataLog20170314.csv")).permissions() & 0x0777,
+                 QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                     QFileDevice::ReadOther);
+
+        // Refused: not later than the last key, and days outside the set.
+        QVERIFY(!set->writeData("2017-03-14 23:00:00.000", dataLine("2017-03-14 23:00:00.000")));
+        QVERIFY(!set->writeData("2017-03-16 00:00:00.000", dataLine("2017-03-16 00:00:00.000")));
+        QCOMPARE(set->getLastWriteKey(), std::string("2017-03-15 00:00:00.000"));
+    }
+
+    void startUpResumesAtFirstIncompleteDay()
+    {
+        writeFile(file("DataLog20170313.csv"), "final13");
+        writeFile(file("DataLog20170314.csv"), "final14");
+        writeFile(file("DataLog20170314_tmp.csv"), "tmp14");
+        writeFile(file("DataLog20170315_tmp.csv"), "tmp15");
+        writeFile(file(".DataLog20170315_tmp.csv"), "hidden");
+        auto set = build("2017-03-13", "2017-03-16");
+        QCOMPARE(names(dir), (QStringList{".DataLog20170315_tmp.csv", "DataLog20170313.csv",
+                                          "DataLog20170314.csv"}));
+        QVERIFY(set->dayLog("2017-03-14")->getExist());
+        QCOMPARE(set->getLastWriteKey(), std::string("2017-03-15 00:00:00.000"));
+        QVERIFY(set->writeData("2017-03-15 00:00:00.000", dataLine("2017-03-15 00:00:00.000")));
+        // The leftover was removed, so the rebuilt file opens with its title line.
+        const QByteArray rebuilt = readFile(file("DataLog20170315_tmp.csv"));
+        QVERIFY(rebuilt.startsWith(QByteArray("\xFF\xFE") + utf16("CSV_TITLE_DATA_LOG_DATE_TIME")));
+        QCOMPARE(rebuilt.count(utf16("CSV_TITLE_DATA_LOG_DATE_TIME")), 1);
+        QCOMPARE(readFile(file("DataLog20170314.csv")), QByteArray("final14"));
+    }
+
+    void recordOfCompleteDayResetsToFirstIncompleteDay()
+    {
+        writeFile(file("DataLog20170314.csv"), "final14");
+        auto set = build("2017-03-13", "2017-03-15");
+        QVERIFY(set->writeData("2017-03-13 08:00:00.000", dataLine("2017-03-13 08:00:00.000")));
+        QVERIFY(!set->writeData("2017-03-14 08:00:00.000", dataLine("2017-03-14 08:00:00.000")));
+        // The 13th was completed by the later record; the 15th is the first open day.
+        QCOMPARE(set->getLastWriteKey(), std::string("2017-03-15 00:00:00.000"));
+        QVERIFY(set->writeData("2017-03-15 00:00:00.000", dataLine("2017-03-15 00:00:00.000")));
+    }
+
+    void emptyLinesAdvanceAndUnconvertibleRecordsAreSkipped()
+    {
+        auto set = build("2017-03-13", "2017-03-15");
+        // A day without records has no file; completing it changes nothing on disk.
+        QVERIFY(set->writeData("2017-03-13 00:00:00.000", ""));
+        QVERIFY(set->writeData("2017-03-14 00:00:00.000", ""));
+        QVERIFY(set->dayLog("2017-03-13")->getExist());
+        QVERIFY(names(dir).isEmpty());
+        // A record that does not parse leaves no line, no title, and is not offered again.
+        QVERIFY(set->writeData("2017-03-14 09:00:00.000", "2017-03-14 09:00:00.000,broken"));
+        QVERIFY(names(dir).isEmpty());
+        QCOMPARE(set->getLastWriteKey(), std::string("2017-03-14 09:00:00.000"));
+        QVERIFY(debugLogLines().last().contains("record skipped"));
+    }
+
+    void unwritableFileKeepsTheRecordForARetry()
+    {
+        auto set = build("2017-03-14", "2017-03-15");
+        QVERIFY(set->writeData("2017-03-14 01:00:00.000", dataLine("2017-03-14 01:00:00.000")));
+        // A folder in the file's place makes every append fail.
+        QDir().mkpath(file("DataLog20170315_tmp.csv"));
+        QVERIFY(!set->writeData("2017-03-15 01:00:00.000", dataLine("2017-03-15 01:00:00.000")));
+        QCOMPARE(set->getLastWriteKey(), std::string("2017-03-14 01:00:00.000"));
+        QVERIFY(debugLogLines().last().contains("[write] Error! file:"));
+        QDir().rmdir(file("DataLog20170315_tmp.csv"));
+        QVERIFY(set->writeData("2017-03-15 01:00:00.000", dataLine("2017-03-15 01:00:00.000")));
+        const QByteArray bytes = readFile(file("DataLog20170315_tmp.csv"));
+        QCOMPARE(bytes.count(utf16("CSV_TITLE_DATA_LOG_DATE_TIME")), 1);
+        QCOMPARE(bytes.count(utf16("2017-03-15 01:00:00.000")), 1);
+    }
+
+    void outputDataCopiesUnderFinalNames()
+    {
+        auto set = build("2017-03-13", "2017-03-15");
+        set->writeData("2017-03-13 01:00:00.000", dataLine("2017-03-13 01:00:00.000"));
+        set->writeData("2017-03-15 01:00:00.000", dataLine("2017-03-15 01:00:00.000"));
+        const QString staging = root() + "/staging";
+        QDir(staging).removeRecursively();
+        QDir().mkpath(staging);
+        QVERIFY(set->outputData(str(staging)));
+        QCOMPARE(names(staging), (QStringList{"DataLog20170313.csv", "DataLog20170315.csv"}));
+        QCOMPARE(readFile(staging + "/DataLog20170315.csv"),
+                 readFile(file("DataLog20170315_tmp.csv")));
+
+        // A copy never overwrites: the first day fails and no later day is copied.
+        QFile::remove(staging + "/DataLog20170315.csv");
+        QVERIFY(!set->outputData(str(staging)));
+        QCOMPARE(names(staging), QStringList{"DataLog20170313.csv"});
+        QVERIFY(debugLogLines().last().contains("[copy] Error! src:" + dir +
+                                                "/DataLog20170313.csv copy:" + staging));
+    }
+
+    void eventDayFileHoldsNeutralisedText()
+    {
+        const QString eventDir = QString::fromStdString(OutputLogPaths::getCsvEventLogFilePath());
+        QDir(eventDir).removeRecursively();
+        QDir().mkpath(eventDir);
+        OutputCSVEventLogCollector set(str(eventDir) + "/EventLog", "2017-03-14", "2017-03-14");
+        // A tab and a line feed of the detail would split the fields or forge a row.
+        QVERIFY(set.writeData("2017-03-14 10:15:00.250",
+                              "2017-03-14 10:15:00.250,1003,\"a\\tb\\nfake\\r\""));
+        QCOMPARE(readFile(eventDir + "/EventLog20170314_tmp.csv"),
+                 QByteArray("\xFF\xFE") +
+                     utf16("CSV_TITLE_EVENT_LOG_DATE_TIME\tCSV_TITLE_EVENT_LOG_CONTENT\n"
+                           "2017-03-14 10:15:00.250\tEVT_MSG_1003a b fake \n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOutputLogCollector)
+#include "tst_outputlogcollector.moc"
