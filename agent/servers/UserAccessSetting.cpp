@@ -269,6 +269,25 @@ bool UserAccessSetting::holdsInitialAdminPassword()
            storedPasswordMatches(valueOf(admin, KEY_PASSWORD), digestOf(initial));
 }
 
+void UserAccessSetting::readRecords(std::vector<Record> *accounts, std::vector<Record> *free)
+{
+    // The accounts first, in slot order, then the free records: writing
+    // them back in that order also closes any gap a hand-edited file left
+    // between accounts.
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        (readUserAccessSetting(slot) ? accounts : free)->push_back(m_records[groupName(slot)]);
+}
+
+bool UserAccessSetting::writeRecords(const std::vector<Record> &accounts, std::vector<Record> free)
+{
+    std::vector<Record> records = accounts;
+    for (Record &rest : free) {
+        makeFree(&rest);
+        records.push_back(rest);
+    }
+    return writeRecords(records);
+}
+
 std::vector<int> UserAccessSetting::readAccountSlots()
 {
     std::vector<int> accountSlots;
@@ -283,21 +302,14 @@ int UserAccessSetting::setAccount(long long position, const std::string &userId,
                                   const std::string &password, long long level,
                                   const std::string &rights, int callerLevel, bool *added)
 {
-    const std::vector<int> accountSlots = readAccountSlots();
+    std::vector<Record> accounts;
+    std::vector<Record> free;
+    readRecords(&accounts, &free);
     const bool adding = position == -1;
-    if (adding ? accountSlots.size() >= size_t(SLOT_COUNT)
-               : position < 0 || position >= static_cast<long long>(accountSlots.size()))
+    if (adding ? free.empty() : position < 0 || position >= static_cast<long long>(accounts.size()))
         return -1;
     if (level < ACCESS_LEVEL_FULL || level > ACCESS_LEVEL_CUSTOM || userId.empty())
         return -1;
-
-    // The accounts first, in slot order, then the free records: this also
-    // closes any gap a hand-edited file left between accounts.
-    std::vector<Record> accounts;
-    std::vector<Record> free;
-    for (int slot = 0; slot < SLOT_COUNT; ++slot)
-        (isValidRecord(m_records[groupName(slot)]) ? accounts : free)
-            .push_back(m_records[groupName(slot)]);
 
     const size_t target = adding ? accounts.size() : size_t(position);
     for (size_t i = 0; i < accounts.size(); ++i) {
@@ -330,10 +342,7 @@ int UserAccessSetting::setAccount(long long position, const std::string &userId,
     if (!anyFullAccess(accounts))
         return -1;
 
-    for (Record &rest : free)
-        makeFree(&rest);
-    accounts.insert(accounts.end(), free.begin(), free.end());
-    if (!writeRecords(accounts))
+    if (!writeRecords(accounts, free))
         return -1;
     if (added)
         *added = adding;
@@ -342,15 +351,11 @@ int UserAccessSetting::setAccount(long long position, const std::string &userId,
 
 int UserAccessSetting::deleteAccount(long long position, int callerLevel, std::string *userId)
 {
-    const std::vector<int> accountSlots = readAccountSlots();
-    if (position < 0 || position >= static_cast<long long>(accountSlots.size()))
-        return -1;
-
     std::vector<Record> accounts;
     std::vector<Record> free;
-    for (int slot = 0; slot < SLOT_COUNT; ++slot)
-        (isValidRecord(m_records[groupName(slot)]) ? accounts : free)
-            .push_back(m_records[groupName(slot)]);
+    readRecords(&accounts, &free);
+    if (position < 0 || position >= static_cast<long long>(accounts.size()))
+        return -1;
 
     Record removed = accounts[size_t(position)];
     if (isBuiltIn(removed) || (callerLevel != ACCESS_LEVEL_FULL && hasFullAccess(removed)))
@@ -363,10 +368,7 @@ int UserAccessSetting::deleteAccount(long long position, int callerLevel, std::s
 
     const std::string deletedId = valueOf(removed, KEY_USER_ID);
     free.push_back(removed);
-    for (Record &rest : free)
-        makeFree(&rest);
-    accounts.insert(accounts.end(), free.begin(), free.end());
-    if (!writeRecords(accounts))
+    if (!writeRecords(accounts, free))
         return -1;
     if (userId)
         *userId = deletedId;

@@ -123,7 +123,14 @@ public:
 
 private:
     std::string groupName(int slot) const;
+    // Refreshes every slot from the file and sorts the records into
+    // accounts and free records, each in slot order.
+    void readRecords(std::vector<Record> *accounts, std::vector<Record> *free);
+    // Stores the ten records in one save; on failure the in-memory records
+    // stay as they were.
     bool writeRecords(const std::vector<Record> &records);
+    // The accounts in the first slots, then the free records made free.
+    bool writeRecords(const std::vector<Record> &accounts, std::vector<Record> free);
 
     std::map<int, std::string> m_groupMap;
     std::map<std::string, Record> m_records;

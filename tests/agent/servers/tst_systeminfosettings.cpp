@@ -1,4 +1,4 @@
-#include "CommonDirUtils.h"
+#include "IniFiles.h"
 #include "SystemInfoSettings.h"
 
 #include <QFile>
@@ -31,24 +31,6 @@ const QByteArray ADMIN_DEFAULT = "[ADMIN_INFO]\n"
                                  "VERSION=1.0.0\n"
                                  "\n";
 
-QString iniPath(const std::string &name)
-{
-    CommonDirUtils *dirs = CommonDirUtils::instance();
-    return QString::fromStdString(dirs->concatPath(dirs->getIniDir(), name));
-}
-
-void writeIni(const std::string &name, const QByteArray &content)
-{
-    QFile file(iniPath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), qint64(content.size()));
-}
-
-QByteArray readIni(const std::string &name)
-{
-    QFile file(iniPath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 } // namespace
 
 class TestSystemInfoSettings : public QObject

@@ -108,7 +108,8 @@ void TestUserAccessLog::entryLineFormat()
     const long long after = GetNowTime();
 
     const QByteArray line = fileContent(log);
-    QVERIFY2(QRegularExpression("^\\{\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.000,0,\"\\[Bob\\]\"\\}\n$")
+    QVERIFY2(QRegularExpression(
+                 "^\\{\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.000,0,\"\\[Bob\\]\"\\}\n$")
                  .match(QString::fromUtf8(line))
                  .hasMatch(),
              line.constData());
@@ -251,8 +252,7 @@ void TestUserAccessLog::oldestLinesDroppedPastBound()
     const std::vector<Entry> entries = parseEntries(reply);
     QVERIFY(entries.size() >= 10);
     for (size_t i = 0; i < entries.size(); ++i)
-        QCOMPARE(entries[i].subject,
-                 "[user" + std::to_string(200 - entries.size() + i) + "]");
+        QCOMPARE(entries[i].subject, "[user" + std::to_string(200 - entries.size() + i) + "]");
 
     // A single entry longer than the bound is still kept whole.
     const std::string huge(3000, 'h');

@@ -1,5 +1,5 @@
-#include "CommonDirUtils.h"
 #include "FaultyRename.h"
+#include "IniFiles.h"
 #include "StoredPassword.h"
 #include "UserAccessSetting.h"
 
@@ -20,25 +20,6 @@ using Record = UserAccessSetting::Record;
 std::string md5(const QByteArray &password)
 {
     return QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex().toStdString();
-}
-
-QString iniPath(const std::string &name)
-{
-    CommonDirUtils *dirs = CommonDirUtils::instance();
-    return QString::fromStdString(dirs->concatPath(dirs->getIniDir(), name));
-}
-
-void writeIni(const std::string &name, const QByteArray &content)
-{
-    QFile file(iniPath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), qint64(content.size()));
-}
-
-QByteArray readIni(const std::string &name)
-{
-    QFile file(iniPath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QByteArray accountFileText()
