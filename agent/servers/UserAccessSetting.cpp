@@ -65,6 +65,22 @@ std::string digestOf(const std::string &password)
     return PasswordHash(QByteArray::fromStdString(password)).getHexString().toStdString();
 }
 
+// The stored form of the initial password for the default records. Defaults
+// are rebuilt before every start-up read and for an empty account list; one
+// salted hash per initial password keeps that from costing a key derivation
+// each time.
+std::string defaultAdminPassword(const std::string &initial)
+{
+    static std::string cachedDigest;
+    static std::string cachedStored;
+    const std::string digest = digestOf(initial);
+    if (cachedStored.empty() || digest != cachedDigest) {
+        cachedStored = makeStoredPassword(digest);
+        cachedDigest = digest;
+    }
+    return cachedStored;
+}
+
 bool anyFullAccess(const std::vector<UserAccessSetting::Record> &accounts)
 {
     for (const UserAccessSetting::Record &record : accounts) {
@@ -126,8 +142,8 @@ void UserAccessSetting::createDefaultUserAccessSetting()
             {KEY_LIST_ID, "0"},
             {KEY_MODIFIBLE_DATA, admin ? "1" : "0"},
             {KEY_USER_ID, admin ? DEFAULT_ADMIN_VALUE_USER_ID : DEFAULT_VALUE_USER_ID},
-            {KEY_PASSWORD, admin && !initial.empty() ? makeStoredPassword(digestOf(initial))
-                                                     : DEFAULT_VALUE_PASSWORD},
+            {KEY_PASSWORD,
+             admin && !initial.empty() ? defaultAdminPassword(initial) : DEFAULT_VALUE_PASSWORD},
             {KEY_ACCESS_AUTHORITY, "0"},
             {KEY_CUSTOM_AUTHORITY_LIST, admin ? DEFAULT_ADMIN_VALUE_CUSTOM_AUTHORITY_LIST
                                               : DEFAULT_VALUE_CUSTOM_AUTHORITY_LIST},
