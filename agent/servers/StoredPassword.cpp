@@ -72,15 +72,15 @@ bool isBareDigest(const std::string &stored)
     return true;
 }
 
-std::string makeStoredPassword(const std::string &digest)
+std::string makeStoredPassword(const std::string &digest, int iterations)
 {
     unsigned char salt[SALT_BYTES];
     unsigned char hash[HASH_BYTES];
-    if (RAND_bytes(salt, sizeof salt) != 1 ||
-        !derive(digest, salt, sizeof salt, STORED_PASSWORD_ITERATIONS, hash))
+    if (RAND_bytes(salt, sizeof salt) != 1 || iterations < 1 ||
+        !derive(digest, salt, sizeof salt, iterations, hash))
         return std::string();
-    return SCHEME + "$" + std::to_string(STORED_PASSWORD_ITERATIONS) + "$" +
-           toHex(salt, sizeof salt) + "$" + toHex(hash, sizeof hash);
+    return SCHEME + "$" + std::to_string(iterations) + "$" + toHex(salt, sizeof salt) + "$" +
+           toHex(hash, sizeof hash);
 }
 
 bool storedPasswordMatches(const std::string &stored, const std::string &digest)

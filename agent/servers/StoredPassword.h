@@ -12,7 +12,8 @@ constexpr int STORED_PASSWORD_ITERATIONS = 100000;
 
 // A new stored form of the digest, with a fresh random salt; empty when no
 // random salt could be had.
-std::string makeStoredPassword(const std::string &digest);
+std::string makeStoredPassword(const std::string &digest,
+                               int iterations = STORED_PASSWORD_ITERATIONS);
 
 // Whether the digest the console sent matches the stored form (either kind),
 // compared in constant time. Malformed stored texts match nothing.

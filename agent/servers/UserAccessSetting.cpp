@@ -69,14 +69,16 @@ std::string digestOf(const std::string &password)
 // are rebuilt before every start-up read and for an empty account list; one
 // salted hash per initial password keeps that from costing a key derivation
 // each time.
-std::string defaultAdminPassword(const std::string &initial)
+std::string defaultAdminPassword(const std::string &initial, int iterations)
 {
     static std::string cachedDigest;
+    static int cachedIterations = 0;
     static std::string cachedStored;
     const std::string digest = digestOf(initial);
-    if (cachedStored.empty() || digest != cachedDigest) {
-        cachedStored = makeStoredPassword(digest);
+    if (cachedStored.empty() || digest != cachedDigest || iterations != cachedIterations) {
+        cachedStored = makeStoredPassword(digest, iterations);
         cachedDigest = digest;
+        cachedIterations = iterations;
     }
     return cachedStored;
 }
@@ -91,7 +93,8 @@ bool anyFullAccess(const std::vector<UserAccessSetting::Record> &accounts)
 }
 } // namespace
 
-UserAccessSetting::UserAccessSetting() : m_access(ACCOUNT_FILE_MODE)
+UserAccessSetting::UserAccessSetting(int passwordIterations)
+    : m_access(ACCOUNT_FILE_MODE), m_passwordIterations(passwordIterations)
 {
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
         m_groupMap[slot] = GROUP_USER_ACCESS_PREFIX + std::to_string(slot);
@@ -142,8 +145,9 @@ void UserAccessSetting::createDefaultUserAccessSetting()
             {KEY_LIST_ID, "0"},
             {KEY_MODIFIBLE_DATA, admin ? "1" : "0"},
             {KEY_USER_ID, admin ? DEFAULT_ADMIN_VALUE_USER_ID : DEFAULT_VALUE_USER_ID},
-            {KEY_PASSWORD,
-             admin && !initial.empty() ? defaultAdminPassword(initial) : DEFAULT_VALUE_PASSWORD},
+            {KEY_PASSWORD, admin && !initial.empty()
+                               ? defaultAdminPassword(initial, m_passwordIterations)
+                               : DEFAULT_VALUE_PASSWORD},
             {KEY_ACCESS_AUTHORITY, "0"},
             {KEY_CUSTOM_AUTHORITY_LIST, admin ? DEFAULT_ADMIN_VALUE_CUSTOM_AUTHORITY_LIST
                                               : DEFAULT_VALUE_CUSTOM_AUTHORITY_LIST},
@@ -262,7 +266,7 @@ bool UserAccessSetting::verifyPassword(int slot, const std::string &digest)
                      "administrator password; change it");
     }
     if (isBareDigest(stored)) {
-        const std::string salted = makeStoredPassword(digest);
+        const std::string salted = makeStoredPassword(digest, m_passwordIterations);
         if (!salted.empty()) {
             record[KEY_PASSWORD] = salted;
             if (!writeUserAccessSetting(slot)) {
@@ -348,7 +352,7 @@ int UserAccessSetting::setAccount(long long position, const std::string &userId,
     record[KEY_VALIDITY] = "1";
     record[KEY_USER_ID] = userId;
     if (adding || !password.empty()) {
-        const std::string salted = makeStoredPassword(digestOf(password));
+        const std::string salted = makeStoredPassword(digestOf(password), m_passwordIterations);
         if (salted.empty())
             return -1;
         record[KEY_PASSWORD] = salted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingFileAccess.h"
+#include "StoredPassword.h"
 
 #include <map>
 #include <string>
@@ -56,7 +57,9 @@ public:
     using Record = std::map<std::string, std::string>;
     static constexpr int SLOT_COUNT = 10;
 
-    UserAccessSetting();
+    // passwordIterations: the key-derivation rounds of the passwords it
+    // stores (tests pass fewer); stored passwords carry their own count.
+    explicit UserAccessSetting(int passwordIterations = STORED_PASSWORD_ITERATIONS);
 
     // Replaces the ten records and the information group with the defaults:
     // slot 0 the built-in administrator with the initial password, the
@@ -135,4 +138,5 @@ private:
     std::map<int, std::string> m_groupMap;
     std::map<std::string, Record> m_records;
     SettingFileAccess m_access;
+    int m_passwordIterations;
 };

@@ -82,7 +82,10 @@ QVector<Account> fullStore()
     return accounts;
 }
 
-const QRegularExpression SALTED("^pbkdf2-sha256\\$100000\\$[0-9a-f]{32}\\$[0-9a-f]{64}$");
+// Key-derivation rounds of the stores under test; the first start checks the
+// delivered count.
+constexpr int FAST = 1000;
+const QRegularExpression SALTED("^pbkdf2-sha256\\$(\\d+)\\$[0-9a-f]{32}\\$[0-9a-f]{64}$");
 
 // Everything written to standard output and to Qt's message handler while
 // it lives.
@@ -203,6 +206,7 @@ void TestUserAccessSetting::firstStartWritesDefaultAccounts()
     QVERIFY(match.hasMatch());
     const QString stored = match.captured(1);
     QVERIFY2(SALTED.match(stored).hasMatch(), qPrintable(stored));
+    QCOMPARE(SALTED.match(stored).captured(1), QString::number(STORED_PASSWORD_ITERATIONS));
     text.replace(stored.toLatin1(), "X");
     QCOMPARE(text, accountFile({{"Admin", "X", 0, true}}));
     QCOMPARE(modeOf(iniPath(USER_ACCESS_SETTING_FILE_NAME)), mode_t(0600));
@@ -242,7 +246,7 @@ void TestUserAccessSetting::initialPasswordSetting()
         writeIni(ADMIN_INITIAL_PASSWORD_FILE_NAME, setting);
     const QByteArray before = readIni(ADMIN_INITIAL_PASSWORD_FILE_NAME);
 
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     LogCapture capture;
     store.initUserAccessSetting();
     const QByteArray log = capture.text();
@@ -266,7 +270,7 @@ void TestUserAccessSetting::existingFileWithoutAccountsIsKept()
 {
     const QByteArray empty = accountFile({});
     writeIni(USER_ACCESS_SETTING_FILE_NAME, empty);
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.initUserAccessSetting();
     QVERIFY(store.readAccountSlots().empty());
     QCOMPARE(accountFileText(), empty);
@@ -292,7 +296,7 @@ void TestUserAccessSetting::slotValidity()
     QFETCH(QByteArray, line);
     QFETCH(bool, account);
     writeIni(USER_ACCESS_SETTING_FILE_NAME, "[USER_ACCESS_AUTH_1]\nUSER_ID=Bob\n" + line);
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.createDefaultUserAccessSetting();
     QCOMPARE(store.readUserAccessSetting(1), account);
     QCOMPARE(store.getUserAccessSettingData(1).at(KEY_USER_ID), std::string("Bob"));
@@ -304,7 +308,7 @@ void TestUserAccessSetting::droppedKeyIsNotWrittenBack()
     text.replace("[USER_ACCESS_AUTH_1]\nACCESS_AUTHORITY=0\n", "[USER_ACCESS_AUTH_1]\n");
     writeIni(USER_ACCESS_SETTING_FILE_NAME, text);
 
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.initUserAccessSetting();
     QVERIFY(store.readUserAccessSetting(1));
     QVERIFY(!store.getUserAccessSettingData(1).count(KEY_ACCESS_AUTHORITY));
@@ -315,7 +319,7 @@ void TestUserAccessSetting::droppedKeyIsNotWrittenBack()
 void TestUserAccessSetting::bareDigestLogsInAndIsStoredSalted()
 {
     writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(STANDARD));
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     LogCapture capture;
     store.initUserAccessSetting();
     QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2}));
@@ -324,7 +328,7 @@ void TestUserAccessSetting::bareDigestLogsInAndIsStoredSalted()
 
     // Re-read from the file: the salted form is what is stored now, and it
     // still logs in.
-    UserAccessSetting later;
+    UserAccessSetting later(FAST);
     later.initUserAccessSetting();
     QVERIFY(later.readUserAccessSetting(1));
     QCOMPARE(later.getUserAccessSettingData(1).at(KEY_PASSWORD), salted);
@@ -362,11 +366,11 @@ void TestUserAccessSetting::wrongPasswordRefused()
     QFETCH(QByteArray, sent);
     QVector<Account> accounts = STANDARD;
     if (salted)
-        accounts[1].password = QByteArray::fromStdString(makeStoredPassword(md5("op-pw")));
+        accounts[1].password = QByteArray::fromStdString(makeStoredPassword(md5("op-pw"), FAST));
     const QByteArray text = accountFile(accounts);
     writeIni(USER_ACCESS_SETTING_FILE_NAME, text);
 
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.initUserAccessSetting();
     QVERIFY(!store.verifyPassword(1, sent.toStdString()));
     QCOMPARE(accountFileText(), text);
@@ -374,24 +378,28 @@ void TestUserAccessSetting::wrongPasswordRefused()
 
 void TestUserAccessSetting::malformedStoredPasswordMatchesNothing_data()
 {
-    const std::string good = makeStoredPassword(md5("pw"));
-    const std::string salt = good.substr(21, 32);
-    const std::string hash = good.substr(54);
+    const std::string good = makeStoredPassword(md5("pw"), FAST);
+    // scheme $ count $ salt $ hash
+    const QStringList parts = QString::fromStdString(good).split('$');
+    QCOMPARE(parts.size(), 4);
+    const std::string count = parts[1].toStdString();
+    const std::string salt = parts[2].toStdString();
+    const std::string hash = parts[3].toStdString();
     QTest::addColumn<QString>("stored");
     QTest::newRow("good") << QString::fromStdString(good);
     QTest::newRow("empty") << QString();
-    QTest::newRow("other scheme") << QString::fromStdString("pbkdf2-sha1$100000$" + salt + "$" +
-                                                            hash);
+    QTest::newRow("other scheme") << QString::fromStdString("pbkdf2-sha1$" + count + "$" + salt +
+                                                            "$" + hash);
     QTest::newRow("no count") << QString::fromStdString("pbkdf2-sha256$$" + salt + "$" + hash);
     QTest::newRow("zero count") << QString::fromStdString("pbkdf2-sha256$0$" + salt + "$" + hash);
     QTest::newRow("huge count") << QString::fromStdString("pbkdf2-sha256$999999999999$" + salt +
                                                           "$" + hash);
-    QTest::newRow("empty salt") << QString::fromStdString("pbkdf2-sha256$100000$$" + hash);
-    QTest::newRow("odd salt") << QString::fromStdString("pbkdf2-sha256$100000$abc$" + hash);
-    QTest::newRow("short hash") << QString::fromStdString("pbkdf2-sha256$100000$" + salt + "$" +
-                                                          hash.substr(2));
-    QTest::newRow("bad hex") << QString::fromStdString("pbkdf2-sha256$100000$" + salt + "$zz" +
-                                                       hash.substr(2));
+    QTest::newRow("empty salt") << QString::fromStdString("pbkdf2-sha256$" + count + "$$" + hash);
+    QTest::newRow("odd salt") << QString::fromStdString("pbkdf2-sha256$" + count + "$abc$" + hash);
+    QTest::newRow("short hash") << QString::fromStdString("pbkdf2-sha256$" + count + "$" + salt +
+                                                          "$" + hash.substr(2));
+    QTest::newRow("bad hex") << QString::fromStdString("pbkdf2-sha256$" + count + "$" + salt +
+                                                       "$zz" + hash.substr(2));
     QTest::newRow("31 digits") << QString::fromStdString(md5("pw").substr(1));
 }
 
@@ -402,7 +410,7 @@ void TestUserAccessSetting::malformedStoredPasswordMatchesNothing()
     QCOMPARE(storedPasswordMatches(stored.toStdString(), md5("pw")), good);
     if (good) {
         // A fresh salt every time.
-        QVERIFY(makeStoredPassword(md5("pw")) != stored.toStdString());
+        QVERIFY(makeStoredPassword(md5("pw"), FAST) != stored.toStdString());
     }
 }
 
@@ -412,7 +420,7 @@ void TestUserAccessSetting::addTakesFirstFreeSlotInOneSave()
     writeIni(USER_ACCESS_SETTING_FILE_NAME, before);
     QVERIFY(QFile::setPermissions(iniPath(USER_ACCESS_SETTING_FILE_NAME),
                                   QFileDevice::Permissions(0x6666)));
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.initUserAccessSetting();
 
     bool added = false;
@@ -420,7 +428,7 @@ void TestUserAccessSetting::addTakesFirstFreeSlotInOneSave()
              0);
     QVERIFY(added);
 
-    UserAccessSetting later;
+    UserAccessSetting later(FAST);
     later.initUserAccessSetting();
     QCOMPARE(later.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
     const Record bob = later.getUserAccessSettingData(3);
@@ -440,7 +448,7 @@ void TestUserAccessSetting::addTakesFirstFreeSlotInOneSave()
 void TestUserAccessSetting::changeWithEmptyPasswordKeepsStoredOne()
 {
     writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(STANDARD));
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.initUserAccessSetting();
 
     bool added = true;
@@ -460,7 +468,7 @@ void TestUserAccessSetting::changeWithEmptyPasswordKeepsStoredOne()
 void TestUserAccessSetting::deleteMovesLaterAccountsUp()
 {
     writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(STANDARD));
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.initUserAccessSetting();
 
     std::string deleted;
@@ -473,7 +481,7 @@ void TestUserAccessSetting::addInterruptedBySaveFailureKeepsFile()
 {
     const QByteArray before = accountFile(STANDARD);
     writeIni(USER_ACCESS_SETTING_FILE_NAME, before);
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.initUserAccessSetting();
 
     FaultyRename::arm(FaultyRename::Fault::Fail);
@@ -574,7 +582,7 @@ void TestUserAccessSetting::accountRules()
                                           : fixture == 1 ? NO_BUILT_IN
                                                          : fullStore());
     writeIni(USER_ACCESS_SETTING_FILE_NAME, before);
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.initUserAccessSetting();
 
     const std::string rights =
@@ -598,7 +606,7 @@ void TestUserAccessSetting::gapLeftByHandEditIsClosed()
              accountFile(STANDARD).replace(
                  "MODIFIBLE_DATA=0\nPASSWORD=" + bare("op-pw") + "\nUSER_ID=Op\nVALIDITY=1",
                  "MODIFIBLE_DATA=0\nPASSWORD=" + bare("op-pw") + "\nUSER_ID=Op\nVALIDITY=0"));
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     store.initUserAccessSetting();
     QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 2}));
 
