@@ -82,7 +82,7 @@ QVector<Account> fullStore()
     return accounts;
 }
 
-// Key-derivation rounds of the stores under test; the first start checks the
+// Key-derivation rounds of the stores under test; one test checks the
 // delivered count.
 constexpr int FAST = 1000;
 const QRegularExpression SALTED("^pbkdf2-sha256\\$(\\d+)\\$[0-9a-f]{32}\\$[0-9a-f]{64}$");
@@ -193,7 +193,7 @@ void TestUserAccessSetting::cleanup()
 
 void TestUserAccessSetting::firstStartWritesDefaultAccounts()
 {
-    UserAccessSetting store;
+    UserAccessSetting store(FAST);
     LogCapture capture;
     store.initUserAccessSetting();
     QVERIFY(store.holdsInitialAdminPassword());
@@ -206,7 +206,7 @@ void TestUserAccessSetting::firstStartWritesDefaultAccounts()
     QVERIFY(match.hasMatch());
     const QString stored = match.captured(1);
     QVERIFY2(SALTED.match(stored).hasMatch(), qPrintable(stored));
-    QCOMPARE(SALTED.match(stored).captured(1), QString::number(STORED_PASSWORD_ITERATIONS));
+    QCOMPARE(SALTED.match(stored).captured(1), QString::number(FAST));
     text.replace(stored.toLatin1(), "X");
     QCOMPARE(text, accountFile({{"Admin", "X", 0, true}}));
     QCOMPARE(modeOf(iniPath(USER_ACCESS_SETTING_FILE_NAME)), mode_t(0600));
@@ -409,8 +409,11 @@ void TestUserAccessSetting::malformedStoredPasswordMatchesNothing()
     const bool good = QByteArray(QTest::currentDataTag()) == "good";
     QCOMPARE(storedPasswordMatches(stored.toStdString(), md5("pw")), good);
     if (good) {
-        // A fresh salt every time.
+        // A fresh salt every time, and the delivered count by default.
         QVERIFY(makeStoredPassword(md5("pw"), FAST) != stored.toStdString());
+        const QString delivered = QString::fromStdString(makeStoredPassword(md5("pw")));
+        QCOMPARE(SALTED.match(delivered).captured(1), QString::number(STORED_PASSWORD_ITERATIONS));
+        QVERIFY(storedPasswordMatches(delivered.toStdString(), md5("pw")));
     }
 }
 
