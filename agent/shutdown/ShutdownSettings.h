@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DebugLogSwitch.h"
 #include "SettingFileAccess.h"
 
 #include <map>
@@ -26,8 +27,6 @@ const std::string VALUE_SHUTDOWN_OPTION_INI_VERSION = "1.0.0";
 // The switch of the shutdown debug log, a further section of the OS file.
 const std::string GROUP_SHUTDOWN_LOG_PARAM = "SHUTDOWN_LOG_PARAM";
 const std::string KEY_SHUTDOWN_LOG_PARAM_DBGLOG = "DBGLOG";
-const std::string DBGLOG_ON = "1";
-const std::string DBGLOG_OFF = "0";
 const std::string SHUTLOG_PARAM_LOG_DEF = "0";
 
 // The three shutdown settings files, each kept in memory as one text map.

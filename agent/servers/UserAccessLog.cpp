@@ -1,0 +1,165 @@
+#include "UserAccessLog.h"
+
+#include "CommonDirUtils.h"
+#include "EscapeSequence.h"
+
+#include <QDebug>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr mode_t LOG_FILE_MODE = 0600;
+
+// The log directory is world-writable (sticky): never follow a link planted
+// under the log's name, and only ever touch a regular file.
+int openRegular(const std::string &path, int flags, mode_t mode = 0)
+{
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool writeAll(int fd, const std::string &data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, std::string *data)
+{
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        data->append(buffer, size_t(n));
+    }
+}
+} // namespace
+
+UserAccessLog::UserAccessLog(long maxBytes) : m_maxBytes(maxBytes) {}
+
+std::string UserAccessLog::filePath() const
+{
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    return dirs->concatPath(dirs->getLogDir(), USER_ACCESS_LOG_FILE_NAME);
+}
+
+std::string UserAccessLog::formatDateTime(std::time_t time)
+{
+    struct tm local;
+    if (!::localtime_r(&time, &local))
+        return std::string();
+    char text[64];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d:%02d.000", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+std::string UserAccessLog::getDateTime()
+{
+    return formatDateTime(std::time(nullptr));
+}
+
+int UserAccessLog::write(int kind, const std::string &userId)
+{
+    if (kind != ACCOUNT_ADDED && kind != ACCOUNT_CHANGED && kind != ACCOUNT_DELETED)
+        return -1;
+    const std::string line = "{" + getDateTime() + "," + std::to_string(kind) + "," +
+                             EscapeSequence::encode("[" + userId + "]") + "}\n";
+
+    const int fd = openRegular(filePath(), O_WRONLY | O_APPEND | O_CREAT, LOG_FILE_MODE);
+    if (fd < 0) {
+        qWarning("UserAccessLog: %s cannot be opened; the entry is lost", filePath().c_str());
+        return -1;
+    }
+    // An older file may carry a wider mode.
+    bool ok = ::fchmod(fd, LOG_FILE_MODE) == 0 && writeAll(fd, line);
+    if (ok)
+        trim(fd);
+    if (::close(fd) != 0)
+        ok = false;
+    return ok ? 0 : -1;
+}
+
+void UserAccessLog::trim(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size <= m_maxBytes)
+        return;
+    const int in = openRegular(filePath(), O_RDONLY);
+    std::string content;
+    const bool loaded = in >= 0 && readAll(in, &content);
+    if (in >= 0)
+        ::close(in);
+    if (!loaded)
+        return;
+
+    // Keep the newest whole lines that fit in half the bound (the newest one
+    // always), so trimming happens rarely.
+    size_t start = content.size();
+    const size_t keep = size_t(m_maxBytes / 2);
+    while (start > 0) {
+        const size_t newline = start >= 2 ? content.rfind('\n', start - 2) : std::string::npos;
+        const size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+        if (start != content.size() && content.size() - lineStart > keep)
+            break;
+        start = lineStart;
+    }
+
+    std::string temp = filePath() + ".XXXXXX";
+    const int out = ::mkostemp(&temp[0], O_CLOEXEC);
+    if (out < 0)
+        return;
+    bool ok = ::fchmod(out, LOG_FILE_MODE) == 0 && writeAll(out, content.substr(start)) &&
+              ::fsync(out) == 0;
+    if (::close(out) != 0)
+        ok = false;
+    if (!ok || ::rename(temp.c_str(), filePath().c_str()) != 0) {
+        ::unlink(temp.c_str());
+        qWarning("UserAccessLog: %s could not be shortened", filePath().c_str());
+    }
+}
+
+void UserAccessLog::read(std::string &result)
+{
+    const int fd = openRegular(filePath(), O_RDONLY);
+    if (fd < 0)
+        return;
+    std::string content;
+    const bool loaded = readAll(fd, &content);
+    ::close(fd);
+    if (!loaded)
+        return;
+    size_t begin = 0;
+    while (begin < content.size()) {
+        size_t end = content.find('\n', begin);
+        if (end == std::string::npos)
+            end = content.size();
+        result.append(content, begin, end - begin);
+        begin = end + 1;
+    }
+}

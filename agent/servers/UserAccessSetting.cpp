@@ -1,0 +1,396 @@
+#include "UserAccessSetting.h"
+
+#include "PasswordHash.h"
+#include "SettingSections.h"
+#include "StoredPassword.h"
+
+#include <QDebug>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+constexpr mode_t ACCOUNT_FILE_MODE = 0600;
+
+// A whole decimal integer that fits an int; anything else is no number.
+bool readInt(const std::string &text, int *value)
+{
+    if (text.empty())
+        return false;
+    const char *begin = text.c_str();
+    char *end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(begin, &end, 10);
+    if (errno != 0 || end == begin || *end != '\0' || number < INT_MIN || number > INT_MAX)
+        return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+std::string valueOf(const UserAccessSetting::Record &record, const std::string &key)
+{
+    const auto found = record.find(key);
+    return found == record.end() ? std::string() : found->second;
+}
+
+bool isValidRecord(const UserAccessSetting::Record &record)
+{
+    int validity = 0;
+    return readInt(valueOf(record, KEY_VALIDITY), &validity) && validity != 0;
+}
+
+bool hasFullAccess(const UserAccessSetting::Record &record)
+{
+    int level = -1;
+    return readInt(valueOf(record, KEY_ACCESS_AUTHORITY), &level) && level == ACCESS_LEVEL_FULL;
+}
+
+bool isBuiltIn(const UserAccessSetting::Record &record)
+{
+    return valueOf(record, KEY_MODIFIBLE_DATA) == "1";
+}
+
+void makeFree(UserAccessSetting::Record *record)
+{
+    (*record)[KEY_VALIDITY] = "0";
+    (*record)[KEY_USER_ID] = DEFAULT_VALUE_USER_ID;
+    (*record)[KEY_PASSWORD] = DEFAULT_VALUE_PASSWORD;
+    (*record)[KEY_ACCESS_AUTHORITY] = "0";
+    (*record)[KEY_CUSTOM_AUTHORITY_LIST] = DEFAULT_VALUE_CUSTOM_AUTHORITY_LIST;
+}
+
+std::string digestOf(const std::string &password)
+{
+    return PasswordHash(QByteArray::fromStdString(password)).getHexString().toStdString();
+}
+
+// The stored form of the initial password for the default records. Defaults
+// are rebuilt before every start-up read and for an empty account list; one
+// salted hash per initial password keeps that from costing a key derivation
+// each time.
+std::string defaultAdminPassword(const std::string &initial, int iterations)
+{
+    static std::string cachedDigest;
+    static int cachedIterations = 0;
+    static std::string cachedStored;
+    const std::string digest = digestOf(initial);
+    if (cachedStored.empty() || digest != cachedDigest || iterations != cachedIterations) {
+        cachedStored = makeStoredPassword(digest, iterations);
+        cachedDigest = digest;
+        cachedIterations = iterations;
+    }
+    return cachedStored;
+}
+
+bool anyFullAccess(const std::vector<UserAccessSetting::Record> &accounts)
+{
+    for (const UserAccessSetting::Record &record : accounts) {
+        if (hasFullAccess(record))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+UserAccessSetting::UserAccessSetting(int passwordIterations)
+    : m_access(ACCOUNT_FILE_MODE), m_passwordIterations(passwordIterations)
+{
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        m_groupMap[slot] = GROUP_USER_ACCESS_PREFIX + std::to_string(slot);
+}
+
+std::string UserAccessSetting::groupName(int slot) const
+{
+    const auto found = m_groupMap.find(slot);
+    return found == m_groupMap.end() ? std::string() : found->second;
+}
+
+std::string UserAccessSetting::initialAdminPassword()
+{
+    SettingFileAccess access(ACCOUNT_FILE_MODE);
+    if (access.isFileExists(ADMIN_INITIAL_PASSWORD_FILE_NAME) != 0)
+        return DEFAULT_ADMIN_VALUE_PASSWORD;
+    std::map<std::string, std::string> values{
+        {KEY_ADMIN_INITIAL_PASSWORD, DEFAULT_ADMIN_VALUE_PASSWORD}};
+    // Falling back to the delivered value would give the administrator a
+    // password the installation meant to replace.
+    if (!access.readFileDataOrDefault(ADMIN_INITIAL_PASSWORD_FILE_NAME,
+                                      GROUP_ADMIN_INITIAL_PASSWORD, &values)) {
+        qWarning("UserAccessSetting: %s cannot be read; the administrator account gets no "
+                 "password",
+                 ADMIN_INITIAL_PASSWORD_FILE_NAME.c_str());
+        return std::string();
+    }
+    const std::string password = values[KEY_ADMIN_INITIAL_PASSWORD];
+    bool printable = !password.empty();
+    for (const unsigned char c : password)
+        printable = printable && c >= 0x20 && c <= 0x7e;
+    if (!printable) {
+        qWarning("UserAccessSetting: the initial administrator password in %s is empty or not "
+                 "printable ASCII; the administrator account gets no password",
+                 ADMIN_INITIAL_PASSWORD_FILE_NAME.c_str());
+        return std::string();
+    }
+    return password;
+}
+
+void UserAccessSetting::createDefaultUserAccessSetting()
+{
+    const std::string initial = initialAdminPassword();
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        const bool admin = slot == 0;
+        m_records[groupName(slot)] = {
+            {KEY_VALIDITY, admin ? "1" : "0"},
+            {KEY_LIST_ID, "0"},
+            {KEY_MODIFIBLE_DATA, admin ? "1" : "0"},
+            {KEY_USER_ID, admin ? DEFAULT_ADMIN_VALUE_USER_ID : DEFAULT_VALUE_USER_ID},
+            {KEY_PASSWORD, admin && !initial.empty()
+                               ? defaultAdminPassword(initial, m_passwordIterations)
+                               : DEFAULT_VALUE_PASSWORD},
+            {KEY_ACCESS_AUTHORITY, "0"},
+            {KEY_CUSTOM_AUTHORITY_LIST, admin ? DEFAULT_ADMIN_VALUE_CUSTOM_AUTHORITY_LIST
+                                              : DEFAULT_VALUE_CUSTOM_AUTHORITY_LIST},
+            {KEY_ACCOUNT_TYPE, admin ? "0" : "1"},
+        };
+    }
+    m_records[GROUP_USER_ACCESS_INFO] = {
+        {KEY_USER_ACCESS_INI_VERSION, VALUE_USER_ACCESS_INI_VERSION}};
+}
+
+bool UserAccessSetting::isUserAccessSettingFileExists()
+{
+    return m_access.isFileExists(USER_ACCESS_SETTING_FILE_NAME) == 0;
+}
+
+bool UserAccessSetting::readUserAccessSetting(int slot)
+{
+    const std::string group = groupName(slot);
+    if (group.empty())
+        return false;
+    Record &record = m_records[group];
+    Record values = record;
+    if (m_access.readFileData(USER_ACCESS_SETTING_FILE_NAME, group, &values))
+        record = values;
+    return isValidRecord(record);
+}
+
+bool UserAccessSetting::writeUserAccessSetting(int slot)
+{
+    const std::string group = groupName(slot);
+    return !group.empty() && writeSettingSections(m_access, USER_ACCESS_SETTING_FILE_NAME,
+                                                  {{group, m_records[group]}});
+}
+
+bool UserAccessSetting::readUserAccessInfo()
+{
+    Record values = m_records[GROUP_USER_ACCESS_INFO];
+    if (!m_access.readFileDataOrDefault(USER_ACCESS_SETTING_FILE_NAME, GROUP_USER_ACCESS_INFO,
+                                        &values))
+        return false;
+    m_records[GROUP_USER_ACCESS_INFO] = values;
+    return true;
+}
+
+bool UserAccessSetting::writeUserAccessInfo()
+{
+    return writeSettingSections(m_access, USER_ACCESS_SETTING_FILE_NAME,
+                                {{GROUP_USER_ACCESS_INFO, m_records[GROUP_USER_ACCESS_INFO]}});
+}
+
+UserAccessSetting::Record UserAccessSetting::getUserAccessSettingData(int slot) const
+{
+    const auto found = m_records.find(groupName(slot));
+    return found == m_records.end() ? Record() : found->second;
+}
+
+void UserAccessSetting::setUserAccessSettingData(int slot, const Record &record)
+{
+    const std::string group = groupName(slot);
+    if (!group.empty())
+        m_records[group] = record;
+}
+
+void UserAccessSetting::initUserAccessSetting()
+{
+    createDefaultUserAccessSetting();
+    if (isUserAccessSettingFileExists()) {
+        for (int slot = 0; slot < SLOT_COUNT; ++slot)
+            readUserAccessSetting(slot);
+        readUserAccessInfo();
+    } else if (!writeAllUserAccessSettings()) {
+        qWarning("UserAccessSetting: %s could not be created",
+                 USER_ACCESS_SETTING_FILE_NAME.c_str());
+    }
+    if (holdsInitialAdminPassword())
+        qWarning("UserAccessSetting: the account %s still has the initial administrator "
+                 "password; change it",
+                 DEFAULT_ADMIN_VALUE_USER_ID.c_str());
+}
+
+bool UserAccessSetting::writeRecords(const std::vector<Record> &records)
+{
+    std::vector<SettingSection> sections;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        sections.emplace_back(groupName(slot), records.at(size_t(slot)));
+    sections.emplace_back(GROUP_USER_ACCESS_INFO, m_records[GROUP_USER_ACCESS_INFO]);
+    if (!writeSettingSections(m_access, USER_ACCESS_SETTING_FILE_NAME, sections))
+        return false;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        m_records[groupName(slot)] = records[size_t(slot)];
+    return true;
+}
+
+bool UserAccessSetting::writeAllUserAccessSettings()
+{
+    std::vector<Record> records;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        records.push_back(getUserAccessSettingData(slot));
+    return writeRecords(records);
+}
+
+bool UserAccessSetting::verifyPassword(int slot, const std::string &digest)
+{
+    const std::string group = groupName(slot);
+    if (group.empty())
+        return false;
+    Record &record = m_records[group];
+    const std::string stored = valueOf(record, KEY_PASSWORD);
+    if (!storedPasswordMatches(stored, digest))
+        return false;
+
+    if (slot == 0) {
+        const std::string initial = initialAdminPassword();
+        if (!initial.empty() && digest == digestOf(initial))
+            qWarning("UserAccessSetting: the account in slot 0 logged on with the initial "
+                     "administrator password; change it");
+    }
+    if (isBareDigest(stored)) {
+        const std::string salted = makeStoredPassword(digest, m_passwordIterations);
+        if (!salted.empty()) {
+            record[KEY_PASSWORD] = salted;
+            if (!writeUserAccessSetting(slot)) {
+                // Keep what the file holds; the next login tries again.
+                record[KEY_PASSWORD] = stored;
+                qWarning("UserAccessSetting: the password of slot %d could not be stored in "
+                         "its salted form",
+                         slot);
+            }
+        }
+    }
+    return true;
+}
+
+bool UserAccessSetting::holdsInitialAdminPassword()
+{
+    const Record admin = getUserAccessSettingData(0);
+    const std::string initial = initialAdminPassword();
+    return isValidRecord(admin) && !initial.empty() &&
+           storedPasswordMatches(valueOf(admin, KEY_PASSWORD), digestOf(initial));
+}
+
+void UserAccessSetting::readRecords(std::vector<Record> *accounts, std::vector<Record> *free)
+{
+    // The accounts first, in slot order, then the free records: writing
+    // them back in that order also closes any gap a hand-edited file left
+    // between accounts.
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        (readUserAccessSetting(slot) ? accounts : free)->push_back(m_records[groupName(slot)]);
+}
+
+bool UserAccessSetting::writeRecords(const std::vector<Record> &accounts, std::vector<Record> free)
+{
+    std::vector<Record> records = accounts;
+    for (Record &rest : free) {
+        makeFree(&rest);
+        records.push_back(rest);
+    }
+    return writeRecords(records);
+}
+
+std::vector<int> UserAccessSetting::readAccountSlots()
+{
+    std::vector<int> accountSlots;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        if (readUserAccessSetting(slot))
+            accountSlots.push_back(slot);
+    }
+    return accountSlots;
+}
+
+int UserAccessSetting::setAccount(long long position, const std::string &userId,
+                                  const std::string &password, long long level,
+                                  const std::string &rights, int callerLevel, bool *added)
+{
+    std::vector<Record> accounts;
+    std::vector<Record> free;
+    readRecords(&accounts, &free);
+    const bool adding = position == -1;
+    if (adding ? free.empty() : position < 0 || position >= static_cast<long long>(accounts.size()))
+        return -1;
+    if (level < ACCESS_LEVEL_FULL || level > ACCESS_LEVEL_CUSTOM || userId.empty())
+        return -1;
+
+    const size_t target = adding ? accounts.size() : size_t(position);
+    for (size_t i = 0; i < accounts.size(); ++i) {
+        if (i != target && valueOf(accounts[i], KEY_USER_ID) == userId)
+            return -1;
+    }
+    if (adding) {
+        accounts.push_back(free.front());
+        free.erase(free.begin());
+    }
+    Record &record = accounts[target];
+    if (!adding && isBuiltIn(record) &&
+        (valueOf(record, KEY_USER_ID) != userId ||
+         valueOf(record, KEY_ACCESS_AUTHORITY) != std::to_string(level)))
+        return -1;
+    if (callerLevel != ACCESS_LEVEL_FULL &&
+        (level == ACCESS_LEVEL_FULL || (!adding && hasFullAccess(record))))
+        return -1;
+
+    record[KEY_VALIDITY] = "1";
+    record[KEY_USER_ID] = userId;
+    if (adding || !password.empty()) {
+        const std::string salted = makeStoredPassword(digestOf(password), m_passwordIterations);
+        if (salted.empty())
+            return -1;
+        record[KEY_PASSWORD] = salted;
+    }
+    record[KEY_ACCESS_AUTHORITY] = std::to_string(level);
+    record[KEY_CUSTOM_AUTHORITY_LIST] = rights;
+    if (!anyFullAccess(accounts))
+        return -1;
+
+    if (!writeRecords(accounts, free))
+        return -1;
+    if (added)
+        *added = adding;
+    return 0;
+}
+
+int UserAccessSetting::deleteAccount(long long position, int callerLevel, std::string *userId)
+{
+    std::vector<Record> accounts;
+    std::vector<Record> free;
+    readRecords(&accounts, &free);
+    if (position < 0 || position >= static_cast<long long>(accounts.size()))
+        return -1;
+
+    Record removed = accounts[size_t(position)];
+    if (isBuiltIn(removed) || (callerLevel != ACCESS_LEVEL_FULL && hasFullAccess(removed)))
+        return -1;
+    accounts.erase(accounts.begin() + position);
+    // Deleting the last full-access account would leave nobody who can
+    // manage the accounts again.
+    if (!anyFullAccess(accounts))
+        return -1;
+
+    const std::string deletedId = valueOf(removed, KEY_USER_ID);
+    free.push_back(removed);
+    if (!writeRecords(accounts, free))
+        return -1;
+    if (userId)
+        *userId = deletedId;
+    return 0;
+}

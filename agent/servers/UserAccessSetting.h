@@ -1,0 +1,142 @@
+#pragma once
+
+#include "SettingFileAccess.h"
+#include "StoredPassword.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+const std::string USER_ACCESS_SETTING_FILE_NAME = "UserAccessSetting.ini";
+const std::string GROUP_USER_ACCESS_PREFIX = "USER_ACCESS_AUTH_";
+const std::string GROUP_USER_ACCESS_DEFAULT = "USER_ACCESS_AUTH_0";
+const std::string GROUP_USER_ACCESS_INFO = "USER_ACCESS_INFO";
+
+const std::string KEY_VALIDITY = "VALIDITY";
+const std::string KEY_LIST_ID = "LIST_ID";
+const std::string KEY_MODIFIBLE_DATA = "MODIFIBLE_DATA";
+const std::string KEY_USER_ID = "USER_ID";
+const std::string KEY_PASSWORD = "PASSWORD";
+const std::string KEY_ACCESS_AUTHORITY = "ACCESS_AUTHORITY";
+const std::string KEY_CUSTOM_AUTHORITY_LIST = "CUSTOM_AUTHORITY_LIST";
+const std::string KEY_ACCOUNT_TYPE = "ACCOUNT_TYPE";
+const std::string KEY_USER_ACCESS_INI_VERSION = "VERSION";
+const std::string VALUE_USER_ACCESS_INI_VERSION = "1.0.0";
+
+const std::string DEFAULT_ADMIN_VALUE_USER_ID = "Admin";
+const std::string DEFAULT_ADMIN_VALUE_CUSTOM_AUTHORITY_LIST = "";
+const std::string DEFAULT_VALUE_USER_ID = "";
+const std::string DEFAULT_VALUE_PASSWORD = "";
+const std::string DEFAULT_VALUE_CUSTOM_AUTHORITY_LIST = "";
+
+// The initial administrator password is a setting of the installation: the
+// agent reads it from this file (mode 0600, never written by the agent) when
+// it builds the default accounts, and takes the delivered value when the
+// file or the key is missing.
+const std::string ADMIN_INITIAL_PASSWORD_FILE_NAME = "UserAccessInitial.ini";
+const std::string GROUP_ADMIN_INITIAL_PASSWORD = "USER_ACCESS_INITIAL";
+const std::string KEY_ADMIN_INITIAL_PASSWORD = "ADMIN_PASSWORD";
+const std::string DEFAULT_ADMIN_VALUE_PASSWORD = "admin";
+
+// The right that lets an account manage user accounts.
+const std::string USER_RIGHT_USE_ACCOUNTS = "UA_USE_ACC";
+
+// Access levels of ACCESS_AUTHORITY.
+constexpr int ACCESS_LEVEL_FULL = 0;
+constexpr int ACCESS_LEVEL_READ_ONLY = 1;
+constexpr int ACCESS_LEVEL_CUSTOM = 2;
+
+// The store of the ten user account slots in "UserAccessSetting.ini" (mode
+// 0600, with its ".back"). Each slot is one group of text keys; the in-memory
+// records are a cache that the callers refresh from the file before every
+// command and login. Passwords are kept as described in StoredPassword.h;
+// no operation logs a password or a stored password.
+class UserAccessSetting
+{
+public:
+    using Record = std::map<std::string, std::string>;
+    static constexpr int SLOT_COUNT = 10;
+
+    // passwordIterations: the key-derivation rounds of the passwords it
+    // stores (tests pass fewer); stored passwords carry their own count.
+    explicit UserAccessSetting(int passwordIterations = STORED_PASSWORD_ITERATIONS);
+
+    // Replaces the ten records and the information group with the defaults:
+    // slot 0 the built-in administrator with the initial password, the
+    // others free. Writes nothing.
+    void createDefaultUserAccessSetting();
+    bool isUserAccessSettingFileExists();
+
+    // Refreshes the slot's record from the file: keys the file's group lacks
+    // are dropped from the record (and are then not written back). True when
+    // the slot holds an account (VALIDITY a non-zero decimal number).
+    bool readUserAccessSetting(int slot);
+    // Writes the slot's record into its group; false when nothing was saved.
+    bool writeUserAccessSetting(int slot);
+    bool readUserAccessInfo();
+    bool writeUserAccessInfo();
+
+    Record getUserAccessSettingData(int slot) const;
+    void setUserAccessSettingData(int slot, const Record &record);
+
+    // Start-up: the defaults, then the file's slots and information group
+    // when the file exists, else a new file with the defaults. Warns while
+    // the administrator still has the initial password.
+    void initUserAccessSetting();
+
+    // Writes all ten records and the information group in one save. On
+    // failure the records return to what the file holds and false comes back.
+    bool writeAllUserAccessSettings();
+
+    // Whether the MD5 hex digest the console sent is the slot's password.
+    // A slot still holding a bare digest gets the salted form stored on the
+    // way.
+    bool verifyPassword(int slot, const std::string &digest);
+
+    // Whether slot 0 holds an account whose password is still the initial
+    // administrator password.
+    bool holdsInitialAdminPassword();
+
+    // The slots that hold accounts, ascending, after refreshing them all
+    // from the file.
+    std::vector<int> readAccountSlots();
+
+    // Adds (position -1) or changes the account at that position of the
+    // account list. The password is the plain text the console sent; an
+    // empty password on a change keeps the stored one. Refused (-1, nothing
+    // written) for a position outside the list or a full store, a level other
+    // than 0..2, an empty or already used user id, a change of the built-in
+    // administrator's user id or level, a change that leaves no full-access
+    // account, and, for a caller without full access, any grant of full
+    // access or change of a full-access account. 0 on success; *added tells
+    // which of the two happened.
+    int setAccount(long long position, const std::string &userId, const std::string &password,
+                   long long level, const std::string &rights, int callerLevel, bool *added);
+
+    // Deletes the account at that position; the accounts behind it move up.
+    // Refused (-1, nothing written) for a position outside the list, the
+    // built-in administrator, the last full-access account, or a full-access
+    // account when the caller lacks full access. *userId is the deleted
+    // account's user id.
+    int deleteAccount(long long position, int callerLevel, std::string *userId);
+
+    // The initial administrator password setting (see above); empty, with a
+    // logged warning, when the setting file exists but cannot be used.
+    static std::string initialAdminPassword();
+
+private:
+    std::string groupName(int slot) const;
+    // Refreshes every slot from the file and sorts the records into
+    // accounts and free records, each in slot order.
+    void readRecords(std::vector<Record> *accounts, std::vector<Record> *free);
+    // Stores the ten records in one save; on failure the in-memory records
+    // stay as they were.
+    bool writeRecords(const std::vector<Record> &records);
+    // The accounts in the first slots, then the free records made free.
+    bool writeRecords(const std::vector<Record> &accounts, std::vector<Record> free);
+
+    std::map<int, std::string> m_groupMap;
+    std::map<std::string, Record> m_records;
+    SettingFileAccess m_access;
+    int m_passwordIterations;
+};
