@@ -430,24 +430,18 @@ QString TestSentrel::diagnosticLog() const
 
 void TestSentrel::keySettingReadAtStart_data()
 {
-    QTest::addColumn<QByteArray>("content"); // empty: no settings file
-    QTest::addColumn<QByteArray>("key");     // the key in effect; empty: the codec refuses
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("key"); // the key in effect; empty: the codec refuses
     QTest::addColumn<QString>("logged");
 
     const QByteArray own = QByteArray(32, '\x5a').toHex();
-    QTest::newRow("no settings file: built-in key")
-        << QByteArray() << QByteArray(CryptCodec::DEFAULT_ENCRYPT_KEY) << QString();
+    // The built-in key without a file is what stopRequests sees; the codec's
+    // own tests cover the forms of the file.
     QTest::newRow("deployment's key")
         << "[CRYPT]\nENCRYPT_KEY=" + own + "\n" << own << QString();
     QTest::newRow("63 digits: refused")
-        << "[CRYPT]\nENCRYPT_KEY=" + own.left(63) + "\n" << QByteArray()
-        << "holds an encryption key that is not 64 hexadecimal digits";
-    QTest::newRow("not hexadecimal: refused")
-        << "[CRYPT]\nENCRYPT_KEY=" + own.left(63) + "g\n" << QByteArray()
-        << "holds an encryption key that is not 64 hexadecimal digits";
-    QTest::newRow("file fails to load: refused")
-        << "ENCRYPT_KEY=" + own + "\n[CRYPT]\n" << QByteArray()
-        << "CryptSettings.ini cannot be read";
+        << "[CRYPT]\nENCRYPT_KEY=" + own.left(63) + "\n"
+        << QByteArray() << "holds an encryption key that is not 64 hexadecimal digits";
 }
 
 // The agent takes the credentials key from its settings at start; a key it
@@ -459,8 +453,8 @@ void TestSentrel::keySettingReadAtStart()
     QFETCH(QByteArray, key);
     QFETCH(QString, logged);
 
-    if (!content.isEmpty()) {
-        makeDir(root() + kProduct + "/INI", "CryptSettings.ini");
+    QVERIFY(QDir().mkpath(root() + kProduct + "/INI"));
+    {
         QFile file(root() + kProduct + "/INI/CryptSettings.ini");
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
