@@ -5,6 +5,7 @@
 #include "BSDSignalHandler.h"
 #include "CommonDirUtils.h"
 #include "ComponentLog.h"
+#include "CryptCodec.h"
 #include "EventLogComponent.h"
 #include "LocalConnection.h"
 #include "LocalIpcNames.h"
@@ -99,6 +100,9 @@ void Sentrel::init()
     CommonDirUtils::instance()->createDir(socketDir.toStdString());
 
     includeImportFile();
+    // The deployment's key for script credentials, read before any component
+    // can use the codec (after the import, which may have brought a new one).
+    CryptCodec::loadKeySetting();
     signalHandler = new BSDSignalHandler(this);
     setSingleLocalSocket();
 

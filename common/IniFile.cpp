@@ -71,11 +71,8 @@ bool keyOfLine(const std::string &line, std::string *key)
 
 int sessionIndex(const fileinfo *fi, const char *name)
 {
-    for (size_t i = 0; i < fi->sessions.size(); ++i) {
-        if (fi->sessions[i].name == name)
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = fi->sessionIndex.find(name);
+    return found == fi->sessionIndex.end() ? -1 : static_cast<int>(found->second);
 }
 
 // Loads the open stream into the record.
@@ -196,10 +193,12 @@ fileinfo::~fileinfo()
 }
 
 fileinfo::fileinfo(fileinfo &&other) noexcept
-    : path(std::move(other.path)), file(other.file), modified(other.modified), mode(other.mode),
-      sessions(std::move(other.sessions))
+    : path(std::move(other.path)), file(other.file), usable(other.usable),
+      modified(other.modified), mode(other.mode),
+      sessions(std::move(other.sessions)), sessionIndex(std::move(other.sessionIndex))
 {
     other.file = nullptr;
+    other.usable = false;
     other.modified = false;
 }
 
@@ -210,10 +209,13 @@ fileinfo &fileinfo::operator=(fileinfo &&other) noexcept
             std::fclose(file);
         path = std::move(other.path);
         file = other.file;
+        usable = other.usable;
         modified = other.modified;
         mode = other.mode;
         sessions = std::move(other.sessions);
+        sessionIndex = std::move(other.sessionIndex);
         other.file = nullptr;
+        other.usable = false;
         other.modified = false;
     }
     return *this;
@@ -227,6 +229,7 @@ void initFileInfo(fileinfo *fi)
         std::fclose(fi->file);
     fi->file = nullptr;
     fi->path.clear();
+    fi->usable = false;
     fi->modified = false;
     fi->mode = DEFAULT_FILE_MODE;
     deleteSessionList(fi);
@@ -272,33 +275,35 @@ int open(const char *path, fileinfo *fi, mode_t mode)
     } catch (const std::bad_alloc &) {
         result = RESULT_NO_MEMORY;
     }
-    if (result != RESULT_OK) {
-        // Keep what was read, but without the stream nothing can be written
-        // or saved over the file that failed to load.
-        std::fclose(stream);
-        fi->file = nullptr;
-    }
+    // Nothing reads the stream again; the save writes a new file.
+    std::fclose(stream);
+    fi->file = nullptr;
+    // After a failed load what was read stays in the record, but nothing can
+    // be written or saved over the file.
+    fi->usable = result == RESULT_OK;
     return result;
 }
 
 int create(const char *path, fileinfo *fi, mode_t mode)
 {
-    if (!path || !*path || !fi)
+    if (!fi)
         return RESULT_ERROR;
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0)
+    initFileInfo(fi);
+    if (!path || !*path)
         return RESULT_ERROR;
-    // The umask may have narrowed the mode, and an existing file keeps its
-    // old one: set it exactly.
-    const bool modeSet = ::fchmod(fd, mode) == 0;
-    if (::close(fd) != 0 || !modeSet)
-        return RESULT_ERROR;
-    return open(path, fi, mode);
+    try {
+        fi->path = path;
+    } catch (const std::bad_alloc &) {
+        return RESULT_NO_MEMORY;
+    }
+    fi->mode = mode;
+    fi->usable = true;
+    return RESULT_OK;
 }
 
 int readData(fileinfo *fi, const char *section, const char *key, char *value, int *length)
 {
-    if (!fi || !fi->file || !section || !key || !value || !length)
+    if (!fi || !fi->usable || !section || !key || !value || !length)
         return RESULT_ERROR;
     SessionInfo *session = getSession(fi, section);
     if (!session)
@@ -311,7 +316,7 @@ int readData(fileinfo *fi, const char *section, const char *key, char *value, in
 
 int writeData(fileinfo *fi, const char *section, const char *key, const char *value)
 {
-    if (!fi || !fi->file || !section || !key || !value)
+    if (!fi || !fi->usable || !section || !key || !value)
         return RESULT_ERROR;
     // Anything but identifiers would not read back, and line ends inside a
     // value would forge further lines in the file.
@@ -336,12 +341,10 @@ int close(fileinfo *fi)
 {
     if (!fi)
         return RESULT_ERROR;
-    if (!fi->file) {
+    if (!fi->usable) {
         initFileInfo(fi);
         return RESULT_ERROR;
     }
-    std::fclose(fi->file);
-    fi->file = nullptr;
     int result = RESULT_OK;
     if (fi->modified)
         result = createFile(fi) == RESULT_OK ? RESULT_OK : RESULT_ERROR;
@@ -362,11 +365,9 @@ int getKey(SessionInfo *section, const char *key)
     if (!section || !key)
         return -1;
     try {
-        std::string name;
-        for (size_t i = 0; i < section->keys.size(); ++i) {
-            if (keyOfLine(section->keys[i], &name) && name == key)
-                return static_cast<int>(i);
-        }
+        const auto found = section->keyIndex.find(key);
+        if (found != section->keyIndex.end())
+            return static_cast<int>(found->second);
     } catch (const std::bad_alloc &) {
     }
     return -1;
@@ -439,7 +440,14 @@ SessionInfo *createSession(fileinfo *fi, const char *name)
     if (!fi || !name)
         return nullptr;
     try {
-        fi->sessions.push_back(SessionInfo{name, {}});
+        fi->sessions.push_back(SessionInfo{name, {}, {}});
+        try {
+            // The first section of a name is the one found by it.
+            fi->sessionIndex.emplace(name, fi->sessions.size() - 1);
+        } catch (const std::bad_alloc &) {
+            fi->sessions.pop_back();
+            throw;
+        }
         return &fi->sessions.back();
     } catch (const std::bad_alloc &) {
         return nullptr;
@@ -451,7 +459,17 @@ int createKey(SessionInfo *section, const std::string &line)
     if (!section)
         return RESULT_ERROR;
     try {
+        std::string key;
+        const bool named = keyOfLine(line, &key);
         section->keys.push_back(line);
+        try {
+            // Only the first line of a key is found by it.
+            if (named)
+                section->keyIndex.emplace(std::move(key), section->keys.size() - 1);
+        } catch (const std::bad_alloc &) {
+            section->keys.pop_back();
+            throw;
+        }
         return RESULT_OK;
     } catch (const std::bad_alloc &) {
         return RESULT_NO_MEMORY;
@@ -514,8 +532,10 @@ int createFile(fileinfo *fi)
 
 void deleteSessionList(fileinfo *fi)
 {
-    if (fi)
-        std::vector<SessionInfo>().swap(fi->sessions);
+    if (!fi)
+        return;
+    std::vector<SessionInfo>().swap(fi->sessions);
+    std::unordered_map<std::string, size_t>().swap(fi->sessionIndex);
 }
 
 int putData(FILE *stream, const char *data, int length)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/types.h>
+#include <unordered_map>
 #include <vector>
 
 // The agent's INI files: a whole file is loaded into memory as ordered
@@ -35,17 +36,25 @@ struct SessionInfo
 {
     std::string name;
     std::vector<std::string> keys; // each the complete "key=value" text
+    // Position in keys of each key's first line, so a lookup does not scan
+    // the section (loading would be quadratic in its keys otherwise).
+    std::unordered_map<std::string, size_t> keyIndex;
 };
 
-// One open file. Owns its stream; closing the stream without saving happens
-// when the record is cleared or destroyed.
+// One open file. Owns its stream while loading; closing the stream without
+// saving happens when the record is cleared or destroyed.
 struct fileinfo
 {
     std::string path;
     FILE *file = nullptr;
+    // The record holds the whole file (or a new one) and may be read, changed
+    // and saved.
+    bool usable = false;
     bool modified = false;
     mode_t mode = DEFAULT_FILE_MODE;
     std::vector<SessionInfo> sessions;
+    // Position in sessions of each section name.
+    std::unordered_map<std::string, size_t> sessionIndex;
 
     fileinfo() = default;
     ~fileinfo();
@@ -62,8 +71,10 @@ void initFileInfo(fileinfo *fi);
 // never written back over the original.
 int open(const char *path, fileinfo *fi, mode_t mode = DEFAULT_FILE_MODE);
 
-// Creates the file empty (an existing one is emptied) with the given mode and
-// opens it. Missing directories are not created.
+// Opens a new, empty record for path. Nothing touches the disk before close,
+// which saves what was written in one atomic step with the given mode (an
+// existing file is replaced and kept as "<path>.back"); a record nothing was
+// written to creates no file. Missing directories are not created.
 int create(const char *path, fileinfo *fi, mode_t mode = DEFAULT_FILE_MODE);
 
 // *length is the capacity on entry: a value of at most *length bytes is copied

@@ -25,6 +25,19 @@ bool isIdChar(int c)
     return IsAlNum(c) || c == '_';
 }
 
+// Fields come from outside and may be anything a long long holds: the
+// arithmetic wraps modulo 2^64 (and a field keeps its low 32 bits), which is
+// what the readers always produced, without signed overflow.
+unsigned long long wrapped(long long value)
+{
+    return static_cast<unsigned long long>(value);
+}
+
+int lowInt(unsigned long long value)
+{
+    return static_cast<int>(static_cast<unsigned int>(value));
+}
+
 // Local time to milliseconds. Summer time is left to mktime (tm_isdst -1), so
 // a text written by PutTime reads back to the same instant in every zone.
 long long localToMs(long long year, long long month, long long day, long long hour,
@@ -32,14 +45,15 @@ long long localToMs(long long year, long long month, long long day, long long ho
 {
     struct tm t;
     std::memset(&t, 0, sizeof t);
-    t.tm_year = int(year - 1900);
-    t.tm_mon = int(month - 1);
-    t.tm_mday = int(day);
-    t.tm_hour = int(hour);
-    t.tm_min = int(minute);
-    t.tm_sec = int(second);
+    t.tm_year = lowInt(wrapped(year) - 1900u);
+    t.tm_mon = lowInt(wrapped(month) - 1u);
+    t.tm_mday = lowInt(wrapped(day));
+    t.tm_hour = lowInt(wrapped(hour));
+    t.tm_min = lowInt(wrapped(minute));
+    t.tm_sec = lowInt(wrapped(second));
     t.tm_isdst = -1;
-    return static_cast<long long>(std::mktime(&t)) * 1000 + millis;
+    const long long seconds = static_cast<long long>(std::mktime(&t));
+    return static_cast<long long>(wrapped(seconds) * 1000u + wrapped(millis));
 }
 
 // The number of value directives in a format (each fills one list entry).

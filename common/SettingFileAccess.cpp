@@ -40,8 +40,17 @@ int SettingFileAccess::isFileExists(std::string name)
 
 int SettingFileAccess::openFile(std::string path, IniFile::fileinfo *fi)
 {
+    return openOrCreate(path, fi, nullptr);
+}
+
+int SettingFileAccess::openOrCreate(const std::string &path, IniFile::fileinfo *fi, bool *created)
+{
+    if (created)
+        *created = false;
     int result = IniFile::open(path.c_str(), fi, m_fileMode);
     if (result == IniFile::RESULT_NOT_EXIST) {
+        if (created)
+            *created = true;
         result = IniFile::create(path.c_str(), fi, m_fileMode);
         if (result != IniFile::RESULT_OK)
             print("openFile: Create Error [%d]\n", result);
@@ -114,8 +123,25 @@ bool SettingFileAccess::readSection(const std::string &name, const std::string &
 {
     if (!values)
         return false;
-    if (openFile(getFilePathName(name), &m_fileInfo) != IniFile::RESULT_OK)
+    bool created = false;
+    if (openOrCreate(getFilePathName(name), &m_fileInfo, &created) != IniFile::RESULT_OK)
         return false;
+    if (created && missing == MissingKeys::KeepDefault) {
+        // A missing file is created with its defaults at once, in one save,
+        // rather than left for a later save that a crash or a full disk may
+        // never let happen.
+        bool allWritten = true;
+        for (const auto &entry : *values)
+            allWritten = writeFileData(&m_fileInfo, section, entry.first, entry.second) &&
+                         allWritten;
+        if (!allWritten) {
+            print("readFileData: defaults of %s not saved\n", name.c_str());
+            IniFile::initFileInfo(&m_fileInfo);
+        } else {
+            (void)closeAndReport();
+        }
+        return true;
+    }
 
     std::map<std::string, std::string> result;
     for (const auto &entry : *values) {

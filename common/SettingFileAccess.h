@@ -21,8 +21,9 @@ public:
     // 0 when the file exists in the settings directory, -1 when it does not.
     int isFileExists(std::string name);
 
-    // Opens the file, creating it empty only when it does not exist. An
-    // existing file that fails to load is left alone and its code returned.
+    // Opens the file, or a new record for it when it does not exist (saved on
+    // close, never left empty on disk). An existing file that fails to load
+    // is left alone and its code returned.
     int openFile(std::string path, IniFile::fileinfo *fi);
     int closeFile(IniFile::fileinfo *fi);
     bool readFileData(IniFile::fileinfo *fi, std::string section, std::string key,
@@ -31,6 +32,7 @@ public:
                        std::string value);
 
     // Reads every key of the map; keys the file lacks keep the map's value.
+    // A missing file is created holding the map.
     bool readFileDataOrDefault(std::string name, std::string section,
                                std::map<std::string, std::string> *values);
     // Reads every key of the map; keys the file lacks are removed from it.
@@ -48,6 +50,7 @@ private:
         KeepDefault,
         Remove
     };
+    int openOrCreate(const std::string &path, IniFile::fileinfo *fi, bool *created);
     bool readSection(const std::string &name, const std::string &section,
                      std::map<std::string, std::string> *values, MissingKeys missing);
     bool closeAndReport();

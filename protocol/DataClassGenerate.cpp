@@ -68,7 +68,9 @@ void DataClassGenerate::generateDataClassMap()
             info.url = row.url ? text(row.url) : QString::fromLatin1(DataDictionary::NotDataUrl);
             info.sendFlags = int(row.flags & DataDictionary::SendFlagsMask);
             info.periodicUpdate = (row.flags & DataDictionary::Refresh) != 0;
-            info.destination = text(row.destination);
+            // Empty, not null, where no component serves the entry: the two
+            // stream differently.
+            info.destination = QString::fromLatin1(row.destination ? row.destination : "");
             open = true;
         }
         const QString command = text(row.command);

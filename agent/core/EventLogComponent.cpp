@@ -103,15 +103,25 @@ std::string EventLogComponent::ComEventLog(char *args)
     if (!event.ParseElement(&args, agentName))
         return kParseError;
     const unsigned long long lostBefore = store->LostCount();
-    store->Append(event.ToLogString());
-    const bool stored = store->LostCount() == lostBefore;
+    const bool flushed = store->Append(event.ToLogString());
+    const unsigned long long lost = store->LostCount() - lostBefore;
     // The reacting components get the event even when the disk did not take
     // it: a power failure must still start the shutdown.
     Distribute(event);
-    if (!stored) {
-        qWarning("event log: event %d could not be stored", event.getEventId());
+    if (lost > 0) {
+        lostWhileFailing += lost;
+        // One line per outage, not one per event: a long outage would
+        // otherwise flood the diagnostic log.
+        if (!storeFailing.exchange(true))
+            qWarning("event log: events cannot be written in %s (first lost: %d); they are lost "
+                     "until it can be written again",
+                     CommonDirUtils::instance()->getLogDir().c_str(), event.getEventId());
         return "RES_EVENTLOG{-1}";
     }
+    // A queued entry (store busy) tells nothing about the disk yet.
+    if (flushed && storeFailing.exchange(false))
+        qWarning("event log: events are written again; %llu were lost",
+                 lostWhileFailing.exchange(0));
     return "RES_EVENTLOG{0}";
 }
 

@@ -6,6 +6,7 @@
 #include "LogDB.h"
 #include "Receivable.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,4 +66,8 @@ private:
     std::map<int, bool> handleKinds; // true: ascending
     std::map<int, std::unique_ptr<ResultSet>> resultSets;
     int term = DEFAULT_TERM;
+    // While the day files cannot be written: reported once when it starts
+    // and once when entries are written again.
+    std::atomic<bool> storeFailing{false};
+    std::atomic<unsigned long long> lostWhileFailing{0};
 };

@@ -399,7 +399,12 @@ void SchedulerComponent::ReadSettingFile()
     IniFile::fileinfo fi;
     const int opened = IniFile::open(path.c_str(), &fi);
     if (opened != IniFile::RESULT_OK) {
-        fileUnread = opened != IniFile::RESULT_NOT_EXIST;
+        // A file that does not load is never saved over (WriteSettingFile
+        // finds it the same way), so it needs no copy aside.
+        if (opened != IniFile::RESULT_NOT_EXIST)
+            qWarning("scheduler.ini cannot be loaded (%d); it is kept as it is and schedules "
+                     "are not saved",
+                     opened);
         return;
     }
     std::vector<char> value(IniFile::MAX_LINE + 1);
@@ -486,9 +491,16 @@ void SchedulerComponent::WriteSettingFile()
         return;
     const std::string path = settingFilePath();
     IniFile::fileinfo fi;
-    if (IniFile::open(path.c_str(), &fi) != IniFile::RESULT_OK &&
-        IniFile::create(path.c_str(), &fi) != IniFile::RESULT_OK) {
-        qWarning("scheduler.ini: cannot be opened or created; not saved");
+    const int opened = IniFile::open(path.c_str(), &fi);
+    if (opened == IniFile::RESULT_NOT_EXIST) {
+        if (IniFile::create(path.c_str(), &fi) != IniFile::RESULT_OK) {
+            qWarning("scheduler.ini: cannot be created; not saved");
+            return;
+        }
+    } else if (opened != IniFile::RESULT_OK) {
+        // Replacing it would lose whatever schedules it holds.
+        qWarning("scheduler.ini cannot be loaded (%d); kept as it is, schedules not saved",
+                 opened);
         return;
     }
     IniFile::writeData(&fi, SECTION, KEY_VERSION, VERSION);

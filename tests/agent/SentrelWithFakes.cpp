@@ -10,6 +10,7 @@
 
 #include "AddressBuilder.h"
 #include "Communication.h"
+#include "CryptCodec.h"
 #include "SentrelMain.h"
 
 #include <QByteArray>
@@ -54,6 +55,8 @@ public:
             };
             for (const auto &[to, probe] : probes)
                 write(std::string("probe ") + probe + " -> " + ask(to, probe));
+            // The key the agent's codec works with.
+            write("probe crypt -> " + CryptCodec().encrypt("probe").toStdString());
             if (scripts == "early")
                 ask("Sentrel", "NOTIFY_SCRIPT_FINISHED");
         }

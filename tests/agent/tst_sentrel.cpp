@@ -1,3 +1,4 @@
+#include "CryptCodec.h"
 #include "Sentrel.h"
 #include "SettingsImportSwap.h"
 
@@ -75,6 +76,10 @@ private slots:
     void stopWithoutAgent();
     void secondAgentWithoutStopChannel();
     void stopsWithoutScriptComponent();
+    void keySettingReadAtStart_data();
+    void settingsFilesThatFailToLoadAreKept();
+    void settingsFilesNeverLeftEmpty();
+    void keySettingReadAtStart();
 
 private:
     QString eventLogDayFile() const;
@@ -84,6 +89,10 @@ private:
     // Starts the agent (with its fakes) and waits until event 1003 has reached the scripts.
     bool startAgent(QProcess &agent, const QStringList &arguments, const QString &scripts);
     int forwardStop(const QStringList &arguments);
+    // Starts the agent with its fakes and stops it again.
+    bool runAgentOnce();
+    // What the agent's runs wrote to their diagnostic logs.
+    QString diagnosticLog() const;
 
     std::unique_ptr<QTemporaryDir> dir;
 };
@@ -280,6 +289,7 @@ void TestSentrel::stopRequests()
     QCOMPARE(st.st_mode & 07777, 0755u);
 
     const QStringList probes = readLines(events()).filter("probe ");
+    CryptCodec::ENCRYPT_KEY = CryptCodec::DEFAULT_ENCRYPT_KEY;
     QCOMPARE(probes,
              (QStringList{"probe TRUNCATE_LOG_AND_MORE -> RES_TRUNCATE_LOG{0}",
                           "probe UNKNOWN_COMMAND() -> ",
@@ -287,7 +297,8 @@ void TestSentrel::stopRequests()
                           "RES_GET_HYPERV_SERVICE_INSTALLED{0}{1}",
                           "probe GET_SHUTDOWN_COUNT_STATUS() -> "
                           "RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}",
-                          "probe GET_SCHEDULE_SHUTWARN -> RES_GET_SCHEDULE_SHUTWARN{0}{600}"}));
+                          "probe GET_SCHEDULE_SHUTWARN -> RES_GET_SCHEDULE_SHUTWARN{0}{600}",
+                          "probe crypt -> " + QString(CryptCodec().encrypt("probe"))}));
     if (scripts == "early") // one of the two conditions alone does not quit
         QVERIFY(!agent.waitForFinished(Sentrel::QUIT_DELAY_MS + 500));
 
@@ -393,6 +404,119 @@ void TestSentrel::stopsWithoutScriptComponent()
     QVERIFY(agent.waitForFinished(10000));
     QCOMPARE(agent.exitCode(), 0);
     QCOMPARE(readLines(eventLogDayFile()).filter(QRegularExpression(",1004,")).size(), 1);
+}
+
+bool TestSentrel::runAgentOnce()
+{
+    QProcess agent;
+    if (!startAgent(agent, {}, "normal"))
+        return false;
+    if (forwardStop({"--stop"}) != 255 || !agent.waitForFinished(10000)) {
+        agent.kill();
+        agent.waitForFinished();
+        return false;
+    }
+    return agent.exitStatus() == QProcess::NormalExit && agent.exitCode() == 0;
+}
+
+QString TestSentrel::diagnosticLog() const
+{
+    QDir logs(root() + kProduct + "/LOG");
+    QString text;
+    for (const QString &name : logs.entryList({"QLog_Sentrel_*.log"}, QDir::Files))
+        text += readLines(logs.filePath(name)).join('\n') + '\n';
+    return text;
+}
+
+void TestSentrel::keySettingReadAtStart_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("key"); // the key in effect; empty: the codec refuses
+    QTest::addColumn<QString>("logged");
+
+    const QByteArray own = QByteArray(32, '\x5a').toHex();
+    // The built-in key without a file is what stopRequests sees; the codec's
+    // own tests cover the forms of the file.
+    QTest::newRow("deployment's key")
+        << "[CRYPT]\nENCRYPT_KEY=" + own + "\n" << own << QString();
+    QTest::newRow("63 digits: refused")
+        << "[CRYPT]\nENCRYPT_KEY=" + own.left(63) + "\n"
+        << QByteArray() << "holds an encryption key that is not 64 hexadecimal digits";
+}
+
+// The agent takes the credentials key from its settings at start; a key it
+// cannot use stops the codec, with a line in the diagnostic log that never
+// shows the key.
+void TestSentrel::keySettingReadAtStart()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, key);
+    QFETCH(QString, logged);
+
+    QVERIFY(QDir().mkpath(root() + kProduct + "/INI"));
+    {
+        QFile file(root() + kProduct + "/INI/CryptSettings.ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QVERIFY(runAgentOnce());
+
+    QString expected;
+    if (!key.isEmpty()) {
+        CryptCodec::ENCRYPT_KEY = key;
+        expected = QString(CryptCodec().encrypt("probe"));
+        CryptCodec::ENCRYPT_KEY = CryptCodec::DEFAULT_ENCRYPT_KEY;
+    }
+    QCOMPARE(readLines(events()).filter("probe crypt").value(0), "probe crypt -> " + expected);
+    const QString log = diagnosticLog();
+    if (logged.isEmpty())
+        QVERIFY2(!log.contains("CryptCodec"), qPrintable(log));
+    else
+        QVERIFY2(log.contains(logged), qPrintable(log));
+    QVERIFY(!log.contains("5a5a5a5a"));
+}
+
+// Every settings file the agent reads, in a form the INI reader refuses as a
+// whole: a run of the agent (start, stop and the saves on the way out)
+// leaves each one as it was, with no backup or copy made of it.
+void TestSentrel::settingsFilesThatFailToLoadAreKept()
+{
+    const QStringList files{"scheduler.ini",       "eventlog.ini",        "UPSParam.ini",
+                            "UPSDefaultData.ini",  "UPSData.ini",         "ComSearch.ini",
+                            "ShutdownOSParam.ini", "ShutdownUPSParam.ini", "ShutdownOption.ini",
+                            "OSController.ini",    "SentrelAppParam.ini", "CryptSettings.ini",
+                            "NetworkSettings.ini"};
+    const QString ini = root() + kProduct + "/INI/";
+    QVERIFY(QDir().mkpath(ini));
+    for (const QString &name : files) {
+        QFile file(ini + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("KEY=" + name.toUtf8() + " before any section\n[SECTION]\nKEY=1\n");
+    }
+    QVERIFY(runAgentOnce());
+
+    for (const QString &name : files) {
+        QFile file(ini + name);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        QVERIFY2(file.readAll() ==
+                     "KEY=" + name.toUtf8() + " before any section\n[SECTION]\nKEY=1\n",
+                 qPrintable(name));
+    }
+    const QStringList copies =
+        QDir(ini).entryList(QDir::Files).filter(QRegularExpression("\\.(back|unread)"));
+    QVERIFY2(copies.isEmpty(), qPrintable(copies.join(' ')));
+}
+
+// A run from an empty data root creates the settings it needs whole: no
+// settings file and no backup is ever left with 0 bytes.
+void TestSentrel::settingsFilesNeverLeftEmpty()
+{
+    QVERIFY(runAgentOnce());
+    const QFileInfoList created =
+        QDir(root() + kProduct + "/INI").entryInfoList(QDir::Files | QDir::Hidden);
+    QVERIFY(!created.isEmpty());
+    for (const QFileInfo &file : created)
+        QVERIFY2(file.size() > 0, qPrintable(file.fileName()));
 }
 
 QTEST_GUILESS_MAIN(TestSentrel)

@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(IniFile::writeData(&fi, "A", "X", "1"), 0);
         QCOMPARE(IniFile::close(&fi), 0);
         QCOMPARE(readRaw(file), QByteArray("[A]\nX=1\n\n"));
-        QCOMPARE(readRaw(backup), QByteArray(""));
+        QVERIFY(!exists(backup));
 
         QCOMPARE(IniFile::open(file.c_str(), &fi), 0);
         QCOMPARE(IniFile::writeData(&fi, "A", "X", "2"), 0);
@@ -371,15 +371,89 @@ private slots:
         UmaskGuard guard{mode_t(mask)};
         IniFile::fileinfo fi;
         QCOMPARE(IniFile::create(file.c_str(), &fi, mode_t(mode)), 0);
-        QCOMPARE(modeOf(file), mode_t(mode));
         QCOMPARE(IniFile::writeData(&fi, "A", "X", "1"), 0);
         QCOMPARE(IniFile::close(&fi), 0);
+        QCOMPARE(modeOf(file), mode_t(mode));
         QCOMPARE(IniFile::open(file.c_str(), &fi, mode_t(mode)), 0);
         QCOMPARE(IniFile::writeData(&fi, "A", "X", "2"), 0);
         QCOMPARE(IniFile::close(&fi), 0);
         QCOMPARE(modeOf(file), mode_t(mode));
         QCOMPARE(modeOf(backup), mode_t(mode));
         QCOMPARE(::umask(mode_t(mask)), mode_t(mask));
+    }
+
+    void createWritesOnlyOnSave_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // "<missing>": no file before
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray missing("<missing>");
+        const QByteArray old("[A]\nX=old\n");
+        QTest::newRow("saved on close") << missing << true << true << QByteArray("[A]\nX=1\n\n");
+        QTest::newRow("dropped before close") << missing << true << false << missing;
+        QTest::newRow("nothing written") << missing << false << true << missing;
+        QTest::newRow("existing file until the save") << old << true << false << old;
+        QTest::newRow("existing file replaced on close")
+            << old << true << true << QByteArray("[A]\nX=1\n\n");
+    }
+    // A new record touches the disk only in its one atomic save, so a crash
+    // or a full disk never leaves an empty file (or an empty backup) behind.
+    void createWritesOnlyOnSave()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, written);
+        QFETCH(bool, closed);
+        QFETCH(QByteArray, after);
+
+        const bool existed = before != "<missing>";
+        if (existed)
+            writeRaw(file, before);
+        {
+            IniFile::fileinfo fi;
+            QCOMPARE(IniFile::create(file.c_str(), &fi), 0);
+            QCOMPARE(readRaw(file), before);
+            if (written)
+                QCOMPARE(IniFile::writeData(&fi, "A", "X", "1"), 0);
+            if (closed)
+                QCOMPARE(IniFile::close(&fi), 0);
+        }
+        QCOMPARE(readRaw(file), after);
+        QCOMPARE(readRaw(backup), existed && closed ? before : QByteArray("<missing>"));
+        QVERIFY(leftovers().isEmpty());
+    }
+
+    // Loading and reading take time linear in the keys of a section: 20,000
+    // keys take a few milliseconds; a loader that looks every key up by
+    // scanning the section needs minutes.
+    void manyKeysLoadInLinearTime()
+    {
+        const int count = 20000;
+        QByteArray content("[A]\n");
+        for (int i = 0; i < count; ++i)
+            content += "KEY" + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\n";
+        content += "[B]\nKEY1=b\n";
+        writeRaw(file, content);
+
+        QElapsedTimer timer;
+        timer.start();
+        IniFile::fileinfo fi;
+        QCOMPARE(IniFile::open(file.c_str(), &fi), 0);
+        for (int i = 0; i < count; i += 1) {
+            char value[32];
+            int length = int(sizeof value) - 1;
+            const QByteArray key = "KEY" + QByteArray::number(i);
+            QCOMPARE(IniFile::readData(&fi, "A", key.constData(), value, &length), 0);
+            QCOMPARE(QByteArray(value, length), QByteArray::number(i * 7));
+        }
+        QCOMPARE(IniFile::writeData(&fi, "A", "KEY19999", "last"), 0);
+        QCOMPARE(IniFile::writeData(&fi, "A", "NEW", "n"), 0);
+        QCOMPARE(IniFile::close(&fi), 0);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+
+        const QByteArray saved = readRaw(file);
+        QVERIFY(saved.contains("\nKEY19998=139986\nKEY19999=last\nNEW=n\n\n[B]\nKEY1=b\n"));
     }
 
     void interruptedSave_data()

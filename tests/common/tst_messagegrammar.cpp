@@ -41,6 +41,18 @@ long long localMs(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime).toMSecsSinceEpoch();
 }
 
+// Days from 1 January 1970 to a proleptic Gregorian date, for UTC instants
+// far outside QDateTime's range.
+long long daysFromCivil(long long y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
 struct ParseResultData
 {
     int result;
@@ -106,6 +118,8 @@ private slots:
     void failedParseMovesNothing();
     void times_data();
     void times();
+    void extremeTimeFieldsWrap_data();
+    void extremeTimeFieldsWrap();
     void putTimeReadsBackAcrossSummerTime_data();
     void putTimeReadsBackAcrossSummerTime();
     void dispatch();
@@ -399,6 +413,50 @@ void TestMessageGrammar::times()
     QCOMPARE(r.result == 0, ok);
     if (ok)
         QCOMPARE(qlonglong(r.values[0].value.number), expected);
+}
+
+// Fields at the ends of the number range: the result wraps modulo 2^64 and
+// each field keeps its low 32 bits, with no signed overflow on the way (the
+// sanitizer pass fails on one).
+void TestMessageGrammar::extremeTimeFieldsWrap_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<qlonglong>("expected");
+
+    const long long dayMs = 86400000LL;
+    const auto wrap = [](unsigned long long v) { return qlonglong(static_cast<long long>(v)); };
+    QTest::newRow("lowest year reads as year 0")
+        << QByteArray("-9223372036854775808-01-01") << QByteArray("%d")
+        << qlonglong(daysFromCivil(0, 1, 1) * dayMs);
+    QTest::newRow("lowest month reads as month 0")
+        << QByteArray("2020--9223372036854775808-01") << QByteArray("%d")
+        << qlonglong(daysFromCivil(2019, 12, 1) * dayMs);
+    QTest::newRow("year beyond the millisecond range")
+        << QByteArray("2147483647-01-01 00:00:00.000") << QByteArray("%t")
+        << wrap(static_cast<unsigned long long>(daysFromCivil(2147483647, 1, 1)) *
+                static_cast<unsigned long long>(dayMs));
+    QTest::newRow("highest millisecond field")
+        << QByteArray("1970-01-01 00:00:01.9223372036854775807") << QByteArray("%t")
+        << wrap(1000ULL + 9223372036854775807ULL);
+    QTest::newRow("lowest millisecond field")
+        << QByteArray("1969-12-31 23:59:59.-9223372036854775808") << QByteArray("%t")
+        << wrap(0ULL - 1000ULL + 9223372036854775808ULL);
+    QTest::newRow("fields wider than 32 bits keep their low bits")
+        << QByteArray("1970-01-01 4294967297:0:-4294967296.0") << QByteArray("%t")
+        << qlonglong(3600000LL);
+}
+
+void TestMessageGrammar::extremeTimeFieldsWrap()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, format);
+    QFETCH(qlonglong, expected);
+
+    ZoneGuard guard("UTC");
+    const ParseResultData r = runParse(text, format.constData());
+    QCOMPARE(r.result, 0);
+    QCOMPARE(qlonglong(r.values[0].value.number), expected);
 }
 
 void TestMessageGrammar::putTimeReadsBackAcrossSummerTime_data()

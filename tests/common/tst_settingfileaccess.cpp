@@ -120,8 +120,8 @@ private slots:
         QCOMPARE(out.text(), QByteArray(" isFileExists : 0\n"));
     }
 
-    // A missing file is created empty and every default stays; the second
-    // call finds the empty file and gives the same.
+    // A missing file is created at once holding the defaults, in one save (no
+    // empty file, no backup); the second call reads them from it.
     void defaultsForMissingFile()
     {
         SettingFileAccess access;
@@ -130,12 +130,34 @@ private slots:
             Values values = defaults;
             StdoutCapture out;
             QVERIFY(access.readFileDataOrDefault(NAME, "S", &values));
-            QCOMPARE(out.text(), QByteArray("readFileData: Error 1 [Group : S, Key : A]\n"
-                                            "readFileData: Error 1 [Group : S, Key : B]\n"));
+            QCOMPARE(out.text(), QByteArray());
             QVERIFY(values == defaults);
-            QCOMPARE(readRaw(file), QByteArray(""));
+            QCOMPARE(readRaw(file), QByteArray("[S]\nA=1\nB=two\n\n"));
         }
         QVERIFY(!exists(backup));
+    }
+
+    // Without defaults there is nothing to put in a missing file: none is made.
+    void missingFileWithoutDefaults()
+    {
+        SettingFileAccess access;
+        Values values{{"A", "1"}};
+        QVERIFY(access.readFileData(NAME, "S", &values));
+        QVERIFY(values.empty());
+        QVERIFY(!exists(file));
+    }
+
+    // A default the file cannot hold leaves no file at all, not a part of one.
+    void unwritableDefaultCreatesNothing()
+    {
+        SettingFileAccess access;
+        Values values{{"A", "1"}, {"B", "line\nbreak"}};
+        const Values defaults = values;
+        StdoutCapture out;
+        QVERIFY(access.readFileDataOrDefault(NAME, "S", &values));
+        QVERIFY(values == defaults);
+        QVERIFY(out.text().contains("defaults of Test.ini not saved"));
+        QVERIFY(!exists(file));
     }
 
     void readsSection_data()
@@ -172,15 +194,15 @@ private slots:
         QVERIFY(!exists(backup));
     }
 
-    // A missing file gets one section with every key in byte-wise order; the
-    // next write keeps keys the map lacks and leaves the first version as the
-    // backup.
+    // A missing file gets one section with every key in byte-wise order, in
+    // one save; the next write keeps keys the map lacks and leaves the first
+    // version as the backup.
     void writesSection()
     {
         SettingFileAccess access;
         QVERIFY(access.writeFileData(NAME, "S", Values{{"b", "2"}, {"a", "1"}, {"C", "3"}}));
         QCOMPARE(readRaw(file), QByteArray("[S]\nC=3\na=1\nb=2\n\n"));
-        QCOMPARE(readRaw(backup), QByteArray(""));
+        QVERIFY(!exists(backup)); // nothing came before
 
         QVERIFY(access.writeFileData(NAME, "S", Values{{"a", "9"}}));
         QCOMPARE(readRaw(file), QByteArray("[S]\nC=3\na=9\nb=2\n\n"));

@@ -46,6 +46,7 @@ private slots:
     void entryOrder();
     void destinations_data();
     void destinations();
+    void emptyDestinationOnTheWire();
     void sendFlagsDistribution_data();
     void sendFlagsDistribution();
     void commandsShareEntryFields();
@@ -180,8 +181,30 @@ void TestDataClassController::destinations()
             entry->commandMap.isEmpty() ? QString() : entry->commandMap.first()->destination;
         if (d == destination)
             ++count;
+        // Empty and null differ on the wire, so a command never carries null.
+        for (const CommandClass *command : qAsConst(entry->commandMap))
+            QVERIFY2(!command->destination.isNull(), qPrintable(command->commandName));
     }
     QCOMPARE(count, entries);
+}
+
+// A command that stays in the console streams its destination as an empty
+// string (length 0), not as a null one (length 0xFFFFFFFF).
+void TestDataClassController::emptyDestinationOnTheWire()
+{
+    const DataClass *entry = controller->dataClassMap.value("DATA_LOCAL_ID_AGENT_LIST");
+    QVERIFY(entry && !entry->commandMap.isEmpty());
+    const CommandClass *command = entry->commandMap.first();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << *command;
+    QDataStream in(bytes);
+    QString name;
+    QString item;
+    quint32 destinationLength = 0;
+    in >> name >> item >> destinationLength;
+    QCOMPARE(name, command->commandName);
+    QCOMPARE(destinationLength, quint32(0));
 }
 
 void TestDataClassController::sendFlagsDistribution_data()

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,10 @@ private slots:
     void outletTypes();
     void rawCommandLength();
     void refusedWriteKeepsTheConnection();
+    void extraStatusLoadText_data();
+    void extraStatusLoadText();
+    void propertyOfUnreadableKey();
+    void propertyWriteRefusedByTheUps();
 
 private:
     // One connection for the control tables: writes leave nothing behind in the cache.
@@ -171,6 +176,90 @@ void TestLibClient::rawCommandLength()
     QCOMPARE(codeOf([&] { m_client->SendRawCmd("ABCDEFGHIJKLMNOP", buffer, &size, false); }),
              UT_ERR_PARAMETER);
     QCOMPARE(m_conn->sends("ABCDEFGHIJKLMNOP"), 0);
+}
+
+void TestLibClient::extraStatusLoadText_data()
+{
+    QTest::addColumn<QString>("load");
+    // loadAWatt, loadAVA, loadBWatt, loadBVA, loadCWatt, loadCVA, loadTotalWatt, loadTotalVA
+    QTest::addColumn<QList<uint>>("words");
+
+    const uint na = UT_NOT_AVAILABLE;
+    QTest::newRow("A, B, C and T") << "A:0100W/0120VA,B:0200W/0240VA,C:0300W/0360VA,T:0600W/0720VA"
+                                   << QList<uint>{100, 120, 200, 240, 300, 360, 600, 720};
+    QTest::newRow("T alone") << "T:0100W/0120VA" << QList<uint>{na, na, na, na, na, na, 100, 120};
+    QTest::newRow("A and B: the scan stops at the end")
+        << "A:0100W/0120VA,B:0200W/0240VA" << QList<uint>{100, 120, 200, 240, na, na, na, na};
+    QTest::newRow("A then something else")
+        << "A:0100W/0120VA,X" << QList<uint>{100, 120, na, na, na, na, na, na};
+    QTest::newRow("A not at the start fills nothing")
+        << "XA:0100W/0120VA" << QList<uint>{na, na, na, na, na, na, na, na};
+    QTest::newRow("T behind another group fills nothing")
+        << "B:0200W/0240VA,T:0100W/0120VA" << QList<uint>{na, na, na, na, na, na, na, na};
+    QTest::newRow("one character") << "T" << QList<uint>{na, na, na, na, na, na, na, na};
+}
+
+// The load text as the UPS reports it, group by group; what the scan does not
+// reach stays unavailable, and the three measurements come in tenths.
+void TestLibClient::extraStatusLoadText()
+{
+    QFETCH(QString, load);
+    QFETCH(QList<uint>, words);
+
+    FakeConnection *conn = scriptedUps();
+    conn->script("LC", load.toStdString());
+    conn->script("TPb", "30.5");
+    conn->script("TPc", "41.0");
+    conn->script("Bv2", "13.6");
+    CLibClientDirect client;
+    client.SetConnection(conn);
+    UPS_EXTRA_STATUS_SET status;
+    QCOMPARE(codeOf([&] { client.GetUPSExtraStatus(&status); }), UT_SUCCESS);
+    QCOMPARE(status.batteryTemperature, 305u);
+    QCOMPARE(status.circuitTemperature, 410u);
+    QCOMPARE(status.batteryVoltage, 136u);
+    const QList<uint> read{status.loadAWatt, status.loadAVA,       status.loadBWatt,
+                           status.loadBVA,   status.loadCWatt,     status.loadCVA,
+                           status.loadTotalWatt, status.loadTotalVA};
+    QCOMPARE(read, words);
+}
+
+// A key whose capability bit is clear is not read: an empty text and success,
+// without a question to the UPS.
+void TestLibClient::propertyOfUnreadableKey()
+{
+    FakeConnection *conn = scriptedUps();
+    conn->script("CF4", allBitsExcept({{2, 3}}));
+    conn->script("PSNR", "SN12345");
+    CLibClientDirect client;
+    client.SetConnection(conn);
+    char buffer[64];
+    std::memset(buffer, '#', sizeof buffer);
+    unsigned long size = sizeof buffer;
+    QCOMPARE(codeOf([&] { client.GetProperty("SERIAL", buffer, &size); }), UT_SUCCESS);
+    QCOMPARE(QByteArray(buffer), QByteArray());
+    QCOMPARE(conn->sends("PSNR"), 0);
+
+    size = sizeof buffer;
+    QCOMPARE(codeOf([&] { client.GetProperty("NO_SUCH_KEY", buffer, &size); }),
+             UT_ERR_PARAMETER);
+}
+
+// A write the UPS answers with anything but "OK" fails as a lost connection,
+// and the next write goes out as usual.
+void TestLibClient::propertyWriteRefusedByTheUps()
+{
+    FakeConnection *conn = scriptedUps();
+    conn->script("Bf", "NAK");
+    conn->script("Bn", "OK");
+    CLibClientDirect client;
+    client.SetConnection(conn);
+    QCOMPARE(codeOf([&] { client.SetProperty("BUZZER_ONOFF", "1"); }), UT_ERR_NOT_CONNECTED);
+    QCOMPARE(conn->sends("Bf"), 1);
+    QCOMPARE(codeOf([&] { client.SetProperty("BUZZER_ONOFF", "0"); }), UT_SUCCESS);
+    QCOMPARE(conn->sends("Bn"), 1);
+    QCOMPARE(codeOf([&] { client.SetProperty("BUZZER_ONOFF", "2"); }), UT_ERR_PARAMETER);
+    QCOMPARE(conn->sends("Bf"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLibClient)

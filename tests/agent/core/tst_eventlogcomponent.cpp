@@ -69,6 +69,27 @@ QString dayFile(const QDate &day)
            day.toString("MMdd") + ".txt";
 }
 
+// The "event log:" warnings issued while it lives.
+class WarningCapture
+{
+public:
+    WarningCapture() { previous = qInstallMessageHandler(&WarningCapture::handler); }
+    ~WarningCapture() { qInstallMessageHandler(previous); }
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg && message.startsWith("event log:"))
+            lines() << message;
+    }
+    QtMessageHandler previous = nullptr;
+};
+
 QString iniFile()
 {
     return QString::fromStdString(CommonDirUtils::instance()->getIniDir()) + "/eventlog.ini";
@@ -93,6 +114,8 @@ private slots:
     void trimsOldDaysAtStart();
     void unreadableStoredLine();
     void lostEntryReportedButDistributed();
+    void outageReportedOncePerOutage_data();
+    void outageReportedOncePerOutage();
     void agentNameCut_data();
     void agentNameCut();
 
@@ -426,6 +449,74 @@ void TestEventLogComponent::lostEntryReportedButDistributed()
     QCOMPARE(ask("EVENTLOG(1001,\"power failure\")"), QString("RES_EVENTLOG{-1}"));
     QCOMPARE(journal.calls.size(), 3);
     QVERIFY(journal.calls.first().startsWith("ShtdnController:DISTRIBUTE_EVENT(1001,"));
+}
+
+void TestEventLogComponent::outageReportedOncePerOutage_data()
+{
+    // Ways to make the log unwritable that hold for root too.
+    QTest::addColumn<bool>("folderAsFile"); // else a directory takes today's file's place
+    QTest::newRow("day file is a directory") << false;
+    QTest::newRow("log folder is a file") << true;
+}
+
+// While the log cannot be written the events are lost, the agent says so
+// once in its diagnostic log and goes on; once the log is written again it
+// says so with the number lost, and a later outage is reported again.
+void TestEventLogComponent::outageReportedOncePerOutage()
+{
+    QFETCH(bool, folderAsFile);
+
+    const QString logDir = QString::fromStdString(CommonDirUtils::instance()->getLogDir());
+    const QString day = dayFile(QDate::currentDate());
+    QVERIFY(QDir().mkpath(logDir));
+    auto obstruct = [&]() {
+        if (folderAsFile) {
+            QVERIFY(QDir().rename(logDir, logDir + ".away"));
+            QFile file(logDir);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QFile::rename(day, day + ".away"));
+            QVERIFY(QDir().mkdir(day));
+        }
+    };
+    auto restore = [&]() {
+        if (folderAsFile) {
+            QVERIFY(QFile::remove(logDir));
+            QVERIFY(QDir().rename(logDir + ".away", logDir));
+        } else {
+            QVERIFY(QDir().rmdir(day));
+            QVERIFY(QFile::rename(day + ".away", day));
+        }
+    };
+
+    EventLogComponent log(bus.get());
+    WarningCapture capture;
+    WarningCapture::lines().clear();
+    QCOMPARE(ask("EVENTLOG(1001,\"before\")"), QString("RES_EVENTLOG{0}"));
+
+    obstruct();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(ask("EVENTLOG(1002,\"lost\")"), QString("RES_EVENTLOG{-1}"));
+    QCOMPARE(WarningCapture::lines().size(), 1);
+    QVERIFY(WarningCapture::lines().at(0).contains("cannot be written in " + logDir));
+
+    restore();
+    QCOMPARE(ask("EVENTLOG(1001,\"after\")"), QString("RES_EVENTLOG{0}"));
+    QCOMPARE(ask("EVENTLOG(1001,\"after again\")"), QString("RES_EVENTLOG{0}"));
+    QCOMPARE(WarningCapture::lines().size(), 2);
+    QCOMPARE(WarningCapture::lines().at(1),
+             QString("event log: events are written again; 3 were lost"));
+
+    obstruct();
+    QCOMPARE(ask("EVENTLOG(1002,\"lost\")"), QString("RES_EVENTLOG{-1}"));
+    QCOMPARE(WarningCapture::lines().size(), 3);
+    restore();
+
+    QFile file(day);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QCOMPARE(written.count('\n'), 3);
+    QVERIFY(!written.contains("lost"));
 }
 
 void TestEventLogComponent::agentNameCut_data()

@@ -7,7 +7,9 @@
 #include "SchedulerComponent.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,6 +81,9 @@ private slots:
     void searchAndNextShutdown();
     void settingsRoundTrip();
     void badRecordSkippedAndKept();
+    void fileThatFailsToLoadIsKept_data();
+    void fileThatFailsToLoadIsKept();
+    void missingFileSavedWhole();
     void warningTimeInFile_data();
     void warningTimeInFile();
     void commandErrors_data();
@@ -547,6 +552,58 @@ void TestSchedulerComponent::badRecordSkippedAndKept()
     start();
     ask("SET_SCHEDULE_SHUTWARN(200)");
     QVERIFY(!QFile::exists(path + ".unread.1"));
+}
+
+void TestSchedulerComponent::fileThatFailsToLoadIsKept_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: a directory takes the file's place
+
+    QTest::newRow("key before the first section")
+        << QByteArray("SCHEDULE_DATA={5,0,0,0,2017-05-02 10:00,0,0,\"\"}\n[SCHEDULER]\n"
+                      "VERSION=1.0.0\n");
+    QTest::newRow("directory") << QByteArray();
+}
+
+// A file the INI reader refuses as a whole is never saved over: neither a
+// change nor the save at the end replaces it, and no backup is made of it.
+void TestSchedulerComponent::fileThatFailsToLoadIsKept()
+{
+    QFETCH(QByteArray, content);
+
+    const QString path = QString::fromStdString(SchedulerComponent::settingFilePath());
+    if (content.isEmpty()) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    start();
+    QVERIFY(setSchedule("0,0,0,0,2017-05-03 10:00,0,0,\"\"") > 0);
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(200)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    scheduler.reset();
+
+    if (content.isEmpty()) {
+        QVERIFY(QFileInfo(path).isDir());
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+    QVERIFY(!QFile::exists(path + ".back"));
+    QVERIFY(!QFile::exists(path + ".unread"));
+}
+
+// A missing file is written once, whole: no empty file and no empty backup.
+void TestSchedulerComponent::missingFileSavedWhole()
+{
+    const QString path = QString::fromStdString(SchedulerComponent::settingFilePath());
+    start();
+    QVERIFY(setSchedule("0,0,0,0,2017-05-03 10:00,0,0,\"\"") > 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("SCHEDULE_DATA={1,0,0,0,2017-05-03 10:00,0,0,\"\"}"));
+    QVERIFY(!QFile::exists(path + ".back"));
 }
 
 void TestSchedulerComponent::warningTimeInFile_data()

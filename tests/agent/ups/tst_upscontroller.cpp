@@ -163,6 +163,8 @@ private slots:
     void dataLogPeriodFollowsPowerSource();
     void selfTestEvaluation_data();
     void selfTestEvaluation();
+    void trayRepliesWithUps_data();
+    void trayRepliesWithUps();
     void remoteAgentReplyCarriesQuotedModel();
     void writerEvents_data();
     void writerEvents();
@@ -854,6 +856,74 @@ void TestUpsController::selfTestEvaluation()
         retarder->take().contains("SET_RETARD(UPSController,10000,\"CHECK_UPS_TEST_STATUS(2)\")"),
         recheck);
     QCOMPARE(controller->getSelfTestTime().empty(), recheck);
+}
+
+void TestUpsController::trayRepliesWithUps_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("upsStatus");
+    QTest::addColumn<uint>("level");
+    QTest::addColumn<uint>("minutes");
+    QTest::addColumn<uint>("flags");
+    QTest::addColumn<bool>("selfTest"); // a self-test is evaluated first
+    QTest::addColumn<QString>("reply");
+
+    const QString info = "GET_UPS_INFO_FOR_TRAYICON()";
+    const QString events = "GET_UPS_EVENT()";
+    const int normal = UPS_STATUS_NORMAL;
+    QTest::newRow("battery: remaining minutes as seconds")
+        << info << normal << 80u << 25u << 0u << false
+        << "RES_GET_UPS_INFO_FOR_TRAYICON{0}{80,1500}";
+    QTest::newRow("battery: nothing left") << info << normal << 0u << 0u << 0u << false
+                                           << "RES_GET_UPS_INFO_FOR_TRAYICON{0}{0,0}";
+    QTest::newRow("battery: invalid markers")
+        << info << normal << uint(UT_NOT_AVAILABLE) << uint(UT_NOT_AVAILABLE) << 0u << false
+        << "RES_GET_UPS_INFO_FOR_TRAYICON{0}{-1,-1}";
+    QTest::newRow("events: on line") << events << normal << 100u << 30u << 0u << false
+                                     << "RES_GET_UPS_EVENT{0}{0}{\"24\"}";
+    QTest::newRow("events: on battery")
+        << events << int(UPS_STATUS_BACKUP) << 90u << 20u << 0x2u << false
+        << "RES_GET_UPS_EVENT{0}{7}{\"16,25\"}";
+    QTest::newRow("events: weak battery found by the self-test")
+        << events << int(UPS_STATUS_ABNORMAL) << 100u << 30u << 0x10u << true
+        << "RES_GET_UPS_EVENT{0}{6}{\"10,11\"}";
+    QTest::newRow("events: failed self-test")
+        << events << int(UPS_STATUS_ABNORMAL) << 100u << 30u << 0x8u << true
+        << "RES_GET_UPS_EVENT{0}{6}{\"13,12\"}";
+    QTest::newRow("events: failed self-test without a code")
+        << events << int(UPS_STATUS_STANDBY) << 100u << 30u << 0u << true
+        << "RES_GET_UPS_EVENT{0}{2}";
+}
+
+// The tray's two questions with a UPS connected, answered from what the last
+// observation saw (and the last self-test found).
+void TestUpsController::trayRepliesWithUps()
+{
+    QFETCH(QString, command);
+    QFETCH(int, upsStatus);
+    QFETCH(uint, level);
+    QFETCH(uint, minutes);
+    QFETCH(uint, flags);
+    QFETCH(bool, selfTest);
+    QFETCH(QString, reply);
+
+    standardUps();
+    startConnected();
+    {
+        std::lock_guard<std::recursive_mutex> lock(fake().mutex);
+        FakeUpsUnit &unit = fake().unit(kPort);
+        unit.status.upsStatus = static_cast<UPS_STATUS>(upsStatus);
+        unit.status.batteryLevel = level;
+        unit.status.remainingTime = minutes;
+        unit.abnormal.flag = flags;
+    }
+    send("OBSERVE_UPS_STATUS");
+    if (selfTest) {
+        send("CHECK_UPS_TEST_STATUS(2)");
+        QVERIFY(controller->getSelfTestState() == UPSController::SELF_TEST_BATTERY_WEAK ||
+                controller->getSelfTestState() == UPSController::SELF_TEST_FAILED);
+    }
+    QCOMPARE(QString::fromStdString(send(command.toStdString())), reply);
 }
 
 void TestUpsController::remoteAgentReplyCarriesQuotedModel()
