@@ -180,51 +180,29 @@ bool BoundedVariantReader::readVariant(QVariant &value)
 
 bool BoundedVariantReader::readBuiltin(int typeId, bool isNull, QVariant &value)
 {
+    // Containers and date-times by this reader, into a variant of their type.
+    auto readAs = [&](auto read, auto empty) {
+        if (!read(empty))
+            return false;
+        value = makeVariant(typeId, empty, isNull);
+        return true;
+    };
     switch (typeId) {
     case QMetaType::UnknownType:
         return true; // an invalid variant has no value
-    case QMetaType::QVariantList: {
-        QVariantList list;
-        if (!readVariantList(list))
-            return false;
-        value = makeVariant(typeId, list, isNull);
-        return true;
-    }
-    case QMetaType::QStringList: {
-        QStringList list;
-        if (!readStringList(list))
-            return false;
-        value = makeVariant(typeId, list, isNull);
-        return true;
-    }
-    case QMetaType::QByteArrayList: {
-        QByteArrayList list;
-        if (!readByteArrayList(list))
-            return false;
-        value = makeVariant(typeId, list, isNull);
-        return true;
-    }
-    case QMetaType::QVariantMap: {
-        QVariantMap map;
-        if (!readVariantMap(map))
-            return false;
-        value = makeVariant(typeId, map, isNull);
-        return true;
-    }
-    case QMetaType::QVariantHash: {
-        QVariantHash hash;
-        if (!readVariantHash(hash))
-            return false;
-        value = makeVariant(typeId, hash, isNull);
-        return true;
-    }
-    case QMetaType::QDateTime: {
-        QDateTime dateTime;
-        if (!readDateTime(dateTime))
-            return false;
-        value = makeVariant(typeId, dateTime, isNull);
-        return true;
-    }
+    case QMetaType::QVariantList:
+        return readAs([this](QVariantList &list) { return readVariantList(list); }, QVariantList());
+    case QMetaType::QStringList:
+        return readAs([this](QStringList &list) { return readStringList(list); }, QStringList());
+    case QMetaType::QByteArrayList:
+        return readAs([this](QByteArrayList &list) { return readByteArrayList(list); },
+                      QByteArrayList());
+    case QMetaType::QVariantMap:
+        return readAs([this](QVariantMap &map) { return readVariantMap(map); }, QVariantMap());
+    case QMetaType::QVariantHash:
+        return readAs([this](QVariantHash &hash) { return readVariantHash(hash); }, QVariantHash());
+    case QMetaType::QDateTime:
+        return readAs([this](QDateTime &dateTime) { return readDateTime(dateTime); }, QDateTime());
     default:
         break;
     }
