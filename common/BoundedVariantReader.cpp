@@ -340,26 +340,31 @@ bool BoundedVariantReader::readVariantHash(QVariantHash &hash)
     return readAssociation(*this, stream, hash, [this](QString &key) { return readBlock(key); });
 }
 
-bool BoundedVariantReader::readVariant(const QByteArray &bytes, QVariant *value, int version)
+namespace {
+
+// One value of the kind from the whole of bytes.
+template <typename T>
+bool readWhole(const QByteArray &bytes, T *value, int version,
+               bool (BoundedVariantReader::*read)(T &))
 {
     QDataStream in(bytes);
     in.setVersion(version);
-    QVariant read;
-    if (!BoundedVariantReader(in).readVariant(read) || !in.atEnd())
+    T result;
+    if (!(BoundedVariantReader(in).*read)(result) || !in.atEnd())
         return false;
     if (value)
-        *value = read;
+        *value = result;
     return true;
+}
+
+} // namespace
+
+bool BoundedVariantReader::readVariant(const QByteArray &bytes, QVariant *value, int version)
+{
+    return readWhole(bytes, value, version, &BoundedVariantReader::readVariant);
 }
 
 bool BoundedVariantReader::readVariantList(const QByteArray &bytes, QVariantList *list, int version)
 {
-    QDataStream in(bytes);
-    in.setVersion(version);
-    QVariantList read;
-    if (!BoundedVariantReader(in).readVariantList(read) || !in.atEnd())
-        return false;
-    if (list)
-        *list = read;
-    return true;
+    return readWhole(bytes, list, version, &BoundedVariantReader::readVariantList);
 }
