@@ -41,6 +41,8 @@ class Sentrel : public QCoreApplication, public Receivable, public BSDSignalCall
     Q_OBJECT
 
 public:
+    // The bus messages this component reads (public for the grammar's fuzz target).
+    static dispatch_table_elem *getDispatchTable();
     static constexpr const char *SENTREL_ARG_STOP = "--stop";
     static constexpr const char *SENTREL_ARG_START = "--start";
     static constexpr const char *ARG_CMD_SPLIT_KEY = ",";
@@ -86,7 +88,6 @@ private:
     void registPeriodicProc();
     void includeImportFile();
     void setSingleLocalSocket();
-    static dispatch_table_elem *getDispatchTable();
     static int cmdTruncateLog(message_header *, parameter *, void *context);
     static int cmdNotifyScriptFinished(message_header *, parameter *, void *context);
     int execTruncateLog();

@@ -1,12 +1,12 @@
 #include "LocalSocketBlock.h"
 
+#include "BoundedVariantReader.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
 namespace {
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_4;
-// A streamed QVariant holds at least its 32-bit type id and its null flag.
-constexpr qint64 kMinVariantSize = 5;
 } // namespace
 
 QByteArray makeLocalSocketBlock(const QVariant &command, const QVariantList &arguments)
@@ -41,23 +41,12 @@ bool readLocalSocketBlockBody(const QByteArray &body, QVariant *command, QVarian
     QVariantList readArguments;
     QDataStream in(body);
     in.setVersion(kStreamVersion);
-    if (!in.atEnd())
-        in >> readCommand;
-    if (in.status() == QDataStream::Ok && !in.atEnd()) {
-        // The list is read by hand so that a count larger than the bytes left
-        // is refused before anything is reserved for it.
-        quint32 count = 0;
-        in >> count;
-        const qint64 left = in.device()->bytesAvailable();
-        if (in.status() != QDataStream::Ok || qint64(count) * kMinVariantSize > left)
-            return false;
-        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-            QVariant element;
-            in >> element;
-            readArguments.append(element);
-        }
-    }
-    if (in.status() != QDataStream::Ok)
+    // The peer is another process: every value goes through the bounded
+    // reader, which takes no user types.
+    BoundedVariantReader reader(in);
+    if (!in.atEnd() && !reader.readVariant(readCommand))
+        return false;
+    if (!in.atEnd() && !reader.readVariantList(readArguments))
         return false;
     if (command)
         *command = readCommand;

@@ -29,13 +29,6 @@ void closeDescriptor(int &fd)
     fd = -1;
 }
 
-uint32_t headerValue(const std::vector<char> &header, int index)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, header.data() + index * sizeof(uint32_t), sizeof(value));
-    return value;
-}
-
 } // namespace
 
 NamedFifo::NamedFifo(int writeTimeoutMs) : writeTimeoutMs(writeTimeoutMs)
@@ -116,7 +109,7 @@ bool NamedFifo::Start(FifoEventObserver *newObserver)
     if (!openFDs())
         return false;
     drainWake();
-    resetReceive(ModeHeader, kHeaderSize);
+    frames.reset();
     running = true;
     state = StateReaderRunning;
     readerThread = std::thread(&NamedFifo::thread_entry, this);
@@ -310,58 +303,34 @@ void NamedFifo::readPipeData()
 {
     // Never read past the piece being collected, so each frame is parsed on
     // its own.
-    const std::size_t held = buffer.size();
-    const std::size_t missing = std::size_t(expectedSize) - held;
-    buffer.resize(held + missing);
-    const ssize_t got = ::read(readerFd, buffer.data() + held, missing);
+    readBuffer.resize(frames.missing());
+    const ssize_t got = ::read(readerFd, readBuffer.data(), readBuffer.size());
     if (got <= 0) {
-        buffer.resize(held);
         if (got == 0)
             onPipeCloseDetect();
         return;
     }
-    buffer.resize(held + std::size_t(got));
-    if (buffer.size() < expectedSize)
-        return;
-
+    const FifoFrameReader::Frame frame = frames.take(readBuffer.data(), std::size_t(got));
     FifoEventObserver *const current = observer;
-    if (receiveMode == ModeData) {
-        if (current)
-            current->RecvData(dataId, buffer);
-        resetReceive(ModeHeader, kHeaderSize);
-        return;
-    }
-
-    const uint32_t magic = headerValue(buffer, 0);
-    const uint32_t type = headerValue(buffer, 1);
-    const uint32_t first = headerValue(buffer, 2);
-    const uint32_t second = headerValue(buffer, 3);
-    buffer.clear();
-    if (magic != kMagic)
-        return;
-    switch (type) {
-    case FrameOpen:
+    switch (frame.kind) {
+    case FifoFrameReader::Frame::Open:
         onOpenCmd();
         break;
-    case FrameClose:
+    case FifoFrameReader::Frame::Close:
         onCloseCmd();
         break;
-    case FrameData:
-        if (first > kMaxDataLength) {
-            dropLink();
-        } else if (first == 0) {
-            if (current)
-                current->RecvData(second, std::vector<char>());
-        } else {
-            dataId = second;
-            resetReceive(ModeData, first);
-        }
-        break;
-    case FrameCustom:
+    case FifoFrameReader::Frame::Data:
         if (current)
-            current->RecvCustom(first, second);
+            current->RecvData(frame.first, frame.data);
         break;
-    default:
+    case FifoFrameReader::Frame::Custom:
+        if (current)
+            current->RecvCustom(frame.first, frame.second);
+        break;
+    case FifoFrameReader::Frame::TooLong:
+        dropLink();
+        break;
+    case FifoFrameReader::Frame::None:
         break;
     }
 }
@@ -403,7 +372,7 @@ void NamedFifo::onPipeCloseDetect()
     std::lock_guard<std::recursive_mutex> guard(lock);
     closeWriter(true);
     openHolder();
-    resetReceive(ModeHeader, kHeaderSize);
+    frames.reset();
 }
 
 void NamedFifo::dropLink()
@@ -428,16 +397,9 @@ void NamedFifo::dropLink()
         if (!ready)
             running = false;
     }
-    resetReceive(ModeHeader, kHeaderSize);
+    frames.reset();
     if (FifoEventObserver *current = observer)
         current->PipeClosed();
-}
-
-void NamedFifo::resetReceive(ReceiveMode mode, uint64_t expected)
-{
-    receiveMode = mode;
-    expectedSize = expected;
-    buffer.clear();
 }
 
 void NamedFifo::wakeReader()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FifoEventObserver.h"
+#include "FifoFrameReader.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,27 +18,21 @@ namespace Fifo {
 // its peers; the other side opens them and may come and go. A reader thread
 // parses incoming frames and reports them to the observer.
 //
-// Frame: a 16-byte header of four native-order 32-bit values (magic 0x88A,
-// type, two values); a data frame is followed by as many bytes as its first
-// value says.
+// Frames: see FifoFrameReader.
 //
 // Programs using this ignore SIGPIPE (ignoreBrokenPipeSignal()), so that a
 // write to a vanished reader fails instead of ending the process.
 class NamedFifo
 {
 public:
-    static constexpr uint32_t kMagic = 0x88A;
-    enum FrameType : uint32_t
-    {
-        FrameOpen = 1,
-        FrameClose = 2,
-        FrameData = 3,
-        FrameCustom = 4
-    };
-    static constexpr std::size_t kHeaderSize = 16;
-    // A data frame announcing more than this drops the link: no sender in
-    // the system needs more, and it keeps a peer from growing our memory.
-    static constexpr uint32_t kMaxDataLength = 64 * 1024;
+    static constexpr uint32_t kMagic = FifoFrameReader::kMagic;
+    using FrameType = FifoFrameReader::FrameType;
+    static constexpr FrameType FrameOpen = FifoFrameReader::FrameOpen;
+    static constexpr FrameType FrameClose = FifoFrameReader::FrameClose;
+    static constexpr FrameType FrameData = FifoFrameReader::FrameData;
+    static constexpr FrameType FrameCustom = FifoFrameReader::FrameCustom;
+    static constexpr std::size_t kHeaderSize = FifoFrameReader::kHeaderSize;
+    static constexpr uint32_t kMaxDataLength = FifoFrameReader::kMaxDataLength;
     // How long a write may wait for a full pipe to drain before the link is
     // given up.
     static constexpr int kDefaultWriteTimeoutMs = 10000;
@@ -77,13 +72,6 @@ public:
     static bool isFileExists(const std::string &path);
 
 private:
-    enum ReceiveMode
-    {
-        ModeHeader = 0,
-        ModeData = 1,
-        ModeDiscard = 2
-    };
-
     bool openFDs();
     void closeFds();
     bool openHolder();
@@ -98,7 +86,6 @@ private:
     void onCloseCmd();
     void onPipeCloseDetect();
     void dropLink();
-    void resetReceive(ReceiveMode mode, uint64_t expected);
     void wakeReader();
     void drainWake();
     bool sendFrame(uint32_t type, uint32_t first, uint32_t second, const void *data,
@@ -114,10 +101,8 @@ private:
     std::string writePath;
     std::atomic<FifoEventObserver *> observer{nullptr};
     std::recursive_mutex lock;
-    std::vector<char> buffer;
-    int receiveMode = ModeHeader;
-    uint64_t expectedSize = kHeaderSize;
-    uint32_t dataId = 0;
+    FifoFrameReader frames;
+    std::vector<char> readBuffer;
     std::atomic<int> state{StateNotInitialised};
     std::atomic<bool> running{false};
     std::thread readerThread;

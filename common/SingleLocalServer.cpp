@@ -10,12 +10,13 @@
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace {
 // How long the start-up probe waits for a live server to accept.
 constexpr int kProbeTimeoutMs = 1000;
-// Slice of the request wait, so that a stop is noticed soon.
-constexpr int kWaitSliceMs = 200;
+// How long a stop waits for replies still being written.
+constexpr int kExitFlushMs = 1000;
 } // namespace
 
 SingleLocalServer::SingleLocalServer(QObject *parent, int requestTimeoutMs)
@@ -85,8 +86,6 @@ bool SingleLocalServer::connectServer()
 
 void SingleLocalServer::newReceiveSocket()
 {
-    // Connections are served one after the other on this thread; later ones
-    // wait in the listener's queue meanwhile.
     while (listener && listener->hasPendingConnections() && !stopping) {
         QLocalSocket *socket = listener->nextPendingConnection();
         if (socket)
@@ -104,33 +103,59 @@ void SingleLocalServer::serveConnection(QLocalSocket *socket)
         delete connection;
         return;
     }
+    if (reading.size() >= kMaxReadingConnections) {
+        qWarning("single-request server %s: %d requests arriving, refused one more",
+                 qPrintable(serverName), int(reading.size()));
+        delete connection;
+        return;
+    }
 
+    reading.insert(connection);
+    auto *deadline = new QTimer(connection);
+    deadline->setObjectName(QStringLiteral("requestDeadline"));
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this,
+            [this, connection] { readRequest(connection, true); });
+    connect(socket, &QLocalSocket::readyRead, this,
+            [this, connection] { readRequest(connection, false); });
+    connect(socket, &QLocalSocket::disconnected, this,
+            [this, connection] { readRequest(connection, false); });
+    deadline->start(requestTimeoutMs);
+    // The request may have arrived with the connection.
+    readRequest(connection, false);
+}
+
+void SingleLocalServer::readRequest(SingleLocalServerSocket *connection, bool timedOut)
+{
+    if (!reading.contains(connection))
+        return;
+    QLocalSocket *socket = connection->socket();
+    const qint64 length = localSocketBlockLength(socket->peek(kLocalSocketBlockHeaderSize));
+    const bool refused = length > kLocalSocketBlockMaxBody ||
+                         (length < 0 && socket->bytesAvailable() >= kLocalSocketBlockHeaderSize);
+    const bool complete =
+        !refused && length >= 0 && socket->bytesAvailable() >= kLocalSocketBlockHeaderSize + length;
+    if (!complete && !refused && !timedOut && !stopping &&
+        socket->state() == QLocalSocket::ConnectedState)
+        return; // more is to come
+
+    reading.remove(connection);
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    if (QTimer *deadline = connection->findChild<QTimer *>(QStringLiteral("requestDeadline")))
+        deadline->stop();
     QVariant command;
     QVariantList arguments;
-    if (!readRequest(socket, &command, &arguments)) {
+    bool valid = false;
+    if (complete) {
+        socket->read(kLocalSocketBlockHeaderSize);
+        valid = readLocalSocketBlockBody(socket->read(length), &command, &arguments);
+    }
+    if (!valid) {
         responseData(connection, defaultReply(), QVariantList());
         return;
     }
     const QString key = addLocalSocket(connection);
     emit receiveData(key, command, arguments);
-}
-
-bool SingleLocalServer::readRequest(QLocalSocket *socket, QVariant *command,
-                                    QVariantList *arguments)
-{
-    const QDeadlineTimer deadline(requestTimeoutMs);
-    for (;;) {
-        const qint64 length = localSocketBlockLength(socket->peek(kLocalSocketBlockHeaderSize));
-        if (length > kLocalSocketBlockMaxBody || (length < 0 && socket->bytesAvailable() >= 8))
-            return false;
-        if (length >= 0 && socket->bytesAvailable() >= kLocalSocketBlockHeaderSize + length) {
-            socket->read(kLocalSocketBlockHeaderSize);
-            return readLocalSocketBlockBody(socket->read(length), command, arguments);
-        }
-        if (stopping || deadline.hasExpired() || socket->state() != QLocalSocket::ConnectedState)
-            return false;
-        socket->waitForReadyRead(int(qMin<qint64>(kWaitSliceMs, deadline.remainingTime())));
-    }
 }
 
 QString SingleLocalServer::addLocalSocket(SingleLocalServerSocket *connection)
@@ -173,15 +198,42 @@ bool SingleLocalServer::responseData(SingleLocalServerSocket *connection, QVaria
     QLocalSocket *socket = connection->socket();
     if (socket && socket->state() == QLocalSocket::ConnectedState) {
         socket->write(makeLocalSocketBlock(command, arguments));
-        const QDeadlineTimer deadline(kReplyWriteTimeoutMs);
-        while (socket->bytesToWrite() > 0 && socket->state() == QLocalSocket::ConnectedState &&
-               !deadline.hasExpired())
-            socket->waitForBytesWritten(int(deadline.remainingTime()));
+        socket->flush();
+        if (socket->bytesToWrite() > 0 && socket->state() == QLocalSocket::ConnectedState) {
+            closeWhenWritten(connection);
+            return true;
+        }
     }
-    connection->exit();
-    delete connection;
+    finishConnection(connection);
     // A peer that left before its answer is not an error of the server.
     return true;
+}
+
+void SingleLocalServer::finishConnection(SingleLocalServerSocket *connection)
+{
+    connection->exit();
+    // This may run inside a signal of the connection's socket or timer.
+    connection->deleteLater();
+}
+
+void SingleLocalServer::closeWhenWritten(SingleLocalServerSocket *connection)
+{
+    // A peer slow to take its reply holds only its own connection.
+    writing.insert(connection);
+    QLocalSocket *socket = connection->socket();
+    auto close = [this, connection] {
+        if (writing.remove(connection))
+            finishConnection(connection);
+    };
+    auto *deadline = new QTimer(connection);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, close);
+    connect(socket, &QLocalSocket::bytesWritten, this, [socket, close] {
+        if (socket->bytesToWrite() == 0)
+            close();
+    });
+    connect(socket, &QLocalSocket::disconnected, this, close);
+    deadline->start(kReplyWriteTimeoutMs);
 }
 
 void SingleLocalServer::exit()
@@ -191,9 +243,25 @@ void SingleLocalServer::exit()
     if (!listener)
         return;
     listener->disconnect(this);
+    // Requests still arriving get the default reply as well.
+    for (SingleLocalServerSocket *connection : qAsConst(reading)) {
+        QObject::disconnect(connection->socket(), nullptr, this, nullptr);
+        responseData(connection, defaultReply(), QVariantList());
+    }
+    reading.clear();
     for (auto it = pending.begin(); it != pending.end(); ++it)
         responseData(it.value(), defaultReply(), QVariantList());
     pending.clear();
+    // Replies still on their way get a short last chance.
+    const QDeadlineTimer lastChance(kExitFlushMs);
+    for (SingleLocalServerSocket *connection : qAsConst(writing)) {
+        QLocalSocket *socket = connection->socket();
+        while (socket && socket->bytesToWrite() > 0 &&
+               socket->state() == QLocalSocket::ConnectedState && !lastChance.hasExpired())
+            socket->waitForBytesWritten(int(lastChance.remainingTime()));
+        finishConnection(connection);
+    }
+    writing.clear();
     listener->close();
     delete listener;
     listener = nullptr;

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QVariant>
 #include <QVariantList>
 
@@ -16,15 +17,21 @@ class SingleLocalServerSocket;
 // reads one request block per connection, files the connection under a key,
 // emits receiveData and writes the owner's answer (responseData) back on
 // that connection. Only processes of the owning user or root are admitted.
-// Lives on a thread of its own (see SingleOperationLocalServer).
+// Connections are read side by side, each with one deadline for its whole
+// request, so an idle or slow peer delays nobody else. Lives on a thread of
+// its own (see SingleOperationLocalServer).
 class SingleLocalServer : public QObject
 {
     Q_OBJECT
 public:
-    // Overall time a connection gets to deliver its whole request.
-    static constexpr int kDefaultRequestTimeoutMs = 30000;
+    // Overall time a connection gets to deliver its whole request: a local
+    // peer writes its few bytes at once.
+    static constexpr int kDefaultRequestTimeoutMs = 5000;
     // Time a reply gets to be written.
     static constexpr int kReplyWriteTimeoutMs = 30000;
+    // Connections still delivering their request at one time; more are closed
+    // at once.
+    static constexpr int kMaxReadingConnections = 32;
 
     explicit SingleLocalServer(QObject *parent = nullptr,
                                int requestTimeoutMs = kDefaultRequestTimeoutMs);
@@ -63,12 +70,18 @@ signals:
 private:
     QString fullServerName() const;
     void serveConnection(QLocalSocket *socket);
-    bool readRequest(QLocalSocket *socket, QVariant *command, QVariantList *arguments);
+    // Takes the request once it is complete, refused or out of time.
+    void readRequest(SingleLocalServerSocket *connection, bool timedOut);
+    void closeWhenWritten(SingleLocalServerSocket *connection);
+    void finishConnection(SingleLocalServerSocket *connection);
 
     QMutex pendingLock;
     QString serverName;
     QLocalServer *listener = nullptr;
     QMap<QString, SingleLocalServerSocket *> pending;
+    // Connections whose request is still arriving, and those whose reply is.
+    QSet<SingleLocalServerSocket *> reading;
+    QSet<SingleLocalServerSocket *> writing;
     QString listenError;
     const int requestTimeoutMs;
     std::atomic<bool> stopping{false};

@@ -23,6 +23,8 @@ void SingleLocalServerSocket::exit()
     // aborting only drops our descriptor.
     localSocket->abort();
     localSocket->close();
-    delete localSocket;
+    // Closing may happen inside one of the socket's own signals.
+    localSocket->setParent(nullptr);
+    localSocket->deleteLater();
     localSocket = nullptr;
 }

@@ -14,13 +14,9 @@ class CommandClass;
 // (maps from the greatest key to the smallest). The readers refuse, with
 // ReadCorruptData, any count that cannot fit in the bytes the device still
 // holds, and read element by element, so a forged count never makes them
-// allocate for it. QVariants are read the same way down to any depth, because
-// Qt's own reader reserves lists by their announced count.
+// allocate for it. QVariants go through BoundedVariantReader (nesting limited,
+// the protocol's types only), with the four records as its user types.
 namespace RecordStreaming {
-
-// Deepest nesting of variants inside variants a reader accepts; the records
-// themselves need three or four levels.
-constexpr int MAX_VARIANT_DEPTH = 32;
 
 // False (and the stream marked ReadCorruptData) when count elements of at
 // least minBytes each cannot be in what the stream's device has left.

@@ -25,6 +25,8 @@ class RetarderController : public QICommuRetard, public Receivable
     Q_OBJECT
 
 public:
+    // The bus messages this component reads (public for the grammar's fuzz target).
+    static dispatch_table_elem *getDispatchTable();
     static constexpr int DEFAULT_TICK_INTERVAL_MS = 500;
 
     // clock null: the steady clock.
@@ -41,7 +43,6 @@ public slots:
 
 private:
     void init(int tickIntervalMs, std::shared_ptr<const MonotonicClock> clock);
-    static dispatch_table_elem *getDispatchTable();
     static int cmdSetRetard(message_header *header, parameter *values, void *context);
     int execSetRetard(parameter *values);
 

@@ -26,6 +26,8 @@ class TimerController : public QICommuTimer, public Receivable
     Q_OBJECT
 
 public:
+    // The bus messages this component reads (public for the grammar's fuzz target).
+    static dispatch_table_elem *getDispatchTable();
     static constexpr int DEFAULT_TICK_INTERVAL_MS = 1000;
 
     // clock null: the steady clock.
@@ -42,7 +44,6 @@ public slots:
 
 private:
     void init(int tickIntervalMs, std::shared_ptr<const MonotonicClock> clock);
-    static dispatch_table_elem *getDispatchTable();
 
     static int cmdCreateTimerAction(message_header *, parameter *values, void *context);
     static int cmdDeleteTimerAction(message_header *, parameter *values, void *context);

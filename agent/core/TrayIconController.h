@@ -17,6 +17,9 @@
 class TrayIconController : public Receivable
 {
 public:
+    // The bus messages this component reads (public for the grammar's fuzz target).
+    static dispatch_table_elem *getServerDispatchTable();
+    static dispatch_table_elem *getClientDispatchTable();
     static constexpr unsigned long long REMAIN_INFO_PERIOD_MS = 1000;
 
     // daemonReplyTimeoutMs: how long a notice waits for the daemon's answer.
@@ -34,9 +37,6 @@ public:
 private:
     struct BusContext;
     struct TrayContext;
-
-    static dispatch_table_elem *getServerDispatchTable();
-    static dispatch_table_elem *getClientDispatchTable();
 
     // Bus notices.
     static int cmdNotifyShutdownPreEvent(message_header *, parameter *values, void *context);

@@ -17,6 +17,8 @@ class Communication;
 class OSController : public Receivable
 {
 public:
+    // The bus messages this component reads (public for the grammar's fuzz target).
+    static dispatch_table_elem *getDispatchTable();
     explicit OSController(Communication *bus);
     ~OSController() override;
     OSController(const OSController &) = delete;
@@ -25,8 +27,6 @@ public:
     CommunicationData receive(CommunicationData message) override;
 
 private:
-    static dispatch_table_elem *getDispatchTable();
-
     static int cmdGetHyperVInstalled(message_header *header, parameter *values, void *context);
     static int cmdShutdownVirtual(message_header *header, parameter *values, void *context);
     static int cmdShutdownOS(message_header *header, parameter *values, void *context);

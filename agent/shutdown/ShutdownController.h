@@ -21,6 +21,8 @@ struct parameter;
 class ShutdownController : public ICommu, public Receivable
 {
 public:
+    // The bus messages this component reads (public for the grammar's fuzz target).
+    static dispatch_table_elem *getDispatchTable();
     // Registers on the bus, then builds the state machine (which reads or
     // creates the shutdown settings files).
     explicit ShutdownController(Communication *bus, ShutdownWaits waits = ShutdownWaits());
@@ -39,8 +41,6 @@ public:
     struct Call;
 
 private:
-    static dispatch_table_elem *getDispatchTable();
-
     static int cmdExecVYXShutdown(message_header *, parameter *values, void *context);
     static int cmdExecVYXShutdownFromTimer(message_header *, parameter *values, void *context);
     static int cmdSetShutdownParam(message_header *, parameter *values, void *context);

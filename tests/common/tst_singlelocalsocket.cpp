@@ -27,6 +27,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,8 @@ private slots:
     void blockBytes_data();
     void blockBytes();
     void corruptBodyIsRefused();
+    void hostileBodyIsRefused_data();
+    void hostileBodyIsRefused();
 
     void clientResults_data();
     void clientResults();
@@ -109,6 +112,8 @@ private slots:
     void incompleteRequestGetsDefaultReply_data();
     void incompleteRequestGetsDefaultReply();
     void exitAnswersPendingRequests();
+    void idlePeersDoNotHoldOthers();
+    void connectionsBeyondTheCapAreClosed();
     void staleSocketFileDoesNotBlock();
     void secondServerOnLiveNameIsRefused();
     void peerOfOtherUserIsRefused_data();
@@ -189,6 +194,53 @@ void TestSingleLocalSocket::corruptBodyIsRefused()
     QVariant command = QStringLiteral("kept");
     QVERIFY(!readLocalSocketBlockBody(huge, &command, nullptr));
     QCOMPARE(command, QVariant(QStringLiteral("kept")));
+}
+
+void TestSingleLocalSocket::hostileBodyIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("body");
+
+    const QByteArray hugeList = QByteArray::fromHex("0000000900"
+                                                    "7fffffff");
+    const QByteArray command = QByteArray::fromHex("0000000a00"
+                                                   "00000002"
+                                                   "0041");
+    const QByteArray oneArgument = command + QByteArray::fromHex("00000001");
+    QByteArray userList = QByteArray::fromHex("0000040000"
+                                              "0000000d");
+    userList += QByteArray("QVariantList", 13) + QByteArray::fromHex("7fffffff");
+    QByteArray deep = QByteArray::fromHex("000000090000000001").repeated(100000);
+    deep += QByteArray::fromHex("0000000000");
+    QByteArray unknownZone = QByteArray::fromHex("0000001000"
+                                                 "0000000000256859"
+                                                 "00000000"
+                                                 "03"
+                                                 "00000006");
+    unknownZone += QByteArray::fromHex("004e006f0062"); // "Nob"
+
+    // The 17-byte block of the length and this body.
+    QTest::newRow("command is a byte array list of 2^31 entries")
+        << QByteArray::fromHex("0000003100"
+                               "7fffffff");
+    QTest::newRow("command is a list nested 100000 deep") << deep;
+    QTest::newRow("argument is a list of 2^31 entries") << oneArgument + hugeList;
+    QTest::newRow("argument is a list nested 100000 deep") << oneArgument + deep;
+    QTest::newRow("argument is a variant holding a variant")
+        << oneArgument + QByteArray::fromHex("0000002900") + hugeList;
+    QTest::newRow("argument is a list under a user-type name") << oneArgument + userList;
+    QTest::newRow("command is a date-time in an unknown zone") << unknownZone;
+}
+
+// Each value in the block is read by the bounded reader: refused before it
+// allocates or recurses (run under AddressSanitizer as well).
+void TestSingleLocalSocket::hostileBodyIsRefused()
+{
+    QFETCH(QByteArray, body);
+    QVariant command = QStringLiteral("kept");
+    QVariantList arguments{QStringLiteral("kept")};
+    QVERIFY(!readLocalSocketBlockBody(body, &command, &arguments));
+    QCOMPARE(command, QVariant(QStringLiteral("kept")));
+    QCOMPARE(arguments, QVariantList{QStringLiteral("kept")});
 }
 
 enum class FakePeer
@@ -407,6 +459,71 @@ void TestSingleLocalSocket::exitAnswersPendingRequests()
     }
     QVERIFY(!server.responseData(received.at(0).at(0).toString(), QStringLiteral("late"), {}));
     QVERIFY(!QFile::exists(MAC_TEMPORARY() + server.getServerName()));
+}
+
+void TestSingleLocalSocket::idlePeersDoNotHoldOthers()
+{
+    const QString name = uniqueName();
+    SingleOperationLocalServer server; // the deadline every user gets
+    QVERIFY(server.openServer(name));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(MAC_TEMPORARY() + name), 3000);
+    connect(&server, &SingleOperationLocalServer::requestData, &server,
+            [&server](const QString &key, const QVariant &command, const QVariantList &) {
+                server.svrResponseData(key, QStringLiteral("ACK:") + command.toString(), {});
+            });
+
+    // Two peers that say nothing, one stuck inside the length, one inside
+    // the body; the kernel hands them to the server before the stop request.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    const QByteArray block = makeLocalSocketBlock(QStringLiteral("never"), QVariantList());
+    for (const QByteArray &sent : {QByteArray(), QByteArray(), block.left(3), block.left(12)}) {
+        idle.emplace_back(new QLocalSocket);
+        idle.back()->connectToServer(MAC_TEMPORARY() + name);
+        QVERIFY(idle.back()->waitForConnected(3000));
+        if (!sent.isEmpty()) {
+            idle.back()->write(sent);
+            QVERIFY(idle.back()->waitForBytesWritten(3000));
+        }
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    SingleOperationLocalClient client;
+    QVariant reply;
+    QVERIFY(client.senderMessageForWait(name, QStringLiteral("--stop"), {}, &reply, nullptr, 8000));
+    QCOMPARE(reply, QVariant(QStringLiteral("ACK:--stop")));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    for (const auto &socket : idle)
+        QCOMPARE(socket->state(), QLocalSocket::ConnectedState);
+}
+
+void TestSingleLocalSocket::connectionsBeyondTheCapAreClosed()
+{
+    SingleLocalServer server(nullptr, 2000);
+    server.setServerName(uniqueName());
+    QSignalSpy received(&server, &SingleLocalServer::receiveData);
+    QVERIFY(server.start());
+
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i <= SingleLocalServer::kMaxReadingConnections; ++i) {
+        idle.emplace_back(new QLocalSocket);
+        idle.back()->connectToServer(MAC_TEMPORARY() + server.getServerName());
+        QVERIFY(idle.back()->waitForConnected(3000));
+    }
+    QLocalSocket *extra = idle.back().get();
+    QTRY_COMPARE_WITH_TIMEOUT(extra->state(), QLocalSocket::UnconnectedState, 1500);
+    for (int i = 0; i < SingleLocalServer::kMaxReadingConnections; ++i)
+        QCOMPARE(idle.at(size_t(i))->state(), QLocalSocket::ConnectedState);
+
+    // Their deadline frees the places for the next request.
+    for (const auto &socket : idle)
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QLocalSocket::UnconnectedState, 5000);
+    ClientOutcome outcome;
+    auto thread = startClient(&outcome, server.getServerName(), QStringLiteral("next"), {}, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 3000);
+    QVERIFY(server.responseData(received.at(0).at(0).toString(), QStringLiteral("ok"), {}));
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 3000);
+    QCOMPARE(outcome.result, 0);
 }
 
 void TestSingleLocalSocket::staleSocketFileDoesNotBlock()

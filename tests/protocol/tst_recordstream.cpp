@@ -134,6 +134,8 @@ private slots:
     void forgedCounts_data();
     void forgedCounts();
     void deepNesting();
+    void hostileArgument_data();
+    void hostileArgument();
 };
 
 void tst_RecordStream::initTestCase()
@@ -397,6 +399,53 @@ void tst_RecordStream::deepNesting()
     bytes += level.repeated(200000);
     QScopedPointer<QDataStream> in(reader(bytes));
     CommandClass read;
+    *in >> read;
+    QCOMPARE(in->status(), QDataStream::ReadCorruptData);
+    QVERIFY(!read.argument1.isValid());
+}
+
+void tst_RecordStream::hostileArgument_data()
+{
+    QTest::addColumn<QByteArray>("argument");
+
+    const QByteArray hugeList = QByteArray::fromHex("0000000900"
+                                                    "7fffffff");
+    auto userType = [](const QByteArray &name, const QByteArray &payload) {
+        QByteArray bytes = QByteArray::fromHex("0000040000");
+        QDataStream out(&bytes, QIODevice::Append);
+        out << name.constData();
+        return bytes + payload;
+    };
+    QTest::newRow("variant holding a variant (type 41)")
+        << QByteArray::fromHex("0000002900") + hugeList;
+    QTest::newRow("variants in variants 100000 deep")
+        << QByteArray::fromHex("0000002900").repeated(100000) + QByteArray::fromHex("0000000000");
+    for (const char *name : {"QVariantList", "QStringList", "QByteArrayList"})
+        QTest::newRow(qPrintable(QStringLiteral("user type named %1").arg(name)))
+            << userType(name, QByteArray::fromHex("7fffffff"));
+    QTest::newRow("user type named QVariant") << userType("QVariant", hugeList);
+    QTest::newRow("date-time in an unknown zone") << QByteArray::fromHex("0000001000"
+                                                                         "0000000000256859"
+                                                                         "00000000"
+                                                                         "03"
+                                                                         "00000006"
+                                                                         "004e006f0062");
+}
+
+// A record's variants go through the bounded reader: no way around its
+// count check, depth limit or zone check (run under AddressSanitizer too).
+void tst_RecordStream::hostileArgument()
+{
+    QFETCH(QByteArray, argument);
+    const QByteArray head = QByteArray::fromHex("00000002"
+                                                "0041"
+                                                "00000000"
+                                                "00000000"
+                                                "00000000"
+                                                "00000000");
+    QScopedPointer<QDataStream> in(reader(head + argument));
+    CommandClass read;
+    read.argument1 = QStringLiteral("stale");
     *in >> read;
     QCOMPARE(in->status(), QDataStream::ReadCorruptData);
     QVERIFY(!read.argument1.isValid());
