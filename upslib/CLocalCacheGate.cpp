@@ -259,6 +259,7 @@ bool CLocalCacheGate::writeCache(const char *command, std::string &reply, bool w
         else
             m_queue.push_back(request);
     }
+    m_queueChanged.notify_one();
     if (!wait)
         return false;
 
@@ -365,7 +366,12 @@ void CLocalCacheGate::startEngineLocked()
 void CLocalCacheGate::StopEngine()
 {
     std::lock_guard<std::mutex> lock(m_engineLock);
-    m_running.exchange(false);
+    {
+        // Under the queue lock, so an engine about to wait sees the flag or the wake-up.
+        std::lock_guard<std::mutex> queue(m_queueLock);
+        m_running.exchange(false);
+    }
+    m_queueChanged.notify_all();
     if (m_engine.joinable())
         m_engine.join();
     m_engineId = std::thread::id();
@@ -408,6 +414,7 @@ int CLocalCacheGate::EngineThreadCallback()
                     UpdateCmds(command, text, 0);
                 }
             }
+            bool waited = false; // the cycle ended in a wait on the queue
             do {
                 std::unique_lock<std::mutex> lock(m_queueLock, std::try_to_lock);
                 if (!lock.owns_lock()) {
@@ -415,8 +422,13 @@ int CLocalCacheGate::EngineThreadCallback()
                     continue;
                 }
                 if (m_queue.empty()) {
-                    lock.unlock();
-                    sleepMs(m_timings.idleSleepMs);
+                    // Nothing to send until the next status poll is due, unless a
+                    // request comes in: it is sent at once.
+                    const uint64_t elapsed = now() - t0;
+                    if (elapsed < m_timings.cycleMs)
+                        waited = !m_queueChanged.wait_for(
+                            lock, std::chrono::milliseconds(m_timings.cycleMs - elapsed),
+                            [this] { return !m_queue.empty() || !m_running.load(); });
                     continue;
                 }
                 last = m_queue.front();
@@ -455,7 +467,10 @@ int CLocalCacheGate::EngineThreadCallback()
                 }
                 m_lastLongTermTick = static_cast<uint32_t>(now());
             }
-            sleepMs(1);
+            // The pause lets a busy engine yield between cycles; one that has
+            // just waited out its cycle has yielded already.
+            if (!waited)
+                sleepMs(1);
         }
     } catch (const UPSConnectionException &e) {
         failure = e.code;

@@ -37,8 +37,7 @@ struct CacheGateTimings
     uint32_t defaultLifetimeMs = 10000;
     uint32_t longTermLifetimeMs = 60000;
     uint32_t shortLifetimeMs = 500;
-    uint32_t idleSleepMs = 100; // empty queue
-    uint32_t busySleepMs = 10;  // queue lock busy
+    uint32_t busySleepMs = 10; // queue lock busy
     // Millisecond clock; GetTickCount when empty.
     std::function<uint64_t()> clock;
 };
@@ -103,7 +102,8 @@ private:
     std::atomic<int> m_engineResult{0};
     std::list<std::shared_ptr<_UPS_CMD_QUEUE>> m_queue;
     std::mutex m_queueLock;
-    std::condition_variable m_queueAnswered;
+    std::condition_variable m_queueAnswered; // a queued request got its status
+    std::condition_variable m_queueChanged;  // a request was queued, or the engine is to stop
 };
 
 } // namespace kups
