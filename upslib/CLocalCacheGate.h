@@ -82,7 +82,17 @@ private:
         _CACHE_TYPE kind = CACHE_INVALID;
     };
 
+    // How sendCommand treats a command: the resolver pair that a setting matches
+    // (or -1), else how long its reply lives and its kind.
+    struct CommandRule
+    {
+        int resolver = -1;
+        uint32_t lifetimeMs = 0;
+        _CACHE_TYPE kind = CACHE_TIMED;
+    };
+
     uint64_t now() const;
+    CommandRule ruleFor(const std::string &command);
     bool expired(const CacheEntry &entry) const;
     bool onEngineThread() const;
     void startEngineLocked();
@@ -100,6 +110,8 @@ private:
     std::thread m_engine;
     std::atomic<std::thread::id> m_engineId{};
     std::atomic<int> m_engineResult{0};
+    std::mutex m_rulesLock;
+    std::map<std::string, CommandRule> m_rules; // the tables searched once per command
     std::list<std::shared_ptr<_UPS_CMD_QUEUE>> m_queue;
     std::mutex m_queueLock;
     std::condition_variable m_queueAnswered; // a queued request got its status
