@@ -153,10 +153,10 @@ int CUPS_TermiosSerialConnection::waitForInput(int steps)
     struct pollfd line = {serialFileDescriptor, POLLIN, 0};
     const int timeoutMs =
         int(std::chrono::duration_cast<std::chrono::milliseconds>(steps * PollPause).count());
-    if (::poll(&line, 1, timeoutMs) > 0 && (line.revents & POLLIN))
+    if (::poll(&line, 1, timeoutMs) > 0 && line.revents == POLLIN)
         return int((std::chrono::steady_clock::now() - start) / PollPause);
-    // A time-out, a hang-up or an interruption: the line gave nothing for the
-    // whole wait, so a gone device still costs the full poll limit.
+    // A time-out, a hang-up, an error or an interruption: the line counts as
+    // silent for the whole wait, so a gone device still costs the full poll limit.
     std::this_thread::sleep_until(limit);
     return steps;
 }

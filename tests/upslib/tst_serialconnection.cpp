@@ -20,6 +20,19 @@
 
 using namespace kups;
 
+namespace {
+// A pseudo-terminal without line processing, the test playing the UPS on master.
+bool openRawPty(int *master, int *slave)
+{
+    if (::openpty(master, slave, nullptr, nullptr, nullptr) != 0)
+        return false;
+    struct termios raw;
+    ::tcgetattr(*slave, &raw);
+    ::cfmakeraw(&raw);
+    return ::tcsetattr(*slave, TCSANOW, &raw) == 0;
+}
+} // namespace
+
 // Serial transport against the UPS simulator on a pseudo-terminal.
 class TestSerialConnection : public QObject
 {
@@ -208,11 +221,7 @@ void TestSerialConnection::noisyLineGives999()
 {
     int master = -1;
     int slave = -1;
-    QCOMPARE(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    struct termios raw;
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
+    QVERIFY(openRawPty(&master, &slave));
     std::atomic<bool> stop{false};
     std::thread noise([&] {
         while (!stop) {
@@ -264,11 +273,7 @@ void TestSerialConnection::replyInPieces()
 
     int master = -1;
     int slave = -1;
-    QCOMPARE(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    struct termios raw;
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
+    QVERIFY(openRawPty(&master, &slave));
     CUPS_TermiosSerialConnection port;
     QVERIFY(!port.openSerialPort(::ttyname(slave), 2400));
 

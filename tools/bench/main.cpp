@@ -294,6 +294,10 @@ private:
                    qint64 windowEnd, const Simulator &simulator);
     void printReaction(const Root &root, const Simulator &simulator,
                        const std::vector<qint64> &scheduled);
+    // Launches the agent and waits for its connection: the time of its 1002, or
+    // -1 when it did not start or connect in time.
+    qint64 startUntilConnected(Agent &agent, const Root &root, Simulator &simulator, int timeoutMs,
+                               qint64 *launchedAt = nullptr);
     // Runs until done() holds or timeoutMs passes, reading the simulator.
     bool waitFor(Simulator &simulator, const std::function<bool()> &done, int timeoutMs,
                  const Agent *agent = nullptr);
@@ -314,6 +318,21 @@ bool Bench::waitFor(Simulator &simulator, const std::function<bool()> &done, int
     return true;
 }
 
+qint64 Bench::startUntilConnected(Agent &agent, const Root &root, Simulator &simulator,
+                                  int timeoutMs, qint64 *launchedAt)
+{
+    const qint64 launched = agent.start();
+    if (launchedAt)
+        *launchedAt = launched;
+    qint64 connected = -1;
+    if (launched < 0)
+        return -1;
+    waitFor(
+        simulator, [&] { return (connected = root.firstEventAfter(1002, launched)) >= 0; },
+        timeoutMs, &agent);
+    return connected;
+}
+
 bool Bench::startStopRuns()
 {
     Root root;
@@ -328,12 +347,9 @@ bool Bench::startStopRuns()
     std::vector<double> stops;
     for (int run = 1; run <= options.runs; ++run) {
         Agent agent(options.agent, root.path());
-        const qint64 launched = agent.start();
-        qint64 connected = -1;
-        if (launched < 0 ||
-            !waitFor(
-                simulator, [&] { return (connected = root.firstEventAfter(1002, launched)) >= 0; },
-                30000, &agent)) {
+        qint64 launched = -1;
+        const qint64 connected = startUntilConnected(agent, root, simulator, 30000, &launched);
+        if (connected < 0) {
             out << "  run " << run << ": no connection (1002) within 30 s\n";
             return false;
         }
@@ -419,6 +435,8 @@ void Bench::printReaction(const Root &root, const Simulator &simulator,
     const std::vector<qint64> failures = root.eventTimes(2001);
     std::vector<double> delays;
     std::vector<double> phases;
+    std::vector<double> toPoll;        // failure to the first poll after it: the engine's part
+    std::vector<double> toObservation; // that poll to the 2001: the observation cycle's part
     QStringList rows;
     int missed = 0;
     const std::vector<qint64> &off = simulator.mainsOff;
@@ -439,10 +457,17 @@ void Bench::printReaction(const Root &root, const Simulator &simulator,
             continue;
         }
         delays.push_back((*entry - off[i]) / 1000.0);
-        rows << QString("    failure %1: 2001 after %2 s (%3 s after the last poll)")
+        QString split;
+        if (poll != simulator.polls.end() && *poll <= *entry) {
+            toPoll.push_back((*poll - off[i]) / 1000.0);
+            toObservation.push_back((*entry - *poll) / 1000.0);
+            split = QString(", next poll after %1 s").arg(toPoll.back(), 0, 'f', 3);
+        }
+        rows << QString("    failure %1: 2001 after %2 s (%3 s after the last poll%4)")
                     .arg(i + 1)
                     .arg(delays.back(), 0, 'f', 3)
-                    .arg(phase, 0, 'f', 3);
+                    .arg(phase, 0, 'f', 3)
+                    .arg(split);
     }
     std::vector<double> gaps;
     for (size_t i = 1; i < simulator.polls.size(); ++i)
@@ -458,6 +483,9 @@ void Bench::printReaction(const Root &root, const Simulator &simulator,
                    "sorted: %2\n")
                .arg(gaps.empty() ? 0.0 : gaps[gaps.size() / 2], 0, 'f', 3)
                .arg(joined(phases))
+        << QString("  of which failure to the next poll: %1\n").arg(summary(toPoll, 3))
+        << QString("  and that poll to the 2001 (observation cycle): %1\n")
+               .arg(summary(toObservation, 3))
         << rows.join('\n') << "\n";
     if (root.shutdownRan())
         out << "  note: the OS shutdown stub was called (a countdown ran out)\n";
@@ -491,12 +519,8 @@ bool Bench::monitoringRun()
     QElapsedTimer simulatorClock;
     simulatorClock.start();
     Agent agent(options.agent, root.path());
-    const qint64 launched = agent.start();
-    qint64 connected = -1;
-    if (launched < 0 ||
-        !waitFor(
-            simulator, [&] { return (connected = root.firstEventAfter(1002, launched)) >= 0; },
-            15000, &agent)) {
+    const qint64 connected = startUntilConnected(agent, root, simulator, 15000);
+    if (connected < 0) {
         out << "monitoring: no connection (1002) within 15 s\n";
         return false;
     }
