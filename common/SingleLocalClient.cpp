@@ -4,7 +4,9 @@
 #include "LocalSocketBlock.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTimer>
 
@@ -66,8 +68,14 @@ int SingleLocalClient::senderMessageForWait(QString name, QVariant command, QVar
                                             int timeoutMs)
 {
     const QDeadlineTimer deadline = deadlineFor(timeoutMs);
+    const QString path = MAC_TEMPORARY() + name;
+    // Without its socket file no server listens: fail as a refused connection
+    // would, without making a socket. Notices go to servers that are often
+    // absent (the tray daemon), each observation period.
+    if (QDir::isAbsolutePath(path) && !QFileInfo::exists(path))
+        return ResultNoConnection;
     QLocalSocket socket;
-    socket.connectToServer(MAC_TEMPORARY() + name, QIODevice::ReadWrite);
+    socket.connectToServer(path, QIODevice::ReadWrite);
     const int connectWait = deadline.isForever() ? -1 : int(deadline.remainingTime());
     if (socket.state() != QLocalSocket::ConnectedState && !socket.waitForConnected(connectWait))
         return ResultNoConnection;

@@ -3,9 +3,9 @@
 #include "CFSDefine.h"
 #include "CFunctionSet.h"
 #include "CLibUtils.h"
+#include "CompiledPattern.h"
 
 #include <memory>
-#include <regex>
 
 namespace kups {
 
@@ -15,7 +15,7 @@ const uint32_t NA = UT_NOT_AVAILABLE;
 bool found(const std::string &pattern, const std::string &name)
 {
     try {
-        return std::regex_search(name, std::regex(pattern));
+        return std::regex_search(name, compiledPattern(pattern));
     } catch (const std::regex_error &) {
         return false;
     }

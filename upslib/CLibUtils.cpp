@@ -1,5 +1,7 @@
 #include "CLibUtils.h"
 
+#include "CompiledPattern.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -15,8 +17,7 @@ namespace kups {
 namespace {
 bool wholeMatch(const char *pattern, const char *subject)
 {
-    const std::regex re(pattern ? pattern : "", std::regex::ECMAScript);
-    return std::regex_match(subject ? subject : "", re);
+    return std::regex_match(subject ? subject : "", compiledPattern(pattern ? pattern : ""));
 }
 } // namespace
 

@@ -259,6 +259,7 @@ bool CLocalCacheGate::writeCache(const char *command, std::string &reply, bool w
         else
             m_queue.push_back(request);
     }
+    m_queueChanged.notify_one();
     if (!wait)
         return false;
 
@@ -310,36 +311,57 @@ bool CLocalCacheGate::sendCommand(const char *command, std::string &reply)
     if (cr != std::string::npos)
         text.erase(cr);
 
-    for (const auto &pair : resolver()) {
-        if (!std::regex_search(key, pair.setting))
-            continue;
+    const CommandRule rule = ruleFor(key);
+    if (rule.resolver >= 0) {
         reply = text;
         // Only an accepted setting makes other replies stale; its own reply is not cached.
         if (text == "OK") {
+            const std::regex &stale = resolver()[size_t(rule.resolver)].stale;
             std::lock_guard<std::mutex> lock(m_cacheLock);
             for (auto &entry : m_cache) {
-                if (std::regex_search(entry.first, pair.stale))
+                if (std::regex_search(entry.first, stale))
                     entry.second.kind = CACHE_INVALID;
             }
         }
         return true;
     }
-
-    uint32_t lifetime = m_timings.defaultLifetimeMs;
-    if (found(longTermCmds(), key))
-        lifetime = m_timings.longTermLifetimeMs;
-    else if (found(nonCacheCmds(), key))
-        lifetime = m_timings.shortLifetimeMs;
-    const _CACHE_TYPE kind = found(fixedCmds(), key) ? CACHE_FIXED : CACHE_TIMED;
     {
         std::lock_guard<std::mutex> lock(m_cacheLock);
         CacheEntry &entry = m_cache[key];
         entry.reply = text;
-        entry.deadline = now() + lifetime;
-        entry.kind = kind;
+        entry.deadline = now() + rule.lifetimeMs;
+        entry.kind = rule.kind;
     }
     reply = text;
     return true;
+}
+
+CLocalCacheGate::CommandRule CLocalCacheGate::ruleFor(const std::string &command)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_rulesLock);
+        const auto it = m_rules.find(command);
+        if (it != m_rules.end())
+            return it->second;
+    }
+    CommandRule rule;
+    const auto &pairs = resolver();
+    for (size_t i = 0; i < pairs.size() && rule.resolver < 0; ++i) {
+        if (std::regex_search(command, pairs[i].setting))
+            rule.resolver = int(i);
+    }
+    rule.lifetimeMs = m_timings.defaultLifetimeMs;
+    if (found(longTermCmds(), command))
+        rule.lifetimeMs = m_timings.longTermLifetimeMs;
+    else if (found(nonCacheCmds(), command))
+        rule.lifetimeMs = m_timings.shortLifetimeMs;
+    rule.kind = found(fixedCmds(), command) ? CACHE_FIXED : CACHE_TIMED;
+    // The library's commands are a small fixed set; raw commands from a client
+    // are not, so past this size they are classified afresh each time.
+    std::lock_guard<std::mutex> lock(m_rulesLock);
+    if (m_rules.size() < 256)
+        m_rules.emplace(command, rule);
+    return rule;
 }
 
 void CLocalCacheGate::ResetCache()
@@ -365,7 +387,12 @@ void CLocalCacheGate::startEngineLocked()
 void CLocalCacheGate::StopEngine()
 {
     std::lock_guard<std::mutex> lock(m_engineLock);
-    m_running.exchange(false);
+    {
+        // Under the queue lock, so an engine about to wait sees the flag or the wake-up.
+        std::lock_guard<std::mutex> queue(m_queueLock);
+        m_running.exchange(false);
+    }
+    m_queueChanged.notify_all();
     if (m_engine.joinable())
         m_engine.join();
     m_engineId = std::thread::id();
@@ -408,6 +435,7 @@ int CLocalCacheGate::EngineThreadCallback()
                     UpdateCmds(command, text, 0);
                 }
             }
+            bool waited = false; // the cycle ended in a wait on the queue
             do {
                 std::unique_lock<std::mutex> lock(m_queueLock, std::try_to_lock);
                 if (!lock.owns_lock()) {
@@ -415,8 +443,13 @@ int CLocalCacheGate::EngineThreadCallback()
                     continue;
                 }
                 if (m_queue.empty()) {
-                    lock.unlock();
-                    sleepMs(m_timings.idleSleepMs);
+                    // Nothing to send until the next status poll is due, unless a
+                    // request comes in: it is sent at once.
+                    const uint64_t elapsed = now() - t0;
+                    if (elapsed < m_timings.cycleMs)
+                        waited = !m_queueChanged.wait_for(
+                            lock, std::chrono::milliseconds(m_timings.cycleMs - elapsed),
+                            [this] { return !m_queue.empty() || !m_running.load(); });
                     continue;
                 }
                 last = m_queue.front();
@@ -455,7 +488,10 @@ int CLocalCacheGate::EngineThreadCallback()
                 }
                 m_lastLongTermTick = static_cast<uint32_t>(now());
             }
-            sleepMs(1);
+            // The pause lets a busy engine yield between cycles; one that has
+            // just waited out its cycle has yielded already.
+            if (!waited)
+                sleepMs(1);
         }
     } catch (const UPSConnectionException &e) {
         failure = e.code;

@@ -37,8 +37,7 @@ struct CacheGateTimings
     uint32_t defaultLifetimeMs = 10000;
     uint32_t longTermLifetimeMs = 60000;
     uint32_t shortLifetimeMs = 500;
-    uint32_t idleSleepMs = 100; // empty queue
-    uint32_t busySleepMs = 10;  // queue lock busy
+    uint32_t busySleepMs = 10; // queue lock busy
     // Millisecond clock; GetTickCount when empty.
     std::function<uint64_t()> clock;
 };
@@ -83,7 +82,17 @@ private:
         _CACHE_TYPE kind = CACHE_INVALID;
     };
 
+    // How sendCommand treats a command: the resolver pair that a setting matches
+    // (or -1), else how long its reply lives and its kind.
+    struct CommandRule
+    {
+        int resolver = -1;
+        uint32_t lifetimeMs = 0;
+        _CACHE_TYPE kind = CACHE_TIMED;
+    };
+
     uint64_t now() const;
+    CommandRule ruleFor(const std::string &command);
     bool expired(const CacheEntry &entry) const;
     bool onEngineThread() const;
     void startEngineLocked();
@@ -101,9 +110,12 @@ private:
     std::thread m_engine;
     std::atomic<std::thread::id> m_engineId{};
     std::atomic<int> m_engineResult{0};
+    std::mutex m_rulesLock;
+    std::map<std::string, CommandRule> m_rules; // the tables searched once per command
     std::list<std::shared_ptr<_UPS_CMD_QUEUE>> m_queue;
     std::mutex m_queueLock;
-    std::condition_variable m_queueAnswered;
+    std::condition_variable m_queueAnswered; // a queued request got its status
+    std::condition_variable m_queueChanged;  // a request was queued, or the engine is to stop
 };
 
 } // namespace kups

@@ -1,8 +1,7 @@
 #include "CNamedModelBuilder.h"
 
 #include "CGenericUPSModel.h"
-
-#include <regex>
+#include "CompiledPattern.h"
 
 namespace kups {
 
@@ -19,7 +18,7 @@ std::string CNamedModelBuilder::GetMatchKey(FamilyMap::const_iterator &position,
     const std::string subject = name ? name : "";
     for (; position != m_families.end(); ++position) {
         try {
-            if (std::regex_search(subject, std::regex(position->second->pattern)))
+            if (std::regex_search(subject, compiledPattern(position->second->pattern)))
                 return position->first;
         } catch (const std::regex_error &) {
             // A pattern that does not compile selects no model.

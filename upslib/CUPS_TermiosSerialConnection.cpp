@@ -7,10 +7,12 @@
 #include <SerialPortRegistry.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -23,6 +25,7 @@ constexpr size_t StatusLineLength = 46; // the "Q1" reply of a UPS
 constexpr int MaxReplyChars = 64;
 constexpr int MaxNoisyDrains = 4; // counter value past which the line counts as noisy
 constexpr int MaxPolls = 499;     // counter value past which a reply counts as lost
+constexpr int MaxQuiet = 1;       // quiet polls past which a started reply is complete
 constexpr auto DrainPause = std::chrono::milliseconds(300);
 constexpr auto PollPause = std::chrono::milliseconds(10);
 constexpr auto ReopenPause = std::chrono::milliseconds(500);
@@ -125,14 +128,37 @@ std::optional<std::string> CUPS_TermiosSerialConnection::openSerialPort(const ch
 
 int CUPS_TermiosSerialConnection::readSerialPortBuffer(char *buffer, int length)
 {
+    // As many characters per call as wait, never more than fit: what is left
+    // stays on the line, as with reading one at a time.
     int stored = 0;
-    unsigned char byte = 0;
-    while (stored < length && ::read(serialFileDescriptor, &byte, 1) == 1) {
-        if (byte != '\r')
-            buffer[stored++] = static_cast<char>(byte);
+    while (stored < length) {
+        const int wanted = length - stored;
+        const ssize_t n = ::read(serialFileDescriptor, buffer + stored, size_t(wanted));
+        if (n <= 0)
+            break;
+        lastReadEndedLine = buffer[stored + n - 1] == '\r';
+        char *const end = std::remove(buffer + stored, buffer + stored + n, '\r');
+        stored = int(end - buffer);
+        if (n < wanted)
+            break; // the line had no more
     }
     buffer[stored] = '\0';
     return stored;
+}
+
+int CUPS_TermiosSerialConnection::waitForInput(int steps)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = start + steps * PollPause;
+    struct pollfd line = {serialFileDescriptor, POLLIN, 0};
+    const int timeoutMs =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(steps * PollPause).count());
+    if (::poll(&line, 1, timeoutMs) > 0 && line.revents == POLLIN)
+        return int((std::chrono::steady_clock::now() - start) / PollPause);
+    // A time-out, a hang-up, an error or an interruption: the line counts as
+    // silent for the whole wait, so a gone device still costs the full poll limit.
+    std::this_thread::sleep_until(limit);
+    return steps;
 }
 
 int CUPS_TermiosSerialConnection::sendCommand(const char *command, std::string &reply)
@@ -151,21 +177,51 @@ int CUPS_TermiosSerialConnection::sendCommand(const char *command, std::string &
         }
         if (::write(serialFileDescriptor, line.data(), line.size()) < 0)
             return TRANSPORT_NOT_OPEN;
+
+        // Collecting polls the line every 10 ms: a reply is complete at 64
+        // characters or once polls after its first character came back empty
+        // more than MaxQuiet times; more than MaxPolls polls lose it.
+        enum class Poll
+        {
+            GoOn,
+            Complete,
+            Lost
+        };
         int total = 0;
         int quiet = 0;
-        for (;;) {
-            const int n = readSerialPortBuffer(area + total, MaxReplyChars - total);
+        const auto account = [&](int n) {
             total += n;
             if (total >= MaxReplyChars)
-                break;
+                return Poll::Complete;
             if (n == 0 && total >= 1) {
-                if (quiet > 1)
-                    break;
+                if (quiet > MaxQuiet)
+                    return Poll::Complete;
                 ++quiet;
             }
-            if (++counter > MaxPolls)
+            return ++counter > MaxPolls ? Poll::Lost : Poll::GoOn;
+        };
+        for (;;) {
+            const int n = readSerialPortBuffer(area + total, MaxReplyChars - total);
+            Poll outcome = account(n);
+            if (outcome == Poll::GoOn) {
+                if (n > 0 && !lastReadEndedLine) {
+                    // A reply still arriving: its characters gather during the pause.
+                    std::this_thread::sleep_for(PollPause);
+                    continue;
+                }
+                // The line is quiet, or a reply ended with its CR: wait on the line
+                // for the polls that could still end the exchange, counting the
+                // pauses that passed without input as the empty polls they stand for.
+                const int left = MaxPolls + 1 - counter;
+                const int steps = total == 0 ? left : std::min(left, MaxQuiet + 2 - quiet);
+                const int passed = std::min(waitForInput(steps), steps - 1);
+                for (int i = 0; i < passed && outcome == Poll::GoOn; ++i)
+                    outcome = account(0);
+            }
+            if (outcome == Poll::Complete)
+                break;
+            if (outcome == Poll::Lost)
                 return TRANSPORT_NOT_OPEN;
-            std::this_thread::sleep_for(PollPause);
         }
         reply.assign(area, static_cast<size_t>(total));
         return TRANSPORT_OK;

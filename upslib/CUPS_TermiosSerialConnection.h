@@ -28,14 +28,20 @@ public:
     int tryOpen(const char *path);
     // An error text, or nothing when the port is open and set up.
     std::optional<std::string> openSerialPort(const char *path, long baud);
+    // Reads what waits on the line, CR bytes dropped: at most length characters.
     int readSerialPortBuffer(char *buffer, int length);
     bool isOpen() const { return serialFileDescriptor != -1; }
     std::string upsType() const { return currentDevice; }
 
 private:
+    // Waits up to steps collecting pauses for input on the line; how many whole
+    // pauses passed without any (steps when none came).
+    int waitForInput(int steps);
+
     std::map<std::string, std::string> deviceDic; // "COM:" + path -> path
     int serialFileDescriptor = -1;
     std::string currentDevice;
+    bool lastReadEndedLine = false; // the last character read was the CR that ends a reply
     std::mutex lock_;
 };
 

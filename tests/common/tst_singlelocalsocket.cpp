@@ -10,6 +10,7 @@
 #include "SingleOperationLocalClient.h"
 #include "SingleOperationLocalServer.h"
 
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -250,7 +251,8 @@ enum class FakePeer
     NeverReplies,
     ClosesWithoutReply,
     HalfReplyThenCloses,
-    NeverAccepts
+    NeverAccepts,
+    GoneLeavingFile
 };
 Q_DECLARE_METATYPE(FakePeer)
 
@@ -262,6 +264,7 @@ void TestSingleLocalSocket::clientResults_data()
 
     QTest::newRow("reply in three pieces is read whole") << FakePeer::SplitReply << 16 << 0;
     QTest::newRow("nobody serves the name") << FakePeer::Nobody << 16 << 1;
+    QTest::newRow("server gone, its socket file left") << FakePeer::GoneLeavingFile << 16 << 1;
     QTest::newRow("server keeps silent") << FakePeer::NeverReplies << 16 << 2;
     QTest::newRow("server closes without reply") << FakePeer::ClosesWithoutReply << 16 << 2;
     QTest::newRow("server closes halfway through its reply")
@@ -280,9 +283,10 @@ void TestSingleLocalSocket::clientResults()
     const QByteArray reply = makeLocalSocketBlock(QStringLiteral("ACK"), replyArguments);
     int listenFd = -1;
 
-    if (peer == FakePeer::NeverAccepts) {
+    if (peer == FakePeer::NeverAccepts || peer == FakePeer::GoneLeavingFile) {
         // A listening socket that nobody accepts on: the kernel queues the
-        // connection but the request never drains.
+        // connection but the request never drains. Closed at once, it leaves
+        // a file that refuses connections.
         const QByteArray path = (MAC_TEMPORARY() + name).toLocal8Bit();
         listenFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address = {};
@@ -290,6 +294,11 @@ void TestSingleLocalSocket::clientResults()
         std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
         QCOMPARE(::bind(listenFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
         QCOMPARE(::listen(listenFd, 4), 0);
+        if (peer == FakePeer::GoneLeavingFile) {
+            ::close(listenFd);
+            listenFd = -1;
+            QVERIFY(QFileInfo::exists(QString::fromLocal8Bit(path)));
+        }
     } else if (peer != FakePeer::Nobody) {
         fake.reset(new QLocalServer);
         QVERIFY(fake->listen(MAC_TEMPORARY() + name));

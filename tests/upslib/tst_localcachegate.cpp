@@ -20,7 +20,6 @@ CacheGateTimings quickTimings()
     t.waitSteps = 50; // 1 s
     t.cycleMs = 100;
     t.longTermIntervalMs = 300;
-    t.idleSleepMs = 5;
     t.busySleepMs = 2;
     return t;
 }
@@ -76,6 +75,7 @@ private slots:
     void transportCodes();
     void fatalCodeClosesAndCompletesQueue();
     void engineRestartsAfterStop();
+    void idleEngineSendsRequestsAtOnce();
     void pollingAcrossTheTickWrap();
     void engineConditionOnUncachedWord();
     void noConnection();
@@ -372,6 +372,37 @@ void TestLocalCacheGate::engineRestartsAfterStop()
     QCOMPARE(read(gate, "Dbs ?").reply, std::string("0060"));
     gate.StopEngine();
     QCOMPARE(read(gate, "Dbu ?").reply, std::string("010"));
+}
+
+void TestLocalCacheGate::idleEngineSendsRequestsAtOnce()
+{
+    // A long cycle: an engine that looked at its queue only when the cycle or a
+    // fixed sleep ran out would make every request below wait for it.
+    FakeConnection conn;
+    CacheGateTimings t = quickTimings();
+    t.cycleMs = 60000;
+    auto gate = std::make_unique<CLocalCacheGate>(t);
+    gate->setUPSConnection(&conn);
+    gate->StartEngine();
+    QTest::qWait(50); // the engine is waiting on its empty queue
+
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 30; ++i) {
+        const std::string command = "Rbd " + std::to_string(i);
+        conn.script(command, "0" + std::to_string(i));
+        QCOMPARE(read(*gate, command.c_str()).reply, "0" + std::to_string(i));
+    }
+    // A background refresh is sent at once as well.
+    std::string ignored;
+    gate->writeCache("Rbv ?", ignored, false);
+    QTRY_COMPARE_WITH_TIMEOUT(conn.sends("Rbv ?"), 1, 2000);
+    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+
+    // Stopping wakes the waiting engine rather than waiting out its cycle.
+    timer.restart();
+    gate.reset();
+    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestLocalCacheGate::pollingAcrossTheTickWrap()

@@ -14,10 +14,24 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
 using namespace kups;
+
+namespace {
+// A pseudo-terminal without line processing, the test playing the UPS on master.
+bool openRawPty(int *master, int *slave)
+{
+    if (::openpty(master, slave, nullptr, nullptr, nullptr) != 0)
+        return false;
+    struct termios raw;
+    ::tcgetattr(*slave, &raw);
+    ::cfmakeraw(&raw);
+    return ::tcsetattr(*slave, TCSANOW, &raw) == 0;
+}
+} // namespace
 
 // Serial transport against the UPS simulator on a pseudo-terminal.
 class TestSerialConnection : public QObject
@@ -35,6 +49,8 @@ private slots:
     void silentPortIsRefused();
     void unlistedNameTouchesNoPort();
     void noisyLineGives999();
+    void replyInPieces_data();
+    void replyInPieces();
     void statusFollowsTheScenario();
 
 private:
@@ -205,11 +221,7 @@ void TestSerialConnection::noisyLineGives999()
 {
     int master = -1;
     int slave = -1;
-    QCOMPARE(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    struct termios raw;
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
+    QVERIFY(openRawPty(&master, &slave));
     std::atomic<bool> stop{false};
     std::thread noise([&] {
         while (!stop) {
@@ -238,6 +250,54 @@ void TestSerialConnection::noisyLineGives999()
     QCOMPARE(::read(master, buffer, sizeof(buffer)), ssize_t(-1));
     ::close(slave);
     ::close(master);
+}
+
+void TestSerialConnection::replyInPieces_data()
+{
+    QTest::addColumn<QStringList>("pieces"); // "delay-ms:text", the delay after the command
+    QTest::addColumn<QString>("reply");
+
+    QTest::newRow("one piece") << QStringList{"0:(230.0 OK\r"} << "(230.0 OK";
+    QTest::newRow("pieces within the quiet polls")
+        << QStringList{"0:(230", "10:.0 OK\r"} << "(230.0 OK";
+    QTest::newRow("a slow start counts no quiet polls")
+        << QStringList{"120:(230", "130:.0 OK\r"} << "(230.0 OK";
+    QTest::newRow("a piece after the quiet polls is not part of it")
+        << QStringList{"0:(230\r", "300:LATE\r"} << "(230";
+}
+
+void TestSerialConnection::replyInPieces()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, reply);
+
+    int master = -1;
+    int slave = -1;
+    QVERIFY(openRawPty(&master, &slave));
+    CUPS_TermiosSerialConnection port;
+    QVERIFY(!port.openSerialPort(::ttyname(slave), 2400));
+
+    // The UPS side: waits for the command's CR, then writes the pieces on time.
+    std::thread ups([&] {
+        char c = 0;
+        while (::read(master, &c, 1) == 1 && c != '\r') {
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (const QString &piece : pieces) {
+            std::this_thread::sleep_until(
+                start + std::chrono::milliseconds(piece.section(':', 0, 0).toInt()));
+            const QByteArray text = piece.section(QLatin1Char(':'), 1).toLatin1();
+            (void)::write(master, text.constData(), size_t(text.size()));
+        }
+    });
+    std::string got;
+    const int code = port.sendCommand("Q1", got);
+    ups.join();
+    port.closeConnection();
+    ::close(slave);
+    ::close(master);
+    QCOMPARE(code, 0);
+    QCOMPARE(QString::fromStdString(got), reply);
 }
 
 void TestSerialConnection::statusFollowsTheScenario()

@@ -1,13 +1,19 @@
 // vyxbench: the figures that matter for the agent, measured on the real
-// programs in a private data root with the UPS simulator on a pseudo-terminal.
+// programs in private data roots with the UPS simulator on a pseudo-terminal.
 //
-//  - idle monitoring: the agent's CPU time and resident memory over a minute
-//    in which it only watches a UPS on mains power;
-//  - reaction: the time from the simulator's mains failure to the power
-//    failure entry (2001) in the event log, over a few failures.
+//  1. start and stop: the time from launching the agent to the first UPS
+//     connection (event 1002 in the event log) and from "Sentrel --stop" to
+//     the agent's exit, over several runs;
+//  2. idle monitoring: CPU time, wake-ups, memory, threads and descriptors of
+//     the agent while it only watches a UPS on mains power;
+//  3. reaction: the time from the simulator's own mains-failure instant to the
+//     power failure entry (2001), over failures whose instants are spread over
+//     the phase of the status poll.
 //
 // The agent runs with its default settings, apart from the port to search.
-// Prints the figures and exits; nothing is asserted.
+// Prints the figures and exits; nothing is asserted. See README.md.
+
+#include "ProcessSample.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -20,24 +26,36 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <functional>
-#include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace {
-constexpr int kIdleSeconds = 60;
-constexpr int kFailures = 3;
-// Scenario times, in seconds from the simulator's start: the idle minute fits
-// before the first failure once the agent has connected.
-constexpr int kFirstFailure = 85;
-constexpr int kFailureLength = 10;
-constexpr int kFailureGap = 20;
+struct Options
+{
+    QString agent = SENTREL_PROGRAM;
+    QString simulator = UPSSIM_PROGRAM;
+    int runs = 5;         // start and stop runs
+    int idleSeconds = 60; // the idle window
+    int failures = 12;    // mains failures
+};
+
+// Scenario of the reaction phase, in ms from the simulator's start. The idle
+// window (from 10 s after the connection) ends before the first failure.
+constexpr qint64 kSettleMs = 10000;
+constexpr qint64 kFailureOffMs = 8000; // outlasts the slowest detection, not the countdown
+constexpr qint64 kFailurePeriodMs = 15000;
+constexpr qint64 kNominalPollMs = 2000;
 
 QTextStream out(stdout);
+
+qint64 wallMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
@@ -53,240 +71,529 @@ bool copyFile(const QString &from, const QString &to)
     return source.open(QIODevice::ReadOnly) && writeFile(to, source.readAll());
 }
 
-struct Usage
+QString loadAverage()
 {
-    double cpuSeconds = 0;
-    double rssMiB = 0;
-    double peakMiB = 0;
-    bool valid = false;
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
+}
+
+// "min a, median b, max c" of values in seconds; the median of an even count
+// is the mean of the two middle values.
+QString summary(std::vector<double> values, int decimals = 2)
+{
+    if (values.empty())
+        return "no values";
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return QString("min %1 s, median %2 s, max %3 s (%4 values)")
+        .arg(values.front(), 0, 'f', decimals)
+        .arg(median, 0, 'f', decimals)
+        .arg(values.back(), 0, 'f', decimals)
+        .arg(n);
+}
+
+QString joined(const std::vector<double> &values, int decimals = 2)
+{
+    QStringList texts;
+    for (double v : values)
+        texts << QString::number(v, 'f', decimals);
+    return texts.join(' ');
+}
+
+// The UPS simulator started with --times: its lines carry its own instants.
+class Simulator
+{
+public:
+    explicit Simulator(const QString &program) : program(program) {}
+    ~Simulator() { stop(); }
+
+    bool start(const QString &scenarioPath)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, QStringList{"--times", scenarioPath});
+        if (!process.waitForStarted(5000))
+            return false;
+        while (port.isEmpty() && process.waitForReadyRead(5000))
+            read();
+        return !port.isEmpty();
+    }
+    void stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    // Takes what the simulator has printed, waiting up to waitMs for it.
+    void read(int waitMs = 0)
+    {
+        if (waitMs > 0)
+            process.waitForReadyRead(waitMs);
+        pending += process.readAllStandardOutput();
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            if (port.isEmpty()) {
+                port = line;
+                continue;
+            }
+            const qint64 at = line.section(' ', 0, 0).toLongLong();
+            const QString what = line.section(' ', 1);
+            if (what == "MAINS OFF")
+                mainsOff.push_back(at);
+            else if (what == "COMMAND Q1")
+                polls.push_back(at);
+            if (what.startsWith("COMMAND "))
+                commands.push_back(at);
+        }
+    }
+
+    QString port;
+    std::vector<qint64> mainsOff; // the switch instants, ms since the epoch
+    std::vector<qint64> polls;    // "Q1" received
+    std::vector<qint64> commands; // any command received
+
+private:
+    QString program;
+    QProcess process;
+    QByteArray pending;
 };
 
-Usage usageOf(qint64 pid)
+// A private data root for one agent with the simulator's port configured.
+class Root
 {
-    Usage usage;
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
-        return usage;
-    // The fields after the command name, which may itself hold blanks.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return usage;
-    const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    usage.cpuSeconds = (fields[11].toDouble() + fields[12].toDouble()) / ticks;
-    for (const QByteArray &entry : status.readAll().split('\n')) {
-        const QList<QByteArray> parts = entry.simplified().split(' ');
-        if (parts.size() < 2)
-            continue;
-        if (parts[0] == "VmRSS:")
-            usage.rssMiB = parts[1].toDouble() / 1024.0;
-        else if (parts[0] == "VmHWM:")
-            usage.peakMiB = parts[1].toDouble() / 1024.0;
+public:
+    Root() : dir("/tmp/vyxbenchXXXXXX"), firstDay(QDate::currentDate()) {}
+
+    bool prepare(const QString &slave)
+    {
+        const QString programs = path() + "/usr/local/bin/KAVEX/VYX/1.0/";
+        const QString ini = path() + "/var/lib/KAVEX/VYX/1.0/INI/";
+        return dir.isValid() &&
+               copyFile(UPSLIB_DATA_DIR "/KavexUPSModels.conf", programs + "KavexUPSModels.conf") &&
+               copyFile(UPSLIB_DATA_DIR "/KavexUPSRanges.conf", programs + "KavexUPSRanges.conf") &&
+               writeFile(programs + "KavexUPSDevices.conf",
+                         "VENDOR\t0\nSERIAL\t" + slave.toUtf8() + "\n") &&
+               writeFile(ini + "UPSParam.ini",
+                         "[UPS_PARAM]\nVERSION=1.0.0\nPARAM_DATA_COMSEARCH_TYPE=1\n"
+                         "PARAM_SEARCH_COM=COM:" +
+                             slave.toUtf8() + "\n") &&
+               // The default countdown outlasts each failure; the stub is there
+               // in case one does not.
+               writeFile(path() + "/sbin/shutdown", "#!/bin/sh\necho \"$*\" >> \"$0.calls\"\n") &&
+               QFile::setPermissions(path() + "/sbin/shutdown",
+                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    usage.valid = true;
-    return usage;
-}
+    QString path() const { return dir.path(); }
+    bool shutdownRan() const { return QFile::exists(path() + "/sbin/shutdown.calls"); }
+
+    // Times (ms since the epoch) of the event log entries with the id.
+    std::vector<qint64> eventTimes(int id) const
+    {
+        static const QRegularExpression entry(
+            "^(\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}),(\\d+),");
+        std::vector<qint64> times;
+        const QString logDir = path() + "/var/lib/KAVEX/VYX/1.0/LOG/";
+        for (QDate day = firstDay; day <= QDate::currentDate(); day = day.addDays(1)) {
+            QFile file(logDir + "eventlog" + day.toString("MMdd") + ".txt");
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                const QRegularExpressionMatch match = entry.match(QString::fromUtf8(line));
+                if (match.hasMatch() && match.captured(2).toInt() == id)
+                    times.push_back(
+                        QDateTime::fromString(match.captured(1), "yyyy-MM-dd hh:mm:ss.zzz")
+                            .toMSecsSinceEpoch());
+            }
+        }
+        std::sort(times.begin(), times.end());
+        return times;
+    }
+    // The first entry with the id logged at or after the instant, or -1.
+    qint64 firstEventAfter(int id, qint64 since) const
+    {
+        for (qint64 t : eventTimes(id)) {
+            if (t >= since)
+                return t;
+        }
+        return -1;
+    }
+
+private:
+    QTemporaryDir dir;
+    QDate firstDay;
+};
+
+class Agent
+{
+public:
+    Agent(const QString &program, const QString &root) : program(program), root(root)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VYX_ROOT", root);
+        process.setProcessEnvironment(env);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    ~Agent()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    // Launches the agent; the launch instant in ms since the epoch, or -1.
+    qint64 start()
+    {
+        const qint64 at = wallMs();
+        process.start(program, QStringList());
+        return process.waitForStarted(5000) ? at : -1;
+    }
+    // "Sentrel --stop" from a second process: seconds until the agent has
+    // exited, or a negative value when it did not within 30 s.
+    double stop()
+    {
+        QProcess stopper;
+        stopper.setProcessEnvironment(process.processEnvironment());
+        stopper.setStandardOutputFile(QProcess::nullDevice());
+        stopper.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        stopper.start(program, QStringList{"--stop"});
+        const bool exited = process.waitForFinished(30000);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        stopper.waitForFinished(5000);
+        return exited ? seconds : -1;
+    }
+    bool running() const { return process.state() != QProcess::NotRunning; }
+    qint64 pid() const { return process.processId(); }
+
+private:
+    QString program;
+    QString root;
+    QProcess process;
+};
 
 class Bench
 {
 public:
-    Bench() : dir("/tmp/vyxbenchXXXXXX"), firstDay(QDate::currentDate()) {}
-    ~Bench();
+    explicit Bench(const Options &options) : options(options) {}
     int run();
 
 private:
-    bool prepare(const QString &port);
-    bool startSimulator();
-    void readSimulator();
-    // Times (ms since the epoch) of the event log entries with the id.
-    std::vector<qint64> eventTimes(int id) const;
-    bool waitFor(const std::function<bool()> &done, int timeoutMs);
+    bool startStopRuns();
+    bool monitoringRun();
+    void printIdle(const ProcessSample &before, const ProcessSample &after, qint64 windowStart,
+                   qint64 windowEnd, const Simulator &simulator);
+    void printReaction(const Root &root, const Simulator &simulator,
+                       const std::vector<qint64> &scheduled);
+    // Launches the agent and waits for its connection: the time of its 1002, or
+    // -1 when it did not start or connect in time.
+    qint64 startUntilConnected(Agent &agent, const Root &root, Simulator &simulator, int timeoutMs,
+                               qint64 *launchedAt = nullptr);
+    // Runs until done() holds or timeoutMs passes, reading the simulator.
+    bool waitFor(Simulator &simulator, const std::function<bool()> &done, int timeoutMs,
+                 const Agent *agent = nullptr);
 
-    QTemporaryDir dir;
-    QDate firstDay;
-    QProcess simulator;
-    QProcess agent;
-    QByteArray pending;
-    QString port;
-    std::vector<qint64> mainsOff;
+    Options options;
 };
 
-Bench::~Bench()
-{
-    for (QProcess *process : {&agent, &simulator}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(10000)) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
-}
-
-bool Bench::startSimulator()
-{
-    QByteArray scenario = "model SIMUPS-1000\ndrain 0.1\n";
-    for (int i = 0; i < kFailures; ++i) {
-        const int off = kFirstFailure + i * kFailureGap;
-        scenario += "at " + QByteArray::number(off) + " mains off\n";
-        scenario += "at " + QByteArray::number(off + kFailureLength) + " mains on\n";
-    }
-    const QString path = dir.path() + "/bench.scn";
-    if (!writeFile(path, scenario))
-        return false;
-    simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    simulator.start(UPSSIM_PROGRAM, QStringList{path});
-    if (!simulator.waitForStarted(5000))
-        return false;
-    while (port.isEmpty() && simulator.waitForReadyRead(5000))
-        readSimulator();
-    return !port.isEmpty();
-}
-
-void Bench::readSimulator()
-{
-    pending += simulator.readAllStandardOutput();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    int end;
-    while ((end = pending.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(pending.left(end));
-        pending.remove(0, end + 1);
-        if (port.isEmpty())
-            port = line;
-        else if (line == "MAINS OFF")
-            mainsOff.push_back(now);
-    }
-}
-
-bool Bench::prepare(const QString &slave)
-{
-    const QString programs = dir.path() + "/usr/local/bin/KAVEX/VYX/1.0/";
-    const QString ini = dir.path() + "/var/lib/KAVEX/VYX/1.0/INI/";
-    return copyFile(UPSLIB_DATA_DIR "/KavexUPSModels.conf", programs + "KavexUPSModels.conf") &&
-           copyFile(UPSLIB_DATA_DIR "/KavexUPSRanges.conf", programs + "KavexUPSRanges.conf") &&
-           writeFile(programs + "KavexUPSDevices.conf",
-                     "VENDOR\t0\nSERIAL\t" + slave.toUtf8() + "\n") &&
-           writeFile(ini + "UPSParam.ini", "[UPS_PARAM]\nVERSION=1.0.0\n"
-                                           "PARAM_DATA_COMSEARCH_TYPE=1\nPARAM_SEARCH_COM=COM:" +
-                                               slave.toUtf8() + "\n") &&
-           // The default countdown outlasts each failure; the stub is there in
-           // case one does not.
-           writeFile(dir.path() + "/sbin/shutdown", "#!/bin/sh\necho \"$*\" >> \"$0.calls\"\n") &&
-           QFile::setPermissions(dir.path() + "/sbin/shutdown",
-                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-std::vector<qint64> Bench::eventTimes(int id) const
-{
-    const QRegularExpression entry("^(\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}),(\\d+),");
-    std::vector<qint64> times;
-    const QString logDir = dir.path() + "/var/lib/KAVEX/VYX/1.0/LOG/";
-    for (QDate day = firstDay; day <= QDate::currentDate(); day = day.addDays(1)) {
-        QFile file(logDir + "eventlog" + day.toString("MMdd") + ".txt");
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QRegularExpressionMatch match = entry.match(QString::fromUtf8(line));
-            if (match.hasMatch() && match.captured(2).toInt() == id)
-                times.push_back(QDateTime::fromString(match.captured(1), "yyyy-MM-dd hh:mm:ss.zzz")
-                                    .toMSecsSinceEpoch());
-        }
-    }
-    return times;
-}
-
-bool Bench::waitFor(const std::function<bool()> &done, int timeoutMs)
+bool Bench::waitFor(Simulator &simulator, const std::function<bool()> &done, int timeoutMs,
+                    const Agent *agent)
 {
     QElapsedTimer waited;
     waited.start();
     while (!done()) {
-        if (waited.hasExpired(timeoutMs) || agent.state() == QProcess::NotRunning)
+        if (waited.hasExpired(timeoutMs) || (agent && !agent->running()))
             return false;
-        simulator.waitForReadyRead(100);
-        readSimulator();
+        simulator.read(20);
     }
+    return true;
+}
+
+qint64 Bench::startUntilConnected(Agent &agent, const Root &root, Simulator &simulator,
+                                  int timeoutMs, qint64 *launchedAt)
+{
+    const qint64 launched = agent.start();
+    if (launchedAt)
+        *launchedAt = launched;
+    qint64 connected = -1;
+    if (launched < 0)
+        return -1;
+    waitFor(
+        simulator, [&] { return (connected = root.firstEventAfter(1002, launched)) >= 0; },
+        timeoutMs, &agent);
+    return connected;
+}
+
+bool Bench::startStopRuns()
+{
+    Root root;
+    Simulator simulator(options.simulator);
+    const QString scenario = root.path() + "/on-line.scn";
+    if (!writeFile(scenario, "model SIMUPS-1000\n") || !simulator.start(scenario) ||
+        !root.prepare(simulator.port)) {
+        out << "start and stop: could not set up the data root or the simulator\n";
+        return false;
+    }
+    std::vector<double> starts;
+    std::vector<double> stops;
+    for (int run = 1; run <= options.runs; ++run) {
+        Agent agent(options.agent, root.path());
+        qint64 launched = -1;
+        const qint64 connected = startUntilConnected(agent, root, simulator, 30000, &launched);
+        if (connected < 0) {
+            out << "  run " << run << ": no connection (1002) within 30 s\n";
+            return false;
+        }
+        starts.push_back((connected - launched) / 1000.0);
+        // Past the opening reads, as a user would stop a running agent.
+        waitFor(
+            simulator, [] { return false; }, 3000);
+        const double stopped = agent.stop();
+        if (stopped < 0) {
+            out << "  run " << run << ": the agent did not exit within 30 s of --stop\n";
+            return false;
+        }
+        stops.push_back(stopped);
+    }
+    out << "start to the first UPS connection (1002): " << summary(starts) << "\n"
+        << "  each run: " << joined(starts) << "\n"
+        << "--stop to exit: " << summary(stops) << "\n"
+        << "  each run: " << joined(stops) << "\n";
+    out.flush();
+    return true;
+}
+
+void Bench::printIdle(const ProcessSample &before, const ProcessSample &after, qint64 windowStart,
+                      qint64 windowEnd, const Simulator &simulator)
+{
+    const double seconds = (after.monotonicNs() - before.monotonicNs()) / 1e9;
+    qint64 runNs = 0;
+    qint64 voluntary = 0;
+    qint64 preempted = 0;
+    QStringList perThread;
+    for (auto it = after.threads().cbegin(); it != after.threads().cend(); ++it) {
+        // A thread born in the window counts from zero.
+        const ProcessSample::Thread start = before.threads().value(it.key());
+        const qint64 run = it->runNs - start.runNs;
+        const qint64 woken = it->voluntary - start.voluntary + it->preempted - start.preempted;
+        runNs += run;
+        voluntary += it->voluntary - start.voluntary;
+        preempted += it->preempted - start.preempted;
+        perThread << QString("    %1 %2: %3 wake-ups/s, %4 ms CPU")
+                         .arg(it.key())
+                         .arg(it->name, -16)
+                         .arg(woken / seconds, 0, 'f', 2)
+                         .arg(run / 1e6, 0, 'f', 1);
+    }
+    int gone = 0;
+    for (auto it = before.threads().cbegin(); it != before.threads().cend(); ++it)
+        gone += after.threads().contains(it.key()) ? 0 : 1;
+    const auto inWindow = [&](const std::vector<qint64> &times) {
+        return std::count_if(times.begin(), times.end(),
+                             [&](qint64 t) { return t >= windowStart && t < windowEnd; });
+    };
+    out << QString("idle monitoring over %1 s (mains on, nothing asked of the agent):\n")
+               .arg(seconds, 0, 'f', 1)
+        << QString("  CPU %1 ms in all, %2 % of one core (per-thread run time, schedstat)\n")
+               .arg(runNs / 1e6, 0, 'f', 1)
+               .arg(100.0 * runNs / 1e9 / seconds, 0, 'f', 3)
+        << QString("  wake-ups %1 /s (context switches of all threads: %2 /s waiting, %3 /s "
+                   "preempted)\n")
+               .arg((voluntary + preempted) / seconds, 0, 'f', 2)
+               .arg(voluntary / seconds, 0, 'f', 2)
+               .arg(preempted / seconds, 0, 'f', 2)
+        << QString("  resident %1 MiB (anonymous %2 MiB) at the start, %3 MiB (anonymous %4 "
+                   "MiB) at the end\n")
+               .arg(before.rssMiB(), 0, 'f', 1)
+               .arg(before.anonRssMiB(), 0, 'f', 1)
+               .arg(after.rssMiB(), 0, 'f', 1)
+               .arg(after.anonRssMiB(), 0, 'f', 1)
+        << QString("  threads %1 (%2 ended in the window), open descriptors %3\n")
+               .arg(after.threadCount())
+               .arg(gone)
+               .arg(after.descriptorCount())
+        << QString("  UPS commands %1 /s (status polls %2 /s)\n")
+               .arg(inWindow(simulator.commands) / seconds, 0, 'f', 2)
+               .arg(inWindow(simulator.polls) / seconds, 0, 'f', 2)
+        << "  per thread:\n"
+        << perThread.join('\n') << "\n";
+    out.flush();
+}
+
+void Bench::printReaction(const Root &root, const Simulator &simulator,
+                          const std::vector<qint64> &scheduled)
+{
+    const std::vector<qint64> failures = root.eventTimes(2001);
+    std::vector<double> delays;
+    std::vector<double> phases;
+    std::vector<double> toPoll;        // failure to the first poll after it: the engine's part
+    std::vector<double> toObservation; // that poll to the 2001: the observation cycle's part
+    QStringList rows;
+    int missed = 0;
+    const std::vector<qint64> &off = simulator.mainsOff;
+    for (size_t i = 0; i < off.size(); ++i) {
+        // Each 2001 belongs to the failure before it; the next failure ends
+        // the search.
+        const qint64 next = i + 1 < off.size() ? off[i + 1] : off[i] + kFailurePeriodMs;
+        const auto entry = std::find_if(failures.begin(), failures.end(),
+                                        [&](qint64 t) { return t >= off[i] && t < next; });
+        // The phase: how long before the failure the last status poll went out.
+        const auto poll = std::upper_bound(simulator.polls.begin(), simulator.polls.end(), off[i]);
+        const double phase = poll == simulator.polls.begin() ? -1 : (off[i] - *(poll - 1)) / 1000.0;
+        if (phase >= 0)
+            phases.push_back(phase);
+        if (entry == failures.end()) {
+            ++missed;
+            rows << QString("    failure %1: no 2001 before the next failure").arg(i + 1);
+            continue;
+        }
+        delays.push_back((*entry - off[i]) / 1000.0);
+        QString split;
+        if (poll != simulator.polls.end() && *poll <= *entry) {
+            toPoll.push_back((*poll - off[i]) / 1000.0);
+            toObservation.push_back((*entry - *poll) / 1000.0);
+            split = QString(", next poll after %1 s").arg(toPoll.back(), 0, 'f', 3);
+        }
+        rows << QString("    failure %1: 2001 after %2 s (%3 s after the last poll%4)")
+                    .arg(i + 1)
+                    .arg(delays.back(), 0, 'f', 3)
+                    .arg(phase, 0, 'f', 3)
+                    .arg(split);
+    }
+    std::vector<double> gaps;
+    for (size_t i = 1; i < simulator.polls.size(); ++i)
+        gaps.push_back((simulator.polls[i] - simulator.polls[i - 1]) / 1000.0);
+    std::sort(gaps.begin(), gaps.end());
+    std::sort(phases.begin(), phases.end());
+    out << QString("mains failure (simulator's instant) to 2001: %1\n").arg(summary(delays, 3))
+        << QString("  %1 failures switched of %2 scheduled, %3 without a 2001\n")
+               .arg(off.size())
+               .arg(scheduled.size())
+               .arg(missed)
+        << QString("  status poll every %1 s (median gap); failure phases after the last poll, "
+                   "sorted: %2\n")
+               .arg(gaps.empty() ? 0.0 : gaps[gaps.size() / 2], 0, 'f', 3)
+               .arg(joined(phases))
+        << QString("  of which failure to the next poll: %1\n").arg(summary(toPoll, 3))
+        << QString("  and that poll to the 2001 (observation cycle): %1\n")
+               .arg(summary(toObservation, 3))
+        << rows.join('\n') << "\n";
+    if (root.shutdownRan())
+        out << "  note: the OS shutdown stub was called (a countdown ran out)\n";
+    out.flush();
+}
+
+bool Bench::monitoringRun()
+{
+    Root root;
+    Simulator simulator(options.simulator);
+    // The failures step through the poll phase: each starts a further part of
+    // the nominal poll cycle later (golden-ratio steps, so any count covers it).
+    const qint64 firstFailure = 15000 + kSettleMs + options.idleSeconds * 1000 + 10000;
+    std::vector<qint64> scheduled;
+    QByteArray scenario = "model SIMUPS-1000\ndrain 0.1\n";
+    for (int i = 0; i < options.failures; ++i) {
+        const double step = std::fmod(i * 0.6180339887, 1.0);
+        const qint64 at = firstFailure + i * kFailurePeriodMs + qint64(step * kNominalPollMs);
+        scheduled.push_back(at);
+        scenario += QString("at %1 mains off\nat %2 mains on\n")
+                        .arg(at / 1000.0, 0, 'f', 3)
+                        .arg((at + kFailureOffMs) / 1000.0, 0, 'f', 3)
+                        .toLatin1();
+    }
+    const QString scenarioPath = root.path() + "/failures.scn";
+    if (!writeFile(scenarioPath, scenario) || !simulator.start(scenarioPath) ||
+        !root.prepare(simulator.port)) {
+        out << "monitoring: could not set up the data root or the simulator\n";
+        return false;
+    }
+    QElapsedTimer simulatorClock;
+    simulatorClock.start();
+    Agent agent(options.agent, root.path());
+    const qint64 connected = startUntilConnected(agent, root, simulator, 15000);
+    if (connected < 0) {
+        out << "monitoring: no connection (1002) within 15 s\n";
+        return false;
+    }
+
+    const qint64 idleFrom = connected + kSettleMs;
+    waitFor(
+        simulator, [&] { return wallMs() >= idleFrom; }, int(kSettleMs) + 1000);
+    const qint64 windowStart = wallMs();
+    const ProcessSample before = ProcessSample::take(agent.pid());
+    waitFor(
+        simulator, [&] { return wallMs() >= windowStart + options.idleSeconds * 1000; },
+        options.idleSeconds * 1000 + 1000);
+    const ProcessSample after = ProcessSample::take(agent.pid());
+    const qint64 windowEnd = wallMs();
+    if (!before.isValid() || !after.isValid() || !simulator.mainsOff.empty() ||
+        simulatorClock.elapsed() > firstFailure) {
+        out << "idle monitoring: not measured (the agent ended or the window reached the first "
+               "failure)\n";
+    } else {
+        printIdle(before, after, windowStart, windowEnd, simulator);
+    }
+
+    const qint64 end = scheduled.back() + kFailurePeriodMs;
+    waitFor(
+        simulator, [&] { return simulatorClock.elapsed() >= end; },
+        int(end - simulatorClock.elapsed()) + 1000, &agent);
+    printReaction(root, simulator, scheduled);
+    agent.stop();
     return true;
 }
 
 int Bench::run()
 {
-    if (!dir.isValid() || !startSimulator() || !prepare(port)) {
-        out << "vyxbench: could not set up the data root or the simulator\n";
-        return 1;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VYX_ROOT", dir.path());
-    agent.setProcessEnvironment(env);
-    agent.setStandardOutputFile(QProcess::nullDevice());
-    agent.setStandardErrorFile(QProcess::nullDevice());
-    agent.start(SENTREL_PROGRAM, QStringList());
-    if (!agent.waitForStarted(5000)) {
-        out << "vyxbench: the agent did not start\n";
-        return 1;
-    }
-    out << "VYX benchmark (data root " << dir.path() << ", UPS simulator on " << port << ")\n";
+    out << "VYX benchmark: " << options.agent << "\n"
+        << "load average at the start: " << loadAverage() << "\n";
     out.flush();
-    if (!waitFor([this] { return !eventTimes(1002).empty(); }, 30000)) {
-        out << "the agent did not connect to the UPS (no event 1002 within 30 s)\n";
-        return 1;
-    }
-    out << QString("agent connected to the UPS %1 s after its start\n")
-               .arg(clock.elapsed() / 1000.0, 0, 'f', 1);
-    out.flush();
+    const bool ok = startStopRuns() && monitoringRun();
+    out << "load average at the end: " << loadAverage() << "\n";
+    return ok ? 0 : 1;
+}
 
-    // A moment for the first readings, then the idle minute.
-    waitFor([&clock] { return clock.elapsed() > 15000; }, 20000);
-    const Usage before = usageOf(agent.processId());
-    QElapsedTimer idle;
-    idle.start();
-    waitFor([&idle] { return idle.elapsed() >= kIdleSeconds * 1000; }, kIdleSeconds * 1000 + 5000);
-    const Usage after = usageOf(agent.processId());
-    const double seconds = idle.elapsed() / 1000.0;
-    if (!before.valid || !after.valid || !mainsOff.empty()) {
-        out << "idle monitoring: not measured (the agent ended or mains failed too early)\n";
-    } else {
-        const double cpu = after.cpuSeconds - before.cpuSeconds;
-        out << QString("idle monitoring over %1 s: CPU time %2 s (%3 % of one core); resident "
-                       "memory %4 MiB at the start, %5 MiB at the end, peak %6 MiB\n")
-                   .arg(seconds, 0, 'f', 1)
-                   .arg(cpu, 0, 'f', 2)
-                   .arg(100.0 * cpu / seconds, 0, 'f', 2)
-                   .arg(before.rssMiB, 0, 'f', 1)
-                   .arg(after.rssMiB, 0, 'f', 1)
-                   .arg(after.peakMiB, 0, 'f', 1);
+bool parse(const QStringList &arguments, Options &options)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        const QString value = arguments.value(i + 1);
+        bool number = false;
+        if (a == "--agent" && !value.isEmpty())
+            options.agent = value;
+        else if (a == "--simulator" && !value.isEmpty())
+            options.simulator = value;
+        else if (a == "--runs" && (options.runs = value.toInt(&number)) > 0 && number)
+            ;
+        else if (a == "--idle" && (options.idleSeconds = value.toInt(&number)) > 0 && number)
+            ;
+        else if (a == "--failures" && (options.failures = value.toInt(&number)) > 0 && number)
+            ;
+        else
+            return false;
+        ++i;
     }
-    out.flush();
-
-    const int budget = (kFirstFailure + kFailures * kFailureGap + 30) * 1000;
-    waitFor([this] { return eventTimes(2001).size() >= static_cast<size_t>(kFailures); }, budget);
-    const std::vector<qint64> failures = eventTimes(2001);
-    std::vector<double> delays;
-    for (size_t i = 0; i < mainsOff.size() && i < failures.size(); ++i)
-        delays.push_back((failures[i] - mainsOff[i]) / 1000.0);
-    if (delays.empty()) {
-        out << "mains failure to event 2001: not measured (no 2001 entry)\n";
-        return 1;
-    }
-    QStringList each;
-    for (double d : delays)
-        each << QString::number(d, 'f', 2) + " s";
-    std::vector<double> sorted = delays;
-    std::sort(sorted.begin(), sorted.end());
-    out << QString("mains failure to event 2001: %1 (median %2 s, %3 failures)\n")
-               .arg(each.join(", "))
-               .arg(sorted[sorted.size() / 2], 0, 'f', 2)
-               .arg(delays.size());
-    return 0;
+    return true;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    Bench bench;
-    return bench.run();
+    Options options;
+    if (!parse(app.arguments(), options)) {
+        out << "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--runs N] [--idle SECONDS] "
+               "[--failures N]\n";
+        return 2;
+    }
+    return Bench(options).run();
 }

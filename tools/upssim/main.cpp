@@ -1,9 +1,10 @@
-// upssim SCENARIO-FILE
+// upssim [--times] SCENARIO-FILE
 //
 // A simulated UPS on the master side of a pseudo-terminal. The first line on
 // standard output is the path of the slave side, which a serial transport opens
-// like a serial port. Further lines report what the UPS does (see README.md).
-// Ends on SIGTERM or SIGINT, or at the scenario's "end".
+// like a serial port. Further lines report what the UPS does (see README.md);
+// with --times each starts with its wall-clock time and every command received
+// is reported too. Ends on SIGTERM or SIGINT, or at the scenario's "end".
 
 #include "Scenario.h"
 #include "UpsSimulator.h"
@@ -17,10 +18,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
 volatile std::sig_atomic_t s_stop = 0;
+bool s_times = false;
 
 void onSignal(int)
 {
@@ -29,6 +32,14 @@ void onSignal(int)
 
 void printLine(const std::string &line)
 {
+    // Taken as the line is printed, which is within the loop pass that made
+    // the change, so a reader can time the agent against the UPS's own instant.
+    if (s_times) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+        std::fprintf(stdout, "%lld ", static_cast<long long>(ms));
+    }
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -52,13 +63,14 @@ bool writeAll(int fd, const std::string &bytes)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: upssim SCENARIO-FILE\n");
+    s_times = argc == 3 && std::strcmp(argv[1], "--times") == 0;
+    if (argc != 2 && !s_times) {
+        std::fprintf(stderr, "usage: upssim [--times] SCENARIO-FILE\n");
         return 2;
     }
     Scenario scenario;
     std::string error;
-    if (!Scenario::load(argv[1], scenario, error)) {
+    if (!Scenario::load(argv[argc - 1], scenario, error)) {
         std::fprintf(stderr, "upssim: %s\n", error.c_str());
         return 2;
     }
@@ -77,7 +89,8 @@ int main(int argc, char **argv)
     // while the transport closes and reopens the port.
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-    printLine(::ttyname(slave));
+    std::puts(::ttyname(slave));
+    std::fflush(stdout);
 
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
@@ -108,6 +121,9 @@ int main(int argc, char **argv)
                     continue;
                 if (auto reply = ups.answer(command, seconds()))
                     writeAll(master, *reply + "\r");
+                // After the reply, so reporting never delays the UPS's answer.
+                if (s_times)
+                    printLine("COMMAND " + command);
             }
         }
         ups.advance(seconds());
