@@ -12,8 +12,7 @@ namespace {
 // strings, handing each decoded element to take() until it returns false.
 // Blanks are allowed only before a value, so "\"a\" ,\"b\"" ends after "a".
 // Returns false when not even a first element is there.
-template<typename Take>
-bool walkList(const QByteArray &utf8, Take take)
+template <typename Take> bool walkList(const QByteArray &utf8, Take take)
 {
     std::vector<char> text(utf8.begin(), utf8.end());
     text.push_back('\0');
@@ -85,8 +84,7 @@ QString AgentRecordConverter::toString(const QList<AgentRecord> &records) const
 
 AgentRecord AgentRecordConverter::toRecord(const QByteArray &utf8, bool *ok) const
 {
-    static dispatch_table_elem table[] = {{"(%s,%n,%s,%s,%s)", &processAgent},
-                                          {nullptr, nullptr}};
+    static dispatch_table_elem table[] = {{"(%s,%n,%s,%s,%s)", &processAgent}, {nullptr, nullptr}};
     if (ok)
         *ok = true;
     AgentRecord record;

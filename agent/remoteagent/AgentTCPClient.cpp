@@ -32,7 +32,6 @@ struct AgentTCPClient::Lines
 
 namespace {
 
-
 void log(const QString &text)
 {
     RemoteAgentLogger::write(text);
@@ -40,9 +39,9 @@ void log(const QString &text)
 
 bool isTlsFailure(QAbstractSocket::SocketError error)
 {
-    return error == QAbstractSocket::SslHandshakeFailedError
-           || error == QAbstractSocket::SslInternalError
-           || error == QAbstractSocket::SslInvalidUserDataError;
+    return error == QAbstractSocket::SslHandshakeFailedError ||
+           error == QAbstractSocket::SslInternalError ||
+           error == QAbstractSocket::SslInvalidUserDataError;
 }
 
 } // namespace
@@ -156,8 +155,8 @@ RemoteAgentError AgentTCPClient::exchange(const Lines &lines, const QString &hos
     // several TLS records: read until then, or until the time-out.
     log(QString::fromLatin1(lines.waiting));
     QDeadlineTimer deadline(params.getMsTimeoutReceive());
-    while (socket.bytesAvailable() == 0 && socket.state() == QAbstractSocket::ConnectedState
-           && !deadline.hasExpired())
+    while (socket.bytesAvailable() == 0 && socket.state() == QAbstractSocket::ConnectedState &&
+           !deadline.hasExpired())
         socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     if (socket.bytesAvailable() == 0) {
         RemoteAgentError result = REMOTE_AGENT_RECEIVE_TIMEOUT;
@@ -178,8 +177,8 @@ RemoteAgentError AgentTCPClient::exchange(const Lines &lines, const QString &hos
 
     log(QString::fromLatin1(lines.receiving));
     QByteArray reply = socket.read(MAX_REPLY_SIZE);
-    while (reply.size() < MAX_REPLY_SIZE && socket.state() == QAbstractSocket::ConnectedState
-           && !deadline.hasExpired()) {
+    while (reply.size() < MAX_REPLY_SIZE && socket.state() == QAbstractSocket::ConnectedState &&
+           !deadline.hasExpired()) {
         socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
         reply += socket.read(MAX_REPLY_SIZE - reply.size());
     }

@@ -23,8 +23,8 @@ void log(const QString &text)
 
 AgentTCPServer::AgentTCPServer(AgentRecordSet *agentList, SelfAgentRecordBuilder *builder,
                                QObject *parent, int maxConnections, const QHostAddress &address)
-    : QObject(parent), m_agentList(agentList), m_builder(builder),
-      m_maxConnections(maxConnections), m_address(address)
+    : QObject(parent), m_agentList(agentList), m_builder(builder), m_maxConnections(maxConnections),
+      m_address(address)
 {
     qRegisterMetaType<TCPServerConnection *>("TCPServerConnection*");
 }

@@ -21,8 +21,7 @@ QString AgentUPSRecordConverter::toString(const AgentUPSRecord &record) const
 
 AgentUPSRecord AgentUPSRecordConverter::toRecord(const QByteArray &utf8) const
 {
-    static dispatch_table_elem table[] = {{"(%s,%n,%n,%s,%n)", &processParsed},
-                                          {nullptr, nullptr}};
+    static dispatch_table_elem table[] = {{"(%s,%n,%n,%s,%n)", &processParsed}, {nullptr, nullptr}};
     AgentUPSRecord record;
     Dispatch(table, nullptr, utf8.toStdString(), &record);
     return record;
@@ -42,7 +41,6 @@ int AgentUPSRecordConverter::processParsed(message_header *, parameter *values, 
     record->setUPSState(RemoteAgentUPSState(qint32(values[1].value.number)));
     record->setBatteryState(RemoteAgentUPSBatteryState(qint32(values[2].value.number)));
     record->setCommunicationPort(QString::fromUtf8(values[3].value.text));
-    record->setCommunicationState(
-        RemoteAgentUPSCommunicationState(qint32(values[4].value.number)));
+    record->setCommunicationState(RemoteAgentUPSCommunicationState(qint32(values[4].value.number)));
     return 1;
 }

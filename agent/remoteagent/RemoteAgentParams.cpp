@@ -45,8 +45,8 @@ bool leadingNumber(const char *text, long long *value)
     errno = 0;
     char *end = nullptr;
     const long long number = std::strtoll(p, &end, 10);
-    if (errno == ERANGE || number < std::numeric_limits<qint32>::min()
-        || number > std::numeric_limits<qint32>::max())
+    if (errno == ERANGE || number < std::numeric_limits<qint32>::min() ||
+        number > std::numeric_limits<qint32>::max())
         return false;
     *value = number;
     return true;
@@ -150,8 +150,8 @@ std::string RemoteAgentParams::readText(IniFile::fileinfo &file, const char *key
 {
     std::vector<char> buffer(DATABUF_SIZE);
     int length = DATABUF_SIZE - 1;
-    if (IniFile::readData(&file, SECTION_NAME, key, buffer.data(), &length) != IniFile::RESULT_OK
-        || length == 0)
+    if (IniFile::readData(&file, SECTION_NAME, key, buffer.data(), &length) != IniFile::RESULT_OK ||
+        length == 0)
         return defaultValue;
     return std::string(buffer.data(), size_t(length));
 }

@@ -69,8 +69,8 @@ bool RemoteAgentRecordUIConverter::getServerInfo(const QString &reply, QString *
     char *cursor = parsed.text.data();
     char *area = parsed.area.data();
     parameter values[4];
-    if (Parse(&cursor, "RES_GET_HOSTADDRESS_INFO{%n}{%s,%n}", values, &area) != 0
-        || values[0].value.number < 0)
+    if (Parse(&cursor, "RES_GET_HOSTADDRESS_INFO{%n}{%s,%n}", values, &area) != 0 ||
+        values[0].value.number < 0)
         return false;
     if (host)
         *host = QString::fromUtf8(values[1].value.text);
@@ -86,8 +86,8 @@ bool RemoteAgentRecordUIConverter::getUPSList(const QString &reply,
     char *cursor = parsed.text.data();
     char *area = parsed.area.data();
     parameter values[6];
-    if (Parse(&cursor, "RES_GET_UPS_INFO_FOR_REMOTE_AGENT{%n}", values, &area) != 0
-        || values[0].value.number < 0)
+    if (Parse(&cursor, "RES_GET_UPS_INFO_FOR_REMOTE_AGENT{%n}", values, &area) != 0 ||
+        values[0].value.number < 0)
         return false;
     for (;;) {
         area = parsed.area.data();

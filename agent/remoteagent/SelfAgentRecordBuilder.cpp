@@ -50,11 +50,10 @@ AgentRecord SelfAgentRecordBuilder::buildAgentRecord()
         CommunicationData reply;
         QString host;
         QString port;
-        if (m_connector
-            && m_connector->call(self, Address(ADDR_KEY_UISERVER_CTRL),
-                                 CommunicationData(CMD_GET_HOSTADDRESS_INFO), &reply)
-                   >= 0
-            && converter.getServerInfo(QString::fromStdString(reply.getMessage()), &host, &port)) {
+        if (m_connector &&
+            m_connector->call(self, Address(ADDR_KEY_UISERVER_CTRL),
+                              CommunicationData(CMD_GET_HOSTADDRESS_INFO), &reply) >= 0 &&
+            converter.getServerInfo(QString::fromStdString(reply.getMessage()), &host, &port)) {
             m_serverHost = host;
             m_serverPort = port;
             break;
@@ -66,11 +65,11 @@ AgentRecord SelfAgentRecordBuilder::buildAgentRecord()
 
     CommunicationData reply;
     QList<AgentUPSRecord> upsList;
-    if (m_connector
-        && m_connector->call(self, Address(ADDR_KEY_UPS_CTRL),
-                             CommunicationData(CMD_GET_UPS_INFO_FOR_REMOTE_AGENT + "()"), &reply)
-               >= 0
-        && converter.getUPSList(QString::fromStdString(reply.getMessage()), &upsList)) {
+    if (m_connector &&
+        m_connector->call(self, Address(ADDR_KEY_UPS_CTRL),
+                          CommunicationData(CMD_GET_UPS_INFO_FOR_REMOTE_AGENT + "()"),
+                          &reply) >= 0 &&
+        converter.getUPSList(QString::fromStdString(reply.getMessage()), &upsList)) {
         for (const AgentUPSRecord &ups : upsList)
             record.appendUPSRecord(ups);
     }

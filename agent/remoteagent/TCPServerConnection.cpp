@@ -7,8 +7,8 @@
 #include "SelfAgentRecordBuilder.h"
 
 #include <QDeadlineTimer>
-#include <QHostAddress>
 #include <QDebug>
+#include <QHostAddress>
 
 namespace {
 
@@ -146,8 +146,8 @@ void TCPServerConnection::processReceived()
         log(QStringLiteral("TCPServerConnection Search Remote Agent"));
         // The copy built on the main thread: this thread makes no bus requests.
         const QByteArray reply = converter.toText(m_builder.createAgentRecord());
-        log(QStringLiteral("TCPServerConnection Search Remote Agent reply : ")
-            + QString::fromUtf8(reply));
+        log(QStringLiteral("TCPServerConnection Search Remote Agent reply : ") +
+            QString::fromUtf8(reply));
         writeReply(reply);
     } else {
         log(QStringLiteral("TCPServerConnection Invalid message format."));

@@ -56,8 +56,10 @@ void TestAgentRecordConverter::writesTheWireForm()
     AgentRecordConverter converter;
     QCOMPARE(converter.toString(agent("pc1", "10.0.0.5", "50001")),
              QStringLiteral("(\"pc1\",0,\"10.0.0.5\",\"50001\",\"()\")"));
-    QCOMPARE(converter.toString(agent("pc1", "h", "1", {ups("M", 0, 0, "p", 0)})),
-             QStringLiteral("(\"pc1\",0,\"h\",\"1\",\"(\\\"(\\\\\\\"M\\\\\\\",0,0,\\\\\\\"p\\\\\\\",0)\\\")\")"));
+    QCOMPARE(
+        converter.toString(agent("pc1", "h", "1", {ups("M", 0, 0, "p", 0)})),
+        QStringLiteral(
+            "(\"pc1\",0,\"h\",\"1\",\"(\\\"(\\\\\\\"M\\\\\\\",0,0,\\\\\\\"p\\\\\\\",0)\\\")\")"));
     QCOMPARE(converter.toString(QList<AgentRecord>()), QStringLiteral("()"));
     QCOMPARE(converter.toString(QList<AgentRecord>{agent("a", "h", "1")}),
              QStringLiteral("(\"(\\\"a\\\",0,\\\"h\\\",\\\"1\\\",\\\"()\\\")\")"));
@@ -70,7 +72,8 @@ void TestAgentRecordConverter::roundTrip_data()
     QTest::newRow("two UPSes, states -1")
         << agent("pc2", "fe80::1", "50001",
                  {ups("BX50", -1, -1, "/dev/ttyS0", 1), ups("BY75", 8, 8, "hid", 0)}, 1);
-    QTest::newRow("placeholders stay text") << agent("%2 %1", "%3", "%4", {ups("%1", 0, 0, "%5", 0)});
+    QTest::newRow("placeholders stay text")
+        << agent("%2 %1", "%3", "%4", {ups("%1", 0, 0, "%5", 0)});
     QTest::newRow("UTF-8 name") << agent(QStringLiteral("サーバー一号"), "h", "1");
     // Quotes, backslashes, braces, parentheses and control characters in
     // free texts cannot break out of their field any more.
@@ -89,7 +92,8 @@ void TestAgentRecordConverter::roundTrip()
     QCOMPARE(back, record);
 
     // The same record as the single element of a list.
-    const QList<AgentRecord> list = converter.toRecordList(converter.toString({record, record}), &ok);
+    const QList<AgentRecord> list =
+        converter.toRecordList(converter.toString({record, record}), &ok);
     QVERIFY(ok);
     QCOMPARE(list, (QList<AgentRecord>{record, record}));
 }
@@ -132,8 +136,7 @@ void TestAgentRecordConverter::lists_data()
     const QString good1 = AgentRecordConverter().toString(agent("one", "h1", "1"));
     const QString good2 = AgentRecordConverter().toString(agent("two", "h2", "2"));
     auto quoted = [](const QString &text) {
-        return QString::fromStdString(
-            std::string("\"") + text.toStdString() + "\"");
+        return QString::fromStdString(std::string("\"") + text.toStdString() + "\"");
     };
     QString q1 = good1;
     q1.replace("\\", "\\\\").replace("\"", "\\\"");
@@ -148,8 +151,8 @@ void TestAgentRecordConverter::lists_data()
     QTest::newRow("two records") << "(" + quoted(q1) + "," + quoted(q2) + ")" << true
                                  << QStringList{"one", "two"};
     QTest::newRow("bad first element") << "(\"x\"," + quoted(q2) + ")" << false << QStringList();
-    QTest::newRow("bad second element") << "(" + quoted(q1) + ",\"x\")" << false
-                                        << QStringList{"one"};
+    QTest::newRow("bad second element")
+        << "(" + quoted(q1) + ",\"x\")" << false << QStringList{"one"};
     QTest::newRow("blank before comma ends the list")
         << "(" + quoted(q1) + " ," + quoted(q2) + ")" << true << QStringList{"one"};
     QTest::newRow("cut in the second element")

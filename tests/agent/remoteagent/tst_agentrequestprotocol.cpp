@@ -2,8 +2,8 @@
 #include "AgentRecordSet.h"
 #include "AgentTCPClient.h"
 #include "AgentTCPServer.h"
-#include "Communication.h"
 #include "CommonDirUtils.h"
+#include "Communication.h"
 #include "RemoteAgentParams.h"
 #include "RemoteAgentTlsFixture.h"
 #include "SelfAgentRecordBuilder.h"
@@ -26,14 +26,13 @@ quint16 g_port = 0;
 
 // Runs f in another thread while this one keeps serving its event loop
 // (the listener accepts on it), bounded at 20 s.
-template<typename F>
-auto offThread(F f) -> decltype(f())
+template <typename F> auto offThread(F f) -> decltype(f())
 {
     auto future = std::async(std::launch::async, f);
     QElapsedTimer clock;
     clock.start();
-    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
-           && clock.elapsed() < 20000)
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+           clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return future.get();
 }
@@ -176,8 +175,7 @@ void TestAgentRequestProtocol::initTestCase()
                              "LOG_ENABLED=1\nSSL_CERTIFICATE_FILE=%2\nSSL_PRIVATE_KEY_FILE=%3\n"
                              "SSL_CA_FILE=%4\n")
                   .arg(g_port)
-                  .arg(m_pki.path("agent-a.pem"), m_pki.path("agent-a.key"),
-                       m_pki.path("ca.pem"))
+                  .arg(m_pki.path("agent-a.pem"), m_pki.path("agent-a.key"), m_pki.path("ca.pem"))
                   .toUtf8());
     ini.close();
     QCOMPARE(RemoteAgentParams::getInstance().getTCPPort(), g_port);
@@ -193,9 +191,9 @@ void TestAgentRequestProtocol::initTestCase()
 void TestAgentRequestProtocol::init()
 {
     m_store = std::make_unique<AgentRecordSet>(m_builder.get());
-    m_server = std::make_unique<AgentTCPServer>(m_store.get(), m_builder.get(), nullptr,
-                                                AgentTCPServer::MAX_CONNECTIONS,
-                                                QHostAddress::LocalHost);
+    m_server =
+        std::make_unique<AgentTCPServer>(m_store.get(), m_builder.get(), nullptr,
+                                         AgentTCPServer::MAX_CONNECTIONS, QHostAddress::LocalHost);
 }
 
 void TestAgentRequestProtocol::cleanup()
@@ -251,10 +249,10 @@ void TestAgentRequestProtocol::rawRequests_data()
         << "hello (Register)" + record << QByteArray("(RegisterOK)") << 1;
     QTest::newRow("register wins over fetch")
         << "(FetchAgentList)(Register)" + record << QByteArray("(RegisterOK)") << 1;
-    QTest::newRow("register alone") << QByteArray("(Register)") << QByteArray("(RegisterError)")
-                                    << 0;
-    QTest::newRow("register junk") << QByteArray("(Register)(\"x\",") << QByteArray("(RegisterError)")
-                                   << 0;
+    QTest::newRow("register alone")
+        << QByteArray("(Register)") << QByteArray("(RegisterError)") << 0;
+    QTest::newRow("register junk")
+        << QByteArray("(Register)(\"x\",") << QByteArray("(RegisterError)") << 0;
     QTest::newRow("no request word") << QByteArray("(Hello)") << QByteArray("(ERROR)") << 0;
     QTest::newRow("zero byte ends the request")
         << QByteArray("ab\0(FetchAgentList)", 19) << QByteArray("(ERROR)") << 0;
@@ -307,7 +305,8 @@ void TestAgentRequestProtocol::refusesPeersWithoutAnAuthoritySignedCertificate()
 {
     QFETCH(QString, identity);
     QCOMPARE(m_server->invoke(), REMOTE_AGENT_OK);
-    const QByteArray request = "(Register)" + AgentRecordConverter().toText(agent("evil", "6.6.6.6"));
+    const QByteArray request =
+        "(Register)" + AgentRecordConverter().toText(agent("evil", "6.6.6.6"));
     const QSslConfiguration probe = m_pki.probeConfiguration(identity);
     const RawOutcome outcome = offThread([&] { return rawRequest(probe, request); });
     // With TLS 1.3 the client's side may complete before the refusal arrives;
@@ -327,7 +326,8 @@ void TestAgentRequestProtocol::clientResults_data()
     QTest::addColumn<int>("registerResult");
     QTest::addColumn<int>("searchResult");
     QTest::newRow("nothing listens") << QString() << QByteArray() << -1 << -1;
-    QTest::newRow("untrusted server certificate") << "rogue" << QByteArray("(RegisterOK)") << -1 << -1;
+    QTest::newRow("untrusted server certificate")
+        << "rogue" << QByteArray("(RegisterOK)") << -1 << -1;
     QTest::newRow("silent server") << "agent-b" << QByteArray() << -514 << -514;
     QTest::newRow("closes without reply") << "agent-b" << QByteArray("") << -513 << -513;
     QTest::newRow("register error") << "agent-b" << QByteArray("(RegisterError)") << -1025 << -1025;
@@ -408,9 +408,8 @@ void TestAgentRequestProtocol::invokeAndStop()
     QCOMPARE(m_server->connectionCount(), 1);
     QCOMPARE(m_server->stop(), false);
     stopped.set_value();
-    QTRY_VERIFY_WITH_TIMEOUT(outcome.wait_for(std::chrono::milliseconds(0))
-                                 == std::future_status::ready,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        outcome.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready, 10000);
     const QByteArray reply = outcome.get();
     QCOMPARE(reply, QByteArray("()"));
     QTRY_COMPARE(m_server->connectionCount(), 0);
@@ -430,12 +429,13 @@ void TestAgentRequestProtocol::capsConnections()
     QCOMPARE(m_server->invoke(), REMOTE_AGENT_OK);
     const QSslConfiguration probe = m_pki.probeConfiguration("agent-b");
     // The first connection holds its slot by sending nothing.
-    auto idle = std::async(std::launch::async, [&] { return rawRequest(probe, QByteArray(), 1500); });
+    auto idle =
+        std::async(std::launch::async, [&] { return rawRequest(probe, QByteArray(), 1500); });
     QTRY_COMPARE(m_server->connectionCount(), 1);
     const RawOutcome refused = offThread([&] { return rawRequest(probe, "(FetchAgentList)"); });
     QVERIFY(!refused.encrypted);
-    QTRY_VERIFY_WITH_TIMEOUT(idle.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        idle.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready, 10000);
     QVERIFY(idle.get().reply.isEmpty()); // dropped after the server's receive time-out
     QTRY_COMPARE(m_server->connectionCount(), 0);
     QCOMPARE(offThread([&] { return rawRequest(probe, "(FetchAgentList)"); }).reply,
@@ -446,7 +446,8 @@ void TestAgentRequestProtocol::destroyWhileServing()
 {
     QCOMPARE(m_server->invoke(), REMOTE_AGENT_OK);
     const QSslConfiguration probe = m_pki.probeConfiguration("agent-b");
-    auto idle = std::async(std::launch::async, [&] { return rawRequest(probe, QByteArray(), 5000); });
+    auto idle =
+        std::async(std::launch::async, [&] { return rawRequest(probe, QByteArray(), 5000); });
     QTRY_COMPARE(m_server->connectionCount(), 1);
     QTest::qWait(100); // the connection is now waiting for its request
     QElapsedTimer clock;
@@ -454,8 +455,8 @@ void TestAgentRequestProtocol::destroyWhileServing()
     m_server.reset();
     QVERIFY2(clock.elapsed() < 2000, "the connection thread did not give up its wait");
     m_store.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(idle.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        idle.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready, 10000);
     QVERIFY(idle.get().reply.isEmpty());
 }
 
