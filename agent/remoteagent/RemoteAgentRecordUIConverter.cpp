@@ -1,6 +1,7 @@
 #include "RemoteAgentRecordUIConverter.h"
 
 #include "AgentRecordText.h"
+#include "AgentUPSRecordConverter.h"
 #include "MessageGrammar.h"
 
 #include <vector>
@@ -38,12 +39,13 @@ QString RemoteAgentRecordUIConverter::toString(const AgentRecord &record, bool w
 {
     QByteArray text = withResult ? QByteArray("{0}") : QByteArray();
     text += recordHead(record) + ',';
+    // Each UPS as in the agent protocol, its parentheses turned into braces.
+    AgentUPSRecordConverter upsConverter;
     for (const AgentUPSRecord &ups : record.getUPSRecordList()) {
-        text += '{' + quotedRecordText(ups.getModelName());
-        text += ',' + QByteArray::number(qint32(ups.getUPSState()));
-        text += ',' + QByteArray::number(qint32(ups.getBatteryState()));
-        text += ',' + quotedRecordText(ups.getCommunicationPort());
-        text += ',' + QByteArray::number(qint32(ups.getCommunicationState())) + '}';
+        QByteArray group = upsConverter.toText(ups);
+        group[0] = '{';
+        group[group.size() - 1] = '}';
+        text += group;
     }
     text += '}';
     return QString::fromUtf8(text);
@@ -94,11 +96,7 @@ bool RemoteAgentRecordUIConverter::getUPSList(const QString &reply,
         if (Parse(&cursor, "{%s,%n,%n,%s,%n}", values, &area) != 0)
             return true;
         AgentUPSRecord ups;
-        ups.setModelName(QString::fromUtf8(values[0].value.text));
-        ups.setUPSState(RemoteAgentUPSState(qint32(values[1].value.number)));
-        ups.setBatteryState(RemoteAgentUPSBatteryState(qint32(values[2].value.number)));
-        ups.setCommunicationPort(QString::fromUtf8(values[3].value.text));
-        ups.setCommunicationState(RemoteAgentUPSCommunicationState(qint32(values[4].value.number)));
+        AgentUPSRecordConverter::processParsed(nullptr, values, &ups);
         if (list)
             list->append(ups);
     }

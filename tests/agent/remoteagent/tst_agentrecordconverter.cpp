@@ -135,28 +135,25 @@ void TestAgentRecordConverter::lists_data()
 {
     const QString good1 = AgentRecordConverter().toString(agent("one", "h1", "1"));
     const QString good2 = AgentRecordConverter().toString(agent("two", "h2", "2"));
-    auto quoted = [](const QString &text) {
-        return QString::fromStdString(std::string("\"") + text.toStdString() + "\"");
+    // One list element: the record text quoted once more.
+    auto quoted = [](QString text) {
+        return "\"" + text.replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
     };
-    QString q1 = good1;
-    q1.replace("\\", "\\\\").replace("\"", "\\\"");
-    QString q2 = good2;
-    q2.replace("\\", "\\\\").replace("\"", "\\\"");
 
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("empty list") << "()" << false << QStringList();
     QTest::newRow("not a list") << "(ERROR)" << false << QStringList();
-    QTest::newRow("two records") << "(" + quoted(q1) + "," + quoted(q2) + ")" << true
+    QTest::newRow("two records") << "(" + quoted(good1) + "," + quoted(good2) + ")" << true
                                  << QStringList{"one", "two"};
-    QTest::newRow("bad first element") << "(\"x\"," + quoted(q2) + ")" << false << QStringList();
+    QTest::newRow("bad first element") << "(\"x\"," + quoted(good2) + ")" << false << QStringList();
     QTest::newRow("bad second element")
-        << "(" + quoted(q1) + ",\"x\")" << false << QStringList{"one"};
+        << "(" + quoted(good1) + ",\"x\")" << false << QStringList{"one"};
     QTest::newRow("blank before comma ends the list")
-        << "(" + quoted(q1) + " ," + quoted(q2) + ")" << true << QStringList{"one"};
+        << "(" + quoted(good1) + " ," + quoted(good2) + ")" << true << QStringList{"one"};
     QTest::newRow("cut in the second element")
-        << "(" + quoted(q1) + "," + quoted(q2).left(10) << true << QStringList{"one"};
+        << "(" + quoted(good1) + "," + quoted(good2).left(10) << true << QStringList{"one"};
 }
 
 void TestAgentRecordConverter::lists()
