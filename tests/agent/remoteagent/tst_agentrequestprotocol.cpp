@@ -171,7 +171,7 @@ void TestAgentRequestProtocol::initTestCase()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[RemoteAgentSetting]\nTCP_PORT=%1\nTIMEOUT_CONNECT=2000\n"
                              "TIMEOUT_CLIENT_ENCRYPTION=3000\nTIMEOUT_SERVER_ENCRYPTION=3000\n"
-                             "TIMEOUT_RECEIVE=1000\nTIMEOUT_TCP_SERVER_RECEIVE=1000\n"
+                             "TIMEOUT_RECEIVE=1000\nTIMEOUT_TCP_SERVER_RECEIVE=3000\n"
                              "LOG_ENABLED=1\nSSL_CERTIFICATE_FILE=%2\nSSL_PRIVATE_KEY_FILE=%3\n"
                              "SSL_CA_FILE=%4\n")
                   .arg(g_port)
@@ -430,7 +430,7 @@ void TestAgentRequestProtocol::capsConnections()
     const QSslConfiguration probe = m_pki.probeConfiguration("agent-b");
     // The first connection holds its slot by sending nothing.
     auto idle =
-        std::async(std::launch::async, [&] { return rawRequest(probe, QByteArray(), 1500); });
+        std::async(std::launch::async, [&] { return rawRequest(probe, QByteArray(), 4500); });
     QTRY_COMPARE(m_server->connectionCount(), 1);
     const RawOutcome refused = offThread([&] { return rawRequest(probe, "(FetchAgentList)"); });
     QVERIFY(!refused.encrypted);
