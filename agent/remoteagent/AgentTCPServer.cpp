@@ -1,0 +1,117 @@
+#include "AgentTCPServer.h"
+
+#include "AgentTlsSetup.h"
+#include "CustomedTCPServer.h"
+#include "RemoteAgentLogger.h"
+#include "RemoteAgentParams.h"
+#include "TCPServerConnection.h"
+
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+void log(const QString &text)
+{
+    RemoteAgentLogger::write(text);
+}
+
+} // namespace
+
+AgentTCPServer::AgentTCPServer(AgentRecordSet *agentList, SelfAgentRecordBuilder *builder,
+                               QObject *parent, int maxConnections, const QHostAddress &address)
+    : QObject(parent), m_agentList(agentList), m_builder(builder), m_maxConnections(maxConnections),
+      m_address(address)
+{
+    qRegisterMetaType<TCPServerConnection *>("TCPServerConnection*");
+}
+
+AgentTCPServer::~AgentTCPServer()
+{
+    stop();
+    for (TCPServerConnection *connection : qAsConst(m_connections))
+        connection->requestStop();
+    QDeadlineTimer deadline(STOP_WAIT_MS);
+    for (TCPServerConnection *connection : qAsConst(m_connections)) {
+        if (connection->wait(deadline)) {
+            delete connection;
+        } else {
+            // Deleting a running thread would abort the process; leave it.
+            qCritical() << "TCPServer connection thread did not end in time.";
+        }
+    }
+}
+
+RemoteAgentError AgentTCPServer::invoke()
+{
+    if (m_listener) {
+        log(QStringLiteral("TCPServer is already started."));
+        return REMOTE_AGENT_SERVER_STARTED;
+    }
+    QString error;
+    if (!agentSslConfiguration(RemoteAgentParams::getInstance(), &m_configuration, &error)) {
+        log(QStringLiteral("TCPServer TLS identity error : %1").arg(error));
+        qWarning().noquote() << "Agent request server: TLS identity not loaded:" << error;
+        return REMOTE_AGENT_LISTEN_FAILED;
+    }
+    m_listener = new CustomedTCPServer(this);
+    connect(m_listener, &CustomedTCPServer::ConnectedDescriptor, this,
+            &AgentTCPServer::processConnection);
+    const quint16 port = RemoteAgentParams::getInstance().getTCPPort();
+    if (!m_listener->listen(m_address, port)) {
+        log(QStringLiteral("TCPServer failed to listen error."));
+        return REMOTE_AGENT_LISTEN_FAILED;
+    }
+    log(QStringLiteral("TCP Server Started. port=%1").arg(port));
+    return REMOTE_AGENT_OK;
+}
+
+bool AgentTCPServer::stop()
+{
+    if (m_listener) {
+        m_listener->close();
+        m_listener->deleteLater();
+        m_listener = nullptr;
+    }
+    return false;
+}
+
+void AgentTCPServer::processConnection(qintptr descriptor)
+{
+    log(QStringLiteral("TCPServer connection pending."));
+    if (m_connections.size() >= m_maxConnections) {
+        log(QStringLiteral("TCPServer too many connections, closing the new one."));
+        ::close(int(descriptor));
+        return;
+    }
+    log(QStringLiteral("TCPServer connection object creating."));
+    auto *connection =
+        new TCPServerConnection(descriptor, *m_agentList, *m_builder, m_configuration);
+    log(QStringLiteral("TCPServer connection object appending."));
+    m_connections.append(connection);
+    log(QStringLiteral("TCPServer connection object registers signal-slot."));
+    connect(connection, &TCPServerConnection::finished, this, &AgentTCPServer::deleteConnection,
+            Qt::QueuedConnection);
+    log(QStringLiteral("TCPServer connection object starting."));
+    connection->start(QThread::InheritPriority);
+    log(QStringLiteral("TCPServer connection object ready."));
+}
+
+void AgentTCPServer::deleteConnection(TCPServerConnection *connection)
+{
+    log(QStringLiteral("TCPServer wait closing connection."));
+    if (!m_connections.contains(connection))
+        return;
+    if (connection->isRunning()) {
+        // finished is emitted just before run() returns.
+        QTimer::singleShot(1, this, [this, connection] { deleteConnection(connection); });
+        log(QStringLiteral("TCPServer delete connection recall"));
+        return;
+    }
+    m_connections.removeOne(connection);
+    delete connection;
+    log(QStringLiteral("TCPServer connection deleted."));
+}

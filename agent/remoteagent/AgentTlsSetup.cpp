@@ -1,0 +1,66 @@
+#include "AgentTlsSetup.h"
+
+#include "RemoteAgentParams.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+
+namespace {
+
+bool readFile(const QString &path, QByteArray *data, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    *data = file.readAll();
+    return true;
+}
+
+} // namespace
+
+bool agentSslConfiguration(const RemoteAgentParams &params, QSslConfiguration *configuration,
+                           QString *error)
+{
+    QString ignored;
+    QString &why = error ? *error : ignored;
+
+    QByteArray data;
+    if (!readFile(params.certificatePath(), &data, &why))
+        return false;
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(data, QSsl::Pem);
+    if (chain.isEmpty()) {
+        why = QStringLiteral("no certificate in %1").arg(params.certificatePath());
+        return false;
+    }
+
+    if (!readFile(params.privateKeyPath(), &data, &why))
+        return false;
+    QSslKey key(data, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
+    if (key.isNull())
+        key = QSslKey(data, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
+    data.fill('\0');
+    if (key.isNull()) {
+        why = QStringLiteral("no private key in %1").arg(params.privateKeyPath());
+        return false;
+    }
+
+    if (!readFile(params.caPath(), &data, &why))
+        return false;
+    const QList<QSslCertificate> authorities = QSslCertificate::fromData(data, QSsl::Pem);
+    if (authorities.isEmpty()) {
+        why = QStringLiteral("no certificate in %1").arg(params.caPath());
+        return false;
+    }
+
+    QSslConfiguration result = QSslConfiguration::defaultConfiguration();
+    result.setProtocol(QSsl::TlsV1_2OrLater);
+    result.setLocalCertificateChain(chain);
+    result.setPrivateKey(key);
+    result.setCaCertificates(authorities);
+    result.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    *configuration = result;
+    return true;
+}
