@@ -4,14 +4,16 @@
 # registered as the test fuzz_<name>, which feeds it every file of
 # tests/fuzz/corpus/<name>/ and tests/fuzz/regressions/<name>/ once.
 # With -DVYX_FUZZ=ON (a clang build, see scripts/fuzz) every target is a
-# libFuzzer binary and all code is built with AddressSanitizer and coverage.
+# libFuzzer binary and all code is built with AddressSanitizer,
+# UndefinedBehaviorSanitizer (any finding aborts) and coverage.
 option(VYX_FUZZ "Build the fuzz targets as libFuzzer binaries (clang)" OFF)
 set(VYX_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR}/../tests/fuzz)
 get_filename_component(VYX_FUZZ_DIR ${VYX_FUZZ_DIR} ABSOLUTE)
 
 if(VYX_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
 endif()
 
 # vyx_add_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>]): the target
