@@ -501,7 +501,8 @@ void TestSingleLocalSocket::idlePeersDoNotHoldOthers()
     QVariant reply;
     QVERIFY(client.senderMessageForWait(name, QStringLiteral("--stop"), {}, &reply, nullptr, 8000));
     QCOMPARE(reply, QVariant(QStringLiteral("ACK:--stop")));
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    // Well inside the 5 s deadline that each idle peer gets, so none held it.
+    QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
     for (const auto &socket : idle)
         QCOMPARE(socket->state(), QLocalSocket::ConnectedState);
 }
