@@ -14,8 +14,11 @@ ListReplyConverter::ListReplyConverter(const std::string &replyName, const char 
 bool ListReplyConverter::convert(std::string reply, CommandClass &command)
 {
     ReplyReader reader(reply);
-    if (!reader.read(m_header))
+    if (!reader.read(m_header)) {
+        if (marksUnreadableHeader())
+            command.result = QVariant(int(-1));
         return false;
+    }
     command.result = QVariant(qlonglong(reader.number(0)));
     QList<QVariant> rows;
     while (!reader.atEnd()) {
@@ -37,4 +40,9 @@ bool ListReplyConverter::readRecord(ReplyReader &reader, QList<QVariant> *rows) 
     takeReplyFields(reader, m_rowFields, 0, &fields);
     rows->append(makeReplyRow(fields));
     return true;
+}
+
+bool ListReplyConverter::marksUnreadableHeader() const
+{
+    return false;
 }

@@ -46,6 +46,9 @@ protected:
     // Reads one record at the reader's position and appends its rows; false
     // when it does not match. The default reads the record format into one row.
     virtual bool readRecord(ReplyReader &reader, QList<QVariant> *rows) const;
+    // Whether a reply whose header does not match marks the result with the
+    // 32-bit -1 (true) or leaves it as it was (the default).
+    virtual bool marksUnreadableHeader() const;
 
 private:
     const std::string m_header;

@@ -1,40 +1,107 @@
 #include "ReplyConverterRegistry.h"
 
+#include "ConvertAutoSearchComportRes.h"
+#include "ConvertBeginSearchDatalogRes.h"
+#include "ConvertBeginSearchEventLogRes.h"
 #include "ConvertCheckScheduleRes.h"
+#include "ConvertDeleteAllDatalogRes.h"
+#include "ConvertDeleteAllEventlogRes.h"
+#include "ConvertDeleteComportRes.h"
 #include "ConvertDeleteScriptSettingRes.h"
 #include "ConvertDeleteUserPermissionInfoRes.h"
+#include "ConvertEndSearchDatalogRes.h"
+#include "ConvertEndSearchEventlogRes.h"
 #include "ConvertEraseScheduleRes.h"
 #include "ConvertExecBuzzerTestRes.h"
+#include "ConvertExecScriptSimulationRes.h"
+#include "ConvertExecSelfTestRes.h"
 #include "ConvertExecUserShutdownRes.h"
 #include "ConvertExportSystemInfoRes.h"
+#include "ConvertGetAdminInfoRes.h"
 #include "ConvertGetAgentListRes.h"
 #include "ConvertGetAutoBatteryTestGrayoutRes.h"
 #include "ConvertGetAutoBatteryTestRes.h"
+#include "ConvertGetAvailablePortRes.h"
 #include "ConvertGetBatteryChangeInfoRes.h"
+#include "ConvertGetBatteryInfoRes.h"
+#include "ConvertGetComSearchTypeRes.h"
+#include "ConvertGetComportListRes.h"
+#include "ConvertGetDatalogDefaultTermRes.h"
+#include "ConvertGetDatalogTermRes.h"
+#include "ConvertGetEnabledUPSBuzzerRes.h"
 #include "ConvertGetEventActionListRes.h"
 #include "ConvertGetEventActionRes.h"
+#include "ConvertGetEventlogDefaultTermRes.h"
+#include "ConvertGetEventlogTermRes.h"
+#include "ConvertGetHeadlineEventLogRes.h"
+#include "ConvertGetHypervServiceInstalledRes.h"
 #include "ConvertGetLogonTimeoutRes.h"
+#include "ConvertGetMaxBackUpTimeRes.h"
 #include "ConvertGetNetworkPortRes.h"
+#include "ConvertGetNextShutdownInfoRes.h"
+#include "ConvertGetOSShutdownModeGrayoutRes.h"
+#include "ConvertGetOutputBStateRes.h"
+#include "ConvertGetOutputCStateRes.h"
 #include "ConvertGetScheduleDefaultShutwarnRes.h"
 #include "ConvertGetScheduleListRes.h"
 #include "ConvertGetScheduleRes.h"
 #include "ConvertGetScheduleShutwarnRes.h"
+#include "ConvertGetScriptExecResultRes.h"
+#include "ConvertGetScriptInfoListRes.h"
+#include "ConvertGetScriptListRes.h"
+#include "ConvertGetScriptSettingRes.h"
+#include "ConvertGetSearchDataLogRes.h"
+#include "ConvertGetSearchEventLogRes.h"
+#include "ConvertGetSelectedSensitivityRes.h"
+#include "ConvertGetSelfTestResultRes.h"
 #include "ConvertGetShutdownOptionRes.h"
+#include "ConvertGetShutdownParamGrayoutRes.h"
 #include "ConvertGetShutdownParamRes.h"
+#include "ConvertGetShutdownScriptInfoListRes.h"
+#include "ConvertGetSyncPriorityRes.h"
+#include "ConvertGetSystemPcInfoRes.h"
+#include "ConvertGetSystemUpsInfoRes.h"
+#include "ConvertGetUPSConnectedCountRes.h"
 #include "ConvertGetUpdateDataIntervalRes.h"
+#include "ConvertGetUpsColdStartGrayoutRes.h"
+#include "ConvertGetUpsColdStartInfoRes.h"
 #include "ConvertGetUpsListRes.h"
+#include "ConvertGetUpsOutputDelayTimeGrayoutRes.h"
+#include "ConvertGetUpsOutputDelayTimeInfoRes.h"
+#include "ConvertGetUpsOutputDelayTimeList.h"
+#include "ConvertGetUpsRebootGrayoutRes.h"
+#include "ConvertGetUpsRebootInfoRes.h"
+#include "ConvertGetUpsSensitivityListRes.h"
+#include "ConvertGetUpsStatusGraphBorderRes.h"
+#include "ConvertGetUpsStatusRes.h"
 #include "ConvertGetUserPermissionInfoRes.h"
 #include "ConvertGetUserPermissionListRes.h"
+#include "ConvertGetUserPermissionLogRes.h"
+#include "ConvertGetUserPermissionUiInfoRes.h"
 #include "ConvertImportSystemInfoRes.h"
+#include "ConvertInitSearchDatalogRes.h"
+#include "ConvertInitSearchEventLogRes.h"
+#include "ConvertKeepAlive.h"
 #include "ConvertLoginAgentRes.h"
 #include "ConvertLogoutAgentRes.h"
+#include "ConvertMakePdfDatalogRes.h"
+#include "ConvertMakePdfEventlogRes.h"
+#include "ConvertSaveDatalogRes.h"
+#include "ConvertSaveEventlogRes.h"
 #include "ConvertSaveSystemInfoRes.h"
+#include "ConvertScriptTestCancelRes.h"
 #include "ConvertSearchAgentRes.h"
 #include "ConvertSearchScheduleRes.h"
 #include "ConvertSendUpsRawCommandRes.h"
 #include "ConvertSetAdminInfoRes.h"
 #include "ConvertSetBuzzerRes.h"
+#include "ConvertSetComSearchTypeRes.h"
+#include "ConvertSetComSettingRes.h"
+#include "ConvertSetComportRes.h"
+#include "ConvertSetDatalogTermRes.h"
 #include "ConvertSetEventActionRes.h"
+#include "ConvertSetEventlogTermRes.h"
+#include "ConvertSetMaxBackUpTimeRes.h"
 #include "ConvertSetScheduleRes.h"
 #include "ConvertSetScheduleShutwarnRes.h"
 #include "ConvertSetScriptSettingRes.h"
@@ -48,6 +115,10 @@
 #include "ConvertSetUpsRebootInfoRes.h"
 #include "ConvertSetUpsSensitivityRes.h"
 #include "ConvertSetUserPermissionInfoRes.h"
+#include "ConvertStartOutputBRes.h"
+#include "ConvertStartOutputCRes.h"
+#include "ConvertStopOutputBRes.h"
+#include "ConvertStopOutputCRes.h"
 #include "ConvertSwapScriptSettingPriorityRes.h"
 
 namespace {
@@ -114,4 +185,75 @@ void addReplyConverters(QMap<QString, AbstractConvertCommand *> *map)
     add<ConvertSetAdminInfoRes>(map, "SET_ADMIN_INFO");
     add<ConvertLogoutAgentRes>(map, "LOGOUT_AGENT");
     add<ConvertExecUserShutdownRes>(map, "EXEC_USER_SHUTDOWN");
+    add<ConvertGetUpsStatusRes>(map, "GET_UPS_STATUS");
+    add<ConvertGetUpsStatusGraphBorderRes>(map, "GET_UPS_STATUS_GRAPH_BORDER");
+    add<ConvertGetSelectedSensitivityRes>(map, "GET_SELECTED_SENSITIVITY");
+    add<ConvertGetUpsSensitivityListRes>(map, "GET_UPS_SENSITIVITY_LIST");
+    add<ConvertGetBatteryInfoRes>(map, "GET_BATTERY_INFO");
+    add<ConvertGetUpsColdStartGrayoutRes>(map, "GET_UPS_COLD_START_GRAYOUT");
+    add<ConvertGetUpsColdStartInfoRes>(map, "GET_UPS_COLD_START_INFO");
+    add<ConvertGetUpsOutputDelayTimeGrayoutRes>(map, "GET_UPS_OUTPUT_DELAY_TIME_GRAYOUT");
+    add<ConvertGetUpsOutputDelayTimeInfoRes>(map, "GET_UPS_OUTPUT_DELAY_TIME_INFO");
+    add<ConvertGetUpsRebootGrayoutRes>(map, "GET_UPS_REBOOT_GRAYOUT");
+    add<ConvertGetUpsRebootInfoRes>(map, "GET_UPS_REBOOT_INFO");
+    add<ConvertGetShutdownParamGrayoutRes>(map, "GET_SHUTDOWN_PARAM_GRAYOUT");
+    add<ConvertGetEnabledUPSBuzzerRes>(map, "GET_ENABLED_UPS_BUZZER");
+    add<ConvertGetOutputBStateRes>(map, "GET_OUTPUT_B_STATE");
+    add<ConvertGetOutputCStateRes>(map, "GET_OUTPUT_C_STATE");
+    add<ConvertStartOutputBRes>(map, "START_OUTPUT_B_CONTROL");
+    add<ConvertStartOutputCRes>(map, "START_OUTPUT_C_CONTROL");
+    add<ConvertStopOutputBRes>(map, "STOP_OUTPUT_B_CONTROL");
+    add<ConvertStopOutputCRes>(map, "STOP_OUTPUT_C_CONTROL");
+    add<ConvertGetSyncPriorityRes>(map, "GET_SETTING_SYNC_PRIORITY");
+    add<ConvertGetUserPermissionUiInfoRes>(map, "GET_USER_PERMISSION_UI_INFO");
+    add<ConvertGetAdminInfoRes>(map, "GET_ADMIN_INFO");
+    add<ConvertGetSystemPcInfoRes>(map, "GET_SYSTEM_PC_INFO");
+    add<ConvertGetSystemUpsInfoRes>(map, "GET_SYSTEM_UPS_INFO");
+    add<ConvertGetHypervServiceInstalledRes>(map, "GET_HYPERV_SERVICE_INSTALLED");
+    add<ConvertGetOSShutdownModeGrayoutRes>(map, "GET_OSSHUTDOWNMODE_GRAYOUT");
+    add<ConvertGetScriptInfoListRes>(map, "GET_SCRIPT_INFO_LIST");
+    add<ConvertGetScriptListRes>(map, "GET_SCRIPT_LIST");
+    add<ConvertGetScriptSettingRes>(map, "GET_SCRIPT_SETTING");
+    add<ConvertExecScriptSimulationRes>(map, "EXEC_SCRIPT_SIMULATION");
+    add<ConvertGetNextShutdownInfoRes>(map, "GET_NEXT_SHUTDOWN_INFO");
+    add<ConvertGetHeadlineEventLogRes>(map, "GET_HEADLINE_EVENTLOG");
+    add<ConvertInitSearchEventLogRes>(map, "INIT_SEARCH_EVENTLOG");
+    add<ConvertBeginSearchEventLogRes>(map, "BEGIN_SEARCH_EVENTLOG");
+    add<ConvertGetSearchEventLogRes>(map, "GET_SEARCH_EVENTLOG");
+    add<ConvertEndSearchEventlogRes>(map, "END_SEARCH_EVENTLOG");
+    add<ConvertDeleteAllEventlogRes>(map, "DELETE_ALL_EVENTLOG");
+    add<ConvertSetEventlogTermRes>(map, "SET_EVENTLOG_TERM");
+    add<ConvertGetEventlogTermRes>(map, "GET_EVENTLOG_TERM");
+    add<ConvertGetEventlogDefaultTermRes>(map, "GET_EVENTLOG_DEFAULT_TERM");
+    add<ConvertMakePdfEventlogRes>(map, "MAKE_PDF_EVENTLOG");
+    add<ConvertSaveEventlogRes>(map, "SAVE_EVENTLOG");
+    add<ConvertInitSearchDatalogRes>(map, "INIT_SEARCH_DATALOG");
+    add<ConvertBeginSearchDatalogRes>(map, "BEGIN_SEARCH_DATALOG");
+    add<ConvertGetSearchDataLogRes>(map, "GET_SEARCH_DATALOG");
+    add<ConvertEndSearchDatalogRes>(map, "END_SEARCH_DATALOG");
+    add<ConvertDeleteAllDatalogRes>(map, "DELETE_ALL_DATALOG");
+    add<ConvertSetDatalogTermRes>(map, "SET_DATALOG_TERM");
+    add<ConvertGetDatalogTermRes>(map, "GET_DATALOG_TERM");
+    add<ConvertGetDatalogDefaultTermRes>(map, "GET_DATALOG_DEFAULT_TERM");
+    add<ConvertSaveDatalogRes>(map, "SAVE_DATALOG");
+    add<ConvertMakePdfDatalogRes>(map, "MAKE_PDF_DATALOG");
+    add<ConvertGetComportListRes>(map, "GET_COMPORT_LIST");
+    add<ConvertGetAvailablePortRes>(map, "GET_AVAILABLE_PORT");
+    add<ConvertSetComSettingRes>(map, "SET_COM_SETTING");
+    add<ConvertSetComportRes>(map, "SET_COMPORT");
+    add<ConvertDeleteComportRes>(map, "DELETE_COMPORT");
+    add<ConvertAutoSearchComportRes>(map, "AUTO_SEARCH_PORT");
+    add<ConvertSetComSearchTypeRes>(map, "SET_COMSEARCH_TYPE");
+    add<ConvertGetComSearchTypeRes>(map, "GET_COMSEARCH_TYPE");
+    add<ConvertExecSelfTestRes>(map, "EXEC_SELF_TEST");
+    add<ConvertGetSelfTestResultRes>(map, "GET_SELF_TEST_RESULT");
+    add<ConvertGetUpsOutputDelayTimeList>(map, "GET_UPS_OUTPUT_DELAY_TIME_LIST");
+    add<ConvertGetMaxBackUpTimeRes>(map, "GET_MAX_BACKUP_TIME");
+    add<ConvertSetMaxBackUpTimeRes>(map, "SET_MAX_BACKUP_TIME");
+    add<ConvertGetShutdownScriptInfoListRes>(map, "GET_SHUTDOWN_SCRIPT_INFO_LIST");
+    add<ConvertGetScriptExecResultRes>(map, "GET_SCRIPT_EXEC_RESULT");
+    add<ConvertScriptTestCancelRes>(map, "CANCEL");
+    add<ConvertKeepAlive>(map, "KEEP_ALIVE");
+    add<ConvertGetUserPermissionLogRes>(map, "GET_USER_PERMISSION_LOG");
+    add<ConvertGetUPSConnectedCountRes>(map, "GET_UPS_CONNECTED_COUNT");
 }

@@ -2,6 +2,7 @@
 
 #include "CommandClass.h"
 #include "ConvertUtils.h"
+#include "MessageGrammar.h"
 #include "ReplyReader.h"
 
 #include <QDate>
@@ -10,21 +11,36 @@
 
 namespace {
 
-QDateTime minuteDateTime(const ReplyReader &reader, int first)
+QString minuteText(const ReplyReader &reader, int first)
 {
-    const QString text = QString("%1-%2-%3 %4:%5")
-                             .arg(reader.number(first), 4, 10, QChar('0'))
-                             .arg(reader.number(first + 1), 2, 10, QChar('0'))
-                             .arg(reader.number(first + 2), 2, 10, QChar('0'))
-                             .arg(reader.number(first + 3), 2, 10, QChar('0'))
-                             .arg(reader.number(first + 4), 2, 10, QChar('0'));
-    return QDateTime::fromString(text, "yyyy-MM-dd hh:mm");
+    return QString("%1-%2-%3 %4:%5")
+        .arg(reader.number(first), 4, 10, QChar('0'))
+        .arg(reader.number(first + 1), 2, 10, QChar('0'))
+        .arg(reader.number(first + 2), 2, 10, QChar('0'))
+        .arg(reader.number(first + 3), 2, 10, QChar('0'))
+        .arg(reader.number(first + 4), 2, 10, QChar('0'));
 }
 
-QString compactDate(const QString &text)
+QDateTime minuteDateTime(const ReplyReader &reader, int first)
+{
+    return QDateTime::fromString(minuteText(reader, first), "yyyy-MM-dd hh:mm");
+}
+
+QString compactDate(const QString &text, const QString &otherwise)
 {
     const QDate date = QDate::fromString(text, "yyyyMMdd");
-    return date.isValid() ? date.toString("yyyy-MM-dd") : QString("");
+    return date.isValid() ? date.toString("yyyy-MM-dd") : otherwise;
+}
+
+// The time as the grammar writes it (local time), to the second.
+QString timeText(qint64 ms)
+{
+    char written[64] = {};
+    char *out = written;
+    PutTime(ms, &out);
+    const QDateTime local =
+        QDateTime::fromString(QString::fromLatin1(written), "yyyy-MM-dd hh:mm:ss.zzz");
+    return local.toString("yyyy-MM-dd hh:mm:ss");
 }
 
 } // namespace
@@ -33,6 +49,7 @@ int ReplyField::valueCount() const
 {
     switch (kind) {
     case MinuteDateTime:
+    case MinuteText:
         return 5;
     case TextList:
         return width;
@@ -59,7 +76,26 @@ int takeReplyFields(const ReplyReader &reader, const ReplyFields &fields, int fi
             items->insert(field.name, QVariant(minuteDateTime(reader, index)));
             break;
         case ReplyField::CompactDate:
-            items->insert(field.name, QVariant(compactDate(reader.text(index))));
+            items->insert(field.name, QVariant(compactDate(reader.text(index), QString(""))));
+            break;
+        case ReplyField::DashedDate:
+            items->insert(field.name,
+                          QVariant(compactDate(reader.text(index), QString("--------"))));
+            break;
+        case ReplyField::MinuteText:
+            items->insert(field.name, QVariant(minuteText(reader, index)));
+            break;
+        case ReplyField::CommaList:
+            items->insert(field.name, QVariant(reader.text(index).split(',')));
+            break;
+        case ReplyField::Time:
+            items->insert(field.name, QVariant(qlonglong(reader.time(index))));
+            break;
+        case ReplyField::TimeText:
+            items->insert(field.name, QVariant(timeText(reader.time(index))));
+            break;
+        case ReplyField::Withheld:
+            items->insert(field.name, QVariant(QString("")));
             break;
         case ReplyField::TextList: {
             QStringList texts;

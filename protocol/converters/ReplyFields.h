@@ -23,6 +23,14 @@ struct ReplyField
                         // numbers that make no date-time give an invalid one
         CompactDate,    // %s "yyyyMMdd" as the text "yyyy-MM-dd"; anything else as ""
         TextList,       // `width` %s as one QStringList
+        MinuteText,     // five %n (year, month, day, hour, minute) as the text
+                        // "yyyy-MM-dd hh:mm", written out without a calendar check
+        DashedDate,     // %s "yyyyMMdd" as the text "yyyy-MM-dd"; anything else as "--------"
+        CommaList,      // %s split at every "," (empty parts kept) into a QStringList
+        Time,           // %t as a 64-bit integer, ms since the epoch
+        TimeText,       // %t as the local text "yyyy-MM-dd hh:mm:ss" (milliseconds dropped)
+        Withheld,       // %s holding a stored credential: read, but stored as "" so
+                        // that no reply passes it on
     };
 
     const char *name;

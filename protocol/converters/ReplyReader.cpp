@@ -33,6 +33,13 @@ bool ReplyReader::atEnd() const
     return m_position + 1 >= m_reply.size();
 }
 
+std::string ReplyReader::rest() const
+{
+    if (atEnd())
+        return std::string();
+    return std::string(m_reply.data() + m_position, m_reply.size() - 1 - m_position);
+}
+
 const parameter *ReplyReader::value(int index, int type) const
 {
     if (index < 0 || index >= m_count)

@@ -27,6 +27,8 @@ public:
     bool read(const std::string &format);
     // True when no byte of the reply is left.
     bool atEnd() const;
+    // The bytes of the reply behind the read position.
+    std::string rest() const;
 
     // The values of the last successful step, by conversion index. A value
     // of another type, or an index out of range, gives 0 or the empty text.

@@ -1,0 +1,6 @@
+#include "ConvertDeleteAllDatalogRes.h"
+
+ConvertDeleteAllDatalogRes::ConvertDeleteAllDatalogRes(QObject *parent)
+    : GroupReplyConverter("DELETE_ALL_DATALOG", ReadingStyle::TwoStep, {}, parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "ConvertDeleteComportRes.h"
+
+ConvertDeleteComportRes::ConvertDeleteComportRes(QObject *parent)
+    : GroupReplyConverter("DELETE_COMPORT", ReadingStyle::TwoStep, {}, parent)
+{
+}

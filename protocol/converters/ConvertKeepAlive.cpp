@@ -1,0 +1,6 @@
+#include "ConvertKeepAlive.h"
+
+ConvertKeepAlive::ConvertKeepAlive(QObject *parent)
+    : GroupReplyConverter("KEEP_ALIVE", ReadingStyle::TwoStep, {}, parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "ConvertMakePdfEventlogRes.h"
+
+ConvertMakePdfEventlogRes::ConvertMakePdfEventlogRes(QObject *parent)
+    : GroupReplyConverter("MAKE_PDF_EVENTLOG", ReadingStyle::TwoStep, {}, parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "ConvertScriptTestCancelRes.h"
+
+ConvertScriptTestCancelRes::ConvertScriptTestCancelRes(QObject *parent)
+    : GroupReplyConverter("CANCEL", ReadingStyle::TwoStep, {}, parent)
+{
+}
