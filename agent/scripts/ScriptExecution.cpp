@@ -76,11 +76,7 @@ void fillConnection(ScriptSetting &setting, const parameter *v)
 
 QList<ScriptSetting> sortedSettings()
 {
-    try {
-        return ScriptSettingFileAccess().readPrioritySortedList();
-    } catch (const ScriptSettingFileAccessError &) {
-        return {};
-    }
+    return ScriptSettingFileAccess::readPrioritySortedListOrNone();
 }
 } // namespace
 

@@ -1,17 +1,11 @@
 #include "ShutdownScript.h"
 
 #include "ScriptSettingFileAccess.h"
-#include "ScriptSettingFileAccessError.h"
 
 QList<ScriptSetting> ShutdownScript::settings()
 {
     QList<ScriptSetting> picked;
-    QList<ScriptSetting> all;
-    try {
-        all = ScriptSettingFileAccess().readPrioritySortedList();
-    } catch (const ScriptSettingFileAccessError &) {
-    }
-    for (const ScriptSetting &setting : all) {
+    for (const ScriptSetting &setting : ScriptSettingFileAccess::readPrioritySortedListOrNone()) {
         if (setting.getEnabledExecShutdown() != 0)
             picked.append(setting);
     }

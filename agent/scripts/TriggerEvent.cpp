@@ -1,17 +1,11 @@
 #include "TriggerEvent.h"
 
 #include "ScriptSettingFileAccess.h"
-#include "ScriptSettingFileAccessError.h"
 
 QList<ScriptSetting> TriggerEvent::settings(int eventId)
 {
     QList<ScriptSetting> picked;
-    QList<ScriptSetting> all;
-    try {
-        all = ScriptSettingFileAccess().readPrioritySortedList();
-    } catch (const ScriptSettingFileAccessError &) {
-    }
-    for (const ScriptSetting &setting : all) {
+    for (const ScriptSetting &setting : ScriptSettingFileAccess::readPrioritySortedListOrNone()) {
         if (setting.getEventList().contains(eventId))
             picked.append(setting);
     }

@@ -3,6 +3,7 @@
 // the password from the script's responder. The dialogue waits for the
 // shell's prompt and runs a command that leaves a file.
 
+#include "BrokenPipeSignal.h"
 #include "CommonDirUtils.h"
 #include "CryptCodec.h"
 #include "LocalIpcNames.h"
@@ -45,6 +46,8 @@ private:
 
 void TestSshScript::initTestCase()
 {
+    // A helper that has gone away must fail the write, not end the test.
+    ignoreBrokenPipeSignal();
     QVERIFY(root.isValid());
     qputenv("VYX_ROOT", root.path().toUtf8());
     // The helper where ssh is told to find it.

@@ -3,6 +3,7 @@
 // malformed and repeated answers, and pipes left in place.
 
 #include "AskPassResponder.h"
+#include "BrokenPipeSignal.h"
 #include "FifoEventObserver.h"
 #include "LocalIpcNames.h"
 #include "MsgReceiver.h"
@@ -94,6 +95,8 @@ private:
 
 void TestPasswick::initTestCase()
 {
+    // A helper that has gone away must fail the write, not end the test.
+    ignoreBrokenPipeSignal();
     QVERIFY(root.isValid());
     qputenv("VYX_ROOT", root.path().toUtf8());
     QVERIFY(Fifo::NamedFifo::makeDirForPath(SVIN_FILE_PATH().toStdString()));
