@@ -85,8 +85,12 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
             order = i;
     }
     QVERIFY2(order >= 0, qPrintable(lines.join('|')));
+    const int off = lines.indexOf("OUTPUT OFF");
+    // The script ran before the UPS was ordered off and the OS went down;
+    // the UPS's output went off after the OS shutdown.
+    QVERIFY2(scriptRan <= times[order], qPrintable(lines.join('|')));
     QVERIFY2(scriptRan < osDown, "script, then OS shutdown");
-    QVERIFY2(times[order] >= osDown.addMSecs(-500), qPrintable(lines.join('|')));
+    QVERIFY2(osDown <= times[off], qPrintable(lines.join('|')));
 
     QCOMPARE(fixture.stopAgent(), 0);
     // The script ran once, and the askpass pipes are gone with its session.
