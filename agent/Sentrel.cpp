@@ -13,6 +13,7 @@
 #include "OSController.h"
 #include "RetarderController.h"
 #include "SchedulerComponent.h"
+#include "ScriptExecution.h"
 #include "SettingsImportSwap.h"
 #include "SharedConstants.h"
 #include "ShutdownController.h"
@@ -66,6 +67,9 @@ Sentrel::~Sentrel()
     // These save their settings, delete their timer actions or stop their
     // threads on the way out, so they go while the bus services are still
     // there.
+    // Releases a script still running (its terminal is closed).
+    delete scriptExecution;
+    scriptExecution = nullptr;
     delete schedulerComponent;
     schedulerComponent = nullptr;
     delete shutdownController;
@@ -116,6 +120,7 @@ void Sentrel::init()
     osController = new OSController(&bus);
     shutdownController = new ShutdownController(&bus);
     schedulerComponent = new SchedulerComponent(&bus);
+    scriptExecution = new ScriptExecution(&bus);
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");

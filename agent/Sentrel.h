@@ -20,6 +20,7 @@ class ImportTranslation;
 class OSController;
 class ShutdownController;
 class SchedulerComponent;
+class ScriptExecution;
 class RetarderController;
 class SingleOperationLocalClient;
 class SingleOperationLocalServer;
@@ -103,6 +104,7 @@ private:
     OSController *osController = nullptr;
     ShutdownController *shutdownController = nullptr;
     SchedulerComponent *schedulerComponent = nullptr;
+    ScriptExecution *scriptExecution = nullptr;
     ComponentLog *componentLog = nullptr;
 
     QString localServerName;

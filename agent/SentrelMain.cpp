@@ -1,6 +1,7 @@
 #include "SentrelMain.h"
 
 #include "AgentTranslations.h"
+#include "BrokenPipeSignal.h"
 #include "CommonTranslations.h"
 #include "ImportTranslation.h"
 #include "ScopedQDebugRecorder.h"
@@ -10,6 +11,9 @@
 
 int sentrelMain(int &argc, char **argv)
 {
+    // The askpass pipes of ssh scripts: a helper that has gone away must not
+    // end the agent with SIGPIPE.
+    ignoreBrokenPipeSignal();
     // Warnings, critical and fatal messages go to the diagnostic log.
     DiagUtil::ScopedQDebugRecorder recorder("Sentrel", 28);
     auto app = std::make_unique<Sentrel>(argc, argv);

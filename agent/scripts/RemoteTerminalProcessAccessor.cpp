@@ -20,7 +20,9 @@ RemoteTerminalProcessAccessor::RemoteTerminalProcessAccessor(const QString &work
       processArgs(arguments), codec(QTextCodec::codecForName("UTF-8"))
 {
     m_decoder.reset(codec->makeDecoder());
-    m_encoder.reset(codec->makeEncoder());
+    // A stateful UTF-8 encoder would start with a byte-order mark, which a
+    // remote shell takes as keystrokes.
+    m_encoder.reset(codec->makeEncoder(QTextCodec::IgnoreHeader));
     connect(&process, &QProcess::started, this, &RemoteTerminalProcessAccessor::emitOpened);
     connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &RemoteTerminalProcessAccessor::emitClosed);
@@ -145,7 +147,7 @@ bool RemoteTerminalProcessAccessor::setHostCharCode(const QString &name)
         return false;
     codec = found;
     m_decoder.reset(codec->makeDecoder());
-    m_encoder.reset(codec->makeEncoder());
+    m_encoder.reset(codec->makeEncoder(QTextCodec::IgnoreHeader));
     return true;
 }
 

@@ -238,3 +238,12 @@ QList<ScriptSetting> ScriptSettingFileAccess::readPrioritySortedList()
                      });
     return settings;
 }
+
+QList<ScriptSetting> ScriptSettingFileAccess::readPrioritySortedListOrNone()
+{
+    try {
+        return ScriptSettingFileAccess().readPrioritySortedList();
+    } catch (const ScriptSettingFileAccessError &) {
+        return {};
+    }
+}

@@ -33,6 +33,9 @@ public:
     bool remove(int number);
     void swapPriority(int first, int second);
     QList<ScriptSetting> readPrioritySortedList();
+    // The same, or no settings when the store cannot be read: for callers
+    // that only pick scripts to run or list.
+    static QList<ScriptSetting> readPrioritySortedListOrNone();
 
     static std::string filePath(int number);
 

@@ -315,7 +315,8 @@ void TestTerminalProcesses::passwordOnlyThroughAskpass()
 
     QCOMPARE(recorded("pipes"), QByteArray("yes\n"));
     QCOMPARE(QString::fromUtf8(recorded("password")), password);
-    QCOMPARE(QString::fromUtf8(recorded("stdin")), QString::fromUtf8("init 0 ✓"));
+    // Exactly the text's bytes: no byte-order mark in front.
+    QCOMPARE(recorded("stdin"), QByteArray("init 0 \xe2\x9c\x93"));
     // The password reached ssh only through the helper.
     QVERIFY(!recorded("args").contains(password.toUtf8()));
     QVERIFY(!recorded("env").contains(password.toUtf8()));

@@ -1,0 +1,446 @@
+#include "ScriptExecution.h"
+
+#include "AddressBuilder.h"
+#include "CommunicationData.h"
+#include "Connector.h"
+#include "EscapeSequence.h"
+#include "MessageGrammar.h"
+#include "ScriptLogger.h"
+#include "ScriptSearcher.h"
+#include "ScriptSettingFileAccess.h"
+#include "ScriptSettingFileAccessError.h"
+#include "SharedConstants.h"
+#include "ShutdownScript.h"
+#include "TriggerEvent.h"
+
+#include <QStringList>
+
+namespace {
+struct Context
+{
+    ScriptExecution *self;
+    std::string reply;
+};
+
+Context &ctx(void *context)
+{
+    return *static_cast<Context *>(context);
+}
+
+std::string quoted(const QString &text)
+{
+    return EscapeSequence::encode(text.toUtf8().toStdString());
+}
+
+std::string quotedBytes(const QByteArray &bytes)
+{
+    return EscapeSequence::encode(bytes.toStdString());
+}
+
+std::string dec(long long value)
+{
+    return std::to_string(value);
+}
+
+QString text(const parameter &value)
+{
+    return QString::fromUtf8(value.value.text);
+}
+
+QByteArray bytes(const parameter &value)
+{
+    return QByteArray(value.value.text);
+}
+
+int number(const parameter &value)
+{
+    return int(value.value.number);
+}
+
+// The fields shared by a stored setting and a test run, from the request's
+// values starting at the protocol.
+void fillConnection(ScriptSetting &setting, const parameter *v)
+{
+    setting.setProtocol(ScriptSetting::Protocol(number(v[0])));
+    setting.setHostName(text(v[1]));
+    setting.setHostOS(ScriptSetting::HostOS(number(v[2])));
+    setting.setCharSetName(text(v[3]));
+    setting.setEncryptedGeneralUserName(bytes(v[4]));
+    setting.setEncryptedGeneralUserPass(bytes(v[5]));
+    setting.setEncryptedAdminUserName(bytes(v[6]));
+    setting.setEncryptedAdminUserPass(bytes(v[7]));
+    setting.setMaxRetry(number(v[8]));
+    setting.setConnectionTimeout(number(v[9]));
+    setting.setScriptPath(text(v[10]));
+}
+
+QList<ScriptSetting> sortedSettings()
+{
+    return ScriptSettingFileAccess::readPrioritySortedListOrNone();
+}
+} // namespace
+
+ScriptExecution::ScriptExecution(Connector *connector, QObject *parent)
+    : QObject(parent), m_connector(connector)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(ADDR_KEY_SCRIPT_EXECUTION_CTRL);
+    m_address = builder.createAddress();
+    m_connector->connect(m_address, this);
+}
+
+ScriptExecution::~ScriptExecution()
+{
+    m_connector->disconnect(m_address, this);
+    m_exec.stop();
+}
+
+dispatch_table_elem *ScriptExecution::getDispatchTable()
+{
+    static dispatch_table_elem table[] = {
+        {"SET_SCRIPT_SETTING(%n,%s,%n,%s,%n,%s,%s,%s,%s,%s,%n,%n,%s,%n,%n)",
+         &ScriptExecution::processSetScriptSetting},
+        {"DELETE_SCRIPT_SETTING(%n)", &ScriptExecution::processDeleteScriptSetting},
+        {"GET_SCRIPT_INFO_LIST", &ScriptExecution::processGetScriptInfoList},
+        {"GET_SCRIPT_SETTING(%n)", &ScriptExecution::processGetScriptSetting},
+        {"EXEC_SCRIPT_SIMULATION(%n,%s,%n,%s,%s,%s,%s,%s,%n,%n,%s,%n)",
+         &ScriptExecution::processExecScriptSimulation},
+        {"GET_EVENT_ACTION_LIST", &ScriptExecution::processGetEventActionList},
+        {"GET_EVENT_ACTION(%n)", &ScriptExecution::processGetEventAction},
+        {"SET_EVENT_ACTION(%n,%s)", &ScriptExecution::processSetEventAction},
+        {"NOTIFY_EVENT_ACTION(%n)", &ScriptExecution::processNotifyEventAction},
+        {"EXEC_SHUTDOWN_SCRIPT", &ScriptExecution::processExecShutdownScript},
+        {"GET_SHUTDOWN_SCRIPT_TOTAL_TIME", &ScriptExecution::processGetShutdownScriptTotalTime},
+        {"SWAP_SCRIPT_SETTING_PRIORITY(%n,%n)", &ScriptExecution::processSwapScriptSettingPriority},
+        {"GET_SCRIPT_LIST", &ScriptExecution::processGetScriptList},
+        {"GET_SHUTDOWN_SCRIPT_INFO_LIST", &ScriptExecution::processGetShutdownScriptInfoList},
+        {CMD_DISTRIBUTE_EVENT.c_str(), &ScriptExecution::processDistributeEvent},
+        {"GET_SCRIPT_EXEC_RESULT", &ScriptExecution::processGetScriptExecResult},
+        {"CANCEL", &ScriptExecution::processCancel},
+        {nullptr, nullptr},
+    };
+    return table;
+}
+
+CommunicationData ScriptExecution::receive(CommunicationData message)
+{
+    // Each call has its own reply: handlers may be re-entered.
+    Context context{this, std::string()};
+    if (Dispatch(getDispatchTable(), nullptr, message.getMessage(), &context) < 0 ||
+        context.reply.empty())
+        return CommunicationData("ERROR");
+    return CommunicationData(context.reply);
+}
+
+int ScriptExecution::processSetScriptSetting(message_header *, parameter *v, void *context)
+{
+    Context &c = ctx(context);
+    ScriptSetting setting;
+    const int num = number(v[0]);
+    setting.setScriptNum(num);
+    setting.setScriptName(text(v[1]));
+    fillConnection(setting, v + 2);
+    setting.setShutdownTime(number(v[13]));
+    setting.setEnabledExecShutdown(number(v[14]));
+    try {
+        ScriptSettingFileAccess store;
+        if (num < 0) {
+            store.create(setting);
+            c.self->postLogAdded(setting);
+        } else {
+            // A console never gets the stored credentials, so an empty field
+            // means "unchanged".
+            const ScriptSetting stored = store.read(num);
+            if (setting.getEncryptedGeneralUserName().isEmpty())
+                setting.setEncryptedGeneralUserName(stored.getEncryptedGeneralUserName());
+            if (setting.getEncryptedGeneralUserPass().isEmpty())
+                setting.setEncryptedGeneralUserPass(stored.getEncryptedGeneralUserPass());
+            if (setting.getEncryptedAdminUserName().isEmpty())
+                setting.setEncryptedAdminUserName(stored.getEncryptedAdminUserName());
+            if (setting.getEncryptedAdminUserPass().isEmpty())
+                setting.setEncryptedAdminUserPass(stored.getEncryptedAdminUserPass());
+            store.write(setting, true);
+            c.self->postLogModified(setting);
+        }
+        c.reply = "RES_SET_SCRIPT_SETTING{0}";
+    } catch (const ScriptSettingFileAccessError &) {
+        c.reply = "RES_SET_SCRIPT_SETTING{-1}";
+    }
+    return 1;
+}
+
+int ScriptExecution::processDeleteScriptSetting(message_header *, parameter *v, void *context)
+{
+    Context &c = ctx(context);
+    bool removed = false;
+    try {
+        removed = ScriptSettingFileAccess().remove(number(v[0]));
+    } catch (const ScriptSettingFileAccessError &) {
+    }
+    c.reply = removed ? "RES_DELETE_SCRIPT_SETTING{0}" : "RES_DELETE_SCRIPT_SETTING{-1}";
+    if (removed)
+        c.self->postLogDeleted();
+    return 1;
+}
+
+int ScriptExecution::processGetScriptInfoList(message_header *, parameter *, void *context)
+{
+    std::string reply = "RES_GET_SCRIPT_INFO_LIST{0}";
+    for (const ScriptSetting &s : sortedSettings())
+        reply += "{" + dec(s.getScriptNum()) + "," + quoted(s.getScriptName()) + "," +
+                 dec(s.getEnabledExecShutdown()) + "," + quoted(s.getHostName()) + "," +
+                 dec(int(s.getProtocol())) + "}";
+    ctx(context).reply = reply;
+    return 1;
+}
+
+int ScriptExecution::processGetScriptSetting(message_header *, parameter *v, void *context)
+{
+    Context &c = ctx(context);
+    ScriptSetting s;
+    try {
+        s = ScriptSettingFileAccess().read(number(v[0]));
+    } catch (const ScriptSettingFileAccessError &) {
+        c.reply = "RES_GET_SCRIPT_SETTING{-1}";
+        return 1;
+    }
+    const std::string noCredential = quotedBytes(QByteArray());
+    c.reply = "RES_GET_SCRIPT_SETTING{0}{" + quoted(s.getScriptName()) + "," +
+              dec(int(s.getProtocol())) + "," + quoted(s.getHostName()) + "," +
+              dec(int(s.getHostOS())) + "," + quoted(s.getCharSetName()) + "," + noCredential +
+              "," + noCredential + "," + noCredential + "," + noCredential + "," +
+              dec(s.getMaxRetry()) + "," + dec(s.getConnectionTimeout()) + "," +
+              quoted(s.getScriptPath()) + "," + dec(s.getShutdownTime()) + "," +
+              dec(s.getEnabledExecShutdown()) + "," + dec(s.getPriority()) + "}";
+    return 1;
+}
+
+int ScriptExecution::processExecScriptSimulation(message_header *, parameter *v, void *context)
+{
+    Context &c = ctx(context);
+    if (c.self->m_exec.isRunning()) {
+        c.reply = "RES_EXEC_SCRIPT_SIMULATION{-1}{\"Busy Error\"}";
+        return 1;
+    }
+    ScriptSetting setting;
+    fillConnection(setting, v);
+    setting.setShutdownTime(number(v[11]));
+    c.self->m_exec.start({setting}, QueuedScriptExec::SimulationRun);
+    c.reply = "RES_EXEC_SCRIPT_SIMULATION{0}";
+    return 1;
+}
+
+int ScriptExecution::processGetEventActionList(message_header *, parameter *, void *context)
+{
+    std::string reply = "RES_GET_EVENT_ACTION_LIST{0}";
+    for (const ScriptSetting &s : sortedSettings())
+        reply += "{" + dec(s.getScriptNum()) + "," + quoted(s.getScriptName()) + "}";
+    ctx(context).reply = reply;
+    return 1;
+}
+
+int ScriptExecution::processGetEventAction(message_header *, parameter *v, void *context)
+{
+    Context &c = ctx(context);
+    try {
+        const ScriptSetting s = ScriptSettingFileAccess().read(number(v[0]));
+        c.reply = "RES_GET_EVENT_ACTION{0}{" + quoted(s.getEventListString()) + "}";
+    } catch (const ScriptSettingFileAccessError &) {
+        c.reply = "RES_GET_EVENT_ACTION{-1}";
+    }
+    return 1;
+}
+
+int ScriptExecution::processSetEventAction(message_header *, parameter *v, void *context)
+{
+    Context &c = ctx(context);
+    try {
+        ScriptSettingFileAccess store;
+        ScriptSetting s = store.read(number(v[0]));
+        s.setEventListString(text(v[1]));
+        store.write(s, false);
+        c.reply = "RES_SET_EVENT_ACTION{0}";
+    } catch (const ScriptSettingFileAccessError &) {
+        c.reply = "RES_SET_EVENT_ACTION{-1}";
+    }
+    return 1;
+}
+
+int ScriptExecution::processNotifyEventAction(message_header *, parameter *v, void *context)
+{
+    Context &c = ctx(context);
+    const bool taken = TriggerEvent().execTrigger(number(v[0]), c.self->m_exec);
+    c.reply = taken ? "RES_NOTIFY_EVENT_ACTION{0}" : "RES_NOTIFY_EVENT_ACTION{-1}";
+    return 1;
+}
+
+int ScriptExecution::processExecShutdownScript(message_header *, parameter *, void *context)
+{
+    Context &c = ctx(context);
+    c.reply = c.self->execShutdownScripts() ? "RES_EXEC_SHUTDOWN_SCRIPT{0}"
+                                            : "RES_EXEC_SHUTDOWN_SCRIPT{-1}";
+    return 1;
+}
+
+bool ScriptExecution::execShutdownScripts()
+{
+    // A power failure outranks a console's test run and is never dropped.
+    if (m_exec.isRunning() && m_exec.runKind() == QueuedScriptExec::SimulationRun)
+        m_exec.stop();
+    if (!m_exec.isRunning())
+        return ShutdownScript().exec(m_exec);
+    return m_exec.runNext(ShutdownScript::settings());
+}
+
+int ScriptExecution::processGetShutdownScriptTotalTime(message_header *, parameter *, void *context)
+{
+    qint32 sum = 0;
+    QList<ScriptSetting> all;
+    try {
+        all = ScriptSettingFileAccess().readAll();
+    } catch (const ScriptSettingFileAccessError &) {
+    }
+    for (const ScriptSetting &s : all) {
+        if (s.getEnabledExecShutdown() != 0)
+            sum = qint32(quint32(sum) + quint32(s.getShutdownTime()));
+    }
+    ctx(context).reply = "RES_GET_SHUTDOWN_SCRIPT_TOTAL_TIME{0}{" + dec(sum) + "}";
+    return 1;
+}
+
+int ScriptExecution::processSwapScriptSettingPriority(message_header *, parameter *v, void *context)
+{
+    Context &c = ctx(context);
+    try {
+        ScriptSettingFileAccess().swapPriority(number(v[0]), number(v[1]));
+        c.reply = "RES_SWAP_SCRIPT_SETTING_PRIORITY{0}";
+    } catch (const ScriptSettingFileAccessError &) {
+        c.reply = "RES_SWAP_SCRIPT_SETTING_PRIORITY{-1}";
+    }
+    return 1;
+}
+
+int ScriptExecution::processGetScriptList(message_header *, parameter *, void *context)
+{
+    QStringList names;
+    if (!ScriptSearcher().search(names)) {
+        ctx(context).reply = "RES_GET_SCRIPT_LIST{-1}";
+        return 1;
+    }
+    std::string reply = "RES_GET_SCRIPT_LIST{0}";
+    for (const QString &name : names)
+        reply += "{" + quoted(name) + "}";
+    ctx(context).reply = reply;
+    return 1;
+}
+
+int ScriptExecution::processGetShutdownScriptInfoList(message_header *, parameter *, void *context)
+{
+    std::string reply = "RES_GET_SHUTDOWN_SCRIPT_INFO_LIST{0}";
+    for (const ScriptSetting &s : sortedSettings()) {
+        if (s.getEnabledExecShutdown() != 0)
+            reply += "{" + dec(s.getScriptNum()) + "," + quoted(s.getScriptName()) + "}";
+    }
+    ctx(context).reply = reply;
+    return 1;
+}
+
+int ScriptExecution::processDistributeEvent(message_header *, parameter *v, void *context)
+{
+    Context &c = ctx(context);
+    const bool taken = c.self->triggerEvent(number(v[0]));
+    c.reply = taken ? "RES_DISTORIBUTE_EVENT{0}" : "RES_DISTORIBUTE_EVENT{-1}";
+    return 1;
+}
+
+bool ScriptExecution::triggerEvent(int eventId)
+{
+    if (eventId != STOP_EVENT_ID)
+        return TriggerEvent().execTrigger(eventId, m_exec);
+    if (!m_stopRoadConnected) {
+        m_stopRoadConnected = true;
+        connect(&m_exec, &QueuedScriptExec::scriptExecFinished, this,
+                &ScriptExecution::serviceStopScriptsFinished);
+    }
+    const bool taken = TriggerEvent().execTrigger(eventId, m_exec, QueuedScriptExec::StopRun);
+    if (!taken) {
+        disconnectStopRoad();
+        notifySentrelStop();
+    }
+    return taken;
+}
+
+int ScriptExecution::processGetScriptExecResult(message_header *, parameter *, void *context)
+{
+    Context &c = ctx(context);
+    const QueuedScriptExec &exec = c.self->m_exec;
+    if (exec.isRunning())
+        c.reply = "RES_GET_SCRIPT_EXEC_RESULT{0}{1,\"\"}";
+    else if (exec.isSuccess())
+        c.reply = "RES_GET_SCRIPT_EXEC_RESULT{0}{0,\"\"}";
+    else
+        c.reply = "RES_GET_SCRIPT_EXEC_RESULT{-1}{0," + quoted(exec.getLastError()) + "}";
+    return 1;
+}
+
+int ScriptExecution::processCancel(message_header *, parameter *, void *context)
+{
+    Context &c = ctx(context);
+    if (!c.self->m_exec.isRunning()) {
+        c.reply = "RES_CANCEL{-1}";
+        return 1;
+    }
+    c.self->m_exec.stop();
+    // A cancelled stop-time run ends without the queue's signal; the service
+    // still waits to hear that its scripts are over.
+    if (c.self->m_stopRoadConnected) {
+        c.self->disconnectStopRoad();
+        c.self->notifySentrelStop();
+    }
+    c.reply = "RES_CANCEL{0}";
+    return 1;
+}
+
+void ScriptExecution::serviceStopScriptsFinished()
+{
+    disconnectStopRoad();
+    notifySentrelStop();
+}
+
+void ScriptExecution::disconnectStopRoad()
+{
+    if (!m_stopRoadConnected)
+        return;
+    m_stopRoadConnected = false;
+    disconnect(&m_exec, &QueuedScriptExec::scriptExecFinished, this,
+               &ScriptExecution::serviceStopScriptsFinished);
+}
+
+void ScriptExecution::notifySentrelStop()
+{
+    sendTo(ADDR_KEY_RETARDER_CTRL,
+           "SET_RETARD(" + ADDR_KEY_SENTREL + ",0,\"NOTIFY_SCRIPT_FINISHED\")");
+}
+
+void ScriptExecution::postLogAdded(const ScriptSetting &setting)
+{
+    sendTo(ADDR_KEY_EVENT_LOG, "EVENTLOG(1106," + quoted(setting.getScriptName()) + ")");
+}
+
+void ScriptExecution::postLogModified(const ScriptSetting &setting)
+{
+    sendTo(ADDR_KEY_EVENT_LOG, "EVENTLOG(1108," + quoted(setting.getScriptName()) + ")");
+}
+
+void ScriptExecution::postLogDeleted()
+{
+    sendTo(ADDR_KEY_EVENT_LOG, "EVENTLOG(1107," + quoted(QString()) + ")");
+}
+
+void ScriptExecution::sendTo(const std::string &to, const std::string &message)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(to);
+    CommunicationData reply;
+    m_connector->call(m_address, builder.createAddress(), CommunicationData(message), &reply);
+}

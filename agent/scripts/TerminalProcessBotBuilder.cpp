@@ -1,0 +1,5 @@
+#include "TerminalProcessBotBuilder.h"
+
+TerminalProcessBotBuilder::TerminalProcessBotBuilder(QObject *parent) : TerminalBotBuilder(parent)
+{
+}

@@ -1,0 +1,36 @@
+// The askpass helper: ssh runs it to get the password of a shutdown script.
+// It asks the agent over the askpass pipes, waits at most 5 s and writes the
+// answer to standard output without a line end. It always exits 0 and never
+// writes anything else.
+
+#include "BrokenPipeSignal.h"
+#include "LocalIpcNames.h"
+#include "MsgReceiver.h"
+#include "NamedFifo.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+int main()
+{
+    // The agent may remove the pipes at any time; a write must fail, not kill.
+    ignoreBrokenPipeSignal();
+    std::string result;
+    {
+        MsgReceiver receiver;
+        Fifo::NamedFifo fifo;
+        if (fifo.Init(SVIN_FILE_PATH().toStdString(), SVOUT_FILE_PATH().toStdString(), false)) {
+            std::future<std::string> answer = receiver.GetFuture();
+            fifo.Start(&receiver);
+            fifo.Write(0, 0);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            if (answer.wait_until(deadline) == std::future_status::ready)
+                result = answer.get();
+        }
+        fifo.Term();
+    }
+    std::fwrite(result.data(), 1, result.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}

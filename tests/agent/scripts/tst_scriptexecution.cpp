@@ -1,0 +1,304 @@
+// The script component on a bus with stand-ins for the event log and the
+// retarder: every reply form, the event entries of settings changes, the
+// credentials that never leave, escaped free text, test runs, the shutdown
+// scripts that a busy queue never drops, and the stop road's notice.
+
+#include "CryptCodec.h"
+#include "LocalConnection.h"
+#include "LocalScripts.h"
+#include "Receivable.h"
+#include "ScriptExecution.h"
+#include "ScriptSettingFileAccess.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace LocalScripts;
+
+namespace {
+class Recorder : public Receivable
+{
+public:
+    QStringList got;
+    CommunicationData receive(CommunicationData message) override
+    {
+        got << QString::fromStdString(message.getMessage());
+        return CommunicationData("OK");
+    }
+};
+
+const QString kNotice = QStringLiteral("SET_RETARD(Sentrel,0,\"NOTIFY_SCRIPT_FINISHED\")");
+} // namespace
+
+class TestScriptExecution : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void emptyStore_data();
+    void emptyStore();
+    void settingsRoundTrip();
+    void escapedFields();
+    void simulations();
+    void shutdownScriptsAreNeverDropped();
+    void stopRoad();
+
+private:
+    QString call(const QString &message);
+    void store(const QString &message);
+
+    QTemporaryDir root;
+    LocalConnection bus;
+    Recorder eventLog;
+    Recorder retarder;
+    std::unique_ptr<ScriptExecution> component;
+};
+
+void TestScriptExecution::initTestCase()
+{
+    QVERIFY(root.isValid());
+    qputenv("VYX_ROOT", root.path().toUtf8());
+    QCOMPARE(bus.connect(Address("EventLogComponent"), &eventLog), 0);
+    QCOMPARE(bus.connect(Address("RetarderController"), &retarder), 0);
+    QVERIFY(write("ok.sh", "exit 0"));
+    QVERIFY(write("slow.sh", "sleep 20"));
+}
+
+void TestScriptExecution::init()
+{
+    clearOrder();
+    eventLog.got.clear();
+    retarder.got.clear();
+    component.reset(new ScriptExecution(&bus));
+}
+
+void TestScriptExecution::cleanup()
+{
+    component.reset();
+    ScriptSettingFileAccess files;
+    for (int n = 1; n <= 20; ++n)
+        files.remove(n);
+}
+
+QString TestScriptExecution::call(const QString &message)
+{
+    CommunicationData reply;
+    bus.call(Address("Tester"), Address("ScriptExecutionController"),
+             CommunicationData(message.toStdString()), &reply);
+    return QString::fromStdString(reply.getMessage());
+}
+
+void TestScriptExecution::store(const QString &message)
+{
+    QCOMPARE(call(message), QStringLiteral("RES_SET_SCRIPT_SETTING{0}"));
+}
+
+void TestScriptExecution::emptyStore_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("info list") << "GET_SCRIPT_INFO_LIST"
+                               << "RES_GET_SCRIPT_INFO_LIST{0}";
+    QTest::newRow("event actions") << "GET_EVENT_ACTION_LIST"
+                                   << "RES_GET_EVENT_ACTION_LIST{0}";
+    QTest::newRow("shutdown list") << "GET_SHUTDOWN_SCRIPT_INFO_LIST"
+                                   << "RES_GET_SHUTDOWN_SCRIPT_INFO_LIST{0}";
+    QTest::newRow("total time") << "GET_SHUTDOWN_SCRIPT_TOTAL_TIME"
+                                << "RES_GET_SHUTDOWN_SCRIPT_TOTAL_TIME{0}{0}";
+    QTest::newRow("result before any run") << "GET_SCRIPT_EXEC_RESULT"
+                                           << "RES_GET_SCRIPT_EXEC_RESULT{0}{0,\"\"}";
+    QTest::newRow("cancel, nothing runs") << "CANCEL"
+                                          << "RES_CANCEL{-1}";
+    QTest::newRow("missing setting") << "GET_SCRIPT_SETTING(3)"
+                                     << "RES_GET_SCRIPT_SETTING{-1}";
+    QTest::newRow("missing event action") << "GET_EVENT_ACTION(3)"
+                                          << "RES_GET_EVENT_ACTION{-1}";
+    QTest::newRow("set missing event action") << "SET_EVENT_ACTION(3,\"2001\")"
+                                              << "RES_SET_EVENT_ACTION{-1}";
+    QTest::newRow("delete missing") << "DELETE_SCRIPT_SETTING(3)"
+                                    << "RES_DELETE_SCRIPT_SETTING{-1}";
+    QTest::newRow("swap missing") << "SWAP_SCRIPT_SETTING_PRIORITY(1,2)"
+                                  << "RES_SWAP_SCRIPT_SETTING_PRIORITY{-1}";
+    QTest::newRow("change of a missing setting")
+        << "SET_SCRIPT_SETTING(4,\"n\",3,\"h\",2,\"UTF-8\",\"\",\"\",\"\",\"\",0,30,\"a.usc\",60,1)"
+        << "RES_SET_SCRIPT_SETTING{-1}";
+    QTest::newRow("shutdown scripts, none") << "EXEC_SHUTDOWN_SCRIPT"
+                                            << "RES_EXEC_SHUTDOWN_SCRIPT{0}";
+    QTest::newRow("event, none") << "NOTIFY_EVENT_ACTION(2001)"
+                                 << "RES_NOTIFY_EVENT_ACTION{0}";
+    QTest::newRow("unknown command") << "GET_NOTHING"
+                                     << "ERROR";
+    QTest::newRow("bad arguments") << "GET_SCRIPT_SETTING(x)"
+                                   << "ERROR";
+}
+
+void TestScriptExecution::emptyStore()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, reply);
+    QCOMPARE(call(request), reply);
+    QCOMPARE(eventLog.got, QStringList());
+}
+
+void TestScriptExecution::settingsRoundTrip()
+{
+    const QByteArray user = CryptCodec().encrypt("alice");
+    const QByteArray pass = CryptCodec().encrypt("secret");
+    store(QStringLiteral("SET_SCRIPT_SETTING(-1,\"first\",3,\"10.0.0.1\",2,\"UTF-8\",\"%1\","
+                         "\"%2\",\"\",\"\",2,30,\"a.usc\",60,1)")
+              .arg(QString::fromLatin1(user), QString::fromLatin1(pass)));
+    store(QStringLiteral("SET_SCRIPT_SETTING(-1,\"second\",1,\"h2\",1,\"\",\"\",\"\",\"\",\"\","
+                         "0,10,\"b.usc\",15,0)"));
+    QCOMPARE(eventLog.got, (QStringList{"EVENTLOG(1106,\"first\")", "EVENTLOG(1106,\"second\")"}));
+
+    // Credentials never leave: each field reads "".
+    QCOMPARE(call("GET_SCRIPT_SETTING(1)"),
+             QStringLiteral("RES_GET_SCRIPT_SETTING{0}{\"first\",3,\"10.0.0.1\",2,\"UTF-8\",\"\","
+                            "\"\",\"\",\"\",2,30,\"a.usc\",60,1,1}"));
+    QCOMPARE(call("SET_EVENT_ACTION(1,\"2001,1004\")"), QStringLiteral("RES_SET_EVENT_ACTION{0}"));
+    QCOMPARE(call("GET_EVENT_ACTION(1)"), QStringLiteral("RES_GET_EVENT_ACTION{0}{\"2001,1004\"}"));
+
+    // A change with empty credentials keeps the stored ones, the event list
+    // and the priority.
+    eventLog.got.clear();
+    store(QStringLiteral("SET_SCRIPT_SETTING(1,\"renamed\",3,\"10.0.0.2\",2,\"UTF-8\",\"\",\"\","
+                         "\"\",\"\",2,30,\"a.usc\",90,1)"));
+    QCOMPARE(eventLog.got, QStringList{"EVENTLOG(1108,\"renamed\")"});
+    const ScriptSetting changed = ScriptSettingFileAccess().read(1);
+    QCOMPARE(changed.getGeneralUserName(), QStringLiteral("alice"));
+    QCOMPARE(changed.getGeneralUserPass(), QStringLiteral("secret"));
+    QCOMPARE(changed.getEventListString(), QStringLiteral("2001,1004"));
+    QCOMPARE(changed.getPriority(), 1);
+    QCOMPARE(changed.getHostName(), QStringLiteral("10.0.0.2"));
+
+    QCOMPARE(call("GET_SCRIPT_INFO_LIST"),
+             QStringLiteral("RES_GET_SCRIPT_INFO_LIST{0}{1,\"renamed\",1,\"10.0.0.2\",3}"
+                            "{2,\"second\",0,\"h2\",1}"));
+    QCOMPARE(call("GET_SHUTDOWN_SCRIPT_INFO_LIST"),
+             QStringLiteral("RES_GET_SHUTDOWN_SCRIPT_INFO_LIST{0}{1,\"renamed\"}"));
+    QCOMPARE(call("GET_SHUTDOWN_SCRIPT_TOTAL_TIME"),
+             QStringLiteral("RES_GET_SHUTDOWN_SCRIPT_TOTAL_TIME{0}{90}"));
+    QCOMPARE(call("SWAP_SCRIPT_SETTING_PRIORITY(1,2)"),
+             QStringLiteral("RES_SWAP_SCRIPT_SETTING_PRIORITY{0}"));
+    QCOMPARE(call("GET_EVENT_ACTION_LIST"),
+             QStringLiteral("RES_GET_EVENT_ACTION_LIST{0}{2,\"second\"}{1,\"renamed\"}"));
+
+    eventLog.got.clear();
+    QCOMPARE(call("DELETE_SCRIPT_SETTING(2)"), QStringLiteral("RES_DELETE_SCRIPT_SETTING{0}"));
+    QCOMPARE(eventLog.got, QStringList{"EVENTLOG(1107,\"\")"});
+}
+
+void TestScriptExecution::escapedFields()
+{
+    store(QStringLiteral("SET_SCRIPT_SETTING(-1,\"a\\\"b\\\\c\\td\",3,\"h\\\"}{x\",2,"
+                         "\"UTF-8\",\"\",\"\",\"\",\"\",0,30,\"p\\\"q.usc\",60,1)"));
+    QCOMPARE(eventLog.got, QStringList{"EVENTLOG(1106,\"a\\\"b\\\\c\\td\")"});
+    QCOMPARE(call("GET_SCRIPT_INFO_LIST"),
+             QStringLiteral("RES_GET_SCRIPT_INFO_LIST{0}{1,\"a\\\"b\\\\c\\td\",1,\"h\\\"}{x\",3}"));
+    QCOMPARE(call("GET_SCRIPT_SETTING(1)"),
+             QStringLiteral("RES_GET_SCRIPT_SETTING{0}{\"a\\\"b\\\\c\\td\",3,\"h\\\"}{x\",2,"
+                            "\"UTF-8\",\"\",\"\",\"\",\"\",0,30,\"p\\\"q.usc\",60,1,1}"));
+    QCOMPARE(call("SET_EVENT_ACTION(1,\"1\\\"}\")"), QStringLiteral("RES_SET_EVENT_ACTION{0}"));
+    QCOMPARE(call("GET_EVENT_ACTION(1)"), QStringLiteral("RES_GET_EVENT_ACTION{0}{\"1\\\"}\"}"));
+
+    // A file name any local user can choose cannot add records to the reply.
+    QFile odd(scriptDir() + QStringLiteral("/x\"}{\"y.usc"));
+    QVERIFY(odd.open(QIODevice::WriteOnly));
+    odd.close();
+    const QString list = call("GET_SCRIPT_LIST");
+    QVERIFY2(list.startsWith("RES_GET_SCRIPT_LIST{0}"), qPrintable(list));
+    QVERIFY2(list.contains("{\"x\\\"}{\\\"y.usc\"}"), qPrintable(list));
+    QVERIFY(odd.remove());
+}
+
+void TestScriptExecution::simulations()
+{
+    QCOMPARE(
+        call("EXEC_SCRIPT_SIMULATION(0,\"h\",2,\"UTF-8\",\"\",\"\",\"\",\"\",0,30,\"a.usc\",60)"),
+        QStringLiteral("RES_EXEC_SCRIPT_SIMULATION{0}"));
+    QCOMPARE(
+        call("GET_SCRIPT_EXEC_RESULT"),
+        QStringLiteral("RES_GET_SCRIPT_EXEC_RESULT{-1}{0,\"Invalid Setting Parameter\\r\\n\"}"));
+
+    const QString slow = QStringLiteral(
+        "EXEC_SCRIPT_SIMULATION(4,\"\",0,\"\",\"\",\"\",\"\",\"\",0,30,\"slow.sh\",60)");
+    QCOMPARE(call(slow), QStringLiteral("RES_EXEC_SCRIPT_SIMULATION{0}"));
+    QCOMPARE(call(slow), QStringLiteral("RES_EXEC_SCRIPT_SIMULATION{-1}{\"Busy Error\"}"));
+    QCOMPARE(call("GET_SCRIPT_EXEC_RESULT"),
+             QStringLiteral("RES_GET_SCRIPT_EXEC_RESULT{0}{1,\"\"}"));
+    QCOMPARE(call("CANCEL"), QStringLiteral("RES_CANCEL{0}"));
+    QCOMPARE(call("GET_SCRIPT_EXEC_RESULT"),
+             QStringLiteral("RES_GET_SCRIPT_EXEC_RESULT{0}{0,\"\"}"));
+
+    QCOMPARE(call("EXEC_SCRIPT_SIMULATION(4,\"\",0,\"\",\"\",\"\",\"\",\"\",0,30,\"ok.sh\",60)"),
+             QStringLiteral("RES_EXEC_SCRIPT_SIMULATION{0}"));
+    QTRY_COMPARE_WITH_TIMEOUT(call("GET_SCRIPT_EXEC_RESULT"),
+                              QStringLiteral("RES_GET_SCRIPT_EXEC_RESULT{0}{0,\"\"}"), 10000);
+    QCOMPARE(retarder.got, QStringList());
+}
+
+void TestScriptExecution::shutdownScriptsAreNeverDropped()
+{
+    store(QStringLiteral("SET_SCRIPT_SETTING(-1,\"down\",4,\"\",0,\"\",\"\",\"\",\"\",\"\",0,30,"
+                         "\"ok.sh\",20,1)"));
+    store(QStringLiteral("SET_SCRIPT_SETTING(-1,\"event\",4,\"\",0,\"\",\"\",\"\",\"\",\"\",0,30,"
+                         "\"slow.sh\",20,0)"));
+    QCOMPARE(call("SET_EVENT_ACTION(2,\"2001\")"), QStringLiteral("RES_SET_EVENT_ACTION{0}"));
+
+    // A console's test run gives way.
+    QCOMPARE(call("EXEC_SCRIPT_SIMULATION(4,\"\",0,\"\",\"\",\"\",\"\",\"\",0,30,\"slow.sh\",60)"),
+             QStringLiteral("RES_EXEC_SCRIPT_SIMULATION{0}"));
+    QTRY_COMPARE_WITH_TIMEOUT(order(), QStringList{"slow.sh"}, 5000);
+    QCOMPARE(call("EXEC_SHUTDOWN_SCRIPT"), QStringLiteral("RES_EXEC_SHUTDOWN_SCRIPT{0}"));
+    QTRY_COMPARE_WITH_TIMEOUT(order(), (QStringList{"slow.sh", "ok.sh"}), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!component->queue().isRunning(), 10000);
+
+    // A running event run takes them next.
+    clearOrder();
+    QCOMPARE(call("DISTRIBUTE_EVENT(2001,\"\")"), QStringLiteral("RES_DISTORIBUTE_EVENT{0}"));
+    QTRY_COMPARE_WITH_TIMEOUT(order(), QStringList{"slow.sh"}, 5000);
+    QCOMPARE(call("EXEC_SHUTDOWN_SCRIPT"), QStringLiteral("RES_EXEC_SHUTDOWN_SCRIPT{0}"));
+    QVERIFY(component->queue().isRunning());
+    QCOMPARE(call("CANCEL"), QStringLiteral("RES_CANCEL{0}"));
+}
+
+void TestScriptExecution::stopRoad()
+{
+    // Nothing registered: the notice goes before the reply.
+    QCOMPARE(call("DISTRIBUTE_EVENT(1004,\"\")"), QStringLiteral("RES_DISTORIBUTE_EVENT{0}"));
+    QCOMPARE(retarder.got, QStringList{kNotice});
+
+    store(QStringLiteral("SET_SCRIPT_SETTING(-1,\"bye\",4,\"\",0,\"\",\"\",\"\",\"\",\"\",0,30,"
+                         "\"ok.sh\",20,0)"));
+    QCOMPARE(call("SET_EVENT_ACTION(1,\"1004\")"), QStringLiteral("RES_SET_EVENT_ACTION{0}"));
+    retarder.got.clear();
+    QCOMPARE(call("DISTRIBUTE_EVENT(1004,\"\")"), QStringLiteral("RES_DISTORIBUTE_EVENT{0}"));
+    QCOMPARE(retarder.got, QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(retarder.got, QStringList{kNotice}, 10000);
+    QCOMPARE(order(), QStringList{"ok.sh"});
+
+    // A cancelled stop-time run still tells the service.
+    store(QStringLiteral("SET_SCRIPT_SETTING(1,\"bye\",4,\"\",0,\"\",\"\",\"\",\"\",\"\",0,30,"
+                         "\"slow.sh\",20,0)"));
+    retarder.got.clear();
+    QCOMPARE(call("DISTRIBUTE_EVENT(1004,\"\")"), QStringLiteral("RES_DISTORIBUTE_EVENT{0}"));
+    QCOMPARE(retarder.got, QStringList());
+    QCOMPARE(call("CANCEL"), QStringLiteral("RES_CANCEL{0}"));
+    QCOMPARE(retarder.got, QStringList{kNotice});
+
+    // Busy with another run: the notice goes at once and that run goes on.
+    retarder.got.clear();
+    QCOMPARE(call("EXEC_SCRIPT_SIMULATION(4,\"\",0,\"\",\"\",\"\",\"\",\"\",0,30,\"slow.sh\",60)"),
+             QStringLiteral("RES_EXEC_SCRIPT_SIMULATION{0}"));
+    QCOMPARE(call("DISTRIBUTE_EVENT(1004,\"\")"), QStringLiteral("RES_DISTORIBUTE_EVENT{-1}"));
+    QCOMPARE(retarder.got, QStringList{kNotice});
+    QVERIFY(component->queue().isRunning());
+    QCOMPARE(call("CANCEL"), QStringLiteral("RES_CANCEL{0}"));
+    QCOMPARE(retarder.got, QStringList{kNotice});
+}
+
+QTEST_GUILESS_MAIN(TestScriptExecution)
+#include "tst_scriptexecution.moc"

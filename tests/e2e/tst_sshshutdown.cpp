@@ -1,0 +1,102 @@
+// The main road with a shutdown script: the simulated UPS loses mains power,
+// the agent counts down, its shutdown sequence runs the script, which logs
+// in to a private sshd with a password through the askpass helper and
+// leaves a file, then the OS is shut down (stub) and the UPS is ordered to
+// stop its output; the agent then stops cleanly.
+
+#include "AgentFixture.h"
+#include "CommonDirUtils.h"
+#include "CryptCodec.h"
+#include "LocalIpcNames.h"
+#include "ScriptSettingFileAccess.h"
+#include "SshServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class TestSshShutdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mainsFailureRunsShutdownScriptOverSsh();
+};
+
+void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
+{
+    SshServer server;
+    const QString why = server.start();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeShutdownTimes(3, 1, 6, 19));
+    QVERIFY(fixture.writeSettings("ScriptExecutionController.ini", "TERMINAL_PROGRAM_PARAM",
+                                  {{"SSH_PATH", server.clientWrapper()}}));
+    QVERIFY(QDir().mkpath(MAC_INST_DIR()));
+    QVERIFY(QFile::copy(QStringLiteral(PASSWICK), MAC_INST_DIR() + "Passwick"));
+
+    const QString done = server.userDir() + "/done";
+    const QString scriptDir = QString::fromStdString(CommonDirUtils::instance()->getScriptDir());
+    {
+        QFile dialogue(scriptDir + "/down.usc");
+        QVERIFY(dialogue.open(QIODevice::WriteOnly));
+        dialogue.write("rcv=$\nsnd=touch " + done.toUtf8() + "\n");
+        dialogue.close();
+        QVERIFY(::chmod(QFile::encodeName(dialogue.fileName()).constData(), 0600) == 0);
+    }
+    ScriptSetting setting;
+    setting.setScriptName(QStringLiteral("down"));
+    setting.setProtocol(ScriptSetting::ProtocolSSH2);
+    setting.setHostOS(ScriptSetting::HostOSLinux);
+    setting.setHostName(QStringLiteral("127.0.0.1"));
+    setting.setCharSetName(QStringLiteral("UTF-8"));
+    setting.setEncryptedGeneralUserName(CryptCodec().encrypt(server.user().toUtf8()));
+    setting.setEncryptedGeneralUserPass(CryptCodec().encrypt(server.password().toUtf8()));
+    setting.setConnectionTimeout(10);
+    setting.setShutdownTime(15);
+    setting.setScriptPath(QStringLiteral("down.usc"));
+    setting.setEnabledExecShutdown(1);
+    ScriptSettingFileAccess().create(setting);
+
+    const QString scenario = fixture.scenarioCopy("mains-fails.scn", "minute 20");
+    QVERIFY(!scenario.isEmpty());
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
+
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(done), fixture.agentOutput().right(3000).constData(),
+                              30000);
+    const QDateTime scriptRan = QDateTime::currentDateTime();
+    QVERIFY2(fixture.shutdownCalls().isEmpty(), "the OS went down before the script ran");
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 20000);
+    const QDateTime osDown = QDateTime::currentDateTime();
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"), 30000);
+
+    const QStringList lines = fixture.simulatorLines();
+    const QList<QDateTime> times = fixture.simulatorTimes();
+    int order = -1;
+    for (int i = 0; i < lines.size() && order < 0; ++i) {
+        if (lines[i].startsWith("ORDER S"))
+            order = i;
+    }
+    QVERIFY2(order >= 0, qPrintable(lines.join('|')));
+    const int off = lines.indexOf("OUTPUT OFF");
+    // The script ran before the UPS was ordered off and the OS went down;
+    // the UPS's output went off after the OS shutdown.
+    QVERIFY2(scriptRan <= times[order], qPrintable(lines.join('|')));
+    QVERIFY2(scriptRan < osDown, "script, then OS shutdown");
+    QVERIFY2(osDown <= times[off], qPrintable(lines.join('|')));
+
+    QCOMPARE(fixture.stopAgent(), 0);
+    // The script ran once, and the askpass pipes are gone with its session.
+    QCOMPARE(fixture.shutdownCalls().size(), 1);
+    QVERIFY(!QFile::exists(SVIN_FILE_PATH()));
+}
+
+QTEST_GUILESS_MAIN(TestSshShutdown)
+#include "tst_sshshutdown.moc"
