@@ -10,6 +10,7 @@
 #include "LocalIpcNames.h"
 #include "MessageGrammar.h"
 #include "OSController.h"
+#include "OutputLogController.h"
 #include "RetarderController.h"
 #include "SchedulerComponent.h"
 #include "SettingsImportSwap.h"
@@ -67,6 +68,8 @@ Sentrel::~Sentrel()
     // there.
     delete schedulerComponent;
     schedulerComponent = nullptr;
+    delete outputLogController;
+    outputLogController = nullptr;
     delete shutdownController;
     shutdownController = nullptr;
     delete upsController;
@@ -112,6 +115,8 @@ void Sentrel::init()
     osController = new OSController(&bus);
     shutdownController = new ShutdownController(&bus);
     schedulerComponent = new SchedulerComponent(&bus);
+    outputLogController =
+        new OutputLogController(&bus, [this](const QString &language) { setTranslator(language); });
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");

@@ -18,6 +18,7 @@ class ComponentLog;
 class EventLogComponent;
 class ImportTranslation;
 class OSController;
+class OutputLogController;
 class ShutdownController;
 class SchedulerComponent;
 class RetarderController;
@@ -102,6 +103,7 @@ private:
     OSController *osController = nullptr;
     ShutdownController *shutdownController = nullptr;
     SchedulerComponent *schedulerComponent = nullptr;
+    OutputLogController *outputLogController = nullptr;
     ComponentLog *componentLog = nullptr;
 
     QString localServerName;
