@@ -703,32 +703,31 @@ int OutputLogController::saveDataLogCSV(const std::string &archive)
     return saveLogCSV(m_dataLog, archive);
 }
 
-int OutputLogController::execSaveEventLogCSV(const std::string &language)
+int OutputLogController::execSaveLogCSV(Log &log, const std::string &language)
 {
-    debugLog("[CMD] SaveEventLog CSV : start");
+    const std::string name = log.kind->name;
+    debugLog("[CMD] Save" + name + " CSV : start");
     m_languageSwitch(QString::fromStdString(language));
     CommonDirUtils *dirs = CommonDirUtils::instance();
     const std::string stamp =
         m_clock->currentDateTime().toString(QStringLiteral("yyyyMMddhhmm")).toStdString();
-    const int rc = saveEventLogCSV(dirs->concatPath(
-        dirs->getImportExportDir(), ZIPNAME_EVENT_LOG_CSV + stamp + LOG_ZIP_EXTENSION));
-    m_reply = CommunicationData("RES_SAVE_EVENTLOG{" + std::to_string(rc) + "}");
-    debugLog("[CMD] SaveEventLog CSV : end");
+    const std::string zipName = &log == &m_dataLog ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV;
+    const int rc = saveLogCSV(
+        log, dirs->concatPath(dirs->getImportExportDir(), zipName + stamp + LOG_ZIP_EXTENSION));
+    m_reply = CommunicationData("RES_SAVE_" + std::string(log.kind->upperName) + "{" +
+                                std::to_string(rc) + "}");
+    debugLog("[CMD] Save" + name + " CSV : end");
     return rc;
+}
+
+int OutputLogController::execSaveEventLogCSV(const std::string &language)
+{
+    return execSaveLogCSV(m_eventLog, language);
 }
 
 int OutputLogController::execSaveDataLogCSV(const std::string &language)
 {
-    debugLog("[CMD] SaveDataLog CSV : start");
-    m_languageSwitch(QString::fromStdString(language));
-    CommonDirUtils *dirs = CommonDirUtils::instance();
-    const std::string stamp =
-        m_clock->currentDateTime().toString(QStringLiteral("yyyyMMddhhmm")).toStdString();
-    const int rc = saveDataLogCSV(dirs->concatPath(
-        dirs->getImportExportDir(), ZIPNAME_DATA_LOG_CSV + stamp + LOG_ZIP_EXTENSION));
-    m_reply = CommunicationData("RES_SAVE_DATALOG{" + std::to_string(rc) + "}");
-    debugLog("[CMD] SaveDataLog CSV : end");
-    return rc;
+    return execSaveLogCSV(m_dataLog, language);
 }
 
 int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,

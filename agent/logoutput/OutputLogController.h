@@ -177,6 +177,7 @@ private:
     // stopped making progress (a batch that keeps failing).
     bool drain(Log &log);
     int saveLogCSV(Log &log, const std::string &archive);
+    int execSaveLogCSV(Log &log, const std::string &language);
     void markState(Log &log, OUTPUTLOG_STATE state);
 
     int execBeginSearch(Log &log, const std::string &from, const std::string &to, long long *handle,

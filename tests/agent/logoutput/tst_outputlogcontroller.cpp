@@ -504,6 +504,10 @@ void TestOutputLogController::internalCommandsCheckTheSender()
         QCOMPARE(rig.retarder.requests.size(), armed);
         QVERIFY(QFile::exists(kept));
         QCOMPARE(rig.controller->eventLogTermDays(), 7);
+    } else if (command == "NOTIFY_DELETE_ALL_DATALOG()") {
+        // The whole data log went: its day files go with it.
+        QVERIFY(!QFile::exists(kept));
+        QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_INIT);
     }
 }
 
