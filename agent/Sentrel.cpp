@@ -11,6 +11,7 @@
 #include "LocalIpcNames.h"
 #include "MessageGrammar.h"
 #include "OSController.h"
+#include "OutputLogController.h"
 #include "RetarderController.h"
 #include "SchedulerComponent.h"
 #include "ScriptExecution.h"
@@ -72,6 +73,8 @@ Sentrel::~Sentrel()
     scriptExecution = nullptr;
     delete schedulerComponent;
     schedulerComponent = nullptr;
+    delete outputLogController;
+    outputLogController = nullptr;
     delete shutdownController;
     shutdownController = nullptr;
     delete upsController;
@@ -121,6 +124,8 @@ void Sentrel::init()
     shutdownController = new ShutdownController(&bus);
     schedulerComponent = new SchedulerComponent(&bus);
     scriptExecution = new ScriptExecution(&bus);
+    outputLogController =
+        new OutputLogController(&bus, [this](const QString &language) { setTranslator(language); });
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");

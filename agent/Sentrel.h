@@ -18,6 +18,7 @@ class ComponentLog;
 class EventLogComponent;
 class ImportTranslation;
 class OSController;
+class OutputLogController;
 class ShutdownController;
 class SchedulerComponent;
 class ScriptExecution;
@@ -105,6 +106,7 @@ private:
     ShutdownController *shutdownController = nullptr;
     SchedulerComponent *schedulerComponent = nullptr;
     ScriptExecution *scriptExecution = nullptr;
+    OutputLogController *outputLogController = nullptr;
     ComponentLog *componentLog = nullptr;
 
     QString localServerName;

@@ -1,5 +1,6 @@
 #include "Packet.h"
 
+#include "BusCaller.h"
 #include "BusFrame.h"
 
 Packet::Packet(AbstractSniffer *sniffer) : sniffer(sniffer) {}
@@ -61,6 +62,7 @@ CommunicationData Packet::receive(CommunicationData message)
     Receivable *receiver = registry.receiverFor(Address(to));
     if (receiver == nullptr)
         return CommunicationData();
+    const BusCaller::Scope caller(from);
     const CommunicationData answer = receiver->receive(CommunicationData(rest));
     return CommunicationData("(" + to + "," + from + ")" + answer.getMessage());
 }

@@ -66,6 +66,7 @@ bool OutputLogCollector::isAfterLastWriteKey(const std::string &key) const
 
 bool OutputLogCollector::writeData(const std::string &key, const std::string &line)
 {
+    m_lastWriteFailed = false;
     if (!isAfterLastWriteKey(key))
         return false;
     OutputLogCommon *common = OutputLogCommon::instance();
@@ -83,8 +84,10 @@ bool OutputLogCollector::writeData(const std::string &key, const std::string &li
         resumeAtFirstIncompleteDay();
         return false;
     }
-    if (log->writeData(key, line) == OutputLog::WriteResult::Failed)
+    if (log->writeData(key, line) == OutputLog::WriteResult::Failed) {
+        m_lastWriteFailed = true;
         return false;
+    }
     m_lastWriteKey = key;
     m_lastKeyInclusive = false;
     return true;

@@ -31,6 +31,9 @@ public:
     // records whose file could not be written (the key then stays, so the
     // record is offered again).
     bool writeData(const std::string &key, const std::string &line);
+    // Whether the last refusal of writeData was a file that could not be
+    // written, as opposed to a record that does not belong to the set.
+    bool lastWriteFailed() const { return m_lastWriteFailed; }
     // Completes the file of the key's day and gives it its final name.
     void closeData(const std::string &key);
     // Copies every day file into the folder under its final name.
@@ -62,5 +65,6 @@ private:
     // The last write key is the start of a day of which nothing was handed on
     // yet, so a record at that very millisecond still belongs to the set.
     bool m_lastKeyInclusive = false;
+    bool m_lastWriteFailed = false;
     std::map<std::string, std::unique_ptr<OutputLog>> m_days;
 };

@@ -9,6 +9,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+// A test may run the agent with fakes of its own in the same process.
+#ifndef AGENT_UNDER_TEST
+#define AGENT_UNDER_TEST SENTREL_PROGRAM
+#endif
+
 namespace {
 const char kDeviceFile[] = "/usr/local/bin/KAVEX/VYX/1.0/KavexUPSDevices.conf";
 
@@ -89,7 +94,7 @@ QStringList AgentFixture::shutdownCalls() const
 
 bool AgentFixture::startAgent()
 {
-    agent.start(SENTREL_PROGRAM, QStringList());
+    agent.start(AGENT_UNDER_TEST, QStringList());
     if (!agent.waitForStarted(5000))
         return false;
     QElapsedTimer waited;
@@ -107,7 +112,7 @@ int AgentFixture::stopAgent()
     QProcess stopper;
     stopper.setProcessEnvironment(environment());
     stopper.setStandardOutputFile(QProcess::nullDevice());
-    stopper.start(SENTREL_PROGRAM, QStringList{"--stop"});
+    stopper.start(AGENT_UNDER_TEST, QStringList{"--stop"});
     if (!stopper.waitForFinished(10000))
         stopper.kill();
     stopper.waitForFinished();

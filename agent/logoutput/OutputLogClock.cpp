@@ -1,0 +1,6 @@
+#include "OutputLogClock.h"
+
+QDateTime OutputLogClock::currentDateTime() const
+{
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,818 @@
+#include "OutputLogController.h"
+
+#include "AddressBuilder.h"
+#include "BusCaller.h"
+#include "CommonDirUtils.h"
+#include "Communication.h"
+#include "EscapeSequence.h"
+#include "MessageGrammar.h"
+#include "OutputCSVDataLogCollector.h"
+#include "OutputCSVEventLogCollector.h"
+#include "OutputCSVLogLine.h"
+#include "OutputLogClock.h"
+#include "OutputLogCommon.h"
+#include "OutputLogHousekeeping.h"
+#include "OutputLogNames.h"
+#include "OutputLogPaths.h"
+#include "OutputLogger.h"
+#include "SharedConstants.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+OutputLogController *self(void *context)
+{
+    return static_cast<OutputLogController *>(context);
+}
+
+void debugLog(const std::string &text)
+{
+    OutputLogger::instance()->outputLog(text);
+}
+
+void trace(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// Reads a reply with the grammar, group after group, into an area sized from
+// the reply, so no text in it is too long.
+class ReplyReader
+{
+public:
+    explicit ReplyReader(const std::string &reply)
+        : text(reply.begin(), reply.end()), area(reply.size() + 1, '\0'),
+          values(DISPATCH_MAX_VALUES + 1, parameter{})
+    {
+        text.push_back('\0');
+        cursor = text.data();
+        out = area.data();
+    }
+
+    bool read(const char *format) { return Parse(&cursor, format, values.data(), &out) == 0; }
+    long long number(int i) const { return values[i].value.number; }
+    std::string string(int i) const { return values[i].value.text; }
+
+private:
+    std::vector<char> text;
+    std::vector<char> area;
+    std::vector<parameter> values;
+    char *cursor = nullptr;
+    char *out = nullptr;
+};
+
+const std::string RETARDER = ADDR_KEY_RETARDER_CTRL;
+
+std::string csvQuoted(const std::string &value)
+{
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+const OutputLogController::LogKind OutputLogController::DATA_LOG = {
+    "DataLog", "UPSController", "DATALOG", 50, 60000, "INTERNAL_OUTPUT_DATA_LOG"};
+const OutputLogController::LogKind OutputLogController::EVENT_LOG = {
+    "EventLog", "EventLogComponent", "EVENTLOG", 1000, 180000, "INTERNAL_OUTPUT_EVENT_LOG"};
+
+void OUTPUTLOG_INFO::clear()
+{
+    searchHandle = 0;
+    recordCount = 0;
+    readCount = 0;
+    stateTime.clear();
+    outputType = OUTPUTLOG_TYPE_NORMAL;
+    stateMark = 0;
+    hasStateMark = false;
+}
+
+OutputLogController::OutputLogController(Communication *bus, LanguageSwitch languageSwitch,
+                                         const OutputLogClock *clock)
+    : m_communication(bus), m_languageSwitch(std::move(languageSwitch))
+{
+    if (clock == nullptr) {
+        m_ownClock = std::make_unique<OutputLogClock>();
+        clock = m_ownClock.get();
+    }
+    m_clock = clock;
+    m_dataLog.kind = &DATA_LOG;
+    m_dataLog.termDays = &m_dataLogTermDays;
+    m_eventLog.kind = &EVENT_LOG;
+    m_eventLog.termDays = &m_eventLogTermDays;
+
+    AddressBuilder builder;
+    builder.setInstanceName(ADDR_KEY_OUTPUT_LOG);
+    m_address = builder.createAddress();
+    m_communication->connect(m_address, this);
+
+    // The terms are read before the first pruning: pruning with the default
+    // window would delete the day files of a longer term at every start.
+    m_dataLogTermDays = getDataLogTermInfo() * 7;
+    m_eventLogTermDays = getEventLogTermInfo() * 7;
+    resetLog(m_dataLog);
+    resetLog(m_eventLog);
+    setUpdateTimer(m_dataLog);
+    setUpdateTimer(m_eventLog);
+}
+
+OutputLogController::~OutputLogController()
+{
+    m_communication->disconnect(m_address, this);
+}
+
+dispatch_table_elem *OutputLogController::getDispatchTable()
+{
+    static dispatch_table_elem table[] = {
+        {"SAVE_SYSTEM_INFO(%s,%s)", &OutputLogController::cmdSaveSystemInfoLog},
+        {"SAVE_EVENTLOG(%s)", &OutputLogController::cmdSaveEventLogCSV},
+        {"SAVE_DATALOG(%s,%s)", &OutputLogController::cmdSaveDataLogCSV},
+        {"INTERNAL_OUTPUT_EVENT_LOG", &OutputLogController::cmdOutputEventLog},
+        {"INTERNAL_OUTPUT_DATA_LOG", &OutputLogController::cmdOutputDataLog},
+        {"NOTIFY_EVENTLOG_TERM(%n)", &OutputLogController::cmdNotifyEventLogTerm},
+        {"NOTIFY_DATALOG_TERM(%n)", &OutputLogController::cmdNotifyDataLogTerm},
+        {"NOTIFY_DELETE_ALL_EVENTLOG()", &OutputLogController::cmdNotifyDeleteAllEventLog},
+        {"NOTIFY_DELETE_ALL_DATALOG()", &OutputLogController::cmdNotifyDeleteAllDataLog},
+        {nullptr, nullptr},
+    };
+    return table;
+}
+
+CommunicationData OutputLogController::receive(CommunicationData message)
+{
+    m_reply = CommunicationData();
+    const int result = Dispatch(getDispatchTable(), nullptr, message.getMessage(), this);
+    if (result != 0)
+        std::printf("ERR : %d\n", result);
+    else
+        std::printf("SUCCESS : %d\n", result);
+    std::fflush(stdout);
+    return m_reply;
+}
+
+bool OutputLogController::fromSender(const char *expected, const char *command)
+{
+    const std::string sender = BusCaller::current();
+    if (sender == expected)
+        return true;
+    debugLog(std::string("[CMD] ") + command + " refused from " + sender);
+    return false;
+}
+
+int OutputLogController::cmdSaveSystemInfoLog(message_header *, parameter *values, void *context)
+{
+    return self(context)->execSaveSystemInfoLog(values[0].value.text, values[1].value.text);
+}
+
+int OutputLogController::cmdSaveEventLogCSV(message_header *, parameter *values, void *context)
+{
+    return self(context)->execSaveEventLogCSV(values[0].value.text);
+}
+
+int OutputLogController::cmdSaveDataLogCSV(message_header *, parameter *values, void *context)
+{
+    return self(context)->execSaveDataLogCSV(values[1].value.text);
+}
+
+int OutputLogController::cmdOutputEventLog(message_header *, parameter *, void *context)
+{
+    if (!self(context)->fromSender(ADDR_KEY_RETARDER_CTRL.c_str(), "INTERNAL_OUTPUT_EVENT_LOG"))
+        return -1;
+    return self(context)->execOutputEventLog();
+}
+
+int OutputLogController::cmdOutputDataLog(message_header *, parameter *, void *context)
+{
+    if (!self(context)->fromSender(ADDR_KEY_RETARDER_CTRL.c_str(), "INTERNAL_OUTPUT_DATA_LOG"))
+        return -1;
+    return self(context)->execOutputDataLog();
+}
+
+int OutputLogController::cmdNotifyEventLogTerm(message_header *, parameter *values, void *context)
+{
+    if (!self(context)->fromSender(ADDR_KEY_EVENT_LOG.c_str(), "NOTIFY_EVENTLOG_TERM"))
+        return -1;
+    return self(context)->execNotifyEventLogTerm(values[0].value.number);
+}
+
+int OutputLogController::cmdNotifyDataLogTerm(message_header *, parameter *values, void *context)
+{
+    // The UPS controller sends its notices through the retarder.
+    if (!self(context)->fromSender(ADDR_KEY_RETARDER_CTRL.c_str(), "NOTIFY_DATALOG_TERM"))
+        return -1;
+    return self(context)->execNotifyDataLogTerm(values[0].value.number);
+}
+
+int OutputLogController::cmdNotifyDeleteAllEventLog(message_header *, parameter *, void *context)
+{
+    if (!self(context)->fromSender(ADDR_KEY_EVENT_LOG.c_str(), "NOTIFY_DELETE_ALL_EVENTLOG"))
+        return -1;
+    return self(context)->execNotifyDeleteAllEventLog();
+}
+
+int OutputLogController::cmdNotifyDeleteAllDataLog(message_header *, parameter *, void *context)
+{
+    if (!self(context)->fromSender(ADDR_KEY_RETARDER_CTRL.c_str(), "NOTIFY_DELETE_ALL_DATALOG"))
+        return -1;
+    return self(context)->execNotifyDeleteAllDataLog();
+}
+
+std::string OutputLogController::call(const std::string &to, const std::string &request)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(to);
+    CommunicationData answer;
+    if (m_communication->call(m_address, builder.createAddress(), CommunicationData(request),
+                              &answer) < 0)
+        return "Error";
+    return answer.getMessage();
+}
+
+// ---- dates and terms
+
+std::string OutputLogController::currentKey() const
+{
+    return m_clock->currentDateTime()
+        .toString(QLatin1String(OutputLogCommon::KEY_FORMAT))
+        .toStdString();
+}
+
+std::string OutputLogController::getLogEndDate() const
+{
+    return m_clock->currentDateTime()
+        .date()
+        .toString(QLatin1String(OutputLogCommon::DATE_FORMAT))
+        .toStdString();
+}
+
+std::string OutputLogController::startDateFor(int termDays, const std::string &endDate) const
+{
+    const int days = termDays < 1 ? DEFAULT_TERM_DAYS : termDays;
+    return OutputLogCommon::instance()->getAddDate(endDate, -days);
+}
+
+int OutputLogController::getTermInfo(Log &log)
+{
+    const std::string upper = log.kind->upperName;
+    ReplyReader reader(call(log.kind->owner, "GET_" + upper + "_TERM"));
+    if (!reader.read(("RES_GET_" + upper + "_TERM{%n}").c_str()))
+        return 0;
+    const bool data = &log == &m_dataLog;
+    if (!reader.read(data ? "{%n,%n,%n}" : "{%n}"))
+        return 0;
+    return int(reader.number(0));
+}
+
+int OutputLogController::getDataLogTermInfo()
+{
+    return getTermInfo(m_dataLog);
+}
+
+int OutputLogController::getEventLogTermInfo()
+{
+    return getTermInfo(m_eventLog);
+}
+
+std::string OutputLogController::dayFolder(const Log &log) const
+{
+    return &log == &m_dataLog ? OutputLogPaths::getCsvDataLogFilePath()
+                              : OutputLogPaths::getCsvEventLogFilePath();
+}
+
+void OutputLogController::deleteLogFiles(Log &log, const std::string &start, const std::string &end)
+{
+    if (&log == &m_dataLog)
+        deleteCSVDataLogFiles(start, end);
+    else
+        deleteCSVEventLogFiles(start, end);
+}
+
+void OutputLogController::initLog(Log &log)
+{
+    const std::string name = log.kind->name;
+    *log.termDays = getTermInfo(log) * 7;
+    const std::string end = getLogEndDate();
+    const std::string start = startDateFor(*log.termDays, end);
+    debugLog("[init] CSV " + name + " start");
+    const std::string prefix = CommonDirUtils::instance()->concatPath(dayFolder(log), name);
+    if (&log == &m_dataLog)
+        log.collector = std::make_unique<OutputCSVDataLogCollector>(prefix, start, end);
+    else
+        log.collector = std::make_unique<OutputCSVEventLogCollector>(prefix, start, end);
+    debugLog("[init] CSV " + name + " end ( " + start + " - " + end + " )");
+    log.info.state = OUTPUTLOG_STATE_INIT;
+}
+
+void OutputLogController::resetLog(Log &log)
+{
+    const std::string name = log.kind->name;
+    debugLog("[Reset" + name + "] " + name + " : start");
+    const std::string end = getLogEndDate();
+    const std::string start = startDateFor(*log.termDays, end);
+    log.collector.reset();
+    log.info.clear();
+    deleteLogFiles(log, start, end);
+    initLog(log);
+    debugLog("[Reset" + name + "] " + name + " : end ( " + start + " - " + end + " )");
+    log.info.state = OUTPUTLOG_STATE_INIT;
+}
+
+void OutputLogController::setUpdateTimer(Log &log)
+{
+    call(RETARDER, "SET_RETARD(" + m_address.toString() + "," + std::to_string(log.kind->periodMs) +
+                       "," + EscapeSequence::encode(log.kind->stepCommand) + ")");
+}
+
+// ---- periodic step, terms and deletions
+
+int OutputLogController::execOutputLog(Log &log)
+{
+    const std::string line = std::string("OutputLogController::execOutput") + log.kind->name;
+    trace(line.c_str());
+    if ((log.info.state == OUTPUTLOG_STATE_SEARCH_END ||
+         log.info.state == OUTPUTLOG_STATE_LATEST) &&
+        isChangeEndDate(log.collector->getEndDate()))
+        changeDate(log);
+    if (checkExecSeq(log))
+        outputSeq(log);
+    setUpdateTimer(log);
+    m_reply = CommunicationData("OK");
+    return 0;
+}
+
+int OutputLogController::execOutputDataLog()
+{
+    return execOutputLog(m_dataLog);
+}
+
+int OutputLogController::execOutputEventLog()
+{
+    return execOutputLog(m_eventLog);
+}
+
+int OutputLogController::execNotifyTerm(Log &log, long long weeks)
+{
+    const std::string name = log.kind->name;
+    const bool data = &log == &m_dataLog;
+    if (data)
+        debugLog("[CMD] execNotifyDataLogTerm : start (" + std::to_string(*log.termDays) + ")");
+    else
+        trace("OutputLogController::execNotifyEventLogTerm");
+    if (weeks * 7 != *log.termDays) {
+        debugLog("[CMD] Notify" + name + "Term : " + std::to_string(weeks));
+        *log.termDays = int(weeks * 7);
+        const std::string end = log.collector->getEndDate();
+        const std::string start = startDateFor(*log.termDays, end);
+        if (log.info.searchHandle != 0)
+            endSearch(log);
+        log.collector.reset();
+        log.info.clear();
+        deleteLogFiles(log, start, end);
+        initLog(log);
+    }
+    m_reply =
+        CommunicationData(data ? "RES_NOTIFY_DATALOG_TERM{0}" : "RES_NOTIFY_EVENTLOG_TERM{0}");
+    if (data)
+        debugLog("[CMD] execNotifyDataLogTerm : end (" + std::to_string(*log.termDays) + ")");
+    return 0;
+}
+
+int OutputLogController::execNotifyDataLogTerm(long long weeks)
+{
+    return execNotifyTerm(m_dataLog, weeks);
+}
+
+int OutputLogController::execNotifyEventLogTerm(long long weeks)
+{
+    return execNotifyTerm(m_eventLog, weeks);
+}
+
+int OutputLogController::execNotifyDeleteAll(Log &log)
+{
+    const std::string name = log.kind->name;
+    debugLog("[CMD] NotifyDeleteAll" + name + " : start");
+    OutputLogCommon::instance()->deleteDirectory(dayFolder(log), FILTER_LOG_ALL);
+    resetLog(log);
+    m_reply =
+        CommunicationData("RES_NOTIFY_DELETE_ALL_" + std::string(log.kind->upperName) + "{0}");
+    debugLog("[CMD] NotifyDeleteAll" + name + " : end");
+    return 0;
+}
+
+int OutputLogController::execNotifyDeleteAllDataLog()
+{
+    return execNotifyDeleteAll(m_dataLog);
+}
+
+int OutputLogController::execNotifyDeleteAllEventLog()
+{
+    return execNotifyDeleteAll(m_eventLog);
+}
+
+// ---- the collection sequence
+
+void OutputLogController::markState(Log &log, OUTPUTLOG_STATE state)
+{
+    log.info.state = state;
+    if (state == OUTPUTLOG_STATE_SEARCHING || state == OUTPUTLOG_STATE_LATEST) {
+        log.info.stateTime = currentKey();
+        log.info.stateMark = m_clock->nowMs();
+        log.info.hasStateMark = true;
+    }
+}
+
+void OutputLogController::outputSeq(Log &log)
+{
+    if (&log == &m_eventLog)
+        trace("OutputLogController::outputEventLogSeq");
+    switch (log.info.state) {
+    case OUTPUTLOG_STATE_SEARCHING:
+        writeBatch(log);
+        break;
+    case OUTPUTLOG_STATE_READ_ALL:
+        endSearch(log);
+        break;
+    default:
+        startSearch(log);
+        break;
+    }
+}
+
+bool OutputLogController::checkExecSeq(Log &log)
+{
+    if (log.info.state != OUTPUTLOG_STATE_SEARCH_END && log.info.state != OUTPUTLOG_STATE_LATEST)
+        return true;
+    // Measured on the monotonic clock: a wall clock set back or forward
+    // neither stretches nor skips the pause.
+    if (log.info.hasStateMark && m_clock->nowMs() - log.info.stateMark <= PAUSE_MS)
+        return false;
+    log.info.stateTime.clear();
+    log.info.hasStateMark = false;
+    return true;
+}
+
+void OutputLogController::endSearch(Log &log)
+{
+    execEndSearch(log, log.info.searchHandle);
+    log.info.searchHandle = 0;
+    log.info.recordCount = 0;
+    log.info.readCount = 0;
+    log.info.state = OUTPUTLOG_STATE_SEARCH_END;
+}
+
+std::string OutputLogController::getSearchStartDateTime(const std::string &key)
+{
+    if (key.find(DEFAULT_KEY_TIME) != std::string::npos)
+        return key;
+    return OutputLogCommon::instance()->getAddMSecTime(key, 1);
+}
+
+std::string OutputLogController::getSearchEndDateTime(const std::string &time)
+{
+    const std::string next = OutputLogCommon::instance()->getAddDateTime(time, 1);
+    return next.empty() ? std::string() : next + DEFAULT_KEY_TIME;
+}
+
+std::string OutputLogController::getWriteKey(const std::string &line)
+{
+    const std::string::size_type comma = line.find(',');
+    return comma == std::string::npos ? std::string() : line.substr(0, comma);
+}
+
+int OutputLogController::startSearch(Log &log, const std::string &from, const std::string &to)
+{
+    long long handle = 0;
+    long long count = 0;
+    if (execBeginSearch(log, from, to, &handle, &count) != 0)
+        return -1;
+    log.info.searchHandle = handle;
+    log.info.recordCount = count;
+    log.info.readCount = 0;
+    return count > 0 ? 0 : -1;
+}
+
+void OutputLogController::startSearch(Log &log)
+{
+    OutputLogCommon *common = OutputLogCommon::instance();
+    const std::string endDate = log.collector->getEndDate();
+    std::string from = getSearchStartDateTime(log.collector->getLastWriteKey());
+    // Every day from the first to the end date is tried at most once; a key
+    // past the end date, or none at all, means there is nothing to fetch.
+    const int days = OutputLogCommon::readKey(from).isValid()
+                         ? common->getDays(common->getDate(from), endDate)
+                         : -1;
+    for (int i = 0; i <= days; ++i) {
+        const std::string to = getSearchEndDateTime(from);
+        if (startSearch(log, from, to) != -1) {
+            markState(log, OUTPUTLOG_STATE_SEARCHING);
+            return;
+        }
+        endSearch(log);
+        if (common->getDate(from) >= endDate)
+            break;
+        log.collector->writeData(from, std::string());
+        from = common->getAddDateTime(from, 1) + DEFAULT_KEY_TIME;
+    }
+    markState(log, OUTPUTLOG_STATE_LATEST);
+}
+
+void OutputLogController::writeBatch(Log &log)
+{
+    OUTPUTLOG_INFO &info = log.info;
+    const std::string name = log.kind->name;
+    if (info.recordCount != 0) {
+        const int n =
+            int(std::min<long long>(info.recordCount - info.readCount, log.kind->batchSize));
+        std::vector<std::string> lines;
+        int received = 0;
+        if (execGetSearch(log, info.searchHandle, info.readCount, n, &lines, &received) != 0) {
+            // Fetched again at the next step rather than lost.
+            debugLog("[write] " + name + " batch at " + std::to_string(info.readCount) +
+                     " failed; retried");
+            return;
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!log.collector->writeData(getWriteKey(lines[i]), lines[i]) &&
+                log.collector->lastWriteFailed()) {
+                info.readCount += static_cast<long long>(i);
+                debugLog("[write] " + name + " day file not written at record " +
+                         std::to_string(info.readCount) + "; retried");
+                return;
+            }
+        }
+        if (received < n)
+            debugLog("[write] " + name + " " + std::to_string(n - received) +
+                     " records unreadable, skipped at " + std::to_string(info.readCount));
+        info.readCount += n;
+    }
+    if (info.readCount >= info.recordCount) {
+        info.state = OUTPUTLOG_STATE_READ_ALL;
+        endSearch(log);
+    }
+}
+
+bool OutputLogController::isChangeEndDate(const std::string &endDate) const
+{
+    return endDate != getLogEndDate();
+}
+
+bool OutputLogController::drain(Log &log)
+{
+    OUTPUTLOG_INFO &info = log.info;
+    std::string keyAtSearch;
+    do {
+        const OUTPUTLOG_STATE state = info.state;
+        const long long read = info.readCount;
+        const long long handle = info.searchHandle;
+        const std::string key = log.collector->getLastWriteKey();
+        outputSeq(log);
+        const std::string now = log.collector->getLastWriteKey();
+        if (info.state == OUTPUTLOG_STATE_SEARCHING && state == OUTPUTLOG_STATE_SEARCHING &&
+            read == info.readCount && handle == info.searchHandle && key == now) {
+            debugLog(std::string("[drain] ") + log.kind->name + " stopped: batch keeps failing");
+            return false;
+        }
+        if (state != OUTPUTLOG_STATE_SEARCHING && info.state == OUTPUTLOG_STATE_SEARCHING)
+            keyAtSearch = now;
+        // A search whose records all went nowhere would be opened again and
+        // again from the same key.
+        if (state == OUTPUTLOG_STATE_SEARCHING && info.state == OUTPUTLOG_STATE_SEARCH_END &&
+            now == keyAtSearch) {
+            debugLog(std::string("[drain] ") + log.kind->name + " stopped: no record written");
+            markState(log, OUTPUTLOG_STATE_LATEST);
+            return false;
+        }
+    } while (info.state != OUTPUTLOG_STATE_LATEST);
+    return true;
+}
+
+void OutputLogController::changeDate(Log &log)
+{
+    const std::string tag = std::string("[Change") + (&log == &m_dataLog ? "DataLog" : "EventLog");
+    debugLog(tag + "] Start");
+    OutputLogCommon *common = OutputLogCommon::instance();
+    const std::string lastKey = log.collector->getLastWriteKey();
+    if (common->getDate(lastKey) == log.collector->getEndDate()) {
+        log.info.outputType = OUTPUTLOG_TYPE_LAST;
+        drain(log);
+        log.collector->closeData(log.collector->getLastWriteKey());
+    }
+    resetLog(log);
+    debugLog(tag + "] End");
+}
+
+// ---- requests to the owners
+
+int OutputLogController::execBeginSearch(Log &log, const std::string &from, const std::string &to,
+                                         long long *handle, long long *count)
+{
+    const std::string upper = log.kind->upperName;
+    ReplyReader reader(
+        call(log.kind->owner, "BEGIN_SEARCH_" + upper + "_ASC(" + from + "," + to + ")"));
+    if (!reader.read(("RES_BEGIN_SEARCH_" + upper + "_ASC{%n}").c_str()))
+        return -1;
+    const long long code = reader.number(0);
+    if (code != 0)
+        return int(code);
+    if (!reader.read("{%n}"))
+        return -1;
+    const long long foundHandle = reader.number(0);
+    if (!reader.read("{%n}"))
+        return -1;
+    *handle = foundHandle;
+    *count = reader.number(0);
+    return 0;
+}
+
+int OutputLogController::execGetSearch(Log &log, long long handle, long long offset, int n,
+                                       std::vector<std::string> *lines, int *received)
+{
+    const std::string upper = log.kind->upperName;
+    ReplyReader reader(call(log.kind->owner, "GET_SEARCH_" + upper + "(" + std::to_string(handle) +
+                                                 "," + std::to_string(offset) + "," +
+                                                 std::to_string(n) + ")"));
+    if (!reader.read(("RES_GET_SEARCH_" + upper + "{%n}").c_str()) || reader.number(0) != 0)
+        return -1;
+    const bool data = &log == &m_dataLog;
+    const char *group = data ? "{%t,%s,%n,%n,%n,%n,%n,%n,%n,%n,%n}" : "{%t,%n,%s}";
+    *received = 0;
+    for (int i = 0; i < n && reader.read(group); ++i) {
+        std::string line = recordTimeText(reader.number(0)) + ",";
+        if (data) {
+            line += EscapeSequence::encode(reader.string(1));
+            for (int v = 2; v <= 10; ++v)
+                line += "," + std::to_string(reader.number(v));
+        } else {
+            line +=
+                std::to_string(reader.number(1)) + "," + EscapeSequence::encode(reader.string(2));
+        }
+        lines->push_back(line);
+        ++*received;
+    }
+    return 0;
+}
+
+int OutputLogController::execEndSearch(Log &log, long long handle)
+{
+    const std::string upper = log.kind->upperName;
+    ReplyReader reader(
+        call(log.kind->owner, "END_SEARCH_" + upper + "(" + std::to_string(handle) + ")"));
+    return reader.read(("RES_END_SEARCH_" + upper + "{%n}").c_str()) ? 0 : -1;
+}
+
+// ---- saves
+
+int OutputLogController::saveLogCSV(Log &log, const std::string &archive)
+{
+    OutputLogCommon *common = OutputLogCommon::instance();
+    const bool data = &log == &m_dataLog;
+    auto stagingPath = [data]() {
+        return data ? OutputLogPaths::getSaveDataLogCSVPath()
+                    : OutputLogPaths::getSaveEventLogCSVPath();
+    };
+    common->deleteDirectory(stagingPath(), FILTER_LOG_CSV);
+    log.info.outputType = OUTPUTLOG_TYPE_LAST;
+    // A log that could not be brought up to date is not saved as if it were.
+    bool ok = drain(log);
+    log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
+    if (ok)
+        ok = log.collector->outputData(stagingPath());
+    if (ok)
+        ok = common->createArchiveZipFolder(stagingPath(), archive);
+    common->deleteDirectory(stagingPath(), FILTER_LOG_CSV);
+    return ok ? 0 : -1;
+}
+
+int OutputLogController::saveEventLogCSV(const std::string &archive)
+{
+    return saveLogCSV(m_eventLog, archive);
+}
+
+int OutputLogController::saveDataLogCSV(const std::string &archive)
+{
+    return saveLogCSV(m_dataLog, archive);
+}
+
+int OutputLogController::execSaveLogCSV(Log &log, const std::string &language)
+{
+    const std::string name = log.kind->name;
+    debugLog("[CMD] Save" + name + " CSV : start");
+    m_languageSwitch(QString::fromStdString(language));
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    const std::string stamp =
+        m_clock->currentDateTime().toString(QStringLiteral("yyyyMMddhhmm")).toStdString();
+    const std::string zipName = &log == &m_dataLog ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV;
+    const int rc = saveLogCSV(
+        log, dirs->concatPath(dirs->getImportExportDir(), zipName + stamp + LOG_ZIP_EXTENSION));
+    m_reply = CommunicationData("RES_SAVE_" + std::string(log.kind->upperName) + "{" +
+                                std::to_string(rc) + "}");
+    debugLog("[CMD] Save" + name + " CSV : end");
+    return rc;
+}
+
+int OutputLogController::execSaveEventLogCSV(const std::string &language)
+{
+    return execSaveLogCSV(m_eventLog, language);
+}
+
+int OutputLogController::execSaveDataLogCSV(const std::string &language)
+{
+    return execSaveLogCSV(m_dataLog, language);
+}
+
+int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
+                                               const std::string &language)
+{
+    debugLog("[CMD] SaveSystemInfoLog : start");
+    OutputLogCommon *common = OutputLogCommon::instance();
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
+    m_languageSwitch(QString::fromStdString(language));
+    int rc = saveUpsInfoLogCSV(upsId, dirs->concatPath(OutputLogPaths::getSaveSystemInfoPath(),
+                                                       LOGNAME_UPS_INFO_LOG + LOG_CSV_EXTENSION));
+    if (rc == 0) {
+        saveDataLogCSV(dirs->concatPath(OutputLogPaths::getSaveSystemInfoPath(),
+                                        ZIPNAME_DATA_LOG_CSV + LOG_ZIP_EXTENSION));
+        saveEventLogCSV(dirs->concatPath(OutputLogPaths::getSaveSystemInfoPath(),
+                                         ZIPNAME_EVENT_LOG_CSV + LOG_ZIP_EXTENSION));
+        rc = common->createArchiveZipFolder(
+                 OutputLogPaths::getSaveSystemInfoPath(),
+                 dirs->concatPath(dirs->getImportExportDir(),
+                                  ZIPNAME_SYSTEM_INFO + LOG_ZIP_EXTENSION))
+                 ? 0
+                 : -1;
+    }
+    common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
+    m_reply = CommunicationData("RES_SAVE_SYSTEM_INFO{" + std::to_string(rc) + "}");
+    debugLog("[CMD] SaveSystemInfoLog : end");
+    return rc;
+}
+
+int OutputLogController::saveUpsInfoLogCSV(const std::string &upsId, const std::string &filePath)
+{
+    const std::vector<std::string> ups = getSystemUpsInfo(upsId);
+    if (ups.empty())
+        return -1;
+    const std::vector<std::string> pc = getSystemPCInfo(upsId);
+    if (pc.empty())
+        return -1;
+    return createUpsInfoLogFile(filePath, makeUpsInfoLogData(pc, ups));
+}
+
+std::vector<std::string> OutputLogController::getSystemUpsInfo(const std::string &upsId)
+{
+    ReplyReader reader(
+        call(ADDR_KEY_UPS_CTRL, "GET_SYSTEM_UPS_INFO(" + EscapeSequence::encode(upsId) + ")"));
+    if (!reader.read("RES_GET_SYSTEM_UPS_INFO{%n}") || reader.number(0) != 0 ||
+        !reader.read("{%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s}"))
+        return {};
+    std::vector<std::string> values;
+    for (int i = 0; i < 11; ++i)
+        values.push_back(reader.string(i));
+    return values;
+}
+
+std::vector<std::string> OutputLogController::getSystemPCInfo(const std::string &upsId)
+{
+    ReplyReader reader(
+        call(ADDR_KEY_OS_CTRL, "GET_SYSTEM_PC_INFO(" + EscapeSequence::encode(upsId) + ")"));
+    if (!reader.read("RES_GET_SYSTEM_PC_INFO{%n}") || reader.number(0) != 0 ||
+        !reader.read("{%s,%s}"))
+        return {};
+    return {reader.string(0), reader.string(1)};
+}
+
+std::string OutputLogController::makeUpsInfoLogData(const std::vector<std::string> &pc,
+                                                    const std::vector<std::string> &ups)
+{
+    std::string line = csvQuoted(
+        m_clock->currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString());
+    for (const std::string &value : pc)
+        line += "," + csvQuoted(value);
+    for (const std::string &value : ups)
+        line += "," + csvQuoted(value);
+    return line;
+}
+
+int OutputLogController::createUpsInfoLogFile(const std::string &filePath, const std::string &line)
+{
+    QFile file(QString::fromStdString(filePath));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return -1;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    const QByteArray bytes = QByteArray::fromStdString(line + "\n");
+    const bool ok = file.write(bytes) == bytes.size();
+    file.close();
+    return ok && file.error() == QFileDevice::NoError ? 0 : -1;
+}

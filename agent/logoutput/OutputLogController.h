@@ -1,0 +1,203 @@
+#pragma once
+
+#include "Address.h"
+#include "CommunicationData.h"
+#include "Receivable.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Communication;
+class OutputLogClock;
+class OutputLogCollector;
+struct dispatch_table_elem;
+struct message_header;
+struct parameter;
+
+enum OUTPUTLOG_STATE
+{
+    OUTPUTLOG_STATE_INIT = 0,
+    OUTPUTLOG_STATE_SEARCHING = 1,
+    OUTPUTLOG_STATE_READ_ALL = 2,
+    OUTPUTLOG_STATE_SEARCH_END = 3,
+    OUTPUTLOG_STATE_LATEST = 4,
+};
+
+enum OUTPUTLOG_TYPE
+{
+    OUTPUTLOG_TYPE_NORMAL = 0,
+    OUTPUTLOG_TYPE_LAST = 1,
+};
+
+// The collection state of one log.
+struct OUTPUTLOG_INFO
+{
+    long long searchHandle = 0;
+    long long recordCount = 0;
+    long long readCount = 0;
+    std::string stateTime; // wall-clock stamp of the last search or catch-up
+    OUTPUTLOG_STATE state = OUTPUTLOG_STATE_INIT;
+    OUTPUTLOG_TYPE outputType = OUTPUTLOG_TYPE_NORMAL;
+    // The same moment on the monotonic clock; the pause is measured from it.
+    long long stateMark = 0;
+    bool hasStateMark = false;
+
+    // Leaves state alone.
+    void clear();
+};
+
+// The bus component "OutputLogController": keeps a per-day CSV copy of the
+// event log and of the data log, follows their terms and deletions, and
+// saves the logs and the system information as archives in the
+// import/export directory. Runs on the agent's main thread only.
+class OutputLogController : public Receivable
+{
+public:
+    // Switches the agent's translation catalogues to a locale name.
+    using LanguageSwitch = std::function<void(const QString &)>;
+
+    static constexpr long long PAUSE_MS = 600000;
+    static constexpr int DEFAULT_TERM_DAYS = 105;
+
+    // One log's fixed facts.
+    struct LogKind
+    {
+        const char *name;      // "DataLog" / "EventLog"
+        const char *owner;     // the owner's bus address
+        const char *upperName; // "DATALOG" / "EVENTLOG"
+        int batchSize;
+        int periodMs;
+        const char *stepCommand;
+    };
+    static const LogKind DATA_LOG;
+    static const LogKind EVENT_LOG;
+
+    // The clock is not owned; null means the system clocks.
+    OutputLogController(Communication *bus, LanguageSwitch languageSwitch,
+                        const OutputLogClock *clock = nullptr);
+    ~OutputLogController() override;
+    OutputLogController(const OutputLogController &) = delete;
+    OutputLogController &operator=(const OutputLogController &) = delete;
+
+    CommunicationData receive(CommunicationData message) override;
+
+    // Command handlers.
+    int execSaveSystemInfoLog(const std::string &upsId, const std::string &language);
+    int execSaveEventLogCSV(const std::string &language);
+    int execSaveDataLogCSV(const std::string &language);
+    int execOutputEventLog();
+    int execOutputDataLog();
+    int execNotifyEventLogTerm(long long weeks);
+    int execNotifyDataLogTerm(long long weeks);
+    int execNotifyDeleteAllEventLog();
+    int execNotifyDeleteAllDataLog();
+
+    // Saves; 0 or -1.
+    int saveEventLogCSV(const std::string &archive);
+    int saveDataLogCSV(const std::string &archive);
+    int saveUpsInfoLogCSV(const std::string &upsId, const std::string &filePath);
+    std::vector<std::string> getSystemUpsInfo(const std::string &upsId);
+    std::vector<std::string> getSystemPCInfo(const std::string &upsId);
+    // Every field in double quotes with inner quotes doubled, so a value
+    // holding "," stays one field.
+    std::string makeUpsInfoLogData(const std::vector<std::string> &pc,
+                                   const std::vector<std::string> &ups);
+    int createUpsInfoLogFile(const std::string &filePath, const std::string &line);
+
+    std::string getLogEndDate() const;
+    int getDataLogTermInfo();
+    int getEventLogTermInfo();
+    int dataLogTermDays() const { return m_dataLogTermDays; }
+    int eventLogTermDays() const { return m_eventLogTermDays; }
+
+    const OUTPUTLOG_INFO &dataLogInfo() const { return m_dataLog.info; }
+    const OUTPUTLOG_INFO &eventLogInfo() const { return m_eventLog.info; }
+    const OutputLogCollector *dataLogCollector() const { return m_dataLog.collector.get(); }
+    const OutputLogCollector *eventLogCollector() const { return m_eventLog.collector.get(); }
+
+    // One step of a log's sequence, ignoring the pause.
+    void outputDataLogSeq() { outputSeq(m_dataLog); }
+    void outputEventLogSeq() { outputSeq(m_eventLog); }
+
+    // The start of the search after a key: the key at a day start, else the
+    // key plus 1 ms; the end: the next day's start.
+    static std::string getSearchStartDateTime(const std::string &key);
+    static std::string getSearchEndDateTime(const std::string &time);
+    // The text before the first ",".
+    static std::string getWriteKey(const std::string &line);
+
+private:
+    struct Log
+    {
+        const LogKind *kind;
+        OUTPUTLOG_INFO info;
+        std::unique_ptr<OutputLogCollector> collector;
+        int *termDays;
+    };
+
+    static dispatch_table_elem *getDispatchTable();
+    static int cmdSaveSystemInfoLog(message_header *, parameter *values, void *context);
+    static int cmdSaveEventLogCSV(message_header *, parameter *values, void *context);
+    static int cmdSaveDataLogCSV(message_header *, parameter *values, void *context);
+    static int cmdOutputEventLog(message_header *, parameter *, void *context);
+    static int cmdOutputDataLog(message_header *, parameter *, void *context);
+    static int cmdNotifyEventLogTerm(message_header *, parameter *values, void *context);
+    static int cmdNotifyDataLogTerm(message_header *, parameter *values, void *context);
+    static int cmdNotifyDeleteAllEventLog(message_header *, parameter *, void *context);
+    static int cmdNotifyDeleteAllDataLog(message_header *, parameter *, void *context);
+
+    // Internal commands come only from the components that send them.
+    bool fromSender(const char *expected, const char *command);
+
+    std::string call(const std::string &to, const std::string &request);
+
+    int getTermInfo(Log &log);
+    std::string dayFolder(const Log &log) const;
+    void deleteLogFiles(Log &log, const std::string &start, const std::string &end);
+    void initLog(Log &log);
+    void resetLog(Log &log);
+    void setUpdateTimer(Log &log);
+    int execOutputLog(Log &log);
+    int execNotifyTerm(Log &log, long long weeks);
+    int execNotifyDeleteAll(Log &log);
+
+    void outputSeq(Log &log);
+    bool checkExecSeq(Log &log);
+    void startSearch(Log &log);
+    int startSearch(Log &log, const std::string &from, const std::string &to);
+    void writeBatch(Log &log);
+    void endSearch(Log &log);
+    bool isChangeEndDate(const std::string &endDate) const;
+    void changeDate(Log &log);
+    // Steps without pause until the log is up to date; false when a step
+    // stopped making progress (a batch that keeps failing).
+    bool drain(Log &log);
+    int saveLogCSV(Log &log, const std::string &archive);
+    int execSaveLogCSV(Log &log, const std::string &language);
+    void markState(Log &log, OUTPUTLOG_STATE state);
+
+    int execBeginSearch(Log &log, const std::string &from, const std::string &to, long long *handle,
+                        long long *count);
+    // 0 with the lines and the number of groups received, -1 on failure.
+    int execGetSearch(Log &log, long long handle, long long offset, int n,
+                      std::vector<std::string> *lines, int *received);
+    int execEndSearch(Log &log, long long handle);
+
+    std::string startDateFor(int termDays, const std::string &endDate) const;
+    std::string currentKey() const;
+
+    Communication *m_communication;
+    Address m_address;
+    CommunicationData m_reply;
+    Log m_dataLog;
+    Log m_eventLog;
+    int m_eventLogTermDays = 0;
+    int m_dataLogTermDays = 0;
+    LanguageSwitch m_languageSwitch;
+    std::unique_ptr<OutputLogClock> m_ownClock;
+    const OutputLogClock *m_clock;
+};

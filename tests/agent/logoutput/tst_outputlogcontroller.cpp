@@ -1,0 +1,598 @@
+// The log output component against fake log owners, a fake retarder and a
+// clock driven by hand: collection in batches, the walk over empty days, the
+// pause, terms and deletions, and the saves.
+
+#include "LogOutputFixture.h"
+
+#include "AddressBuilder.h"
+#include "CommonDirUtils.h"
+#include "Communication.h"
+#include "EscapeSequence.h"
+#include "MessageGrammar.h"
+#include "OutputCSVLogLine.h"
+#include "OutputLogClock.h"
+#include "OutputLogCollector.h"
+#include "OutputLogController.h"
+#include "OutputLogPaths.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace LogOutputFixture;
+
+namespace {
+
+Address named(const std::string &name)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(name);
+    return builder.createAddress();
+}
+
+class FakeClock : public OutputLogClock
+{
+public:
+    QDateTime currentDateTime() const override { return wall; }
+    long long nowMs() const override { return mono; }
+    QDateTime wall{QDate(2017, 3, 14), QTime(15, 30)};
+    long long mono = 1000000;
+};
+
+struct Record
+{
+    long long ms;
+    std::string text; // UPS identifier or event detail
+    long long id = 0;
+};
+
+long long at(const QDate &day, const QTime &time)
+{
+    return QDateTime(day, time).toMSecsSinceEpoch();
+}
+
+// A log owner: answers the term, the search requests and (as the UPS
+// controller) the system UPS information, and records every request.
+class FakeOwner : public Receivable
+{
+public:
+    FakeOwner(const std::string &address, bool data) : address(address), data(data)
+    {
+        bus.connect(named(address), this);
+    }
+    ~FakeOwner() override { bus.disconnect(named(address), this); }
+
+    CommunicationData receive(CommunicationData message) override
+    {
+        const std::string text = message.getMessage();
+        requests.push_back(text);
+        const std::string upper = data ? "DATALOG" : "EVENTLOG";
+        if (text == "GET_" + upper + "_TERM")
+            return CommunicationData(
+                data ? "RES_GET_DATALOG_TERM{0}{" + std::to_string(weeks) + ",60,30}"
+                     : "RES_GET_EVENTLOG_TERM{0}{" + std::to_string(weeks) + "}");
+        std::vector<parameter> values;
+        std::vector<char> area;
+        const std::string begin = "BEGIN_SEARCH_" + upper + "_ASC";
+        if (text.rfind(begin, 0) == 0 &&
+            parseRecordLine(text.substr(begin.size()), "(%t,%t)", &values, &area)) {
+            found.clear();
+            for (const Record &record : records) {
+                if (record.ms >= values[0].value.number && record.ms < values[1].value.number)
+                    found.push_back(record);
+            }
+            return CommunicationData("RES_" + begin + "{0}{7}{" + std::to_string(found.size()) +
+                                     "}");
+        }
+        const std::string get = "GET_SEARCH_" + upper;
+        if (text.rfind(get, 0) == 0 &&
+            parseRecordLine(text.substr(get.size()), "(%n,%n,%n)", &values, &area)) {
+            if (failGets > 0) {
+                --failGets;
+                return CommunicationData("RES_" + get + "{-1}");
+            }
+            std::string reply = "RES_" + get + "{0}";
+            const long long offset = values[1].value.number;
+            for (long long i = offset;
+                 i < offset + values[2].value.number && i < static_cast<long long>(found.size());
+                 ++i) {
+                const Record &r = found[size_t(i)];
+                reply += "{" + recordTimeText(r.ms) + ",";
+                reply +=
+                    data ? EscapeSequence::encode(r.text) + ",1000,1000,600,600,20,250,30,270,100"
+                         : std::to_string(r.id) + "," + EscapeSequence::encode(r.text);
+                reply += "}";
+            }
+            return CommunicationData(reply);
+        }
+        if (text.rfind("END_SEARCH_" + upper, 0) == 0)
+            return CommunicationData("RES_END_SEARCH_" + upper + "{0}");
+        if (text.rfind("GET_SYSTEM_UPS_INFO", 0) == 0) {
+            if (text != "GET_SYSTEM_UPS_INFO(\"UPS1\")")
+                return CommunicationData("RES_GET_SYSTEM_UPS_INFO{-1}");
+            return CommunicationData("RES_GET_SYSTEM_UPS_INFO{0}{\"Model, 1500\",\"S1\",\"2020\","
+                                     "\"1\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"a\"}");
+        }
+        return CommunicationData("UNKNOWN_COMMAND");
+    }
+
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(requests);
+        return taken;
+    }
+
+    Communication bus;
+    std::string address;
+    bool data;
+    int weeks = 1;
+    int failGets = 0;
+    std::vector<Record> records;
+    std::vector<Record> found;
+    std::vector<std::string> requests;
+};
+
+class FakeComponent : public Receivable
+{
+public:
+    FakeComponent(const std::string &address, std::string answer)
+        : address(address), answer(std::move(answer))
+    {
+        bus.connect(named(address), this);
+    }
+    ~FakeComponent() override { bus.disconnect(named(address), this); }
+    CommunicationData receive(CommunicationData message) override
+    {
+        requests.push_back(message.getMessage());
+        return CommunicationData(answer);
+    }
+    Communication bus;
+    std::string address;
+    std::string answer;
+    std::vector<std::string> requests;
+};
+
+// The component with its neighbours; commands are sent as the named sender.
+struct Rig
+{
+    Rig() : dataOwner("UPSController", true), eventOwner("EventLogComponent", false) {}
+
+    void start()
+    {
+        controller = std::make_unique<OutputLogController>(
+            &bus, [this](const QString &language) { languages << language; }, &clock);
+    }
+    std::string send(const std::string &from, const std::string &command)
+    {
+        CommunicationData reply;
+        bus.call(named(from), named("OutputLogController"), CommunicationData(command), &reply);
+        return reply.getMessage();
+    }
+    std::string step() { return send("RetarderController", "INTERNAL_OUTPUT_DATA_LOG"); }
+
+    Communication bus;
+    FakeClock clock;
+    FakeOwner dataOwner;
+    FakeOwner eventOwner;
+    FakeComponent retarder{"RetarderController", "OK"};
+    FakeComponent os{"OSController", "RES_GET_SYSTEM_PC_INFO{0}{\"host\",\"Debian 12\"}"};
+    QStringList languages;
+    std::unique_ptr<OutputLogController> controller;
+};
+
+QString dayFile(const QString &folder, const QString &prefix, const QDate &day)
+{
+    return folder + QLatin1Char('/') + prefix + day.toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".csv");
+}
+
+QString dataFolder()
+{
+    return QString::fromStdString(OutputLogPaths::getCsvDataLogFilePath());
+}
+
+std::vector<std::string> filtered(const std::vector<std::string> &requests, const char *prefix)
+{
+    std::vector<std::string> kept;
+    for (const std::string &request : requests) {
+        if (request.rfind(prefix, 0) == 0)
+            kept.push_back(request);
+    }
+    return kept;
+}
+
+const QDate kToday(2017, 3, 14);
+
+} // namespace
+
+class TestOutputLogController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startArmsBothSteps();
+    void fetchesInBatches();
+    void failedBatchIsFetchedAgain();
+    void walksOverEmptyDays();
+    void searchTimes_data();
+    void searchTimes();
+    void walkEndsPastTheEndDate();
+    void pausesAfterCatchingUp();
+    void startKeepsFilesOfTheTerm_data();
+    void startKeepsFilesOfTheTerm();
+    void termChangePrunes();
+    void internalCommandsCheckTheSender_data();
+    void internalCommandsCheckTheSender();
+    void unknownCommandGetsEmptyReply();
+    void dateChangeCompletesTheDay();
+    void savesEventLogInTheLanguage();
+    void savesSystemInformation();
+};
+
+void TestOutputLogController::init()
+{
+    useRoot();
+    // Each case starts from empty folders.
+    QDir(root()).removeRecursively();
+    QDir().mkpath(root());
+}
+
+void TestOutputLogController::startArmsBothSteps()
+{
+    Rig rig;
+    rig.start();
+    QCOMPARE(rig.retarder.requests,
+             (std::vector<std::string>{
+                 "SET_RETARD(OutputLogController,60000,\"INTERNAL_OUTPUT_DATA_LOG\")",
+                 "SET_RETARD(OutputLogController,180000,\"INTERNAL_OUTPUT_EVENT_LOG\")"}));
+    QCOMPARE(rig.controller->dataLogTermDays(), 7);
+    QCOMPARE(rig.controller->dataLogCollector()->getStartDate(), std::string("2017-03-07"));
+    QCOMPARE(rig.controller->dataLogCollector()->getEndDate(), std::string("2017-03-14"));
+    QCOMPARE(rig.step(), std::string("OK"));
+    QCOMPARE(rig.retarder.requests.size(), size_t(3));
+}
+
+void TestOutputLogController::fetchesInBatches()
+{
+    Rig rig;
+    for (int i = 0; i < 120; ++i)
+        rig.dataOwner.records.push_back({at(QDate(2017, 3, 7), QTime(10, 0).addSecs(i)), "UPS1"});
+    rig.start();
+    rig.dataOwner.take();
+
+    rig.step();
+    QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN"),
+             (std::vector<std::string>{"BEGIN_SEARCH_DATALOG_ASC(2017-03-07 00:00:00.000,"
+                                       "2017-03-08 00:00:00.000)"}));
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_SEARCHING);
+    rig.step();
+    rig.step();
+    QCOMPARE(rig.dataOwner.take(), (std::vector<std::string>{"GET_SEARCH_DATALOG(7,0,50)",
+                                                             "GET_SEARCH_DATALOG(7,50,50)"}));
+    rig.step();
+    QCOMPARE(rig.dataOwner.take(),
+             (std::vector<std::string>{"GET_SEARCH_DATALOG(7,100,20)", "END_SEARCH_DATALOG(7)"}));
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_SEARCH_END);
+    QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
+             std::string("2017-03-07 10:01:59.000"));
+    QCOMPARE(rig.controller->dataLogCollector()->dayLog("2017-03-07")->getLineCount(), 120LL);
+}
+
+void TestOutputLogController::failedBatchIsFetchedAgain()
+{
+    Rig rig;
+    for (int i = 0; i < 120; ++i)
+        rig.dataOwner.records.push_back({at(QDate(2017, 3, 7), QTime(10, 0).addSecs(i)), "UPS1"});
+    rig.start();
+    rig.step();
+    rig.step();
+    rig.dataOwner.failGets = 1;
+    rig.dataOwner.take();
+    rig.step();
+    QCOMPARE(rig.controller->dataLogInfo().readCount, 50LL);
+    rig.step();
+    rig.step();
+    QCOMPARE(rig.dataOwner.take(),
+             (std::vector<std::string>{"GET_SEARCH_DATALOG(7,50,50)", "GET_SEARCH_DATALOG(7,50,50)",
+                                       "GET_SEARCH_DATALOG(7,100,20)", "END_SEARCH_DATALOG(7)"}));
+    QCOMPARE(rig.controller->dataLogCollector()->dayLog("2017-03-07")->getLineCount(), 120LL);
+}
+
+void TestOutputLogController::walksOverEmptyDays()
+{
+    Rig rig;
+    rig.dataOwner.records.push_back({at(QDate(2017, 3, 10), QTime(23, 59)), "UPS1"});
+    rig.dataOwner.records.push_back({at(QDate(2017, 3, 13), QTime(8, 0)), "UPS1"});
+    rig.start();
+    rig.controller->outputDataLogSeq(); // walks the 7th to the 9th, opens the 10th
+    rig.controller->outputDataLogSeq(); // fetches and ends it
+    QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
+             std::string("2017-03-10 23:59:00.000"));
+    rig.dataOwner.take();
+
+    rig.controller->outputDataLogSeq();
+    const std::vector<std::string> requests = rig.dataOwner.take();
+    QCOMPARE(filtered(requests, "BEGIN"),
+             (std::vector<std::string>{
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-10 23:59:00.001,2017-03-11 00:00:00.000)",
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-11 00:00:00.000,2017-03-12 00:00:00.000)",
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-12 00:00:00.000,2017-03-13 00:00:00.000)",
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-13 00:00:00.000,2017-03-14 00:00:00.000)"}));
+    QCOMPARE(filtered(requests, "END").size(), size_t(3));
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_SEARCHING);
+    QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
+             std::string("2017-03-12 00:00:00.000"));
+    // The days walked over are complete under their final names.
+    QVERIFY(QFile::exists(dayFile(dataFolder(), "DataLog", QDate(2017, 3, 10))));
+    QVERIFY(rig.controller->dataLogCollector()->dayLog("2017-03-11")->getExist());
+}
+
+void TestOutputLogController::searchTimes_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("inside a day") << "2017-03-14 10:15:00.250"
+                                  << "2017-03-14 10:15:00.251"
+                                  << "2017-03-15 00:00:00.000";
+    QTest::newRow("day start") << "2017-03-14 00:00:00.000"
+                               << "2017-03-14 00:00:00.000"
+                               << "2017-03-15 00:00:00.000";
+    QTest::newRow("last millisecond") << "2017-03-14 23:59:59.999"
+                                      << "2017-03-15 00:00:00.000"
+                                      << "2017-03-16 00:00:00.000";
+    QTest::newRow("empty key") << ""
+                               << ""
+                               << "";
+}
+
+void TestOutputLogController::searchTimes()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    const std::string start = OutputLogController::getSearchStartDateTime(str(key));
+    QCOMPARE(QString::fromStdString(start), from);
+    QCOMPARE(QString::fromStdString(OutputLogController::getSearchEndDateTime(start)), to);
+}
+
+void TestOutputLogController::walkEndsPastTheEndDate()
+{
+    Rig rig;
+    rig.dataOwner.records.push_back({at(kToday, QTime(23, 59, 59, 999)), "UPS1"});
+    rig.start();
+    rig.controller->outputDataLogSeq();
+    rig.controller->outputDataLogSeq(); // fetched, ended
+    QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
+             std::string("2017-03-14 23:59:59.999"));
+    rig.dataOwner.take();
+    // The next start lies in the day after the end date: nothing to walk.
+    rig.controller->outputDataLogSeq();
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_LATEST);
+    QVERIFY(filtered(rig.dataOwner.take(), "BEGIN").empty());
+    // A save drains to the same end.
+    QCOMPARE(rig.controller->saveDataLogCSV(str(root() + "/d.zip")), 0);
+}
+
+void TestOutputLogController::pausesAfterCatchingUp()
+{
+    Rig rig;
+    rig.start();
+    rig.step();
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_LATEST);
+    QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN").size(), size_t(8));
+
+    rig.clock.mono += 599999;
+    rig.step();
+    QVERIFY(rig.dataOwner.take().empty());
+    rig.clock.mono += 2;
+    rig.step();
+    // The walk left the set at the start of the last day before the end date.
+    QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN"),
+             (std::vector<std::string>{
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-13 00:00:00.000,2017-03-14 00:00:00.000)",
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-14 00:00:00.000,2017-03-15 00:00:00.000)"}));
+
+    // The wall clock set back an hour neither stretches nor skips the pause.
+    rig.clock.wall = rig.clock.wall.addSecs(-3600);
+    rig.clock.mono += 1000;
+    rig.step();
+    QVERIFY(rig.dataOwner.take().empty());
+    rig.clock.mono += 600000;
+    rig.step();
+    QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN").size(), size_t(2));
+}
+
+void TestOutputLogController::startKeepsFilesOfTheTerm_data()
+{
+    QTest::addColumn<int>("weeks");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("52 weeks") << 52 << true;
+    QTest::newRow("15 weeks") << 15 << false;
+    QTest::newRow("no answer: 105 days") << 0 << false;
+}
+
+void TestOutputLogController::startKeepsFilesOfTheTerm()
+{
+    QFETCH(int, weeks);
+    QFETCH(bool, kept);
+    const QString old = dayFile(dataFolder(), "DataLog", kToday.addDays(-200));
+    writeFile(old, "\xff\xfe");
+    Rig rig;
+    rig.dataOwner.weeks = weeks;
+    rig.start();
+    QCOMPARE(QFile::exists(old), kept);
+    QCOMPARE(rig.controller->dataLogTermDays(), weeks * 7);
+}
+
+void TestOutputLogController::termChangePrunes()
+{
+    const QString inside = dayFile(dataFolder(), "DataLog", kToday.addDays(-10));
+    const QString outside = dayFile(dataFolder(), "DataLog", kToday.addDays(-30));
+    writeFile(inside, "\xff\xfe");
+    writeFile(outside, "\xff\xfe");
+    Rig rig;
+    rig.dataOwner.weeks = 15;
+    rig.dataOwner.records.push_back({at(kToday.addDays(-105), QTime(1, 0)), "UPS1"});
+    rig.start();
+    rig.step(); // opens a search on the first day
+    QVERIFY(rig.controller->dataLogInfo().searchHandle != 0);
+    rig.dataOwner.take();
+
+    // An unchanged term only answers.
+    QCOMPARE(rig.send("RetarderController", "NOTIFY_DATALOG_TERM(15)"),
+             std::string("RES_NOTIFY_DATALOG_TERM{0}"));
+    QVERIFY(rig.dataOwner.take().empty());
+
+    rig.dataOwner.weeks = 2;
+    QCOMPARE(rig.send("RetarderController", "NOTIFY_DATALOG_TERM(2)"),
+             std::string("RES_NOTIFY_DATALOG_TERM{0}"));
+    QCOMPARE(filtered(rig.dataOwner.take(), "END"),
+             (std::vector<std::string>{"END_SEARCH_DATALOG(7)"}));
+    QVERIFY(QFile::exists(inside));
+    QVERIFY(!QFile::exists(outside));
+    QCOMPARE(rig.controller->dataLogTermDays(), 14);
+    QCOMPARE(rig.controller->dataLogCollector()->getStartDate(), std::string("2017-02-28"));
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_INIT);
+}
+
+void TestOutputLogController::internalCommandsCheckTheSender_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("step from retarder") << "RetarderController"
+                                        << "INTERNAL_OUTPUT_EVENT_LOG"
+                                        << "OK";
+    QTest::newRow("step from elsewhere") << "LoginController"
+                                         << "INTERNAL_OUTPUT_EVENT_LOG"
+                                         << "";
+    QTest::newRow("event term from its owner") << "EventLogComponent"
+                                               << "NOTIFY_EVENTLOG_TERM(1)"
+                                               << "RES_NOTIFY_EVENTLOG_TERM{0}";
+    QTest::newRow("event term from elsewhere") << "UPSController"
+                                               << "NOTIFY_EVENTLOG_TERM(3)"
+                                               << "";
+    QTest::newRow("event deletion from elsewhere") << "RetarderController"
+                                                   << "NOTIFY_DELETE_ALL_EVENTLOG()"
+                                                   << "";
+    QTest::newRow("data deletion through the retarder") << "RetarderController"
+                                                        << "NOTIFY_DELETE_ALL_DATALOG()"
+                                                        << "RES_NOTIFY_DELETE_ALL_DATALOG{0}";
+    QTest::newRow("data deletion directly") << "LoginController"
+                                            << "NOTIFY_DELETE_ALL_DATALOG()"
+                                            << "";
+}
+
+void TestOutputLogController::internalCommandsCheckTheSender()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, command);
+    QFETCH(QString, reply);
+    const QString kept = dayFile(dataFolder(), "DataLog", kToday.addDays(-3));
+    writeFile(kept, "\xff\xfe");
+    Rig rig;
+    rig.start();
+    const size_t armed = rig.retarder.requests.size();
+    QCOMPARE(QString::fromStdString(rig.send(str(sender), str(command))), reply);
+    if (reply.isEmpty()) {
+        QCOMPARE(rig.retarder.requests.size(), armed);
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(rig.controller->eventLogTermDays(), 7);
+    } else if (command == "NOTIFY_DELETE_ALL_DATALOG()") {
+        // The whole data log went: its day files go with it.
+        QVERIFY(!QFile::exists(kept));
+        QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_INIT);
+    }
+}
+
+void TestOutputLogController::unknownCommandGetsEmptyReply()
+{
+    Rig rig;
+    rig.start();
+    QCOMPARE(rig.send("LoginController", "MAKE_PDF_EVENTLOG(\"x\")"), std::string());
+    QCOMPARE(rig.send("RetarderController", "NOTIFY_DATALOG_TERM(x)"), std::string());
+}
+
+void TestOutputLogController::dateChangeCompletesTheDay()
+{
+    Rig rig;
+    rig.dataOwner.records.push_back({at(kToday, QTime(9, 0)), "UPS1"});
+    rig.start();
+    rig.step();
+    rig.step(); // fetched and ended
+    rig.dataOwner.records.push_back({at(kToday, QTime(22, 0)), "UPS1"});
+    rig.clock.wall = QDateTime(kToday.addDays(1), QTime(0, 1));
+    rig.clock.mono += 60000;
+    rig.step();
+    QVERIFY(QFile::exists(dayFile(dataFolder(), "DataLog", kToday)));
+    const QByteArray bytes = readFile(dayFile(dataFolder(), "DataLog", kToday));
+    QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                               (bytes.size() - 2) / 2)
+                .contains(QStringLiteral("2017-03-14 22:00:00")));
+    QCOMPARE(rig.controller->dataLogCollector()->getEndDate(), std::string("2017-03-15"));
+}
+
+void TestOutputLogController::savesEventLogInTheLanguage()
+{
+    Rig rig;
+    rig.eventOwner.records.push_back({at(kToday, QTime(9, 0)), "x\ty", 2001});
+    rig.start();
+    QCOMPARE(rig.send("LoginController", "SAVE_EVENTLOG(\"ja_JP\")"),
+             std::string("RES_SAVE_EVENTLOG{0}"));
+    QCOMPARE(rig.languages, QStringList{"ja_JP"});
+    const QString archive =
+        QString::fromStdString(CommonDirUtils::instance()->getImportExportDir()) +
+        "/EventLogCSV201703141530.zip";
+    QVERIFY(QFile::exists(archive));
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", archive});
+    QVERIFY(unzip.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+             QStringList{"EventLog20170314.csv"});
+    QCOMPARE(rig.controller->eventLogInfo().state, OUTPUTLOG_STATE_LATEST);
+    QVERIFY(!QDir(QString::fromStdString(OutputLogPaths::getSaveEventLogCSVPath()))
+                 .entryList({"*.csv"})
+                 .size());
+}
+
+void TestOutputLogController::savesSystemInformation()
+{
+    Rig rig;
+    rig.eventOwner.records.push_back({at(kToday, QTime(9, 0)), "x", 2001});
+    rig.dataOwner.records.push_back({at(kToday, QTime(9, 0)), "UPS1"});
+    rig.start();
+    const QString archive =
+        QString::fromStdString(CommonDirUtils::instance()->getImportExportDir()) +
+        "/SystemInformation.zip";
+    QCOMPARE(rig.send("LoginController", "SAVE_SYSTEM_INFO(\"nope\",\"en_US\")"),
+             std::string("RES_SAVE_SYSTEM_INFO{-1}"));
+    QVERIFY(!QFile::exists(archive));
+    QVERIFY(
+        !QDir(QString::fromStdString(CommonDirUtils::instance()->getDataProductDir()) + "/ZIP_SYS")
+             .exists());
+
+    QCOMPARE(rig.send("LoginController", "SAVE_SYSTEM_INFO(\"UPS1\",\"en_US\")"),
+             std::string("RES_SAVE_SYSTEM_INFO{0}"));
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", archive});
+    QVERIFY(unzip.waitForFinished(10000));
+    QStringList entries =
+        QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    entries.sort();
+    QCOMPARE(entries, (QStringList{"DataLogCSV.zip", "EventLogCSV.zip", "UpsInfoLog.csv"}));
+    unzip.start("unzip", {"-p", archive, "UpsInfoLog.csv"});
+    QVERIFY(unzip.waitForFinished(10000));
+    // A value holding "," stays one field.
+    QCOMPARE(unzip.readAllStandardOutput(),
+             QByteArray("\"2017-03-14 15:30:00\",\"host\",\"Debian 12\",\"Model, 1500\",\"S1\","
+                        "\"2020\",\"1\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"a\"\n"));
+}
+
+QTEST_GUILESS_MAIN(TestOutputLogController)
+#include "tst_outputlogcontroller.moc"
