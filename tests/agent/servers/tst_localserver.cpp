@@ -1,0 +1,358 @@
+#include "ConsoleLinkFrame.h"
+#include "LocalIpcNames.h"
+#include "LocalServer.h"
+#include "LocalServerControlThread.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QByteArray EXIT_RESPONSE = QByteArray::fromHex("000000000000000d0000000a0000000004002d0031");
+
+QString endpoint()
+{
+    return MAC_TEMPORARY() + LOCAL_SERVER_NAME + LOCAL_SOCK_SVR_NAME;
+}
+
+// Between an accept and the next listen, and before the server thread has
+// started, there is no endpoint: a console tries again, as a real one does.
+std::unique_ptr<QLocalSocket> connectConsole()
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000) {
+        socket->connectToServer(endpoint());
+        if (socket->waitForConnected(1000))
+            return socket;
+        socket->abort();
+        QTest::qWait(20);
+    }
+    return nullptr;
+}
+
+// Waits, bounded, until count bytes are buffered or the peer has gone.
+bool waitForBytes(QLocalSocket &socket, qint64 count, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (socket.bytesAvailable() < count && timer.elapsed() < timeoutMs) {
+        if (!socket.waitForReadyRead(int(timeoutMs - timer.elapsed())))
+            break;
+    }
+    return socket.bytesAvailable() >= count;
+}
+
+ConsoleLinkFrame::Outcome readReply(QLocalSocket &socket, QVariant *id, QVariantList *list)
+{
+    waitForBytes(socket, ConsoleLinkFrame::kHeaderSize);
+    const std::atomic<bool> stop{false};
+    ConsoleLinkFrame::Timing timing;
+    timing.stepMs = 2000;
+    timing.deadlineMs = 5000;
+    return ConsoleLinkFrame::read(&socket, stop, id, list, timing);
+}
+
+// One local console server in its own thread, as the server control object
+// runs it, with short waits for the rest of a frame.
+struct RunningServer
+{
+    explicit RunningServer(int stepMs = 300, int deadlineMs = 1500)
+    {
+        thread = new LocalServerControlThread;
+        ConsoleLinkFrame::Timing timing;
+        timing.stepMs = stepMs;
+        timing.deadlineMs = deadlineMs;
+        thread->setReadTiming(timing);
+        thread->initServer(LOCAL_SERVER_NAME + LOCAL_SOCK_SVR_NAME);
+        thread->moveToThread(thread);
+        requests =
+            std::make_unique<QSignalSpy>(thread, &LocalServerControlThread::signalAcceptRequest);
+        counts = std::make_unique<QSignalSpy>(
+            thread, &LocalServerControlThread::signalNotiryConnectedLocalSock);
+        finished = std::make_unique<QSignalSpy>(thread, &LocalServerControlThread::serverFinished);
+        QObject::connect(thread, &LocalServerControlThread::signalNotiryConnectedLocalSock, &events,
+                         [this](int count) { order << QString::number(count); });
+        QObject::connect(thread, &LocalServerControlThread::signalDisconnectedLocalSock, &events,
+                         [this] { order << QStringLiteral("disconnected"); });
+        thread->start();
+    }
+    ~RunningServer() { stop(); }
+
+    void stop()
+    {
+        if (!thread)
+            return;
+        thread->quit();
+        thread->wait(10000);
+        delete thread;
+        thread = nullptr;
+    }
+
+    bool reply(const QString &key, const QVariant &id, const QVariantList &list,
+               bool stopAfter = false)
+    {
+        bool result = false;
+        QMetaObject::invokeMethod(thread, stopAfter ? "sendResponseStop" : "sendResponse",
+                                  Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, result),
+                                  Q_ARG(QString, key), Q_ARG(QVariant, id),
+                                  Q_ARG(QVariantList, list));
+        return result;
+    }
+
+    int lastCount() const { return counts->isEmpty() ? -1 : counts->last().at(0).toInt(); }
+
+    LocalServerControlThread *thread = nullptr;
+    std::unique_ptr<QSignalSpy> requests;
+    std::unique_ptr<QSignalSpy> counts;
+    std::unique_ptr<QSignalSpy> finished;
+    QObject events;
+    QStringList order;
+};
+
+} // namespace
+
+class tst_LocalServer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void connectionKey();
+    void repliesGoToTheirOwnConnection();
+    void exitResponse_data();
+    void exitResponse();
+    void slowSenderMeetsTheDeadline();
+    void hostileFrameClosesTheConnection();
+    void exitWithThreeClients();
+    void lastCloseSignalsCountThenDisconnect();
+    void consoleClosesWhileFrameAwaited();
+
+private:
+    QTemporaryDir root{QStringLiteral("/tmp/ls-XXXXXX")};
+};
+
+void tst_LocalServer::initTestCase()
+{
+    QVERIFY(root.isValid());
+    qputenv("VYX_ROOT", root.path().toLocal8Bit());
+    QVERIFY(endpoint().toUtf8().size() < 108);
+}
+
+void tst_LocalServer::connectionKey()
+{
+    LocalServer server;
+    const QString key = server.createClientSockKey(7);
+    const QRegularExpression form(QStringLiteral("^Local_7_(\\d{17})$"));
+    const auto match = form.match(key);
+    QVERIFY2(match.hasMatch(), qPrintable(key));
+    const QDateTime stamp = QDateTime::fromString(match.captured(1), "yyyyMMddhhmmsszzz");
+    QVERIFY(qAbs(stamp.msecsTo(QDateTime::currentDateTime())) < 5000);
+    // The descriptor is taken without its sign.
+    QVERIFY(server.createClientSockKey(-1).startsWith(QStringLiteral("Local_4294967295_")));
+}
+
+void tst_LocalServer::repliesGoToTheirOwnConnection()
+{
+    RunningServer server;
+    std::vector<std::unique_ptr<QLocalSocket>> consoles;
+    for (int i = 0; i < 3; ++i) {
+        consoles.push_back(connectConsole());
+        QVERIFY(consoles.back());
+        QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), i + 1, 5000);
+    }
+    for (int i = 0; i < 3; ++i)
+        consoles[i]->write(ConsoleLinkFrame::encode(i + 1, {QStringLiteral("request %1").arg(i)}));
+    for (auto &console : consoles)
+        QVERIFY(console->waitForBytesWritten(3000));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 3, 5000);
+
+    QMap<int, QString> keyOfConsole;
+    for (const QList<QVariant> &request : *server.requests) {
+        const int console = request.at(1).toInt() - 1;
+        QCOMPARE(request.at(2).toList(), QVariantList{QStringLiteral("request %1").arg(console)});
+        QCOMPARE(request.at(3).value<QHostAddress>(), QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(request.at(0).toString().startsWith(QStringLiteral("Local_")));
+        keyOfConsole.insert(console, request.at(0).toString());
+    }
+    QCOMPARE(QSet<QString>(keyOfConsole.begin(), keyOfConsole.end()).size(), 3);
+
+    // Answered out of order, each reply reaches the console that asked.
+    for (int console : {2, 0, 1})
+        QVERIFY(server.reply(keyOfConsole[console], 10 * (console + 1), {keyOfConsole[console]}));
+    for (int i = 0; i < 3; ++i) {
+        QVariant id;
+        QVariantList list;
+        QCOMPARE(readReply(*consoles[i], &id, &list), ConsoleLinkFrame::Outcome::Complete);
+        QCOMPARE(id, QVariant(10 * (i + 1)));
+        QCOMPARE(list, QVariantList{keyOfConsole[i]});
+    }
+
+    // After its reply a connection is read again.
+    consoles[0]->write(ConsoleLinkFrame::encode(0, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 4, 5000);
+    QCOMPARE(server.requests->last().at(0).toString(), keyOfConsole[0]);
+
+    // A key of another server or of no connection writes nothing.
+    QVERIFY(!server.reply(QStringLiteral("REMOTE_1_2_3"), 0, {}));
+    QVERIFY(server.reply(QStringLiteral("Local_99_1"), 0, {}, true));
+
+    // Replying and closing ends that connection only.
+    QVERIFY(server.reply(keyOfConsole[0], 0, {}, true));
+    QTRY_VERIFY_WITH_TIMEOUT(consoles[0]->state() == QLocalSocket::UnconnectedState ||
+                                 consoles[0]->bytesAvailable() > 0,
+                             5000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 2, 5000);
+}
+
+void tst_LocalServer::exitResponse_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("too short") << QByteArray::fromHex("0000000000");
+    QByteArray cut = ConsoleLinkFrame::encode(0, {QString(40, QLatin1Char('a'))});
+    cut.chop(10);
+    QTest::newRow("rest never arrives") << cut;
+}
+
+// The console gets the exit response, and the connection is not read again.
+void tst_LocalServer::exitResponse()
+{
+    QFETCH(QByteArray, request);
+    RunningServer server;
+    auto console = connectConsole();
+    QVERIFY(console);
+    console->write(request);
+    QVERIFY(waitForBytes(*console, EXIT_RESPONSE.size()));
+    QCOMPARE(console->readAll().toHex(), EXIT_RESPONSE.toHex());
+
+    console->write(ConsoleLinkFrame::encode(0, {}));
+    QVERIFY(!console->waitForReadyRead(800));
+    QCOMPARE(server.requests->count(), 0);
+    QCOMPARE(console->state(), QLocalSocket::ConnectedState);
+}
+
+// A frame in two parts with a pause shorter than a step is read whole; a
+// sender that keeps every step alive is still cut off at the deadline.
+void tst_LocalServer::slowSenderMeetsTheDeadline()
+{
+    RunningServer server;
+    auto console = connectConsole();
+    QVERIFY(console);
+    const QByteArray frame = ConsoleLinkFrame::encode(3, {QString(20, QLatin1Char('b'))});
+    console->write(frame.left(12));
+    console->waitForBytesWritten(1000);
+    QTest::qWait(100); // the pause between the parts is the point here
+    console->write(frame.mid(12));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
+    QCOMPARE(server.requests->at(0).at(1), QVariant(3));
+
+    auto slow = connectConsole();
+    QVERIFY(slow);
+    const QByteArray big = ConsoleLinkFrame::encode(0, {QString(500, QLatin1Char('c'))});
+    QElapsedTimer timer;
+    timer.start();
+    int sent = 0;
+    while (slow->bytesAvailable() == 0 && sent < big.size() && timer.elapsed() < 6000) {
+        slow->write(big.mid(sent, 1));
+        ++sent;
+        slow->waitForBytesWritten(100);
+        slow->waitForReadyRead(100);
+    }
+    QVERIFY(waitForBytes(*slow, EXIT_RESPONSE.size()));
+    QCOMPARE(slow->readAll(), EXIT_RESPONSE);
+    QVERIFY2(timer.elapsed() < 3500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(sent < big.size());
+    QCOMPARE(server.requests->count(), 1);
+}
+
+void tst_LocalServer::hostileFrameClosesTheConnection()
+{
+    RunningServer server;
+    auto console = connectConsole();
+    QVERIFY(console);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 1, 5000);
+    console->write(QByteArray::fromHex("000000000000000d"
+                                       "000000020000000000"
+                                       "7fffffff"));
+    QVERIFY(waitForBytes(*console, EXIT_RESPONSE.size()));
+    QCOMPARE(console->read(EXIT_RESPONSE.size()), EXIT_RESPONSE);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(console->state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(server.requests->count(), 0);
+}
+
+void tst_LocalServer::exitWithThreeClients()
+{
+    RunningServer server;
+    std::vector<std::unique_ptr<QLocalSocket>> consoles;
+    for (int i = 0; i < 3; ++i) {
+        consoles.push_back(connectConsole());
+        QVERIFY(consoles.back());
+        QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), i + 1, 5000);
+    }
+    server.stop();
+    for (auto &console : consoles) {
+        QVERIFY(waitForBytes(*console, EXIT_RESPONSE.size()));
+        QCOMPARE(console->readAll(), EXIT_RESPONSE);
+        QTRY_COMPARE_WITH_TIMEOUT(console->state(), QLocalSocket::UnconnectedState, 5000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 0, 5000);
+    QVERIFY(!server.order.contains(QStringLiteral("disconnected")));
+    QTRY_VERIFY_WITH_TIMEOUT(server.finished->count() >= 1, 5000);
+    // The endpoint is gone with the server.
+    QLocalSocket late;
+    late.connectToServer(endpoint());
+    QVERIFY(!late.waitForConnected(500));
+}
+
+void tst_LocalServer::lastCloseSignalsCountThenDisconnect()
+{
+    RunningServer server;
+    auto first = connectConsole();
+    QVERIFY(first);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 1, 5000);
+    auto second = connectConsole();
+    QVERIFY(second);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 2, 5000);
+    first->disconnectFromServer();
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 1, 5000);
+    QVERIFY(!server.order.contains(QStringLiteral("disconnected")));
+    second->disconnectFromServer();
+    QTRY_COMPARE_WITH_TIMEOUT(server.order.size(), 5, 5000);
+    QCOMPARE(server.order, QStringList({"1", "2", "1", "0", "disconnected"}));
+}
+
+// The wait for the rest of a frame ends with the console; the connection is
+// released afterwards and nothing is written.
+void tst_LocalServer::consoleClosesWhileFrameAwaited()
+{
+    RunningServer server(3000, 8000);
+    auto console = connectConsole();
+    QVERIFY(console);
+    QByteArray frame = ConsoleLinkFrame::encode(0, {QString(40, QLatin1Char('a'))});
+    console->write(frame.left(20));
+    console->waitForBytesWritten(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 1, 5000);
+    QElapsedTimer timer;
+    timer.start();
+    console->disconnectFromServer();
+    QTRY_COMPARE_WITH_TIMEOUT(server.order.size(), 3, 5000);
+    QCOMPARE(server.order, QStringList({"1", "0", "disconnected"}));
+    QVERIFY(timer.elapsed() < 3000);
+    QCOMPARE(server.requests->count(), 0);
+
+    // The server still serves the next console.
+    auto next = connectConsole();
+    QVERIFY(next);
+    next->write(ConsoleLinkFrame::encode(5, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
+}
+
+QTEST_GUILESS_MAIN(tst_LocalServer)
+#include "tst_localserver.moc"
