@@ -8,38 +8,25 @@
 // NOTIFY_SCRIPT_FINISHED the way script execution does; "early" sends it at
 // event 1003 already; "never" never sends it.
 
-#include "AddressBuilder.h"
-#include "Communication.h"
 #include "CryptCodec.h"
 #include "SentrelMain.h"
+#include "StandInScripts.h"
 
 #include <QByteArray>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 namespace {
 
-Address named(const std::string &name)
-{
-    AddressBuilder builder;
-    builder.setInstanceName(name);
-    return builder.createAddress();
-}
-
-class FakeScripts : public Receivable
+class FakeScripts : public StandInScripts
 {
 public:
-    explicit FakeScripts(Communication *bus) : bus(bus)
+    explicit FakeScripts(Communication *bus) : StandInScripts(bus, "events.txt")
     {
         const QByteArray mode = qgetenv("VYX_FAKE_SCRIPTS");
         scripts = mode.isEmpty() ? "normal" : mode.toStdString();
-        path = qgetenv("VYX_ROOT").toStdString() + "/events.txt";
-        bus->connect(named("ScriptExecutionController"), this);
     }
-    ~FakeScripts() override { bus->disconnect(named("ScriptExecutionController"), this); }
 
     CommunicationData receive(CommunicationData message) override
     {
@@ -68,26 +55,7 @@ public:
     }
 
 private:
-    std::string ask(const std::string &to, const std::string &message)
-    {
-        CommunicationData reply;
-        if (bus->call(named("ScriptExecutionController"), named(to), CommunicationData(message),
-                      &reply) < 0)
-            return "Error";
-        return reply.getMessage();
-    }
-
-    void write(const std::string &line)
-    {
-        if (FILE *file = std::fopen(path.c_str(), "a")) {
-            std::fprintf(file, "%s\n", line.c_str());
-            std::fclose(file);
-        }
-    }
-
-    Communication *bus;
     std::string scripts;
-    std::string path;
 };
 
 } // namespace

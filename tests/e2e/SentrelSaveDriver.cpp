@@ -6,9 +6,8 @@
 // to $VYX_ROOT/saves.txt. It answers the stop event the way script execution
 // does, so the agent can quit.
 
-#include "AddressBuilder.h"
+#include "../agent/StandInScripts.h"
 #include "CommonDirUtils.h"
-#include "Communication.h"
 #include "MessageGrammar.h"
 #include "SentrelMain.h"
 
@@ -16,30 +15,17 @@
 #include <QFile>
 #include <QTimer>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-Address named(const std::string &name)
-{
-    AddressBuilder builder;
-    builder.setInstanceName(name);
-    return builder.createAddress();
-}
-
 constexpr int SAVE_DELAY_MS = 11000;
 
-class SaveDriver : public Receivable
+class SaveDriver : public StandInScripts
 {
 public:
-    explicit SaveDriver(Communication *bus) : bus(bus)
-    {
-        path = qgetenv("VYX_ROOT").toStdString() + "/saves.txt";
-        bus->connect(named("ScriptExecutionController"), this);
-    }
-    ~SaveDriver() override { bus->disconnect(named("ScriptExecutionController"), this); }
+    explicit SaveDriver(Communication *bus) : StandInScripts(bus, "saves.txt") {}
 
     CommunicationData receive(CommunicationData message) override
     {
@@ -83,25 +69,6 @@ private:
         write("done");
     }
 
-    std::string ask(const std::string &to, const std::string &message)
-    {
-        CommunicationData reply;
-        if (bus->call(named("ScriptExecutionController"), named(to), CommunicationData(message),
-                      &reply) < 0)
-            return "Error";
-        return reply.getMessage();
-    }
-
-    void write(const std::string &line)
-    {
-        if (FILE *file = std::fopen(path.c_str(), "a")) {
-            std::fprintf(file, "%s\n", line.c_str());
-            std::fclose(file);
-        }
-    }
-
-    Communication *bus;
-    std::string path;
     bool saved = false;
 };
 
