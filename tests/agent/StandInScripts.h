@@ -30,10 +30,7 @@ protected:
     {
         bus->connect(namedAddress("ScriptExecutionController"), this);
     }
-    ~StandInScripts() override
-    {
-        bus->disconnect(namedAddress("ScriptExecutionController"), this);
-    }
+    ~StandInScripts() override { bus->disconnect(namedAddress("ScriptExecutionController"), this); }
 
     std::string ask(const std::string &to, const std::string &message)
     {
