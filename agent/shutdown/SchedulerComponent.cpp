@@ -281,9 +281,14 @@ std::string SchedulerComponent::ComSetSchedule(char *args)
     const long long recordId = schedule->GetID();
     if (storeIsFull(recordId))
         return "RES_SET_SCHEDULE{-1}";
+    // A change that cannot be saved is refused before it is made, so the
+    // running schedules always match the file.
+    if (!canSaveSettingFile())
+        return "RES_SET_SCHEDULE{-5}";
     Schedule *stored = schedule.release();
     const long long newId = db.Set(stored);
-    WriteSettingFile();
+    if (!WriteSettingFile())
+        return "RES_SET_SCHEDULE{-5}";
     SendLog(stored->EventIDofSet(recordId != 0), stored->ExecTimeToString());
     ImmediateExec(*stored);
     return "RES_SET_SCHEDULE{0}" + braced(newId);
@@ -308,12 +313,11 @@ std::string SchedulerComponent::ComEraseSchedule(char *args)
     Schedule *schedule = nullptr;
     // Spelled as the console's converter reads it, so a failed erase is
     // reported as one.
-    if (db.Get(id, schedule) != 0)
+    if (db.Get(id, schedule) != 0 || !canSaveSettingFile())
         return "RES_ERASE_SCHEDULE{-1}";
     SendLog(schedule->EventIDofDelete(), schedule->ExecTimeToString());
     db.Delete(id);
-    WriteSettingFile();
-    return "RES_ERASE_SCHEDULE{0}";
+    return WriteSettingFile() ? "RES_ERASE_SCHEDULE{0}" : "RES_ERASE_SCHEDULE{-1}";
 }
 
 std::string SchedulerComponent::ComCheckSchedule(char *args)
@@ -340,11 +344,13 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
         return PARSE_ERROR;
     // Checked as the full number, so no value outside 0 to 600 can pass as
     // its low 32 bits.
-    const int result =
-        (requested < 0 || requested > 600) ? -1 : db.SetShutwarn(static_cast<int>(requested));
+    const bool inRange = requested >= 0 && requested <= 600;
+    int result =
+        (inRange && canSaveSettingFile()) ? db.SetShutwarn(static_cast<int>(requested)) : -1;
     // A refused value changed nothing: nothing to save and no change to record.
     if (result == 0) {
-        WriteSettingFile();
+        if (!WriteSettingFile())
+            result = -1;
         SendLog(1017, std::to_string(requested));
     }
     return "RES_SET_SCHEDULE_SHUTWARN" + braced(result);
@@ -484,31 +490,49 @@ void SchedulerComponent::keepUnreadFile()
     fileUnread = false;
 }
 
-void SchedulerComponent::WriteSettingFile()
+bool SchedulerComponent::canSaveSettingFile()
 {
     keepUnreadFile();
     if (fileUnread)
-        return;
+        return false;
+    const std::string path = settingFilePath();
+    IniFile::fileinfo fi;
+    const int opened = IniFile::open(path.c_str(), &fi);
+    if (opened == IniFile::RESULT_OK)
+        IniFile::close(&fi);
+    return opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST;
+}
+
+bool SchedulerComponent::WriteSettingFile()
+{
+    keepUnreadFile();
+    if (fileUnread)
+        return false;
     const std::string path = settingFilePath();
     IniFile::fileinfo fi;
     const int opened = IniFile::open(path.c_str(), &fi);
     if (opened == IniFile::RESULT_NOT_EXIST) {
         if (IniFile::create(path.c_str(), &fi) != IniFile::RESULT_OK) {
             qWarning("scheduler.ini: cannot be created; not saved");
-            return;
+            return false;
         }
     } else if (opened != IniFile::RESULT_OK) {
         // Replacing it would lose whatever schedules it holds.
-        qWarning("scheduler.ini cannot be loaded (%d); kept as it is, schedules not saved",
-                 opened);
-        return;
+        qWarning("scheduler.ini cannot be loaded (%d); kept as it is, schedules not saved", opened);
+        return false;
     }
     IniFile::writeData(&fi, SECTION, KEY_VERSION, VERSION);
     IniFile::writeData(&fi, SECTION, KEY_SHUTWARN, std::to_string(db.GetShutwarn()).c_str());
-    if (IniFile::writeData(&fi, SECTION, KEY_DATA, db.ToString().c_str()) != IniFile::RESULT_OK)
+    bool saved = true;
+    if (IniFile::writeData(&fi, SECTION, KEY_DATA, db.ToString().c_str()) != IniFile::RESULT_OK) {
         qWarning("scheduler.ini: schedules too long to save");
-    if (IniFile::close(&fi) != IniFile::RESULT_OK)
+        saved = false;
+    }
+    if (IniFile::close(&fi) != IniFile::RESULT_OK) {
         qWarning("scheduler.ini: save failed; the file on disk is unchanged");
+        saved = false;
+    }
+    return saved;
 }
 
 // --- bus calls ---------------------------------------------------------------

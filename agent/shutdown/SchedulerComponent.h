@@ -51,7 +51,8 @@ private:
     std::string ComNotifyShutdown(char *args);
 
     void ReadSettingFile();
-    void WriteSettingFile();
+    bool WriteSettingFile(); // false when the file was not (wholly) saved
+    bool canSaveSettingFile();
     void keepUnreadFile();
 
     void ImmediateExec(const Schedule &schedule);

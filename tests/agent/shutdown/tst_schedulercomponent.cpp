@@ -566,6 +566,7 @@ void TestSchedulerComponent::fileThatFailsToLoadIsKept_data()
 
 // A file the INI reader refuses as a whole is never saved over: neither a
 // change nor the save at the end replaces it, and no backup is made of it.
+// Changes that could not be saved are refused, not answered as done.
 void TestSchedulerComponent::fileThatFailsToLoadIsKept()
 {
     QFETCH(QByteArray, content);
@@ -579,8 +580,12 @@ void TestSchedulerComponent::fileThatFailsToLoadIsKept()
         file.write(content);
     }
     start();
-    QVERIFY(setSchedule("0,0,0,0,2017-05-03 10:00,0,0,\"\"") > 0);
-    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(200)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    const QString warningBefore = ask("GET_SCHEDULE_SHUTWARN");
+    QCOMPARE(ask("SET_SCHEDULE(0,0,0,0,2017-05-03 10:00,0,0,\"\")"),
+             QString("RES_SET_SCHEDULE{-5}"));
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(200)"), QString("RES_SET_SCHEDULE_SHUTWARN{-1}"));
+    QCOMPARE(ask("GET_SCHEDULE_LIST"), QString("RES_GET_SCHEDULE_LIST{0}"));
+    QCOMPARE(ask("GET_SCHEDULE_SHUTWARN"), warningBefore);
     scheduler.reset();
 
     if (content.isEmpty()) {
