@@ -1,0 +1,1 @@
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxtestxvfb)

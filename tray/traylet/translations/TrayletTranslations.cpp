@@ -1,0 +1,8 @@
+#include "TrayletTranslations.h"
+
+#include <QtGlobal>
+
+void initTrayletTranslations()
+{
+    Q_INIT_RESOURCE(translations_Traylet);
+}
