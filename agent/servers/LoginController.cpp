@@ -4,7 +4,6 @@
 #include "Communication.h"
 #include "ConsoleRights.h"
 #include "ConsoleTransfer.h"
-#include "CredentialRedaction.h"
 #include "EscapeSequence.h"
 #include "LogindPowerEventSource.h"
 #include "LogonTimeout.h"
@@ -165,7 +164,7 @@ CommunicationData LoginController::receive(CommunicationData message)
     m_reply = CommunicationData(std::string());
     UIServerLog::instance()->message(
         "virtual CommunicationData LoginController::receive(CommunicationData)",
-        QString::fromStdString(redactCredentials(message.getMessage())));
+        QString::fromStdString(message.getMessage()));
 
     // A transfer to this component comes back in here: keep the outer text.
     const std::string outerText = m_text;
