@@ -1,6 +1,7 @@
 #include "LoginController.h"
 
 #include "AddressBuilder.h"
+#include "BusCaller.h"
 #include "Communication.h"
 #include "ConsoleRights.h"
 #include "ConsoleTransfer.h"
@@ -330,16 +331,19 @@ int LoginController::execExecCmdTransfer(const std::string &destination,
     }
 
     CommunicationData reply(std::string{});
-    ++m_transferDepth;
     const int called = m_bus ? m_bus->call(m_address, Address(destination),
                                            CommunicationData(innerCommand), &reply)
                              : Connector::BUS_ERROR;
-    --m_transferDepth;
     m_reply = reply;
     return called == 0 ? 0 : -1;
 }
 
 // --- notifications ------------------------------------------------------------
+
+bool LoginController::fromTransfer() const
+{
+    return BusCaller::current() == m_address.toString();
+}
 
 int LoginController::cmdNotifyTimer(message_header *, parameter *values, void *context)
 {

@@ -115,8 +115,8 @@ private:
     bool mayManageAccounts(int *level);
     bool transferAllowed(const std::string &command);
     // Internal notifications are taken from components only, never from a
-    // console transfer that loops back here.
-    bool fromTransfer() const { return m_transferDepth > 0; }
+    // console transfer, which loops back here with this component as sender.
+    bool fromTransfer() const;
     void endLogon();
     void logoutOnMainThread();
     std::string replyPrefix(const std::string &command) const;
@@ -129,7 +129,6 @@ private:
     CommunicationData m_reply;
     // The text being dispatched (the transfer handler reads its name).
     std::string m_text;
-    int m_transferDepth = 0;
     LogonStateMachine m_machine;
     std::unique_ptr<LogonTimeout> m_timeout;
     UserAccessSetting m_userAccess;

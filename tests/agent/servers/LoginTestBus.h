@@ -86,17 +86,19 @@ struct TestAccount
     bool valid = true;
 };
 
-// An account file: slot 0 the built-in administrator "Admin"/"admin",
-// then the given accounts.
-inline QByteArray accountFileWith(const std::vector<TestAccount> &accounts)
+// An account file: slot 0 the built-in administrator "Admin"/"admin"
+// (unless withAdmin is false), then the given accounts.
+inline QByteArray accountFileWith(const std::vector<TestAccount> &accounts, bool withAdmin = true)
 {
-    std::vector<TestAccount> all = {{"Admin", "admin", 0, ""}};
+    std::vector<TestAccount> all;
+    if (withAdmin)
+        all.push_back({"Admin", "admin", 0, ""});
     all.insert(all.end(), accounts.begin(), accounts.end());
     QByteArray text;
     for (int slot = 0; slot < UserAccessSetting::SLOT_COUNT; ++slot) {
         const bool used = slot < int(all.size());
         const TestAccount a = used ? all[size_t(slot)] : TestAccount{"", "", 0, "", false};
-        const bool builtIn = slot == 0;
+        const bool builtIn = withAdmin && slot == 0;
         text += "[USER_ACCESS_AUTH_" + QByteArray::number(slot) + "]\n";
         text += "ACCESS_AUTHORITY=" + QByteArray::number(a.level) + "\n";
         text += QByteArray("ACCOUNT_TYPE=") + (builtIn ? "0" : "1") + "\n";

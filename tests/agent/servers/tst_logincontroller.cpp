@@ -92,6 +92,7 @@ private slots:
     void transfers_data();
     void transfers();
     void internalNoticesNeverComeThroughATransfer();
+    void noticeDuringAForwardedCommandIsTaken();
     void shutdownSequence();
     void timerCommands();
     void staleTimeoutNoticeKeepsNewerLogon();
@@ -103,6 +104,7 @@ private slots:
     void accountRefusals_data();
     void accountRefusals();
     void accountCommandsNeedTheRight();
+    void lastFullAccessAccountStays();
     void sleepLogsOutBeforeTheNoticeReturns();
     void wakeWhileLoggedOutSendsNothing();
 
@@ -447,6 +449,24 @@ void TestLoginController::internalNoticesNeverComeThroughATransfer()
         QString("RES_GET_UPS_CONNECTED_COUNT{0}{0}"));
 }
 
+void TestLoginController::noticeDuringAForwardedCommandIsTaken()
+{
+    start();
+    loginAs("Admin", "admin");
+    // The shutdown controller's work runs events, and the retarder's notice
+    // of a starting sequence is delivered meanwhile.
+    std::string nested;
+    shutdown->answer = [this, &nested](const std::string &) {
+        nested = send("NOTIFY_SHUTDOWN(0)", "RetarderController");
+        return std::string("RES_EXEC_USER_SHUTDOWN{0}");
+    };
+    QCOMPARE(
+        QString::fromStdString(send(consoleTransfer("ShtdnController", "EXEC_USER_SHUTDOWN(0)"))),
+        QString("RES_EXEC_USER_SHUTDOWN{0}"));
+    QCOMPARE(QString::fromStdString(nested), QString("NOTIFY_SHUTDOWN{0}"));
+    QCOMPARE(controller->currentStateName(), std::string("STATE_SHUTDOW"));
+}
+
 void TestLoginController::shutdownSequence()
 {
     start();
@@ -724,6 +744,27 @@ void TestLoginController::accountCommandsNeedTheRight()
              QString("RES_SET_USER_PERMISSION_INFO{0}"));
     QCOMPARE(accountIds(),
              (std::vector<std::string>{"Admin", "viewer", "custom", "manager", "boss", "new"}));
+}
+
+void TestLoginController::lastFullAccessAccountStays()
+{
+    // A store whose built-in administrator was removed by hand.
+    writeIni(USER_ACCESS_SETTING_FILE_NAME,
+             accountFileWith({{"boss", "b", 0, ""}, {"viewer", "v", 1, ""}}, false));
+    start();
+    loginAs("boss", "b");
+    const QByteArray before = readIni(USER_ACCESS_SETTING_FILE_NAME);
+    const auto viaConsole = [this](const std::string &inner) {
+        return QString::fromStdString(send(consoleTransfer("LoginController", inner)));
+    };
+    QCOMPARE(viaConsole("DELETE_USER_PERMISSION_INFO(0)"),
+             QString("RES_DELETE_USER_PERMISSION_INFO{-1}"));
+    QCOMPARE(viaConsole("SET_USER_PERMISSION_INFO(0,\"boss\",\"\",1,\"\")"),
+             QString("RES_SET_USER_PERMISSION_INFO{-1}"));
+    QCOMPARE(readIni(USER_ACCESS_SETTING_FILE_NAME), before);
+    QCOMPARE(viaConsole("DELETE_USER_PERMISSION_INFO(1)"),
+             QString("RES_DELETE_USER_PERMISSION_INFO{0}"));
+    QCOMPARE(accountIds(), std::vector<std::string>{"boss"});
 }
 
 void TestLoginController::sleepLogsOutBeforeTheNoticeReturns()
