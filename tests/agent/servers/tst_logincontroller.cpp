@@ -394,9 +394,10 @@ void TestLoginController::transfers_data()
     row("wrong destination", "Admin", consoleTransfer("UPSController", setParam), "", "");
     row("inner name differs from the outer", "Admin",
         "[\"ShtdnController\"][\"" + setParam + "\"]GET_SHUTDOWN_PARAM", "", "");
-    row("prefix row takes the longer name", "Admin",
-        consoleTransfer("ShtdnController", "GET_SHUTDOWN_OPTION"),
-        "RES_GET_SHUTDOWN_OPTION{0}{\"as sent\"}", "GET_SHUTDOWN_OPTION");
+    // Matched by the row GET_SHUTDOWN_PARAM, which comes first.
+    row("a row whose name is a prefix", "Admin",
+        consoleTransfer("UPSController", "GET_SHUTDOWN_PARAM_GRAYOUT(\"1\")"), "UNKNOWN_COMMAND",
+        "UPS:GET_SHUTDOWN_PARAM_GRAYOUT(\"1\")");
     row("name with a tail", "Admin",
         "[\"ShtdnController\"][\"GET_SHUTDOWN_PARAM(0)\"]GET_SHUTDOWN_PARAMX", "", "");
     row("retarder", "Admin",
@@ -421,8 +422,11 @@ void TestLoginController::transfers()
     loginAs(account.toStdString(), account == "Admin" ? "admin" : account.left(1).toStdString());
 
     QCOMPARE(QString::fromStdString(send(text.toStdString())), reply);
-    QCOMPARE(shutdown->received, reaches.isEmpty() ? QStringList() : QStringList(reaches));
-    QVERIFY(ups->received.isEmpty());
+    const bool toUps = reaches.startsWith("UPS:");
+    const QStringList expected =
+        reaches.isEmpty() ? QStringList() : QStringList(reaches.mid(toUps ? 4 : 0));
+    QCOMPARE(shutdown->received, toUps ? QStringList() : expected);
+    QCOMPARE(ups->received, toUps ? expected : QStringList());
     QCOMPARE(controller->currentStateName(), std::string("STATE_LOGON"));
 }
 
