@@ -37,13 +37,15 @@ bool LogindPowerEventSource::registerForSystemPower(Handler handler)
         return false;
     // The bus delivers the signal to the receiver's thread, which is this
     // observation thread, while runFor spins its event loop.
-    receiver = new LogindSleepReceiver(std::move(handler));
+    receiver = new LogindSleepReceiver(std::move(handler), bus);
     if (!bus.connect(kService, kPath, kInterface, kSignal, QStringLiteral("b"), receiver,
                      SLOT(prepareForSleep(bool)))) {
         delete receiver;
         receiver = nullptr;
         return false;
     }
+    // Without the lock the notices still arrive; sleep just does not wait.
+    receiver->takeSleepLock();
     return true;
 }
 

@@ -10,7 +10,8 @@ class LogindSleepReceiver;
 
 // Power notifications from systemd-logind: its PrepareForSleep signal on the
 // system bus. logind sends no question before an idle sleep, so only the
-// sleep and wake notices arrive.
+// sleep and wake notices arrive. A delay lock for sleep is held while
+// registered, so the system waits for the sleep notice to be handled.
 class LogindPowerEventSource : public PMEventSource
 {
 public:

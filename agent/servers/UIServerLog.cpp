@@ -1,6 +1,7 @@
 #include "UIServerLog.h"
 
 #include "CommonDirUtils.h"
+#include "CredentialRedaction.h"
 #include "LogDB.h"
 
 #include <QMutexLocker>
@@ -27,9 +28,11 @@ UIServerLog::~UIServerLog() = default;
 
 void UIServerLog::append(const QString &text)
 {
+    // Every line passes the redaction, whoever writes it.
+    const std::string line = redactCredentials(text.toLocal8Bit().toStdString());
     QMutexLocker locker(&mutex);
     if (store)
-        store->Append(text.toLocal8Bit().toStdString());
+        store->Append(line);
 }
 
 void UIServerLog::setOutputLogOnOff(const std::string &value)

@@ -10,8 +10,8 @@ class LogDB;
 
 // The debug log of the console servers, their adapters, the UI server and
 // the login controller: the daily store "UIServerController" in the log
-// directory. It is off until setOutputLogOnOff("1"). Callers never pass
-// passwords or other secrets into it.
+// directory. It is off until setOutputLogOnOff("1"). Every line has its
+// credential fields blanked (redactCredentials) before it is stored.
 class UIServerLog
 {
 public:

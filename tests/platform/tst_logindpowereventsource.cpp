@@ -5,6 +5,10 @@
 #include <QtDBus>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 namespace {
 const char *kPath = "/org/freedesktop/login1";
 const char *kInterface = "org.freedesktop.login1.Manager";
@@ -51,6 +55,49 @@ void emitPrepareForSleep(QDBusConnection &connection, bool start)
     signal << start;
     connection.send(signal);
 }
+
+// logind's Inhibit as the test plays it: each lock is the write end of a
+// pipe whose read end the test keeps, so it sees when the lock is given back.
+class FakeLogindManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+
+public:
+    ~FakeLogindManager() override
+    {
+        for (const int fd : readEnds)
+            ::close(fd);
+    }
+
+    // True while the latest lock is still held by someone.
+    bool latestLockHeld() const
+    {
+        if (readEnds.isEmpty())
+            return false;
+        pollfd p{readEnds.last(), POLLIN, 0};
+        return ::poll(&p, 1, 0) == 0;
+    }
+
+    QStringList calls;
+    QVector<int> readEnds;
+
+public slots:
+    QDBusUnixFileDescriptor Inhibit(const QString &what, const QString &who, const QString &why,
+                                    const QString &mode)
+    {
+        Q_UNUSED(who);
+        Q_UNUSED(why);
+        calls << what + "/" + mode;
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return QDBusUnixFileDescriptor();
+        readEnds << fds[0];
+        QDBusUnixFileDescriptor lock(fds[1]); // holds its own copy
+        ::close(fds[1]);
+        return lock;
+    }
+};
 
 // A round trip to the bus daemon: everything sent before it has been routed.
 void flush(QDBusConnection &connection)
@@ -150,6 +197,56 @@ private slots:
         flush(logind);
         QTest::qWait(100);
         QVERIFY(observer.calls().isEmpty());
+    }
+
+    void sleepWaitsForTheNotice()
+    {
+        QDBusConnection logind = QDBusConnection::connectToBus(address, "logind");
+        QDBusConnection sourceBus = QDBusConnection::connectToBus(address, "lockSource");
+        QVERIFY(logind.isConnected() && sourceBus.isConnected());
+        logind.registerService("org.freedesktop.login1");
+        FakeLogindManager manager;
+        QVERIFY(logind.registerObject(kPath, &manager, QDBusConnection::ExportAllSlots));
+
+        // The observer looks at the lock while it handles the sleep notice.
+        std::atomic<int> heldDuringNotice{-1};
+        class LockWatcher : public PMEventObserver
+        {
+        public:
+            LockWatcher(FakeLogindManager &m, std::atomic<int> &held) : m(m), held(held) {}
+            void NotifySystemSleepStart() override
+            {
+                int first = -1; // later notices find the lock given back
+                held.compare_exchange_strong(first, m.latestLockHeld() ? 1 : 0);
+            }
+            FakeLogindManager &m;
+            std::atomic<int> &held;
+        } watcher(manager, heldDuringNotice);
+
+        PMEventDetector detector(LogindPowerEventSource::create(sourceBus));
+        detector.RegisterObserver(&watcher);
+        QVERIFY(detector.Activate());
+        QTRY_COMPARE_WITH_TIMEOUT(manager.calls, QStringList("sleep/delay"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.latestLockHeld(), 5000);
+
+        QElapsedTimer timer;
+        timer.start();
+        while (heldDuringNotice < 0 && timer.elapsed() < 10000) {
+            emitPrepareForSleep(logind, true);
+            QTest::qWait(50);
+        }
+        QCOMPARE(int(heldDuringNotice), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.latestLockHeld(), 5000);
+
+        // Awake again: a new lock for the next sleep.
+        emitPrepareForSleep(logind, false);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.calls.size(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.latestLockHeld(), 5000);
+
+        detector.Deactivate();
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.latestLockHeld(), 5000);
+        logind.unregisterObject(kPath);
+        QDBusConnection::disconnectFromBus("lockSource");
     }
 
 private:
