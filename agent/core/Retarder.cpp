@@ -70,10 +70,14 @@ long long Retarder::tickFor(const Retard &retard, long long realNow) const
     return ticks.tickFor(realNow + (retard.dueAtMs() - clock->nowMs()), realNow);
 }
 
-void Retarder::armLocked()
+void Retarder::armLocked(long long successorDue)
 {
     const long long realNow = TickSchedule::realNowMs();
-    long long tick = kNone;
+    // Periodic work schedules its next turn as it is served: sleeping until
+    // that turn's tick saves a wake-up for the add that follows a delivery.
+    long long tick = successorDue == kNone || !clock->tracksRealTime()
+                         ? kNone
+                         : ticks.tickFor(successorDue, realNow);
     for (const auto &retard : pending) {
         const long long due = tickFor(*retard, realNow);
         tick = tick == kNone ? due : std::min(tick, due);
@@ -134,7 +138,7 @@ void Retarder::updateLoop()
             return;
         }
     }
-    updateRetard();
+    const long long successorDue = updateRetard();
     QMutexLocker locker(&listLock);
     if (pending.empty()) {
         ticking = false;
@@ -142,21 +146,28 @@ void Retarder::updateLoop()
         return;
     }
     if (!stopped.load())
-        armLocked();
+        armLocked(successorDue);
 }
 
-void Retarder::updateRetard()
+long long Retarder::updateRetard()
 {
     QMutexLocker locker(&listLock);
+    long long successorDue = kNone;
     if (pending.empty())
-        return;
+        return successorDue;
     const long long now = clock->nowMs();
+    const long long realNow = TickSchedule::realNowMs();
     for (auto it = pending.begin(); it != pending.end() && !stopped.load();) {
         if ((*it)->update(now)) {
+            const long long due =
+                realNow + static_cast<long long>(std::min<unsigned long long>(
+                              (*it)->getData().getRetardTime(), kLongestSleepMs));
+            successorDue = successorDue == kNone ? due : std::min(successorDue, due);
             emit signalCallEvent((*it)->getData());
             it = pending.erase(it);
         } else {
             ++it;
         }
     }
+    return successorDue;
 }

@@ -49,13 +49,16 @@ private:
     static constexpr long long kNone = -1;
 
     void addRetard(std::unique_ptr<Retard> retard);
-    void updateRetard();
+    // Delivers the due entries; the earliest instant (real time) at which
+    // a successor of one of them, scheduled again with the same delay, could
+    // fall due, or kNone when none was delivered.
+    long long updateRetard();
     void deleteRetard();
     // Under listLock: the tick at which the entry is due.
     long long tickFor(const Retard &retard, long long realNow) const;
     // Under listLock, on the worker thread: arms the timer for the first
-    // tick at which a pending entry is due.
-    void armLocked();
+    // tick at which a pending entry, or an expected successor, is due.
+    void armLocked(long long successorDue = kNone);
 
     QICommuRetard *target;
     std::shared_ptr<const MonotonicClock> clock;
