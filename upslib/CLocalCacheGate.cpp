@@ -7,6 +7,8 @@
 #include "TransportCodes.h"
 #include "UPSConnectionException.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <regex>
 #include <vector>
@@ -416,6 +418,10 @@ int CLocalCacheGate::ThreadGate(void *gate)
 int CLocalCacheGate::EngineThreadCallback()
 {
     m_engineId = std::this_thread::get_id();
+    // Named apart from the thread that started it, for ps and /proc.
+#if defined(__linux__)
+    pthread_setname_np(pthread_self(), "UPSEngine");
+#endif
     std::vector<std::unique_ptr<CUPSReaders>> readers;
     for (const char *spec : s_longTermReaders) {
         if (!m_running.load())

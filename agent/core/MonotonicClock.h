@@ -8,4 +8,8 @@ class MonotonicClock
 public:
     virtual ~MonotonicClock() = default;
     virtual long long nowMs() const;
+    // Whether the clock runs with real time. One moved by hand gives no
+    // notice of its moves, so a waiter cannot sleep until a due instant on
+    // it and looks at it on every tick instead.
+    virtual bool tracksRealTime() const { return true; }
 };

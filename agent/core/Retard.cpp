@@ -2,6 +2,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <limits>
+
 bool Retard::update(long long nowMs)
 {
     if (nowMs > lastTick)
@@ -20,4 +23,11 @@ bool Retard::isOverTime() const
 unsigned long long Retard::remainingTime() const
 {
     return isOverTime() ? 0 : data.getRetardTime() - static_cast<unsigned long long>(elapsed);
+}
+
+long long Retard::dueAtMs() const
+{
+    // Capped well inside the range, so the sum cannot overflow.
+    constexpr unsigned long long far = std::numeric_limits<long long>::max() / 4;
+    return lastTick + static_cast<long long>(std::min(remainingTime(), far));
 }

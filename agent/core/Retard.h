@@ -14,6 +14,9 @@ public:
 
     bool isOverTime() const;
     unsigned long long remainingTime() const;
+    // The clock reading at which the delay is reached if the clock only runs
+    // on; far in the future for a delay that never ends.
+    long long dueAtMs() const;
     const RetardData &getData() const { return data; }
 
 private:

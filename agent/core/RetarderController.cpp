@@ -38,6 +38,7 @@ void RetarderController::init(int tickIntervalMs, std::shared_ptr<const Monotoni
     retarder = new Retarder(this, tickIntervalMs, std::move(clock));
     retarder->moveToThread(&workerThread);
     connect(&workerThread, &QThread::finished, retarder, &QObject::deleteLater);
+    workerThread.setObjectName("Retarder"); // the thread's name in ps and /proc
     workerThread.start(QThread::InheritPriority);
 }
 

@@ -2,6 +2,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <limits>
+
 bool TimerAction::update(long long nowMs)
 {
     if (nowMs > lastTick)
@@ -68,4 +71,21 @@ long long TimerAction::getRemainingTime() const
     if (done >= data.getWaitTime())
         return 0;
     return static_cast<long long>(data.getWaitTime() - done);
+}
+
+long long TimerAction::dueAtMs() const
+{
+    // Capped well inside the range, so the sum cannot overflow.
+    constexpr unsigned long long far = std::numeric_limits<long long>::max() / 4;
+    const unsigned long long done = static_cast<unsigned long long>(elapsed);
+    const unsigned long long left = done >= data.getWaitTime() ? 0 : data.getWaitTime() - done;
+    return lastTick + static_cast<long long>(std::min(left, far));
+}
+
+void TimerAction::catchUp(long long nowMs)
+{
+    if (state != STATE_TIMER_RUNNING || nowMs <= lastTick)
+        return;
+    elapsed += nowMs - lastTick;
+    lastTick = nowMs;
 }

@@ -32,6 +32,12 @@ public:
     const TimerActionData &getData() const { return data; }
     unsigned long long getSettingWaitTime() const { return data.getWaitTime(); }
     long long getRemainingTime() const;
+    // The clock reading at which a running action reaches its waiting time
+    // if the clock only runs on; far in the future for a long wait.
+    long long dueAtMs() const;
+    // Counts the running time up to nowMs as a tick would, without firing:
+    // for the ticks a worker slept through. Never goes back.
+    void catchUp(long long nowMs);
 
 private:
     TimerActionData data;

@@ -63,6 +63,7 @@ void TimerController::init(int tickIntervalMs, std::shared_ptr<const MonotonicCl
     process = new TimerProcess(this, tickIntervalMs, std::move(clock));
     process->moveToThread(&workerThread);
     connect(&workerThread, &QThread::finished, process, &QObject::deleteLater);
+    workerThread.setObjectName("TimerService"); // the thread's name in ps and /proc
     workerThread.start(QThread::InheritPriority);
 }
 

@@ -5,14 +5,22 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
+namespace {
+// The longest single sleep; a longer wait is slept in several.
+constexpr long long kLongestSleepMs = 3600 * 1000;
+} // namespace
+
 TimerProcess::TimerProcess(QICommuTimer *target, int tickIntervalMs,
                            std::shared_ptr<const MonotonicClock> clock)
-    : target(target), clock(std::move(clock)), timer(new QTimer(this))
+    : target(target), clock(std::move(clock)), timer(new QTimer(this)), ticks(tickIntervalMs)
 {
-    timer->setInterval(tickIntervalMs);
-    connect(this, &TimerProcess::signalStartloop, timer,
-            static_cast<void (QTimer::*)()>(&QTimer::start));
-    connect(this, &TimerProcess::signalStoploop, timer, &QTimer::stop);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(this, &TimerProcess::signalStartloop, this, &TimerProcess::startLoop);
+    connect(this, &TimerProcess::signalStoploop, this, &TimerProcess::stopTimer);
+    connect(this, &TimerProcess::signalRearm, this, &TimerProcess::rearm);
     connect(timer, &QTimer::timeout, this, &TimerProcess::updateLoop);
     connect(this, &TimerProcess::signalCallEvent, target, &QICommuTimer::slotCallEvent,
             Qt::QueuedConnection);
@@ -77,7 +85,10 @@ bool TimerProcess::startTimerAction(unsigned long long handle)
 {
     QMutexLocker locker(&lock);
     TimerAction *action = find(handle);
-    return action && action->startTimer(clock->nowMs());
+    if (!action || !action->startTimer(clock->nowMs()))
+        return false;
+    wakeFor(*action);
+    return true;
 }
 
 bool TimerProcess::stopTimerAction(unsigned long long handle)
@@ -91,22 +102,29 @@ bool TimerProcess::pauseTimerAction(unsigned long long handle)
 {
     QMutexLocker locker(&lock);
     TimerAction *action = find(handle);
-    return action && action->pauseTimer();
+    if (!action)
+        return false;
+    catchUp(*action); // what the ticks before the pause counted
+    return action->pauseTimer();
 }
 
 bool TimerProcess::resumeTimerAction(unsigned long long handle)
 {
     QMutexLocker locker(&lock);
     TimerAction *action = find(handle);
-    return action && action->resumeTimer(clock->nowMs());
+    if (!action || !action->resumeTimer(clock->nowMs()))
+        return false;
+    wakeFor(*action);
+    return true;
 }
 
 TimerProcess::ActionState TimerProcess::getTimerActionState(unsigned long long handle)
 {
     QMutexLocker locker(&lock);
-    const TimerAction *action = find(handle);
+    TimerAction *action = find(handle);
     if (!action)
         return {-1, 0, 0};
+    catchUp(*action);
     return {action->getState(), action->getSettingWaitTime(), action->getRemainingTime()};
 }
 
@@ -121,12 +139,90 @@ void TimerProcess::stopLoop()
 void TimerProcess::updateLoop()
 {
     QMutexLocker locker(&lock);
-    if (actions.isEmpty())
+    if (stopped.load())
         return;
-    const long long now = clock->nowMs();
-    for (auto it = actions.begin(); it != actions.end() && !stopped.load(); ++it) {
-        TimerAction *action = it.value().get();
-        if (action->getState() == STATE_TIMER_RUNNING && action->update(now))
-            emit signalCallEvent(action->getData());
+    const long long realNow = TickSchedule::realNowMs();
+    if (armedTick != kNone && realNow < armedTick) {
+        // A sleep cut at its longest: sleep on.
+        timer->start(int(std::min(armedTick - realNow, kLongestSleepMs)));
+        return;
     }
+    if (!actions.isEmpty()) {
+        const long long now = clock->nowMs();
+        for (auto it = actions.begin(); it != actions.end() && !stopped.load(); ++it) {
+            TimerAction *action = it.value().get();
+            if (action->getState() == STATE_TIMER_RUNNING && action->update(now))
+                emit signalCallEvent(action->getData());
+        }
+    }
+    armLocked();
+}
+
+void TimerProcess::startLoop()
+{
+    QMutexLocker locker(&lock);
+    if (stopped.load() || gridStarted)
+        return;
+    ticks.start(TickSchedule::realNowMs());
+    gridStarted = true;
+    armLocked();
+}
+
+void TimerProcess::stopTimer()
+{
+    timer->stop();
+}
+
+void TimerProcess::rearm()
+{
+    QMutexLocker locker(&lock);
+    if (stopped.load() || armedTick == kNone)
+        return;
+    const long long realNow = TickSchedule::realNowMs();
+    timer->start(int(std::clamp(armedTick - realNow, 0LL, kLongestSleepMs)));
+}
+
+long long TimerProcess::tickFor(const TimerAction &action, long long realNow) const
+{
+    if (!clock->tracksRealTime())
+        return ticks.nextTick(realNow);
+    return ticks.tickFor(realNow + (action.dueAtMs() - clock->nowMs()), realNow);
+}
+
+void TimerProcess::armLocked()
+{
+    const long long realNow = TickSchedule::realNowMs();
+    long long tick = kNone;
+    for (const auto &action : actions) {
+        if (action->getState() != STATE_TIMER_RUNNING)
+            continue;
+        const long long due = tickFor(*action, realNow);
+        tick = tick == kNone ? due : std::min(tick, due);
+    }
+    armedTick = tick;
+    if (tick == kNone)
+        timer->stop(); // nothing runs: nothing to count until a start
+    else
+        timer->start(int(std::min(tick - realNow, kLongestSleepMs)));
+}
+
+void TimerProcess::wakeFor(const TimerAction &action)
+{
+    if (!gridStarted)
+        return; // the worker arms once it has started the grid
+    const long long tick = tickFor(action, TickSchedule::realNowMs());
+    if (armedTick == kNone || tick < armedTick) {
+        armedTick = tick;
+        emit signalRearm();
+    }
+}
+
+void TimerProcess::catchUp(TimerAction &action) const
+{
+    if (!gridStarted || !clock->tracksRealTime())
+        return; // every tick ran
+    const long long realNow = TickSchedule::realNowMs();
+    const long long tick = ticks.lastTick(realNow);
+    if (tick != TickSchedule::kNoTick)
+        action.catchUp(clock->nowMs() - (realNow - tick));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TickSchedule.h"
 #include "TimerAction.h"
 
 #include <QMap>
@@ -15,7 +16,10 @@ class QTimer;
 
 // The counting side of the timer service. Lives on a worker thread whose
 // tick advances the running actions; a fired action goes to the target as a
-// queued signal. The operations are called from the target's thread.
+// queued signal. The ticks keep one grid from the first action on, but the
+// worker only wakes for the tick at which the earliest running action is
+// due; the running time of the ticks it slept through is counted as they
+// would have counted it. The operations are called from the target's thread.
 class TimerProcess : public QObject
 {
     Q_OBJECT
@@ -41,20 +45,34 @@ public:
     bool pauseTimerAction(unsigned long long handle);
     bool resumeTimerAction(unsigned long long handle);
     ActionState getTimerActionState(unsigned long long handle);
-
     // Final: every action is destroyed and nothing is created afterwards.
     void stopLoop();
 
 signals:
     void signalStartloop();
     void signalStoploop();
+    void signalRearm();
     void signalCallEvent(TimerActionData data);
 
 private slots:
+    void startLoop();
+    void stopTimer();
     void updateLoop();
+    void rearm();
 
 private:
+    static constexpr long long kNone = -1;
+
     TimerAction *find(unsigned long long handle);
+    // Under lock: the running time up to the last tick, which the worker
+    // may have slept through.
+    void catchUp(TimerAction &action) const;
+    // Under lock: wakes the worker when a newly running action falls due
+    // before the tick it sleeps until.
+    void wakeFor(const TimerAction &action);
+    long long tickFor(const TimerAction &action, long long realNow) const;
+    // Under lock, on the worker thread.
+    void armLocked();
 
     QICommuTimer *target;
     std::shared_ptr<const MonotonicClock> clock;
@@ -62,6 +80,12 @@ private:
     QMutex lock;
     QMap<unsigned long long, std::shared_ptr<TimerAction>> actions;
     unsigned long long lastHandle = 0;
-    bool ticking = false; // under lock; the timer is only touched on its thread
+    TickSchedule ticks;
+    // Under lock. ticking: a start has been asked for; gridStarted: the
+    // worker has started the grid; armedTick: the tick it sleeps until, kNone
+    // while no action runs. The timer is only touched on its thread.
+    bool ticking = false;
+    bool gridStarted = false;
+    long long armedTick = kNone;
     std::atomic<bool> stopped{false};
 };

@@ -72,6 +72,7 @@ public:
         reads.fetch_add(1);
         return now.load();
     }
+    bool tracksRealTime() const override { return false; }
     void set(long long ms) { now.store(ms); }
     void advance(long long ms) { now.fetch_add(ms); }
     // Blocks the calling thread, without running its event loop, until the

@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -23,6 +25,53 @@ std::string askRetarder(Communication &bus, const std::string &message)
 constexpr int kFastTick = 10;
 constexpr int kSettle = 100; // several fast ticks
 
+// Counts the retarder's passes over its pending entries: each pass traces
+// one line per entry.
+std::atomic<int> s_passLines{0};
+
+void countPasses(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.startsWith("RetardedTime"))
+        s_passLines.fetch_add(1);
+}
+
+struct PassCounter
+{
+    PassCounter() : previous(qInstallMessageHandler(countPasses)) { s_passLines = 0; }
+    ~PassCounter() { qInstallMessageHandler(previous); }
+    int passes() const { return s_passLines.load(); }
+    QtMessageHandler previous;
+};
+
+// Periodic work as the agent builds it: each delivery schedules the next one.
+class PeriodicComponent : public RecordingComponent
+{
+public:
+    PeriodicComponent(Communication *bus, int delayMs, int turns)
+        : RecordingComponent(bus, "UPSController"), communication(bus), delayMs(delayMs),
+          turns(turns)
+    {
+    }
+    CommunicationData receive(CommunicationData message) override
+    {
+        CommunicationData reply = RecordingComponent::receive(message);
+        if (received.size() < turns)
+            schedule();
+        return reply;
+    }
+    void schedule()
+    {
+        CommunicationData ignored;
+        communication->call(
+            address, busAddress("RetarderController"),
+            CommunicationData("SET_RETARD(UPSController," + std::to_string(delayMs) + ",\"TURN\")"),
+            &ignored);
+    }
+    Communication *communication;
+    int delayMs;
+    int turns;
+};
+
 } // namespace
 
 class TestRetarderController : public QObject
@@ -35,6 +84,8 @@ private slots:
     void requests_data();
     void requests();
     void deliveryComesFromRetarder();
+    void sleepsThroughTicksBeforeTheDueOne();
+    void periodicWorkKeepsItsPace();
     void clockGoingBackAddsNothing();
     void acceptsNewWorkAfterGoingIdle();
     void nothingDeliveredAfterDestruction();
@@ -139,6 +190,52 @@ void TestRetarderController::deliveryComesFromRetarder()
     QVERIFY(sniffer.calls.last().startsWith("(RetarderController,UPSController)("));
     QVERIFY(sniffer.calls.last().endsWith(")NOTIFY()"));
     bus.setSniffer(nullptr);
+}
+
+void TestRetarderController::sleepsThroughTicksBeforeTheDueOne()
+{
+    Communication bus;
+    PassCounter counter;
+    RetarderController retarder(&bus, nullptr, kFastTick);
+    RecordingComponent ups(&bus, "UPSController");
+
+    QElapsedTimer since;
+    since.start();
+    askRetarder(bus, "SET_RETARD(UPSController,600,\"LATER\")");
+    askRetarder(bus, "SET_RETARD(UPSController,300,\"SOONER\")");
+    QTRY_COMPARE_WITH_TIMEOUT(ups.received.size(), 2, 3000);
+    QCOMPARE(ups.received, (QStringList{"SOONER", "LATER"}));
+    QVERIFY2(ups.arrivals[0] >= 300 && ups.arrivals[1] >= 600,
+             qPrintable(QString("%1 %2").arg(ups.arrivals[0]).arg(ups.arrivals[1])));
+    // Ticking through 60 ticks would trace about 90 lines; a pass at each due
+    // tick traces three (and a late wake on a busy machine a few more).
+    QVERIFY2(counter.passes() >= 3 && counter.passes() <= 8,
+             qPrintable(QString::number(counter.passes())));
+}
+
+void TestRetarderController::periodicWorkKeepsItsPace()
+{
+    constexpr int kTick = 100;
+    constexpr int kDelay = 400;
+    constexpr int kTurns = 5;
+    Communication bus;
+    PassCounter counter;
+    RetarderController retarder(&bus, nullptr, kTick);
+    PeriodicComponent ups(&bus, kDelay, kTurns);
+
+    ups.schedule();
+    QTRY_COMPARE_WITH_TIMEOUT(ups.received.size(), kTurns, kTurns * (kDelay + 2 * kTick) + 2000);
+    // Each turn never before its delay and on the tick after it at the latest
+    // (with a margin for a busy machine), as with a tick every 100 ms.
+    qint64 previous = 0;
+    for (qint64 arrival : ups.arrivals) {
+        QVERIFY2(arrival - previous >= kDelay && arrival - previous <= kDelay + kTick + 300,
+                 qPrintable(QString::number(arrival - previous)));
+        previous = arrival;
+    }
+    // One pass per turn, where ticking would make four or five.
+    QVERIFY2(counter.passes() >= kTurns && counter.passes() <= kTurns + 3,
+             qPrintable(QString::number(counter.passes())));
 }
 
 void TestRetarderController::clockGoingBackAddsNothing()

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -43,6 +44,21 @@ struct Fixture
     }
 };
 
+// Counts the running actions' lines traced by the service's passes.
+std::atomic<int> s_passLines{0};
+
+void countPasses(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.startsWith("WaitTime"))
+        s_passLines.fetch_add(1);
+}
+
+// The remaining time a state reply reports.
+long long remainingIn(const QString &reply)
+{
+    return reply.section(',', 2).section('}', 0, 0).toLongLong();
+}
+
 } // namespace
 
 class TestTimerController : public QObject
@@ -57,6 +73,7 @@ private slots:
     void pauseShiftsFiring();
     void clockGoingBackAddsNothing();
     void firesOnRealTicks();
+    void sleptTicksStillCount();
     void nothingFiredAfterDestruction();
     void actionDataStreamForm();
 };
@@ -243,6 +260,41 @@ void TestTimerController::firesOnRealTicks()
     QVERIFY2(since.elapsed() >= 1500 && since.elapsed() <= 2900,
              qPrintable(QString::number(since.elapsed())));
     QCOMPARE(tray.received.first(), QString("NOTIFY_UPS_REMAIN_INFO(1)"));
+}
+
+void TestTimerController::sleptTicksStillCount()
+{
+    constexpr int kTick = 100;
+    const QtMessageHandler previous = qInstallMessageHandler(countPasses);
+    s_passLines = 0;
+    Communication bus;
+    TimerController timer(&bus, nullptr, kTick);
+    RecordingComponent login(&bus, "LoginController");
+
+    ask(bus, "CREATE_TIMER_ACTION(LoginController,1000,\"NOTIFY_TIMEOUT\",\"\")");
+    ask(bus, "START_TIMER_ACTION(1)");
+    QTest::qWait(550);
+    // The worker slept through the ticks, yet the state counts them: between
+    // four and six ticks' worth on a busy machine.
+    const long long running = remainingIn(state(bus, 1));
+    QVERIFY2(running >= 400 && running <= 700, qPrintable(QString::number(running)));
+    QCOMPARE(ask(bus, "PAUSE_TIMER_ACTION(1)"), QString("SUCCESSFUL"));
+    const long long paused = remainingIn(state(bus, 1));
+    QVERIFY2(paused <= running, qPrintable(QString::number(paused)));
+    QTest::qWait(300);
+    QCOMPARE(remainingIn(state(bus, 1)), paused);
+
+    QElapsedTimer since;
+    since.start();
+    QCOMPARE(ask(bus, "RESUME_TIMER_ACTION(1)"), QString("SUCCESSFUL"));
+    QTRY_COMPARE_WITH_TIMEOUT(login.received, QStringList{"NOTIFY_TIMEOUT(1)"}, 3000);
+    QVERIFY2(since.elapsed() >= paused && since.elapsed() <= paused + kTick + 400,
+             qPrintable(QString::number(since.elapsed())));
+    const int passes = s_passLines.load();
+    qInstallMessageHandler(previous);
+    // A pass at the due tick (and one more on a late wake), where ticking
+    // through the 1000 ms of running time would trace ten lines.
+    QVERIFY2(passes >= 1 && passes <= 3, qPrintable(QString::number(passes)));
 }
 
 void TestTimerController::nothingFiredAfterDestruction()

@@ -46,6 +46,7 @@ class TestClock : public MonotonicClock
 {
 public:
     long long nowMs() const override { return ms.load(); }
+    bool tracksRealTime() const override { return false; }
     std::atomic<long long> ms{0};
 };
 
