@@ -90,6 +90,8 @@ private slots:
     void election();
     void notices_data();
     void notices();
+    void ownAddresses_data();
+    void ownAddresses();
     void receiverStartsAndStops();
     void failedBindIsRetried();
     void ignoreTable();
@@ -240,6 +242,35 @@ void TestAgentElection::notices()
     QTRY_VERIFY_WITH_TIMEOUT(node.hosts().contains("127.0.0.6"), kHeardMs);
     QCOMPARE(node.hosts(),
              accepted ? QStringList({"127.0.0.5", "127.0.0.6"}) : QStringList{"127.0.0.6"});
+}
+
+void TestAgentElection::ownAddresses_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<bool>("mine");
+
+    QTest::newRow("no own address: an interface's address") << QString() << "127.0.0.1" << true;
+    QTest::newRow("no own address: another host") << QString() << "192.0.2.250" << false;
+    QTest::newRow("own address") << "127.0.0.3"
+                                 << "127.0.0.3" << true;
+    QTest::newRow("own address: another agent on this host") << "127.0.0.3"
+                                                             << "127.0.0.1" << false;
+}
+
+// A notice of its own leaves the count; any other starts it again.
+void TestAgentElection::ownAddresses()
+{
+    QFETCH(QString, own);
+    QFETCH(QString, sender);
+    QFETCH(bool, mine);
+
+    AgentState state(own.isEmpty() ? QHostAddress() : QHostAddress(own));
+    state.update();
+    state.update();
+    state.reset(sender);
+    QCOMPARE(state.count(), mine ? qint64(2) : qint64(0));
+    QCOMPARE(state.isBrowseMaster(), mine);
 }
 
 void TestAgentElection::receiverStartsAndStops()

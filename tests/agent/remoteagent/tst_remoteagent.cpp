@@ -20,9 +20,21 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
+
+// Set by the receiver thread's warning about a port it could not bind.
+std::atomic<bool> g_bindFailed{false};
+QtMessageHandler g_previousHandler = nullptr;
+
+void noteBindFailure(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains("could not be bound"))
+        g_bindFailed.store(true);
+    g_previousHandler(type, context, text);
+}
 
 const QString kSelf = QStringLiteral("127.0.0.2");
 
@@ -57,6 +69,7 @@ private slots:
     void aloneBecomesBrowseMasterAndRegistersWithItself();
     void levels();
     void failedSaveIsReported();
+    void failedBindIsRetriedAtTheNextTick();
 
 private:
     QString ask(const std::string &from, const QString &message);
@@ -379,6 +392,24 @@ void TestRemoteAgent::failedSaveIsReported()
     QCOMPARE(ask("UIServerController", "GET_COMMUNICATION_LEVEL"),
              QString("RES_GET_COMMUNICATION_LEVEL{0}{2}"));
     QVERIFY(QFileInfo(path).isDir());
+}
+
+// The receiver that found its port taken listens once the port is free: the
+// agent does not stay deaf (and elect itself) until a level change.
+void TestRemoteAgent::failedBindIsRetriedAtTheNextTick()
+{
+    auto blocker = std::make_unique<QUdpSocket>();
+    QVERIFY(
+        blocker->bind(QHostAddress(QHostAddress::Any), m_udpPort, QUdpSocket::DontShareAddress));
+    g_previousHandler = qInstallMessageHandler(noteBindFailure);
+    m_agent = std::make_unique<RemoteAgent>(&m_bus);
+    QTRY_VERIFY_WITH_TIMEOUT(g_bindFailed.load(), 5000);
+    qInstallMessageHandler(g_previousHandler);
+    blocker.reset();
+    deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
+    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress(QHostAddress::Any), m_udpPort,
+                                                QUdpSocket::DontShareAddress),
+                             5000);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteAgent)
