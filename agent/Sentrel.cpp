@@ -12,6 +12,7 @@
 #include "MessageGrammar.h"
 #include "OSController.h"
 #include "OutputLogController.h"
+#include "RemoteAgent.h"
 #include "RetarderController.h"
 #include "SchedulerComponent.h"
 #include "ScriptExecution.h"
@@ -87,6 +88,9 @@ Sentrel::~Sentrel()
     stopClient = nullptr;
     delete stopServer;
     stopServer = nullptr;
+    // Waits for its network threads to end.
+    delete remoteAgent;
+    remoteAgent = nullptr;
     delete osController;
     osController = nullptr;
     delete eventLogComponent;
@@ -126,6 +130,7 @@ void Sentrel::init()
     scriptExecution = new ScriptExecution(&bus);
     outputLogController =
         new OutputLogController(&bus, [this](const QString &language) { setTranslator(language); });
+    remoteAgent = new RemoteAgent(&bus);
     componentLog = new ComponentLog(&bus);
 
     sendEventLog(1003, "");

@@ -22,6 +22,7 @@ class OutputLogController;
 class ShutdownController;
 class SchedulerComponent;
 class ScriptExecution;
+class RemoteAgent;
 class RetarderController;
 class SingleOperationLocalClient;
 class SingleOperationLocalServer;
@@ -107,6 +108,7 @@ private:
     SchedulerComponent *schedulerComponent = nullptr;
     ScriptExecution *scriptExecution = nullptr;
     OutputLogController *outputLogController = nullptr;
+    RemoteAgent *remoteAgent = nullptr;
     ComponentLog *componentLog = nullptr;
 
     QString localServerName;

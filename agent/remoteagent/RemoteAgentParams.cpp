@@ -30,6 +30,8 @@ const char *const KEY_COMMUNICATION_LEVEL = "COMMUNICATION_LEVEL";
 const char *const KEY_SSL_CERTIFICATE_FILE = "SSL_CERTIFICATE_FILE";
 const char *const KEY_SSL_PRIVATE_KEY_FILE = "SSL_PRIVATE_KEY_FILE";
 const char *const KEY_SSL_CA_FILE = "SSL_CA_FILE";
+const char *const KEY_BROADCAST_ADDRESS = "BROADCAST_ADDRESS";
+const char *const KEY_BIND_ADDRESS = "BIND_ADDRESS";
 const char *const KEY_VERSION = "VERSION";
 
 // The leading decimal number of text (blanks skipped, a sign allowed);
@@ -98,11 +100,21 @@ RemoteAgentParams::RemoteAgentParams(const std::string &path) : m_path(path)
     m_intervalGetAgentList = readAtLeast(file, KEY_INTERVAL_GET_AGENT_LIST, 10000, 1);
     m_limitRegisterFailed = readAtLeast(file, KEY_LIMIT_REGISTER_FAILED, 3, 1);
     m_logEnabled = readValue(file, KEY_LOG_ENABLED, 0) != 0;
-    m_level.store(RemoteAgentCommunicationLevel(
-        readValue(file, KEY_COMMUNICATION_LEVEL, COMMUNICATION_LEVEL_NORMAL)));
+    const int level = readValue(file, KEY_COMMUNICATION_LEVEL, COMMUNICATION_LEVEL_NORMAL);
+    if (level < COMMUNICATION_LEVEL_NORMAL || level > COMMUNICATION_LEVEL_STAND_ALONE) {
+        qWarning().noquote() << QStringLiteral(
+                                    "RemoteAgent.ini COMMUNICATION_LEVEL=%1 is not 0-2; using 0.")
+                                    .arg(level);
+        m_level.store(COMMUNICATION_LEVEL_NORMAL);
+    } else {
+        m_level.store(RemoteAgentCommunicationLevel(level));
+    }
     m_certificateFile = readText(file, KEY_SSL_CERTIFICATE_FILE, DEFAULT_CERTIFICATE_FILE);
     m_privateKeyFile = readText(file, KEY_SSL_PRIVATE_KEY_FILE, DEFAULT_PRIVATE_KEY_FILE);
     m_caFile = readText(file, KEY_SSL_CA_FILE, DEFAULT_CA_FILE);
+    m_broadcastAddress = readAddress(file, KEY_BROADCAST_ADDRESS, DEFAULT_BROADCAST_ADDRESS,
+                                     QHostAddress(QString::fromLatin1(DEFAULT_BROADCAST_ADDRESS)));
+    m_bindAddress = readAddress(file, KEY_BIND_ADDRESS, "", QHostAddress());
     // Read only: the record is dropped without being written back.
     file.modified = false;
 }
@@ -156,6 +168,20 @@ std::string RemoteAgentParams::readText(IniFile::fileinfo &file, const char *key
     return std::string(buffer.data(), size_t(length));
 }
 
+QHostAddress RemoteAgentParams::readAddress(IniFile::fileinfo &file, const char *key,
+                                            const char *defaultValue, const QHostAddress &fallback)
+{
+    const std::string text = readText(file, key, defaultValue);
+    if (text.empty())
+        return fallback;
+    const QHostAddress address(QString::fromStdString(text));
+    if (address.protocol() == QAbstractSocket::IPv4Protocol)
+        return address;
+    qWarning().noquote() << QStringLiteral("RemoteAgent.ini %1=%2 is not an IPv4 address.")
+                                .arg(key, QString::fromStdString(text));
+    return fallback;
+}
+
 bool RemoteAgentParams::writeValue(IniFile::fileinfo &file, const char *key, int value)
 {
     return writeValue(file, key, std::to_string(value));
@@ -205,6 +231,11 @@ bool RemoteAgentParams::save()
     ok = writeValue(file, KEY_SSL_CERTIFICATE_FILE, m_certificateFile) && ok;
     ok = writeValue(file, KEY_SSL_PRIVATE_KEY_FILE, m_privateKeyFile) && ok;
     ok = writeValue(file, KEY_SSL_CA_FILE, m_caFile) && ok;
+    ok = writeValue(file, KEY_BROADCAST_ADDRESS, m_broadcastAddress.toString().toStdString()) && ok;
+    ok = writeValue(file, KEY_BIND_ADDRESS,
+                    m_bindAddress.isNull() ? std::string()
+                                           : m_bindAddress.toString().toStdString()) &&
+         ok;
     ok = writeValue(file, KEY_VERSION, std::string(SETTING_VERSION)) && ok;
     if (!ok)
         file.modified = false; // a half-written record never replaces the file

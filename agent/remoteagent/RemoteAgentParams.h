@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 
+#include <QHostAddress>
 #include <QString>
 
 #include <atomic>
@@ -24,6 +25,7 @@ enum RemoteAgentCommunicationLevel : qint32
 // authority that signs every agent of the installation are PEM files named
 // here; a relative name lies in the product's data directory, beside (not
 // inside) the settings directory, so a settings export never carries the key.
+// A stored communication level other than 0-2 is read as normal, logged.
 class RemoteAgentParams
 {
 public:
@@ -37,6 +39,7 @@ public:
     static constexpr const char *DEFAULT_CERTIFICATE_FILE = "RemoteAgentCertificate.pem";
     static constexpr const char *DEFAULT_PRIVATE_KEY_FILE = "RemoteAgentPrivateKey.pem";
     static constexpr const char *DEFAULT_CA_FILE = "RemoteAgentCA.pem";
+    static constexpr const char *DEFAULT_BROADCAST_ADDRESS = "255.255.255.255";
 
     // The process-wide settings, read from the settings directory at the first call.
     static RemoteAgentParams &getInstance();
@@ -69,6 +72,11 @@ public:
     std::string getCertificateFile() const { return m_certificateFile; }
     std::string getPrivateKeyFile() const { return m_privateKeyFile; }
     std::string getCAFile() const { return m_caFile; }
+    // Where the browse master's notices go (IPv4).
+    QHostAddress getBroadcastAddress() const { return m_broadcastAddress; }
+    // The one local address the agent speaks from and serves on; null (the
+    // default) for every address of the host.
+    QHostAddress getBindAddress() const { return m_bindAddress; }
     QString certificatePath() const { return resolvedPath(m_certificateFile); }
     QString privateKeyPath() const { return resolvedPath(m_privateKeyFile); }
     QString caPath() const { return resolvedPath(m_caFile); }
@@ -89,6 +97,9 @@ private:
     int readAtLeast(IniFile::fileinfo &file, const char *key, int defaultValue, int minimum);
     quint16 readPort(IniFile::fileinfo &file, const char *key, quint16 defaultValue);
     std::string readText(IniFile::fileinfo &file, const char *key, const char *defaultValue);
+    // An IPv4 address text; anything else gives fallback, logged.
+    QHostAddress readAddress(IniFile::fileinfo &file, const char *key, const char *defaultValue,
+                             const QHostAddress &fallback);
 
     std::string m_path;
     bool m_loadFailed = false;
@@ -111,4 +122,6 @@ private:
     std::string m_certificateFile = DEFAULT_CERTIFICATE_FILE;
     std::string m_privateKeyFile = DEFAULT_PRIVATE_KEY_FILE;
     std::string m_caFile = DEFAULT_CA_FILE;
+    QHostAddress m_broadcastAddress{QString::fromLatin1(DEFAULT_BROADCAST_ADDRESS)};
+    QHostAddress m_bindAddress;
 };

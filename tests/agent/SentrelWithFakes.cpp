@@ -39,6 +39,7 @@ public:
                 {"OSController", "GET_HYPERV_SERVICE_INSTALLED"},
                 {"ShtdnController", "GET_SHUTDOWN_COUNT_STATUS()"},
                 {"SchedulerComponent", "GET_SCHEDULE_SHUTWARN"},
+                {"RemoteAgentController", "GET_COMMUNICATION_LEVEL"},
             };
             for (const auto &[to, probe] : probes)
                 write(std::string("probe ") + probe + " -> " + ask(to, probe));

@@ -56,6 +56,23 @@ QStringList startStopEvents(const QStringList &lines)
     return ids;
 }
 
+// The agents of these tests stay off the network: stand-alone, and a
+// broadcast would stay on loopback. An import replaces the settings folder,
+// so a pending one gets the file too.
+void keepOffTheNetwork(const QString &root)
+{
+    for (const char *folder : {"/INI", "/INI_IMPORT"}) {
+        const QString dir = root + kProduct + folder;
+        if (QString(folder) == "/INI_IMPORT" && !QFileInfo(dir).isDir())
+            continue;
+        QVERIFY(QDir().mkpath(dir));
+        QFile file(dir + "/RemoteAgent.ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[RemoteAgentSetting]\nCOMMUNICATION_LEVEL=2\n"
+                   "BROADCAST_ADDRESS=127.255.255.255\n");
+    }
+}
+
 } // namespace
 
 class TestSentrel : public QObject
@@ -118,6 +135,7 @@ QProcessEnvironment TestSentrel::environment(const QString &scripts) const
 
 bool TestSentrel::startAgent(QProcess &agent, const QStringList &arguments, const QString &scripts)
 {
+    keepOffTheNetwork(root());
     agent.setProcessEnvironment(environment(scripts));
     agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     agent.setStandardOutputFile(QProcess::nullDevice());
@@ -298,6 +316,7 @@ void TestSentrel::stopRequests()
                           "probe GET_SHUTDOWN_COUNT_STATUS() -> "
                           "RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}",
                           "probe GET_SCHEDULE_SHUTWARN -> RES_GET_SCHEDULE_SHUTWARN{0}{600}",
+                          "probe GET_COMMUNICATION_LEVEL -> RES_GET_COMMUNICATION_LEVEL{0}{2}",
                           "probe crypt -> " + QString(CryptCodec().encrypt("probe"))}));
     if (scripts == "early") // one of the two conditions alone does not quit
         QVERIFY(!agent.waitForFinished(Sentrel::QUIT_DELAY_MS + 500));
@@ -437,8 +456,7 @@ void TestSentrel::keySettingReadAtStart_data()
     const QByteArray own = QByteArray(32, '\x5a').toHex();
     // The built-in key without a file is what stopRequests sees; the codec's
     // own tests cover the forms of the file.
-    QTest::newRow("deployment's key")
-        << "[CRYPT]\nENCRYPT_KEY=" + own + "\n" << own << QString();
+    QTest::newRow("deployment's key") << "[CRYPT]\nENCRYPT_KEY=" + own + "\n" << own << QString();
     QTest::newRow("63 digits: refused")
         << "[CRYPT]\nENCRYPT_KEY=" + own.left(63) + "\n"
         << QByteArray() << "holds an encryption key that is not 64 hexadecimal digits";
@@ -481,10 +499,10 @@ void TestSentrel::keySettingReadAtStart()
 // leaves each one as it was, with no backup or copy made of it.
 void TestSentrel::settingsFilesThatFailToLoadAreKept()
 {
-    const QStringList files{"scheduler.ini",       "eventlog.ini",        "UPSParam.ini",
-                            "UPSDefaultData.ini",  "UPSData.ini",         "ComSearch.ini",
+    const QStringList files{"scheduler.ini",       "eventlog.ini",         "UPSParam.ini",
+                            "UPSDefaultData.ini",  "UPSData.ini",          "ComSearch.ini",
                             "ShutdownOSParam.ini", "ShutdownUPSParam.ini", "ShutdownOption.ini",
-                            "OSController.ini",    "SentrelAppParam.ini", "CryptSettings.ini",
+                            "OSController.ini",    "SentrelAppParam.ini",  "CryptSettings.ini",
                             "NetworkSettings.ini"};
     const QString ini = root() + kProduct + "/INI/";
     QVERIFY(QDir().mkpath(ini));

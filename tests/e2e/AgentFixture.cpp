@@ -44,6 +44,10 @@ AgentFixture::AgentFixture() : dir("/tmp/vyxe2eXXXXXX"), firstDay(QDate::current
     agent.setProcessEnvironment(environment());
     agent.setProcessChannelMode(QProcess::MergedChannels);
     agent.setStandardOutputFile(root() + "/agent.out");
+    // Off the network unless a test sets up agent discovery itself; even then
+    // a broadcast stays on loopback.
+    writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
+                  {{"COMMUNICATION_LEVEL", "2"}, {"BROADCAST_ADDRESS", "127.255.255.255"}});
 }
 
 AgentFixture::~AgentFixture()
@@ -65,7 +69,12 @@ QProcessEnvironment AgentFixture::environment() const
 
 QString AgentFixture::iniDir() const
 {
-    return QString::fromStdString(CommonDirUtils::instance()->getIniDir());
+    // Several fixtures may live in one test, each with its own root.
+    const QByteArray current = qgetenv("VYX_ROOT");
+    qputenv("VYX_ROOT", root().toLocal8Bit());
+    const QString dir = QString::fromStdString(CommonDirUtils::instance()->getIniDir());
+    qputenv("VYX_ROOT", current);
+    return dir;
 }
 
 bool AgentFixture::writeSettings(const QString &fileName, const QString &section,

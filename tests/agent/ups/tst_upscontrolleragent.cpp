@@ -98,6 +98,10 @@ void TestUpsControllerAgent::initTestCase()
                   "[UPS_PARAM]\nPARAM_DATA_COMSEARCH_TYPE=1\nPARAM_SEARCH_COM=" + m_port.toUtf8() +
                       "\nPARAM_DATA_LOG_RECODE_INT_NORMAL=1\n"
                       "PARAM_DATA_LOG_RECODE_INT_BACK=1\nPARAM_DATA_OBSERVE_TIMER_VALUE=1000\n"));
+    // Stays off the network: no agent discovery, and loopback for a broadcast.
+    QVERIFY(writeFile(productDir() + "/INI/RemoteAgent.ini",
+                      "[RemoteAgentSetting]\nCOMMUNICATION_LEVEL=2\n"
+                      "BROADCAST_ADDRESS=127.255.255.255\n"));
     // A shutdown the failure may start stops at a stub.
     const QString stub = m_root.path() + "/sbin/shutdown";
     QVERIFY(writeFile(stub, "#!/bin/sh\necho \"$@\" >> \"$0.calls\"\n"));

@@ -1,0 +1,416 @@
+// The remote-agent component on a bus of stand-ins: the retarder only
+// records what it is asked to deliver, and the test delivers it (so time is
+// the test's), the console server and the UPS controller give the own
+// record's parts. Discovery runs on loopback: the agent speaks from
+// 127.0.0.2, broadcasts to 127.255.255.255 and serves TLS on a free port.
+
+#include "AgentName.h"
+#include "CommonDirUtils.h"
+#include "Communication.h"
+#include "RemoteAgent.h"
+#include "RemoteAgentParams.h"
+#include "RemoteAgentRecordUIConverter.h"
+#include "RemoteAgentTlsFixture.h"
+
+#include "../core/BusTestComponents.h"
+
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// Set by the receiver thread's warning about a port it could not bind.
+std::atomic<bool> g_bindFailed{false};
+QtMessageHandler g_previousHandler = nullptr;
+
+void noteBindFailure(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains("could not be bound"))
+        g_bindFailed.store(true);
+    g_previousHandler(type, context, text);
+}
+
+const QString kSelf = QStringLiteral("127.0.0.2");
+
+// "SET_RETARD(RemoteAgentController,delay,"command")": the command as it
+// will be delivered, and the delay; empty for another text.
+QPair<QString, int> retarded(const QString &request)
+{
+    static const QRegularExpression form(
+        R"re(^SET_RETARD\(RemoteAgentController,(\d+),"(.*)"\)$)re");
+    const QRegularExpressionMatch match = form.match(request);
+    if (!match.hasMatch())
+        return {};
+    QString command = match.captured(2);
+    command.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    return {command, match.captured(1).toInt()};
+}
+
+} // namespace
+
+class TestRemoteAgent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void commands_data();
+    void commands();
+    void periodicChains();
+    void aloneBecomesBrowseMasterAndRegistersWithItself();
+    void levels();
+    void failedSaveIsReported();
+    void failedBindIsRetriedAtTheNextTick();
+
+private:
+    QString ask(const std::string &from, const QString &message);
+    // Delivers a command as the retarder does.
+    QString deliver(const QString &command) { return ask("RetarderController", command); }
+    // The commands asked of the retarder since the last call.
+    QStringList takeRetarded();
+    QString ownRecord() const;
+    QByteArray iniText() const;
+    QString iniPath() const;
+
+    QTemporaryDir m_root{"/tmp/vyxXXXXXX"};
+    RemoteAgentTlsFixture m_pki;
+    quint16 m_tcpPort = 0;
+    quint16 m_udpPort = 0;
+    Communication m_bus;
+    std::unique_ptr<RecordingComponent> m_retarder;
+    std::unique_ptr<RecordingComponent> m_uiServer;
+    std::unique_ptr<RecordingComponent> m_ups;
+    std::unique_ptr<RemoteAgent> m_agent;
+};
+
+void TestRemoteAgent::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    qputenv("VYX_ROOT", m_root.path().toUtf8());
+    QVERIFY(QDir().mkpath(m_root.filePath("pki")));
+    QVERIFY(m_pki.create(m_root.filePath("pki")));
+    {
+        QTcpServer tcp;
+        QVERIFY(tcp.listen(QHostAddress(kSelf), 0));
+        m_tcpPort = tcp.serverPort();
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress(QHostAddress::Any), 0));
+        m_udpPort = udp.localPort();
+    }
+    QFile ini(iniPath());
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(iniText());
+    ini.close();
+    QCOMPARE(RemoteAgentParams::getInstance().getUDPPort(), m_udpPort);
+}
+
+QString TestRemoteAgent::iniPath() const
+{
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    return QString::fromStdString(dirs->concatPath(dirs->getIniDir(), "RemoteAgent.ini"));
+}
+
+QByteArray TestRemoteAgent::iniText() const
+{
+    return QStringLiteral("[RemoteAgentSetting]\nTCP_PORT=%1\nUDP_PORT=%2\n"
+                          "BROADCAST_ADDRESS=127.255.255.255\nBIND_ADDRESS=%3\n"
+                          "MAX_DELAY_REGISTER=1000\nTIMEOUT_CONNECT=2000\n"
+                          "TIMEOUT_CLIENT_ENCRYPTION=3000\nTIMEOUT_SERVER_ENCRYPTION=3000\n"
+                          "SSL_CERTIFICATE_FILE=%4\nSSL_PRIVATE_KEY_FILE=%5\nSSL_CA_FILE=%6\n")
+        .arg(m_tcpPort)
+        .arg(m_udpPort)
+        .arg(kSelf, m_pki.path("agent-a.pem"), m_pki.path("agent-a.key"), m_pki.path("ca.pem"))
+        .toUtf8();
+}
+
+void TestRemoteAgent::init()
+{
+    RemoteAgentParams::getInstance().setCommunicationLevel(COMMUNICATION_LEVEL_NORMAL);
+    m_retarder = std::make_unique<RecordingComponent>(&m_bus, "RetarderController", "OK");
+    m_uiServer = std::make_unique<RecordingComponent>(
+        &m_bus, "UIServerController",
+        QStringLiteral("RES_GET_HOSTADDRESS_INFO{0}{\"%1\",50001}").arg(kSelf).toStdString());
+    m_ups = std::make_unique<RecordingComponent>(&m_bus, "UPSController",
+                                                 "RES_GET_UPS_INFO_FOR_REMOTE_AGENT{-1}");
+}
+
+void TestRemoteAgent::cleanup()
+{
+    m_agent.reset();
+    m_retarder.reset();
+    m_uiServer.reset();
+    m_ups.reset();
+    // Every test starts from the same file.
+    QFile::remove(iniPath() + ".back");
+    QFile ini(iniPath());
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(iniText());
+}
+
+QString TestRemoteAgent::ask(const std::string &from, const QString &message)
+{
+    CommunicationData reply;
+    if (m_bus.call(busAddress(from), busAddress("RemoteAgentController"),
+                   CommunicationData(message.toStdString()), &reply) < 0)
+        return QStringLiteral("bus error");
+    return QString::fromStdString(reply.getMessage());
+}
+
+QStringList TestRemoteAgent::takeRetarded()
+{
+    QStringList commands;
+    for (const QString &request : qAsConst(m_retarder->received))
+        commands << retarded(request).first;
+    m_retarder->received.clear();
+    return commands;
+}
+
+QString TestRemoteAgent::ownRecord() const
+{
+    AgentRecord record;
+    record.setAgentName(QString::fromUtf8(localAgentName().c_str()));
+    record.setServerHost(kSelf);
+    record.setServerPort("50001");
+    return RemoteAgentRecordUIConverter().toString(record, false);
+}
+
+void TestRemoteAgent::commands_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reply");
+
+    const QString ui = "UIServerController";
+    const QString retarder = "RetarderController";
+    QTest::newRow("agent list") << ui << "GET_AGENT_LIST"
+                                << "RES_GET_AGENT_LIST{0}";
+    QTest::newRow("agent list with parentheses") << ui << "GET_AGENT_LIST()"
+                                                 << "RES_GET_AGENT_LIST{0}";
+    QTest::newRow("search without an address") << ui << "SEARCH_AGENT"
+                                               << "RES_SEARCH_AGENT{-1}";
+    QTest::newRow("search with an unquoted address") << ui << "SEARCH_AGENT(127.0.0.2)"
+                                                     << "RES_SEARCH_AGENT{-1}";
+    QTest::newRow("a character before the name") << ui << " GET_AGENT_LIST"
+                                                 << "ERROR";
+    QTest::newRow("unknown command") << ui << "GET_AGENT"
+                                     << "ERROR";
+    QTest::newRow("level") << ui << "GET_COMMUNICATION_LEVEL"
+                           << "RES_GET_COMMUNICATION_LEVEL{0}{0}";
+    QTest::newRow("level 3") << ui << "SET_COMMUNICATION_LEVEL(3)"
+                             << "RES_SET_COMMUNICATION_LEVEL{-1}";
+    QTest::newRow("level -1") << ui << "SET_COMMUNICATION_LEVEL(-1)"
+                              << "RES_SET_COMMUNICATION_LEVEL{-1}";
+    QTest::newRow("level not a number") << ui << "SET_COMMUNICATION_LEVEL(two)"
+                                        << "RES_SET_COMMUNICATION_LEVEL{-1}";
+    QTest::newRow("level 1 and more") << ui << "SET_COMMUNICATION_LEVEL(1x)"
+                                      << "RES_SET_COMMUNICATION_LEVEL{-1}";
+    QTest::newRow("level without argument") << ui << "SET_COMMUNICATION_LEVEL()"
+                                            << "RES_SET_COMMUNICATION_LEVEL{-1}";
+    QTest::newRow("level without parentheses") << ui << "SET_COMMUNICATION_LEVEL"
+                                               << "RES_SET_COMMUNICATION_LEVEL{-1}";
+    QTest::newRow("level from another component") << "LoginController"
+                                                  << "SET_COMMUNICATION_LEVEL(2)"
+                                                  << "ERROR";
+    QTest::newRow("a tick from another component") << ui << "REMOTE_AGENT_INTERVAL_NOTIFY"
+                                                   << "ERROR";
+    QTest::newRow("a registration from another component")
+        << "LoginController"
+        << "REMOTE_AGENT_REGISTER_DELAY(\"127.0.0.9\")"
+        << "ERROR";
+    QTest::newRow("a registration without an address")
+        << retarder << "REMOTE_AGENT_REGISTER_DELAY()"
+        << "RES_REMOTE_AGENT_REGISTER_DELAY{-1}";
+}
+
+// Refused requests change nothing: the level, its file and the retarder's
+// queue stay as they were.
+void TestRemoteAgent::commands()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, message);
+    QFETCH(QString, reply);
+
+    m_agent = std::make_unique<RemoteAgent>(&m_bus);
+    takeRetarded();
+    QCOMPARE(ask(sender.toStdString(), message), reply);
+    QCOMPARE(ask("UIServerController", "GET_COMMUNICATION_LEVEL"),
+             QString("RES_GET_COMMUNICATION_LEVEL{0}{0}"));
+    QFile ini(iniPath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), iniText());
+    QCOMPARE(takeRetarded(), QStringList());
+}
+
+void TestRemoteAgent::periodicChains()
+{
+    RemoteAgentParams params(iniPath().toStdString());
+    QFile ini(m_root.filePath("defaults.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[RemoteAgentSetting]\nCOMMUNICATION_LEVEL=2\n");
+    ini.close();
+    RemoteAgentParams defaults(ini.fileName().toStdString());
+    m_agent = std::make_unique<RemoteAgent>(&m_bus, nullptr, defaults);
+    QCOMPARE(
+        m_retarder->received,
+        (QStringList{
+            R"(SET_RETARD(RemoteAgentController,5000,"REMOTE_AGENT_INTERVAL_NOTIFY"))",
+            R"(SET_RETARD(RemoteAgentController,15000,"REMOTE_AGENT_INTERVAL_EXPIRE"))",
+            R"(SET_RETARD(RemoteAgentController,10000,"REMOTE_AGENT_INTERVAL_GET_AGENT_LIST"))"}));
+    // Each delivery does its work and asks for the next one.
+    for (const QString &command : takeRetarded()) {
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(deliver(command), QString("OK"));
+            QCOMPARE(takeRetarded(), QStringList{command});
+        }
+    }
+}
+
+// With no other agent about, its own notices are the only ones it hears.
+void TestRemoteAgent::aloneBecomesBrowseMasterAndRegistersWithItself()
+{
+    m_agent = std::make_unique<RemoteAgent>(&m_bus);
+    takeRetarded();
+    // Its receiver holds the port once nobody can bind it unshared.
+    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress(QHostAddress::Any), m_udpPort,
+                                                QUdpSocket::DontShareAddress),
+                             5000);
+    QCOMPARE(m_agent->getAgentState().count(), qint64(0));
+
+    QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_NOTIFY"), QString("OK"));
+    QCOMPARE(m_agent->getAgentState().count(), qint64(1));
+    QVERIFY(!m_agent->getAgentState().isBrowseMaster());
+    QCOMPARE(takeRetarded(), QStringList{"REMOTE_AGENT_INTERVAL_NOTIFY"});
+
+    QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_NOTIFY"), QString("OK"));
+    QVERIFY(m_agent->getAgentState().isBrowseMaster());
+    // Its broadcast comes back: still browse master, and it registers with itself.
+    QTRY_COMPARE_WITH_TIMEOUT(m_retarder->received.size(), 2, 3000);
+    QCOMPARE(m_agent->getAgentState().count(), qint64(2));
+    QCOMPARE(m_agent->getBrowseMasterAddress(), kSelf);
+    const QPair<QString, int> registration = retarded(m_retarder->received.at(1));
+    QVERIFY2(m_retarder->received.at(1).startsWith("SET_RETARD(RemoteAgentController,") &&
+                 m_retarder->received.at(1).endsWith(
+                     R"x(,"REMOTE_AGENT_REGISTER_DELAY(\"127.0.0.2\")"))x"),
+             qPrintable(m_retarder->received.at(1)));
+    QVERIFY(registration.second >= 0 && registration.second < 1000);
+    takeRetarded();
+
+    // The registration goes over TLS to its own server, which lists it.
+    QCOMPARE(ask("UIServerController", "GET_AGENT_LIST"), QString("RES_GET_AGENT_LIST{0}"));
+    QCOMPARE(deliver(registration.first), QString("OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(ask("UIServerController", "GET_AGENT_LIST"),
+                              "RES_GET_AGENT_LIST{0}" + ownRecord(), 5000);
+    // A browse master keeps its list and fetches none.
+    QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_EXPIRE"), QString("OK"));
+    QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_GET_AGENT_LIST"), QString("OK"));
+    QCOMPARE(ask("UIServerController", "GET_AGENT_LIST"), "RES_GET_AGENT_LIST{0}" + ownRecord());
+}
+
+void TestRemoteAgent::levels()
+{
+    m_agent = std::make_unique<RemoteAgent>(&m_bus);
+    QCOMPARE(ask("UIServerController", "SET_COMMUNICATION_LEVEL(2)"),
+             QString("RES_SET_COMMUNICATION_LEVEL{0}"));
+    QCOMPARE(ask("UIServerController", "GET_COMMUNICATION_LEVEL"),
+             QString("RES_GET_COMMUNICATION_LEVEL{0}{2}"));
+    QCOMPARE(m_agent->getBrowseMasterAddress(), QString("127.0.0.1"));
+    QCOMPARE(ask("UIServerController", "GET_AGENT_LIST"), "RES_GET_AGENT_LIST{0}" + ownRecord());
+    // No TLS traffic at all: the disabled client fails every search at once.
+    QCOMPARE(ask("UIServerController", "SEARCH_AGENT(\"127.0.0.2\")"),
+             QString("RES_SEARCH_AGENT{-1537}"));
+    for (int tick = 0; tick < 3; ++tick)
+        deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
+    QCOMPARE(m_agent->getAgentState().count(), qint64(0));
+    // The list tick refreshes the own record.
+    const int asked = m_uiServer->received.size();
+    deliver("REMOTE_AGENT_INTERVAL_GET_AGENT_LIST");
+    QVERIFY(m_uiServer->received.size() > asked);
+
+    // The level is in the file, so a restart keeps it.
+    m_agent.reset();
+    RemoteAgentParams saved(iniPath().toStdString());
+    QCOMPARE(saved.getCommunicationLevel(), COMMUNICATION_LEVEL_STAND_ALONE);
+    QCOMPARE(saved.getTCPPort(), m_tcpPort);
+    m_agent = std::make_unique<RemoteAgent>(&m_bus, nullptr, saved);
+    QCOMPARE(ask("UIServerController", "GET_COMMUNICATION_LEVEL"),
+             QString("RES_GET_COMMUNICATION_LEVEL{0}{2}"));
+    QCOMPARE(ask("UIServerController", "GET_AGENT_LIST"), "RES_GET_AGENT_LIST{0}" + ownRecord());
+
+    // Silent after stand-alone serves requests again.
+    QCOMPARE(ask("UIServerController", "SET_COMMUNICATION_LEVEL(1)"),
+             QString("RES_SET_COMMUNICATION_LEVEL{0}"));
+    deliver("REMOTE_AGENT_INTERVAL_GET_AGENT_LIST");
+    const QString searched = RemoteAgentRecordUIConverter().toSearchedString([&] {
+        AgentRecord record;
+        record.setAgentName(QString::fromUtf8(localAgentName().c_str()));
+        record.setServerHost(kSelf);
+        record.setServerPort("50001");
+        return record;
+    }());
+    QTRY_COMPARE_WITH_TIMEOUT(ask("UIServerController", "SEARCH_AGENT(\"127.0.0.2\")"),
+                              "RES_SEARCH_AGENT{0}" + searched, 5000);
+    for (int tick = 0; tick < 3; ++tick)
+        deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
+    QVERIFY(!m_agent->getAgentState().isBrowseMaster());
+
+    QCOMPARE(ask("UIServerController", "SET_COMMUNICATION_LEVEL(0)"),
+             QString("RES_SET_COMMUNICATION_LEVEL{0}"));
+    QCOMPARE(RemoteAgentParams(iniPath().toStdString()).getCommunicationLevel(),
+             COMMUNICATION_LEVEL_NORMAL);
+    // Normal again: the race starts from 0, the list is left as it was.
+    QCOMPARE(m_agent->getAgentState().count(), qint64(0));
+    deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
+    QCOMPARE(m_agent->getAgentState().count(), qint64(1));
+    QCOMPARE(m_agent->getBrowseMasterAddress(), QString("127.0.0.1"));
+}
+
+// The level that could not be stored is in force, but the reply says it
+// was not saved.
+void TestRemoteAgent::failedSaveIsReported()
+{
+    const QString path = m_root.filePath("unsaved.ini");
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(iniText());
+    ini.close();
+    RemoteAgentParams params(path.toStdString());
+    // Nothing can be written where a directory holds the name.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    m_agent = std::make_unique<RemoteAgent>(&m_bus, nullptr, params);
+    QCOMPARE(ask("UIServerController", "SET_COMMUNICATION_LEVEL(2)"),
+             QString("RES_SET_COMMUNICATION_LEVEL{-1}"));
+    QCOMPARE(ask("UIServerController", "GET_COMMUNICATION_LEVEL"),
+             QString("RES_GET_COMMUNICATION_LEVEL{0}{2}"));
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+// The receiver that found its port taken listens once the port is free: the
+// agent does not stay deaf (and elect itself) until a level change.
+void TestRemoteAgent::failedBindIsRetriedAtTheNextTick()
+{
+    auto blocker = std::make_unique<QUdpSocket>();
+    QVERIFY(
+        blocker->bind(QHostAddress(QHostAddress::Any), m_udpPort, QUdpSocket::DontShareAddress));
+    g_previousHandler = qInstallMessageHandler(noteBindFailure);
+    m_agent = std::make_unique<RemoteAgent>(&m_bus);
+    QTRY_VERIFY_WITH_TIMEOUT(g_bindFailed.load(), 5000);
+    qInstallMessageHandler(g_previousHandler);
+    blocker.reset();
+    deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
+    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress(QHostAddress::Any), m_udpPort,
+                                                QUdpSocket::DontShareAddress),
+                             5000);
+}
+
+QTEST_GUILESS_MAIN(TestRemoteAgent)
+#include "tst_remoteagent.moc"

@@ -1,0 +1,186 @@
+// Three real agents, each in its own data root, find each other on loopback:
+// each speaks from and serves on its own address (127.0.0.2, .3 and .4, one
+// TLS port for all), all hear the broadcasts to 127.255.255.255 on one UDP
+// port. They elect one browse master, and each answers the agent-list
+// request with the same three agents; when the browse master stops, the two
+// others elect a new one and list each other.
+
+#include "AgentFixture.h"
+#include "RemoteAgentTlsFixture.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUdpSocket>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QStringList kAddresses{"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+constexpr int kNotificationMs = 1000;
+// Ticks come every interval plus up to one 500 ms retarder step; a browse
+// master is alone when only it was heard over this long.
+constexpr int kWindowMs = 4000;
+constexpr int kElectionBoundMs = 40000;
+
+QStringList hostsOf(const QString &agentList)
+{
+    static const QRegularExpression record(R"re(\{"[^"]*",\d+,"([^"]*)",\d+,)re");
+    QStringList hosts;
+    for (auto match = record.globalMatch(agentList); match.hasNext();)
+        hosts << match.next().captured(1);
+    return hosts;
+}
+
+} // namespace
+
+class TestThreeAgents : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void electAndReelect();
+
+private:
+    // The single sender of every notice of the last window, or "" when none
+    // or several were heard then.
+    QString aloneBrowseMaster();
+    QString agentList(int agent) const;
+    // True once every agent of agents answers the same list, holding exactly
+    // their hosts, and one browse master among them has been alone for a window.
+    bool settled(const QList<int> &agents, QString *master);
+
+    QTemporaryDir m_pkiDir{"/tmp/vyxpkiXXXXXX"};
+    RemoteAgentTlsFixture m_pki;
+    std::vector<std::unique_ptr<AgentFixture>> m_agents;
+    QUdpSocket m_listener;
+    QList<QPair<qint64, QString>> m_notices;
+    QElapsedTimer m_clock;
+};
+
+void TestThreeAgents::initTestCase()
+{
+    QVERIFY(m_pkiDir.isValid());
+    QVERIFY(m_pki.create(m_pkiDir.path()));
+    m_clock.start();
+}
+
+QString TestThreeAgents::agentList(int agent) const
+{
+    QFile file(m_agents.at(size_t(agent))->root() + "/agentlist.txt");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString TestThreeAgents::aloneBrowseMaster()
+{
+    while (m_listener.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_listener.receiveDatagram();
+        if (datagram.data() == "(NotifyBrowseMaster)")
+            m_notices << qMakePair(
+                m_clock.elapsed(),
+                QHostAddress(datagram.senderAddress().toIPv4Address()).toString());
+    }
+    const qint64 now = m_clock.elapsed();
+    if (now < kWindowMs)
+        return QString();
+    QSet<QString> senders;
+    int heard = 0;
+    for (const auto &notice : qAsConst(m_notices)) {
+        if (notice.first >= now - kWindowMs) {
+            senders << notice.second;
+            ++heard;
+        }
+    }
+    return senders.size() == 1 && heard >= 2 ? *senders.begin() : QString();
+}
+
+bool TestThreeAgents::settled(const QList<int> &agents, QString *master)
+{
+    *master = aloneBrowseMaster();
+    QStringList expected;
+    for (int agent : agents)
+        expected << kAddresses.at(agent);
+    if (master->isEmpty() || !expected.contains(*master))
+        return false;
+    const QString first = agentList(agents.first());
+    if (!first.startsWith("RES_GET_AGENT_LIST{0}") || hostsOf(first) != expected)
+        return false;
+    for (int agent : agents) {
+        if (agentList(agent) != first)
+            return false;
+    }
+    return true;
+}
+
+void TestThreeAgents::electAndReelect()
+{
+    quint16 tcpPort = 0;
+    {
+        // One TLS port free on all three addresses.
+        std::vector<std::unique_ptr<QTcpServer>> probes;
+        probes.push_back(std::make_unique<QTcpServer>());
+        QVERIFY(probes.back()->listen(QHostAddress(kAddresses.at(0)), 0));
+        tcpPort = probes.back()->serverPort();
+        for (int i = 1; i < kAddresses.size(); ++i) {
+            probes.push_back(std::make_unique<QTcpServer>());
+            QVERIFY(probes.back()->listen(QHostAddress(kAddresses.at(i)), tcpPort));
+        }
+    }
+    QVERIFY(m_listener.bind(QHostAddress(QHostAddress::Any), 0, QUdpSocket::ShareAddress));
+    const quint16 udpPort = m_listener.localPort();
+    m_listener.close();
+    QVERIFY(m_listener.bind(QHostAddress(QHostAddress::Any), udpPort,
+                            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+
+    for (const QString &address : kAddresses) {
+        m_agents.push_back(std::make_unique<AgentFixture>());
+        AgentFixture &agent = *m_agents.back();
+        QVERIFY(agent.isValid());
+        QVERIFY(agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
+                                    {{"COMMUNICATION_LEVEL", "0"},
+                                     {"TCP_PORT", QString::number(tcpPort)},
+                                     {"UDP_PORT", QString::number(udpPort)},
+                                     {"BROADCAST_ADDRESS", "127.255.255.255"},
+                                     {"BIND_ADDRESS", address},
+                                     {"NOTIFICATION_INTERVAL", QString::number(kNotificationMs)},
+                                     {"INTERVAL_EXPIRE", "3000"},
+                                     {"INTERVAL_GET_AGENT_LIST", "1000"},
+                                     {"MAX_DELAY_REGISTER", "400"},
+                                     {"TIMEOUT_CONNECT", "3000"},
+                                     {"TIMEOUT_CLIENT_ENCRYPTION", "5000"},
+                                     {"TIMEOUT_SERVER_ENCRYPTION", "5000"},
+                                     {"TIMEOUT_RECEIVE", "5000"},
+                                     {"TIMEOUT_TCP_SERVER_RECEIVE", "5000"},
+                                     {"LOG_ENABLED", "1"},
+                                     {"SSL_CERTIFICATE_FILE", m_pki.path("agent-a.pem")},
+                                     {"SSL_PRIVATE_KEY_FILE", m_pki.path("agent-a.key")},
+                                     {"SSL_CA_FILE", m_pki.path("ca.pem")}}));
+        QVERIFY(agent.startAgent());
+    }
+
+    QString master;
+    QTRY_VERIFY_WITH_TIMEOUT(settled({0, 1, 2}, &master), kElectionBoundMs);
+    const int stopped = kAddresses.indexOf(master);
+    qInfo().noquote() << "browse master" << master << "lists" << hostsOf(agentList(0)).join(' ');
+
+    QCOMPARE(m_agents.at(size_t(stopped))->stopAgent(), 0);
+    QList<int> rest{0, 1, 2};
+    rest.removeOne(stopped);
+    QString second;
+    QTRY_VERIFY_WITH_TIMEOUT(settled(rest, &second), kElectionBoundMs);
+    QVERIFY(second != master);
+    qInfo().noquote() << "new browse master" << second;
+
+    for (int agent : rest)
+        QCOMPARE(m_agents.at(size_t(agent))->stopAgent(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestThreeAgents)
+#include "tst_threeagents.moc"
