@@ -25,18 +25,26 @@ TableView {
     }
 
     Keys.onUpPressed: {
-        event.accepted = __listView.decrementCurrentIndexBlocking()
+        __listView.decrementCurrentIndexBlocking()
         if (selectionMode !== SelectionMode.NoSelection)
             keySelect(event.modifiers & Qt.ShiftModifier, currentRow)
         positionViewAtRow(currentRow - upperSideNum, ListView.Contain)
+        // Accepted even at the end of the list: an unaccepted key travels on
+        // to the table's own handler and back up to this one, which would
+        // report the press twice.
+        event.accepted = true
         upKeyPressed()
     }
 
     Keys.onDownPressed: {
-        event.accepted = __listView.incrementCurrentIndexBlocking()
+        __listView.incrementCurrentIndexBlocking()
         if (selectionMode !== SelectionMode.NoSelection)
             keySelect(event.modifiers & Qt.ShiftModifier, currentRow)
         positionViewAtRow(currentRow, ListView.Contain)
+        // Accepted even at the end of the list: an unaccepted key travels on
+        // to the table's own handler and back up to this one, which would
+        // report the press twice.
+        event.accepted = true
         downKeyPressed()
     }
 }
