@@ -20,9 +20,9 @@ void QmlTestSetup::applicationAvailable()
     QCoreApplication::installTranslator(&translator);
 }
 
-void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine)
+void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
-    QQmlContext* context = engine->rootContext();
+    QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("testContext"), new TestContext(context, engine));
 }
 

@@ -19,7 +19,7 @@ public:
 
 public slots:
     void applicationAvailable();
-    void qmlEngineAvailable(QQmlEngine* engine);
+    void qmlEngineAvailable(QQmlEngine *engine);
 
 private:
     QTemporaryDir root;

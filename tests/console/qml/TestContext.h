@@ -10,10 +10,10 @@ class TestContext : public QObject
 {
     Q_OBJECT
 public:
-    TestContext(QQmlContext* context, QObject* parent);
+    TestContext(QQmlContext *context, QObject *parent);
 
-    Q_INVOKABLE void setContextProperty(const QString& name, const QVariant& value);
+    Q_INVOKABLE void setContextProperty(const QString &name, const QVariant &value);
 
 private:
-    QQmlContext* context;
+    QQmlContext *context;
 };
