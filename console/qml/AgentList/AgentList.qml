@@ -32,7 +32,7 @@ AgentListForm {
 
     Connections {
         target: agentListTable
-        onRowClicked: {
+        function onRowClicked(clicked_row, clicked_data, ip_address, port) {
             login.setAgentName(clicked_data)
             login.ipAddress = ip_address
             login.port = parseInt(port)
@@ -47,12 +47,16 @@ AgentListForm {
 
     Connections {
         target: manualAgentSearch1TextField
-        onLengthChanged: manualAgentSearch1Button.enabled = manualAgentSearch1TextField.length > 0
+        function onLengthChanged() {
+            manualAgentSearch1Button.enabled = manualAgentSearch1TextField.length > 0
+        }
     }
 
     Connections {
         target: manualAgentSearch1
-        onButton1Clicked: agent_list_form.serachManual(clicked_data)
+        function onButton1Clicked(clicked_data) {
+            agent_list_form.serachManual(clicked_data)
+        }
     }
 
     Login {

@@ -78,12 +78,16 @@ Window {
 
     Connections {
         target: loginForm.button_ok
-        onClicked: _login_dialog.submit()
+        function onClicked() {
+            _login_dialog.submit()
+        }
     }
 
     Connections {
         target: loginForm.button_cancel
-        onClicked: _login_dialog.cancel()
+        function onClicked() {
+            _login_dialog.cancel()
+        }
     }
 
     TimeOutDialog {

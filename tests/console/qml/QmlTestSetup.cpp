@@ -14,7 +14,6 @@ QmlTestSetup::QmlTestSetup()
 
 void QmlTestSetup::applicationAvailable()
 {
-    TestContext::installMessageRecorder();
     const QString lang = qEnvironmentVariable("VYX_TEST_LANG", QStringLiteral("en"));
     if (!translator.load(QStringLiteral("Monivo_") + lang, QStringLiteral(":/translations")))
         qFatal("catalogue Monivo_%s is missing", qPrintable(lang));

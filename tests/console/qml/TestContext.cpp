@@ -13,7 +13,7 @@ QMutex s_mutex;
 QStringList s_messages;
 QtMessageHandler s_previousHandler = nullptr;
 
-void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     {
         QMutexLocker lock(&s_mutex);
@@ -24,16 +24,20 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 }
 } // namespace
 
-TestContext::TestContext(QQmlContext* context, QObject* parent) : QObject(parent), context(context)
+TestContext::TestContext(QQmlContext *context, QObject *parent) : QObject(parent), context(context)
 {
 }
 
 void TestContext::installMessageRecorder()
 {
-    s_previousHandler = qInstallMessageHandler(recordMessage);
+    // The test log puts in its own handler when each test case starts, so
+    // the recorder goes in front of whatever handler is current.
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    if (previous != recordMessage)
+        s_previousHandler = previous;
 }
 
-void TestContext::setContextProperty(const QString& name, const QVariant& value)
+void TestContext::setContextProperty(const QString &name, const QVariant &value)
 {
     context->setContextProperty(name, value);
 }
@@ -46,11 +50,12 @@ QStringList TestContext::messages() const
 
 void TestContext::clearMessages()
 {
+    installMessageRecorder();
     QMutexLocker lock(&s_mutex);
     s_messages.clear();
 }
 
-void TestContext::clickItem(QQuickItem* item)
+void TestContext::clickItem(QQuickItem *item)
 {
     if (!item || !item->window())
         return;
@@ -58,18 +63,18 @@ void TestContext::clickItem(QQuickItem* item)
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-void TestContext::keyClick(QQuickItem* itemInWindow, int key, const QString& text)
+void TestContext::keyClick(QQuickItem *itemInWindow, int key, const QString &text)
 {
     if (!itemInWindow || !itemInWindow->window())
         return;
-    QWindow* window = itemInWindow->window();
+    QWindow *window = itemInWindow->window();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(window, &press);
     QCoreApplication::sendEvent(window, &release);
 }
 
-void TestContext::typeText(QQuickItem* itemInWindow, const QString& text)
+void TestContext::typeText(QQuickItem *itemInWindow, const QString &text)
 {
     for (const QChar c : text)
         keyClick(itemInWindow, 0, c);
@@ -77,7 +82,7 @@ void TestContext::typeText(QQuickItem* itemInWindow, const QString& text)
 
 void TestContext::recordOpenedUrls()
 {
-    for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
+    for (const char *scheme : {"http", "https", "file", "ftp", "mailto"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
 }
 
@@ -86,7 +91,7 @@ QStringList TestContext::openedUrls() const
     return urls;
 }
 
-void TestContext::openUrl(const QUrl& url)
+void TestContext::openUrl(const QUrl &url)
 {
     urls.append(url.toString());
 }

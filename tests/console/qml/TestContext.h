@@ -14,25 +14,25 @@ class TestContext : public QObject
 {
     Q_OBJECT
 public:
-    TestContext(QQmlContext* context, QObject* parent);
+    TestContext(QQmlContext *context, QObject *parent);
 
-    // Starts recording every message of the process.
-    static void installMessageRecorder();
-
-    Q_INVOKABLE void setContextProperty(const QString& name, const QVariant& value);
+    Q_INVOKABLE void setContextProperty(const QString &name, const QVariant &value);
+    // Messages from the last clearMessages() on.
     Q_INVOKABLE QStringList messages() const;
     Q_INVOKABLE void clearMessages();
-    Q_INVOKABLE void clickItem(QQuickItem* item);
-    Q_INVOKABLE void keyClick(QQuickItem* itemInWindow, int key, const QString& text = QString());
-    Q_INVOKABLE void typeText(QQuickItem* itemInWindow, const QString& text);
+    Q_INVOKABLE void clickItem(QQuickItem *item);
+    Q_INVOKABLE void keyClick(QQuickItem *itemInWindow, int key, const QString &text = QString());
+    Q_INVOKABLE void typeText(QQuickItem *itemInWindow, const QString &text);
     // Records the addresses handed to the system's opener instead of opening them.
     Q_INVOKABLE void recordOpenedUrls();
     Q_INVOKABLE QStringList openedUrls() const;
 
 public slots:
-    void openUrl(const QUrl& url);
+    void openUrl(const QUrl &url);
 
 private:
-    QQmlContext* context;
+    static void installMessageRecorder();
+
+    QQmlContext *context;
     QStringList urls;
 };
