@@ -5,10 +5,13 @@
 // a file or a qrc:/ URL (the console's documents are built in). The fixture
 // is a JSON object: "context" holds root context properties by name, "models"
 // list models by name (an array of row objects each), "calls" functions to run
-// after loading ({"object": objectName, "function": name, "args": [...]}).
+// after loading ({"object": objectName, "function": name, "args": [...]}; no
+// object name calls the document's root).
+// The calls that the document makes on qmlTranse and dataUpdate are printed.
 // With --strict any QML warning fails the run. Exits 0 when the image is saved.
 
 #include "FixtureListModel.h"
+#include "RecordingBridge.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -19,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -65,6 +69,9 @@ bool readFixture(const QString &path, QJsonObject &fixture)
 void publishFixture(const QJsonObject &fixture, QQmlEngine &engine)
 {
     QQmlContext *context = engine.rootContext();
+    auto *bridge = new RecordingBridge(&engine);
+    context->setContextProperty(QStringLiteral("qmlTranse"), bridge);
+    context->setContextProperty(QStringLiteral("dataUpdate"), bridge);
     const QJsonObject properties = fixture.value(QStringLiteral("context")).toObject();
     for (auto it = properties.begin(); it != properties.end(); ++it)
         context->setContextProperty(it.key(), it.value().toVariant());
@@ -80,7 +87,8 @@ bool runCalls(const QJsonObject &fixture, QObject *root)
     for (const QJsonValue &value : fixture.value(QStringLiteral("calls")).toArray()) {
         const QJsonObject call = value.toObject();
         const QString name = call.value(QStringLiteral("object")).toString();
-        QObject *target = root->objectName() == name ? root : root->findChild<QObject *>(name);
+        QObject *target =
+            name.isEmpty() || root->objectName() == name ? root : root->findChild<QObject *>(name);
         if (!target) {
             std::fprintf(stderr, "qmlshot: no object named %s\n", qPrintable(name));
             return false;
@@ -189,7 +197,14 @@ int main(int argc, char *argv[])
         }
         ownWindow = std::make_unique<QQuickWindow>();
         window = ownWindow.get();
-        item->setParentItem(window->contentItem());
+        // A white page under the item, as the console's window gives its screens.
+        QQmlComponent pageComponent(&engine);
+        pageComponent.setData(
+            "import QtQuick 2.0\nRectangle { color: \"white\"; anchors.fill: parent }", QUrl());
+        auto *page = qobject_cast<QQuickItem *>(pageComponent.create());
+        page->setParent(window);
+        page->setParentItem(window->contentItem());
+        item->setParentItem(page);
         window->resize(qMax(1, int(item->width())), qMax(1, int(item->height())));
     }
     if (parser.isSet(sizeOption)) {
@@ -216,7 +231,12 @@ int main(int argc, char *argv[])
             return;
         }
         QObject::connect(grab.data(), &QQuickItemGrabResult::ready, &app, [&]() {
-            const QImage image = grab->image();
+            // The item grab leaves out the window's own background colour.
+            QImage image(grab->image().size(), QImage::Format_RGB32);
+            image.fill(window->color());
+            QPainter painter(&image);
+            painter.drawImage(0, 0, grab->image());
+            painter.end();
             if (image.isNull() || isBlank(image)) {
                 std::fprintf(stderr, "qmlshot: the rendered image is empty\n");
             } else if (!image.save(out, "PNG")) {
