@@ -15,6 +15,8 @@ QmlTestSetup::QmlTestSetup()
 void QmlTestSetup::applicationAvailable()
 {
     const QString lang = qEnvironmentVariable("VYX_TEST_LANG", QStringLiteral("en"));
+    if (lang == QLatin1String("none"))
+        return;
     if (!translator.load(QStringLiteral("Monivo_") + lang, QStringLiteral(":/translations")))
         qFatal("catalogue Monivo_%s is missing", qPrintable(lang));
     QCoreApplication::installTranslator(&translator);
