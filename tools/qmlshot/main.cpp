@@ -22,7 +22,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
-#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -189,21 +188,27 @@ int main(int argc, char *argv[])
 
     QQuickWindow *window = qobject_cast<QQuickWindow *>(root.get());
     std::unique_ptr<QQuickWindow> ownWindow;
+    QQuickItem *item = nullptr;
     if (!window) {
-        QQuickItem *item = qobject_cast<QQuickItem *>(root.get());
+        item = qobject_cast<QQuickItem *>(root.get());
         if (!item) {
             std::fprintf(stderr, "qmlshot: the document is neither a window nor an item\n");
             return 1;
         }
         ownWindow = std::make_unique<QQuickWindow>();
         window = ownWindow.get();
-        // A white page under the item, as the console's window gives its screens.
-        QQmlComponent pageComponent(&engine);
-        pageComponent.setData(
-            "import QtQuick 2.0\nRectangle { color: \"white\"; anchors.fill: parent }", QUrl());
-        auto *page = qobject_cast<QQuickItem *>(pageComponent.create());
-        page->setParent(window);
-        page->setParentItem(window->contentItem());
+        window->setColor(Qt::white);
+    }
+    // The item grab leaves out the window's colour, so a page of that colour
+    // lies under everything the document shows.
+    QQmlComponent pageComponent(&engine);
+    pageComponent.setData("import QtQuick 2.0\nRectangle { anchors.fill: parent; z: -1000000 }",
+                          QUrl());
+    auto *page = qobject_cast<QQuickItem *>(pageComponent.create());
+    page->setParent(window);
+    page->setProperty("color", window->color());
+    page->setParentItem(window->contentItem());
+    if (item) {
         item->setParentItem(page);
         window->resize(qMax(1, int(item->width())), qMax(1, int(item->height())));
     }
@@ -231,12 +236,7 @@ int main(int argc, char *argv[])
             return;
         }
         QObject::connect(grab.data(), &QQuickItemGrabResult::ready, &app, [&]() {
-            // The item grab leaves out the window's own background colour.
-            QImage image(grab->image().size(), QImage::Format_RGB32);
-            image.fill(window->color());
-            QPainter painter(&image);
-            painter.drawImage(0, 0, grab->image());
-            painter.end();
+            const QImage image = grab->image();
             if (image.isNull() || isBlank(image)) {
                 std::fprintf(stderr, "qmlshot: the rendered image is empty\n");
             } else if (!image.save(out, "PNG")) {
