@@ -42,9 +42,11 @@ Window {
         qmlTranse.sendEvent("ACT_LOGIN", "SCREEN_ID_BASIC_SCREEN", "")
     }
 
+    // Hidden by close(), which keeps the binding of `visible` to the
+    // console's item, so that the next choice of an agent shows it again.
     function cancel() {
         console.debug("Login Cancel")
-        _login_dialog.visible = false
+        _login_dialog.close()
     }
 
     title: qsTr("ログイン")

@@ -137,6 +137,20 @@ Item {
             verify(testContext.messages().indexOf("Login Cancel") >= 0)
         }
 
+        // After a cancel the next choice of an agent shows the dialog again.
+        function test_showAgainAfterCancel() {
+            fixture.publish({ "ITEM_LOGIN_SCREEN_VISIBLE": true })
+            var login2 = Qt.createComponent("qrc:/qml/Login/Login.qml").createObject(null)
+            verify(login2.visible)
+            testContext.clickItem(login2.contentItem.children[0].button_cancel)
+            tryVerify(function () { return !login2.visible })
+            fixture.recorder.clear()
+            testContext.setContextProperty("ITEM_LOGIN_SCREEN_VISIBLE", true)
+            verify(login2.visible)
+            compare(fixture.recorder.calls, [["updateData", "ITEM_LOGIN_SCREEN_VISIBLE", true]])
+            login2.destroy()
+        }
+
         // The dialog follows the published item and reports what it shows.
         function test_visibilityFollowsItem() {
             fixture.publish({})
