@@ -184,6 +184,7 @@ Item {
             return [
                 { tag: "return in the field", how: "return" },
                 { tag: "button", how: "button" },
+                { tag: "return on the button", how: "buttonReturn" },
             ]
         }
 
@@ -198,10 +199,14 @@ Item {
             for (var i = 0; i < "192.0.2.9".length; ++i)
                 keyClick("192.0.2.9"[i])
             fixture.recorder.clear()
-            if (row.how === "return")
+            if (row.how === "return") {
                 keyClick(Qt.Key_Return)
-            else
+            } else if (row.how === "buttonReturn") {
+                screen.manualAgentSearch1Button.forceActiveFocus()
+                keyClick(Qt.Key_Return)
+            } else {
                 mouseClick(screen.manualAgentSearch1Button)
+            }
             compare(fixture.recorder.calls, [
                 ["updateData", "ITEM_SEARCH_AGENT_IPADDRESS", "192.0.2.9"],
                 ["sendEvent", "ACT_AGENTLIST_SETTING", "SCREEN_ID_AGENT_LIST", ""]
