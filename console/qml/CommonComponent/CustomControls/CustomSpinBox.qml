@@ -1,0 +1,99 @@
+import QtQuick 2.4
+import QtQuick.Layouts 1.2
+import QtQuick.Controls 1.3
+import QtQuick.Controls.Styles 1.4
+
+// A read-only number field with up and down buttons. Each gesture moves one
+// step onto the step's grid and clamps to [min, max]; a coarse step2 applies
+// from thresholdStep2 on.
+Item {
+    id: _root
+
+    property int value: 50
+    property int min: 0
+    property int max: 100
+    property int step: 10
+    property int step2: 0
+    property int thresholdStep2: 0
+    property int textHeight: 20
+    property int buttonWidth: 20
+    property int textWidth: 110
+    property color textEnableColor: "#000000"
+    property color textDisableColor: "#787878"
+    property alias textFont: textField1.font
+
+    function decideStep(isUp) {
+        if (isUp === true) {
+            if (step2 === 0)
+                return step
+            return thresholdStep2 <= value ? step2 : step
+        }
+        if (step2 === 0)
+            return -step
+        return thresholdStep2 >= value ? -step : -step2
+    }
+
+    function updateValue(step) {
+        var candidate = Math.floor((value + step) / step) * step
+        if (min > candidate)
+            value = min
+        else if (candidate > max)
+            value = max
+        else
+            value = candidate
+    }
+
+    width: textWidth + 40
+    height: textHeight
+
+    MouseArea {
+        id: mouse1
+        anchors.fill: parent
+        onClicked: mouse1.focus = true
+        onWheel: _root.updateValue(_root.decideStep(wheel.angleDelta.y > 0))
+    }
+
+    Row {
+        id: row_1
+        anchors.fill: parent
+        spacing: 0
+
+        TextField {
+            id: textField1
+            width: _root.textWidth
+            height: row_1.height
+            text: String(_root.value)
+            readOnly: true
+            horizontalAlignment: TextInput.AlignRight
+            textColor: enabled ? _root.textEnableColor : _root.textDisableColor
+            focus: true
+            validator: RegExpValidator {
+                regExp: /[0-9]+/
+            }
+            Keys.onUpPressed: _root.updateValue(_root.decideStep(true))
+            Keys.onDownPressed: _root.updateValue(_root.decideStep(false))
+        }
+
+        Button {
+            id: up_Button
+            text: "▲"
+            width: _root.buttonWidth
+            height: row_1.height
+            onClicked: {
+                up_Button.focus = true
+                _root.updateValue(_root.decideStep(true))
+            }
+        }
+
+        Button {
+            id: down_Button
+            text: "▼"
+            width: _root.buttonWidth
+            height: row_1.height
+            onClicked: {
+                down_Button.focus = true
+                _root.updateValue(_root.decideStep(false))
+            }
+        }
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick 2.4
+import QtQuick.Layouts 1.2
+import QtQuick.Controls 1.3
+
+// Caption, a text field that keeps an integer text, unit and an optional
+// button in one row.
+Item {
+    id: inputComponent
+
+    property alias caption: label_InputParam.text
+    property alias captionVisible: label_InputParam.visible
+    property alias captionWidth: label_InputParam.width
+    property alias unit: label_InputParamUnit.text
+    property alias unitVisible: label_InputParamUnit.visible
+    property alias textWidth: textField_InputParam.width
+    property alias textFieldWidth: textField_InputParam.width
+    property alias valueField: textField_InputParam
+    property alias valueString: textField_InputParam.text
+    property alias valueValidator: textField_InputParam.validator
+    property alias maximumLength: textField_InputParam.maximumLength
+    property alias buttonString: button.text
+    property alias buttonVisible: button.visible
+
+    signal buttonClicked
+    signal textFieldEditingFinished
+
+    // An emptied field reads 0 and leading zeros go; the validator that the
+    // screen supplies keeps typed text to integers.
+    onValueStringChanged: {
+        if (valueString === "")
+            valueString = 0
+        else
+            valueString = parseInt(valueString)
+    }
+
+    width: 360
+    height: 20
+
+    Row {
+        id: row_InputParam
+        spacing: 5
+        anchors.fill: parent
+        anchors.leftMargin: 60
+        anchors.rightMargin: -60
+        anchors.topMargin: 0
+        anchors.bottomMargin: 0
+
+        Label {
+            id: label_InputParam
+            text: ""
+            width: 130
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            anchors.verticalCenter: parent.verticalCenter
+        }
+
+        TextField {
+            id: textField_InputParam
+            width: 170
+            placeholderText: "Text Field"
+            anchors.verticalCenter: parent.verticalCenter
+            onEditingFinished: inputComponent.textFieldEditingFinished()
+        }
+
+        Label {
+            id: label_InputParamUnit
+            text: ""
+            visible: false
+            anchors.verticalCenter: parent.verticalCenter
+        }
+
+        Button {
+            id: button
+            text: ""
+            visible: false
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: inputComponent.buttonClicked()
+        }
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick 2.4
+import QtQuick.Controls 1.3
+
+// The title row of a screen: its title in large type.
+Rectangle {
+    id: rectangle_title_area
+
+    property alias label_menu_title: label_menu_title.text
+
+    width: 100
+    height: 45
+    color: "#00000000"
+    anchors.left: parent ? parent.left : undefined
+    anchors.right: parent ? parent.right : undefined
+    anchors.rightMargin: 2
+
+    Label {
+        id: label_menu_title
+        text: qsTr("")
+        x: 5
+        y: 10
+        font.pointSize: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 5
+        anchors.right: parent.right
+        anchors.rightMargin: 5
+    }
+}

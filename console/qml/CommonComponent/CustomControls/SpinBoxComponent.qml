@@ -1,0 +1,53 @@
+import QtQuick 2.4
+import QtQuick.Layouts 1.2
+import QtQuick.Controls 1.3
+
+// Caption, spin box and unit in one row; always steps by stepSize.
+Item {
+    id: spinBoxComponent
+
+    property alias caption: label_SpinBoxParam.text
+    property alias captionWidth: label_SpinBoxParam.width
+    property alias unit: label_SpinBoxParamUnit.text
+    property alias unitWidth: label_SpinBoxParamUnit.width
+    property bool enabled_children: true
+    property alias value: customSpinBox.value
+    property alias maximumValue: customSpinBox.max
+    property alias minimumValue: customSpinBox.min
+    property alias stepSize: customSpinBox.step
+    property alias valueFont: customSpinBox.textFont
+    property alias textFieldWidth: customSpinBox.textWidth
+
+    height: 20
+    width: childrenRect.width
+
+    Row {
+        id: row_DropdownParam
+        spacing: 5
+        width: childrenRect.width
+
+        Label {
+            id: label_SpinBoxParam
+            width: 170
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            anchors.verticalCenter: parent.verticalCenter
+            enabled: spinBoxComponent.enabled_children
+        }
+
+        CustomSpinBox {
+            id: customSpinBox
+            textWidth: 100
+            textHeight: 20
+        }
+
+        Label {
+            id: label_SpinBoxParamUnit
+            width: 50
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            anchors.verticalCenter: parent.verticalCenter
+            enabled: spinBoxComponent.enabled_children
+        }
+    }
+}

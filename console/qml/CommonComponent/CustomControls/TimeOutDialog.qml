@@ -1,0 +1,7 @@
+import QtQuick 2.4
+
+GeneralPurposeDialog {
+    dialogText: "タイムアウトのためログオフしました。"
+    onAccepted: {
+    }
+}

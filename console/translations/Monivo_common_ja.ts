@@ -1,0 +1,42 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>ConvertSendDataDspString</name>
+    <message>
+        <source>sun</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>mon</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>tue</source>
+        <translation>火</translation>
+    </message>
+    <message>
+        <source>wed</source>
+        <translation>水</translation>
+    </message>
+    <message>
+        <source>thu</source>
+        <translation>木</translation>
+    </message>
+    <message>
+        <source>fri</source>
+        <translation>金</translation>
+    </message>
+    <message>
+        <source>sat</source>
+        <translation>土</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralPurposeDialog</name>
+    <message>
+        <source>VYX</source>
+        <translation>VYX</translation>
+    </message>
+</context>
+</TS>

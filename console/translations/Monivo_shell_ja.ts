@@ -1,0 +1,60 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>main</name>
+    <message>
+        <source>00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>01</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>02</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>03</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>04</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>05</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>06</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>07</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>08</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>エージェント画面</source>
+        <translation>Steadyline Ruri</translation>
+    </message>
+    <message>
+        <source>VYX</source>
+        <translation>VYX</translation>
+    </message>
+</context>
+<context>
+    <name>QZM_VersionInfoForm.ui</name>
+    <message>
+        <source>Steadyline® Ruri for Mac Ver 1.0.0 (Release Date:2017-02-10) 
+Part of the VYX UPS power protection suite.</source>
+        <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
+Part of the VYX UPS power protection suite.</translation>
+    </message>
+</context>
+</TS>

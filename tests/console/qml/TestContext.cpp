@@ -1,0 +1,97 @@
+#include "TestContext.h"
+
+#include <QDesktopServices>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+QMutex s_mutex;
+QStringList s_messages;
+QtMessageHandler s_previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker lock(&s_mutex);
+        s_messages.append(message);
+    }
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+}
+} // namespace
+
+TestContext::TestContext(QQmlContext *context, QObject *parent) : QObject(parent), context(context)
+{
+}
+
+void TestContext::installMessageRecorder()
+{
+    // The test log puts in its own handler when each test case starts, so
+    // the recorder goes in front of whatever handler is current.
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    if (previous != recordMessage)
+        s_previousHandler = previous;
+}
+
+void TestContext::setContextProperty(const QString &name, const QVariant &value)
+{
+    context->setContextProperty(name, value);
+}
+
+QStringList TestContext::messages() const
+{
+    QMutexLocker lock(&s_mutex);
+    return s_messages;
+}
+
+void TestContext::clearMessages()
+{
+    installMessageRecorder();
+    QMutexLocker lock(&s_mutex);
+    s_messages.clear();
+}
+
+void TestContext::clickItem(QQuickItem *item)
+{
+    if (!item || !item->window())
+        return;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void TestContext::keyClick(QQuickItem *itemInWindow, int key, const QString &text)
+{
+    if (!itemInWindow || !itemInWindow->window())
+        return;
+    QWindow *window = itemInWindow->window();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+void TestContext::typeText(QQuickItem *itemInWindow, const QString &text)
+{
+    for (const QChar c : text)
+        keyClick(itemInWindow, 0, c);
+}
+
+void TestContext::recordOpenedUrls()
+{
+    for (const char *scheme : {"http", "https", "file", "ftp", "mailto"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+}
+
+QStringList TestContext::openedUrls() const
+{
+    return urls;
+}
+
+void TestContext::openUrl(const QUrl &url)
+{
+    urls.append(url.toString());
+}

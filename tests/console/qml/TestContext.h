@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+class QQmlContext;
+class QQuickItem;
+
+// Lets a QML test set root context properties, read the debug output and
+// send input to items of any window (the login dialog is a window of its own,
+// which the test case's own mouse and key functions do not reach).
+class TestContext : public QObject
+{
+    Q_OBJECT
+public:
+    TestContext(QQmlContext *context, QObject *parent);
+
+    Q_INVOKABLE void setContextProperty(const QString &name, const QVariant &value);
+    // Messages from the last clearMessages() on.
+    Q_INVOKABLE QStringList messages() const;
+    Q_INVOKABLE void clearMessages();
+    Q_INVOKABLE void clickItem(QQuickItem *item);
+    Q_INVOKABLE void keyClick(QQuickItem *itemInWindow, int key, const QString &text = QString());
+    Q_INVOKABLE void typeText(QQuickItem *itemInWindow, const QString &text);
+    // Records the addresses handed to the system's opener instead of opening them.
+    Q_INVOKABLE void recordOpenedUrls();
+    Q_INVOKABLE QStringList openedUrls() const;
+
+public slots:
+    void openUrl(const QUrl &url);
+
+private:
+    static void installMessageRecorder();
+
+    QQmlContext *context;
+    QStringList urls;
+};

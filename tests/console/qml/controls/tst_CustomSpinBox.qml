@@ -1,0 +1,117 @@
+import QtQuick 2.4
+import QtTest 1.1
+import "qrc:/qml/CommonComponent/CustomControls"
+
+Item {
+    id: page
+    width: 300
+    height: 100
+
+    TestCase {
+        anchors.fill: parent
+        name: "CustomSpinBox"
+        when: windowShown
+
+        Component {
+            id: spinBoxComponent
+            CustomSpinBox {}
+        }
+
+        function make(props) {
+            var box = createTemporaryObject(spinBoxComponent, page, props)
+            verify(box)
+            return box
+        }
+
+        // One step from `value` in the direction `up`.
+        function test_step_data() {
+            return [
+                { tag: "9 up clamps to max", value: 9, min: 0, max: 9, step: 1, up: true, expected: 9 },
+                { tag: "0 down clamps to min", value: 0, min: 0, max: 9, step: 1, up: false, expected: 0 },
+                { tag: "55 up snaps", value: 55, step: 10, up: true, expected: 60 },
+                { tag: "55 down snaps", value: 55, step: 10, up: false, expected: 50 },
+                { tag: "60 up", value: 60, step: 10, up: true, expected: 70 },
+                { tag: "60 down", value: 60, step: 10, up: false, expected: 50 },
+                { tag: "65 down", value: 65, step: 10, up: false, expected: 60 },
+                { tag: "coarse 50 up", value: 50, step: 10, step2: 60, threshold: 60, up: true, expected: 60 },
+                { tag: "coarse 60 up", value: 60, step: 10, step2: 60, threshold: 60, up: true, expected: 120, max: 200 },
+                { tag: "coarse 120 down", value: 120, step: 10, step2: 60, threshold: 60, up: false, expected: 60, max: 200 },
+                { tag: "coarse 60 down", value: 60, step: 10, step2: 60, threshold: 60, up: false, expected: 50 },
+                { tag: "coarse 90 up", value: 90, step: 10, step2: 60, threshold: 60, up: true, expected: 120, max: 200 },
+                { tag: "coarse 90 down", value: 90, step: 10, step2: 60, threshold: 60, up: false, expected: 60 },
+                { tag: "threshold without step2", value: 60, step: 10, step2: 0, threshold: 30, up: true, expected: 70 },
+                { tag: "above max steps down to max", value: 100, min: 0, max: 60, step: 1, up: false, expected: 60 },
+                { tag: "below min steps up to min", value: -20, min: 0, max: 60, step: 1, up: true, expected: 0 },
+            ]
+        }
+
+        function test_step(row) {
+            var box = make({
+                value: row.value,
+                min: row.min !== undefined ? row.min : 0,
+                max: row.max !== undefined ? row.max : 100,
+                step: row.step,
+                step2: row.step2 !== undefined ? row.step2 : 0,
+                thresholdStep2: row.threshold !== undefined ? row.threshold : 0
+            })
+            box.updateValue(box.decideStep(row.up))
+            compare(box.value, row.expected)
+        }
+
+        function test_coarseSequence() {
+            var box = make({ value: 0, max: 36000, step: 10, step2: 60, thresholdStep2: 60 })
+            var up = []
+            for (var i = 0; i < 8; ++i) {
+                box.updateValue(box.decideStep(true))
+                up.push(box.value)
+            }
+            compare(up, [10, 20, 30, 40, 50, 60, 120, 180])
+            var down = []
+            for (i = 0; i < 4; ++i) {
+                box.updateValue(box.decideStep(false))
+                down.push(box.value)
+            }
+            compare(down, [120, 60, 50, 40])
+        }
+
+        // Only a step clamps: a value set by the screen is shown as it is.
+        function test_setValueIsNotClamped() {
+            var box = make({ value: 100, max: 60, step: 1 })
+            compare(box.value, 100)
+            compare(box.children[1].children[0].text, "100")
+        }
+
+        function test_gestures() {
+            var box = make({ value: 50, step: 10 })
+            waitForRendering(box)
+            var field = box.children[1].children[0]
+            var upButton = box.children[1].children[1]
+            var downButton = box.children[1].children[2]
+            field.forceActiveFocus()
+            keyClick(Qt.Key_Up)
+            compare(box.value, 60)
+            keyClick(Qt.Key_Down)
+            compare(box.value, 50)
+            mouseClick(upButton)
+            compare(box.value, 60)
+            mouseClick(downButton)
+            mouseClick(downButton)
+            compare(box.value, 40)
+            // the arrow keys no longer reach the field once a button has the focus
+            keyClick(Qt.Key_Up)
+            compare(box.value, 40)
+            mouseWheel(box, 5, 5, 0, 120)
+            compare(box.value, 50)
+            mouseWheel(box, 5, 5, 0, -120)
+            compare(box.value, 40)
+            // a horizontal movement steps down
+            mouseWheel(box, 5, 5, 120, 0)
+            compare(box.value, 30)
+        }
+
+        function test_disabledColour() {
+            var box = make({ enabled: false })
+            compare(box.children[1].children[0].textColor, "#787878")
+        }
+    }
+}

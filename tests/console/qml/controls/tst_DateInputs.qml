@@ -1,0 +1,159 @@
+import QtQuick 2.4
+import QtTest 1.1
+import "qrc:/qml/CommonComponent/CustomControls"
+
+Item {
+    id: page
+    width: 800
+    height: 400
+
+    TestCase {
+        name: "DateInputs"
+        when: windowShown
+
+        Component {
+            id: calendarComponent
+            InputCalendar {}
+        }
+        Component {
+            id: periodComponent
+            Item {
+                property alias period: period
+                anchors.fill: parent
+                LogPeriodDateTimeComponent {
+                    id: period
+                    anchors.top: parent.top
+                }
+            }
+        }
+        Component {
+            id: spyComponent
+            SignalSpy {}
+        }
+
+        function spy(target, signalName) {
+            return createTemporaryObject(spyComponent, page, { target: target, signalName: signalName })
+        }
+
+        function showCalendar() {
+            var calendar = createTemporaryObject(calendarComponent, page, { visible: true })
+            waitForRendering(calendar)
+            return calendar
+        }
+
+        function navButton(calendar, name) {
+            var button = findChild(calendar, name)
+            verify(button, name)
+            return button
+        }
+
+        function test_pick() {
+            var calendar = showCalendar()
+            var selected = spy(calendar, "select")
+            calendar.selectedDate = new Date(2016, 4, 1)
+            calendar.clicked(calendar.selectedDate)
+            verify(!calendar.visible)
+            compare(calendar.text, "2016-05-01")
+            compare(selected.count, 1)
+        }
+
+        function test_close() {
+            var calendar = showCalendar()
+            calendar.text = "2020-02-02"
+            var cancelled = spy(calendar, "cancel")
+            var close = calendar.children[calendar.children.length - 1]
+            compare(close.text, "Close Calendar")
+            mouseClick(close)
+            verify(!calendar.visible)
+            compare(calendar.text, "")
+            compare(cancelled.count, 1)
+        }
+
+        function test_limits_data() {
+            return [
+                { tag: "forward to 2037-12", year: 2037, month: 10, button: "calNextButton", clicks: 1,
+                  nextEnabled: false, prevEnabled: true, shown: [2037, 11] },
+                { tag: "forward to 2037-11", year: 2037, month: 9, button: "calNextButton", clicks: 1,
+                  nextEnabled: true, prevEnabled: true, shown: [2037, 10] },
+                { tag: "back to 2016-01", year: 2016, month: 1, button: "calPrevButton", clicks: 1,
+                  nextEnabled: true, prevEnabled: false, shown: [2016, 0] },
+                { tag: "back to 2016-02", year: 2016, month: 2, button: "calPrevButton", clicks: 1,
+                  nextEnabled: true, prevEnabled: true, shown: [2016, 1] },
+                { tag: "no further than 2037-12", year: 2037, month: 10, button: "calNextButton", clicks: 2,
+                  nextEnabled: false, prevEnabled: true, shown: [2037, 11] },
+            ]
+        }
+
+        function test_limits(row) {
+            var calendar = showCalendar()
+            calendar.visibleYear = row.year
+            calendar.visibleMonth = row.month
+            for (var i = 0; i < row.clicks; ++i)
+                mouseClick(navButton(calendar, row.button))
+            compare([calendar.visibleYear, calendar.visibleMonth], row.shown)
+            compare(navButton(calendar, "calNextButton").enabled, row.nextEnabled, "next")
+            compare(navButton(calendar, "calPrevButton").enabled, row.prevEnabled, "prev")
+        }
+
+        function test_backFromTheEndReenables() {
+            var calendar = showCalendar()
+            calendar.visibleYear = 2037
+            calendar.visibleMonth = 10
+            mouseClick(navButton(calendar, "calNextButton"))
+            verify(!navButton(calendar, "calNextButton").enabled)
+            mouseClick(navButton(calendar, "calPrevButton"))
+            verify(navButton(calendar, "calNextButton").enabled)
+            compare(calendar.visibleMonth, 10)
+        }
+
+        function test_range() {
+            var calendar = showCalendar()
+            compare(Qt.formatDate(calendar.minimumDate, "yyyy-MM-dd"), "2016-01-01")
+            compare(Qt.formatDate(calendar.maximumDate, "yyyy-MM-dd"), "2037-12-31")
+        }
+
+        function test_period() {
+            var holder = createTemporaryObject(periodComponent, page)
+            var period = holder.period
+            waitForRendering(holder)
+            compare(period.section_title, "Period Setting")
+            compare(period.comboBoxWeek.count, 15)
+            compare(period.comboBoxWeek.currentIndex, 0)
+            compare(period.comboBoxWeek.textAt(0), "1 Week")
+            compare(period.comboBoxWeek.textAt(14), "15 Week")
+            verify(period.radioButtonWeek.checked)
+            verify(period.comboBoxWeek.enabled)
+            verify(!period.textFealdFrom.parent.enabled)
+            verify(period.textFealdFrom.readOnly)
+            compare(period.textFealdFrom.placeholderText, "Date")
+
+            mouseClick(period.radioButtonDate)
+            verify(period.radioButtonDate.checked)
+            verify(!period.radioButtonWeek.checked)
+            verify(!period.comboBoxWeek.enabled)
+            verify(period.textFealdFrom.parent.enabled)
+
+            // the calendar button toggles its calendar; a pick fills the field
+            var fromBox = period.textFealdFrom.parent
+            var calendar1 = fromBox.children[1]
+            var toolButton1 = fromBox.parent.children[2]
+            mouseClick(toolButton1)
+            verify(calendar1.visible)
+            calendar1.selectedDate = new Date(2016, 4, 1)
+            calendar1.clicked(calendar1.selectedDate)
+            compare(period.textFealdFrom.text, "2016-05-01")
+            mouseClick(toolButton1)
+            verify(calendar1.visible)
+            mouseClick(toolButton1)
+            verify(!calendar1.visible)
+            // closing without a pick leaves the field as it was
+            calendar1.visible = true
+            calendar1.cancel()
+            compare(period.textFealdFrom.text, "2016-05-01")
+
+            mouseClick(period.radioButtonWeek)
+            verify(!toolButton1.enabled)
+            verify(!fromBox.enabled)
+        }
+    }
+}

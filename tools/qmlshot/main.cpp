@@ -1,0 +1,259 @@
+// qmlshot --qml DOCUMENT --out PNG [--fixture JSON] [--lang en|ja|zh]
+//         [--size WxH] [--settle MS] [--strict]
+//
+// Renders one QML document of the console to a PNG for reviewers. DOCUMENT is
+// a file or a qrc:/ URL (the console's documents are built in). The fixture
+// is a JSON object: "context" holds root context properties by name, "models"
+// list models by name (an array of row objects each), "calls" functions to run
+// after loading ({"object": objectName, "function": name, "args": [...]}; no
+// object name calls the document's root).
+// The calls that the document makes on qmlTranse and dataUpdate are printed.
+// With --strict any QML warning fails the run. Exits 0 when the image is saved.
+
+#include "FixtureListModel.h"
+#include "RecordingBridge.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+#include <QSharedPointer>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+int s_warnings = 0;
+QtMessageHandler s_previousHandler = nullptr;
+
+void countWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg)
+        ++s_warnings;
+    s_previousHandler(type, context, message);
+}
+
+bool readFixture(const QString &path, QJsonObject &fixture)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "qmlshot: cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject()) {
+        std::fprintf(stderr, "qmlshot: %s: %s\n", qPrintable(path),
+                     qPrintable(error.errorString()));
+        return false;
+    }
+    fixture = document.object();
+    return true;
+}
+
+void publishFixture(const QJsonObject &fixture, QQmlEngine &engine)
+{
+    QQmlContext *context = engine.rootContext();
+    auto *bridge = new RecordingBridge(&engine);
+    context->setContextProperty(QStringLiteral("qmlTranse"), bridge);
+    context->setContextProperty(QStringLiteral("dataUpdate"), bridge);
+    const QJsonObject properties = fixture.value(QStringLiteral("context")).toObject();
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        context->setContextProperty(it.key(), it.value().toVariant());
+    const QJsonObject models = fixture.value(QStringLiteral("models")).toObject();
+    for (auto it = models.begin(); it != models.end(); ++it) {
+        context->setContextProperty(
+            it.key(), new FixtureListModel(it.value().toArray().toVariantList(), &engine));
+    }
+}
+
+bool runCalls(const QJsonObject &fixture, QObject *root)
+{
+    for (const QJsonValue &value : fixture.value(QStringLiteral("calls")).toArray()) {
+        const QJsonObject call = value.toObject();
+        const QString name = call.value(QStringLiteral("object")).toString();
+        QObject *target =
+            name.isEmpty() || root->objectName() == name ? root : root->findChild<QObject *>(name);
+        if (!target) {
+            std::fprintf(stderr, "qmlshot: no object named %s\n", qPrintable(name));
+            return false;
+        }
+        const QVariantList args = call.value(QStringLiteral("args")).toArray().toVariantList();
+        QGenericArgument generic[4];
+        QVariant values[4];
+        for (int i = 0; i < args.size() && i < 4; ++i) {
+            values[i] = args.at(i);
+            generic[i] = Q_ARG(QVariant, values[i]);
+        }
+        const QByteArray function = call.value(QStringLiteral("function")).toString().toUtf8();
+        if (!QMetaObject::invokeMethod(target, function.constData(), generic[0], generic[1],
+                                       generic[2], generic[3])) {
+            std::fprintf(stderr, "qmlshot: cannot call %s.%s\n", qPrintable(name),
+                         function.constData());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isBlank(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            if (image.pixel(x, y) != first)
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The software renderer works on every platform plugin, offscreen included.
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders one QML document to a PNG."));
+    parser.addHelpOption();
+    const QCommandLineOption qmlOption(QStringLiteral("qml"), QStringLiteral("Document."),
+                                       QStringLiteral("file-or-url"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PNG to write."),
+                                       QStringLiteral("png"));
+    const QCommandLineOption fixtureOption(QStringLiteral("fixture"),
+                                           QStringLiteral("JSON fixture."), QStringLiteral("json"));
+    const QCommandLineOption langOption(QStringLiteral("lang"), QStringLiteral("en, ja or zh."),
+                                        QStringLiteral("lang"), QStringLiteral("en"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size WxH."),
+                                        QStringLiteral("size"));
+    const QCommandLineOption settleOption(QStringLiteral("settle"),
+                                          QStringLiteral("Milliseconds before the capture."),
+                                          QStringLiteral("ms"), QStringLiteral("800"));
+    const QCommandLineOption strictOption(QStringLiteral("strict"),
+                                          QStringLiteral("Fail on any QML warning."));
+    parser.addOptions(
+        {qmlOption, outOption, fixtureOption, langOption, sizeOption, settleOption, strictOption});
+    parser.process(app);
+    if (!parser.isSet(qmlOption) || !parser.isSet(outOption)) {
+        std::fprintf(stderr, "qmlshot: --qml and --out are required\n");
+        return 2;
+    }
+    s_previousHandler = qInstallMessageHandler(countWarnings);
+
+    const QString lang = parser.value(langOption);
+    QTranslator consoleCatalogue;
+    if (!consoleCatalogue.load(QStringLiteral("Monivo_") + lang,
+                               QStringLiteral(":/translations"))) {
+        std::fprintf(stderr, "qmlshot: no console catalogue for %s\n", qPrintable(lang));
+        return 2;
+    }
+    app.installTranslator(&consoleCatalogue);
+    QTranslator qtCatalogue;
+    if (qtCatalogue.load(QStringLiteral("qt_") + lang,
+                         QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtCatalogue);
+
+    QJsonObject fixture;
+    if (parser.isSet(fixtureOption) && !readFixture(parser.value(fixtureOption), fixture))
+        return 2;
+
+    QQmlEngine engine;
+    publishFixture(fixture, engine);
+    const QString document = parser.value(qmlOption);
+    const QUrl url = document.startsWith(QLatin1String("qrc:"))
+                         ? QUrl(document)
+                         : QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath());
+    QQmlComponent component(&engine, url);
+    std::unique_ptr<QObject> root(component.create());
+    if (!root) {
+        std::fprintf(stderr, "qmlshot: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+
+    QQuickWindow *window = qobject_cast<QQuickWindow *>(root.get());
+    std::unique_ptr<QQuickWindow> ownWindow;
+    QQuickItem *item = nullptr;
+    if (!window) {
+        item = qobject_cast<QQuickItem *>(root.get());
+        if (!item) {
+            std::fprintf(stderr, "qmlshot: the document is neither a window nor an item\n");
+            return 1;
+        }
+        ownWindow = std::make_unique<QQuickWindow>();
+        window = ownWindow.get();
+        window->setColor(Qt::white);
+    }
+    // The item grab leaves out the window's colour, so a page of that colour
+    // lies under everything the document shows.
+    QQmlComponent pageComponent(&engine);
+    pageComponent.setData("import QtQuick 2.0\nRectangle { anchors.fill: parent; z: -1000000 }",
+                          QUrl());
+    auto *page = qobject_cast<QQuickItem *>(pageComponent.create());
+    page->setParent(window);
+    page->setProperty("color", window->color());
+    page->setParentItem(window->contentItem());
+    if (item) {
+        item->setParentItem(page);
+        window->resize(qMax(1, int(item->width())), qMax(1, int(item->height())));
+    }
+    if (parser.isSet(sizeOption)) {
+        const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
+        if (size.size() == 2)
+            window->resize(size.at(0).toInt(), size.at(1).toInt());
+    }
+    window->show();
+    if (!runCalls(fixture, root.get()))
+        return 1;
+
+    // Captured through the item grab, which renders into an image of its own
+    // and so works on the offscreen platform, whose window surfaces hand
+    // back no image.
+    int result = 1;
+    QSharedPointer<QQuickItemGrabResult> grab;
+    const QString out = parser.value(outOption);
+    const bool strict = parser.isSet(strictOption);
+    QTimer::singleShot(parser.value(settleOption).toInt(), &app, [&]() {
+        grab = window->contentItem()->grabToImage(window->size());
+        if (!grab) {
+            std::fprintf(stderr, "qmlshot: the window cannot be captured\n");
+            app.exit(1);
+            return;
+        }
+        QObject::connect(grab.data(), &QQuickItemGrabResult::ready, &app, [&]() {
+            const QImage image = grab->image();
+            if (image.isNull() || isBlank(image)) {
+                std::fprintf(stderr, "qmlshot: the rendered image is empty\n");
+            } else if (!image.save(out, "PNG")) {
+                std::fprintf(stderr, "qmlshot: cannot write %s\n", qPrintable(out));
+            } else if (strict && s_warnings > 0) {
+                std::fprintf(stderr, "qmlshot: %d warning(s) while rendering\n", s_warnings);
+            } else {
+                result = 0;
+            }
+            app.quit();
+        });
+    });
+    // A capture that never completes must not hang a test.
+    QTimer::singleShot(parser.value(settleOption).toInt() + 20000, &app, [&]() {
+        std::fprintf(stderr, "qmlshot: the capture did not complete\n");
+        app.exit(1);
+    });
+    app.exec();
+    return result;
+}
