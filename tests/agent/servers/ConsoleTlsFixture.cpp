@@ -3,6 +3,7 @@
 #include "ConsoleLinkFrame.h"
 #include "LocalSocketBlock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,12 +60,15 @@ void sendFrame(QIODevice *device, const QVariant &commandId, const QVariantList 
 }
 
 namespace {
+// Keeps this thread's events going while it waits: the server side of a
+// test may need them to answer.
 bool waitForBytes(QIODevice *device, qint64 count, const QElapsedTimer &timer, int timeoutMs)
 {
     while (device->bytesAvailable() < count) {
-        const qint64 left = timeoutMs - timer.elapsed();
-        if (left <= 0 || !device->waitForReadyRead(int(left)))
-            return device->bytesAvailable() >= count;
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        if (!device->waitForReadyRead(10))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
 }
@@ -98,8 +102,9 @@ bool waitClosed(QAbstractSocket *socket, int timeoutMs)
         const qint64 left = timeoutMs - timer.elapsed();
         if (left <= 0)
             return false;
-        socket->waitForDisconnected(int(qMin<qint64>(left, 100)));
+        socket->waitForDisconnected(int(qMin<qint64>(left, 20)));
         socket->readAll();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
 }

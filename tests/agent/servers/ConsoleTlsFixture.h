@@ -28,8 +28,8 @@ std::unique_ptr<QSslSocket> connectConsole(quint16 port, const QString &certific
 
 void sendFrame(QIODevice *device, const QVariant &commandId,
                const QVariantList &list = QVariantList());
-// Waits, bounded, for one whole frame and returns its bytes (length
-// included); empty when none came.
+// Waits, bounded and with this thread's events running, for one whole frame and returns its bytes
+// (length included); empty when none came.
 QByteArray readFrameBytes(QIODevice *device, int timeoutMs = 5000);
 bool readFrame(QIODevice *device, QVariant *commandId, QVariantList *list, int timeoutMs = 5000);
 
