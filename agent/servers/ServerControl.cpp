@@ -201,6 +201,9 @@ void ServerControl::releaseLocalServer()
     disconnect(this, nullptr, m_localThread, nullptr);
     delete m_localThread;
     m_localThread = nullptr;
+    // Its last count may not have come through before the links were cut;
+    // a stale count would hide the end of the last connection.
+    emit signalNotiryConnectedLocalSock(0);
 }
 
 void ServerControl::stopSSLServer()
@@ -218,6 +221,9 @@ void ServerControl::stopSSLServer()
     // Its thread has ended, so it can be deleted from here.
     delete m_sslThread;
     m_sslThread = nullptr;
+    // The links were cut before its connections closed; without this the
+    // last TLS count would stay and hide the end of the last connection.
+    emit signalNotiryConnectedSSLSock(0);
 }
 
 void ServerControl::sendResponse(QString sessionKey, int commandID, QVariantList dataList)

@@ -270,6 +270,12 @@ void tst_SocketServerOperation::restartOnAnotherPortKeepsLocalConsoles()
     QVERIFY(waitClosed(remote.get(), 5000));
     QTRY_VERIFY_WITH_TIMEOUT(!listening(port), 5000);
     QCOMPARE(exchange(local.get(), 0, QStringLiteral("five")).size(), 1);
+
+    // The TLS console went with its listener; the local one is the last,
+    // and its end is reported.
+    QCOMPARE(servers.ui.disconnects, 0);
+    local.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(servers.ui.disconnects, 1, 5000);
 }
 
 void tst_SocketServerOperation::commandIdThatIsNoInteger_data()
