@@ -37,6 +37,7 @@ public:
     void onDataFromUIClient(const QString &sessionKey, const QVariantList &dataList)
     {
         seen.push_back({sessionKey, dataList, adapter->connectionKey()});
+        onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
         if (answer)
             adapter->dataToUIClient(sessionKey,
                                     {QStringLiteral("reply to ") + dataList.value(0).toString()},
@@ -47,6 +48,7 @@ public:
     SocketServerAdpter *adapter = nullptr;
     std::vector<Seen> seen;
     int disconnects = 0;
+    bool onMainThread = true;
     bool answer = true;
     bool disconnectAfterReply = false;
 };
@@ -270,6 +272,7 @@ void tst_SocketServerOperation::restartOnAnotherPortKeepsLocalConsoles()
     QVERIFY(waitClosed(remote.get(), 5000));
     QTRY_VERIFY_WITH_TIMEOUT(!listening(port), 5000);
     QCOMPARE(exchange(local.get(), 0, QStringLiteral("five")).size(), 1);
+    QVERIFY(servers.ui.onMainThread);
 
     // The TLS console went with its listener; the local one is the last,
     // and its end is reported.

@@ -1,8 +1,11 @@
+#include "CommonDirUtils.h"
 #include "ConsoleLinkFrame.h"
 #include "ConsoleTlsFixture.h"
 #include "SSLServerControlThread.h"
 #include "SSLServerSettings.h"
+#include "UIServerLog.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -19,12 +22,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 using namespace ConsoleTlsFixture;
 
 namespace {
+
+// The lines of every day file of the servers' debug log.
+QStringList storeLines()
+{
+    QDir dir(QString::fromStdString(CommonDirUtils::instance()->getLogDir()));
+    QStringList lines;
+    for (const QString &name : dir.entryList({"UIServerController*"}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            lines += QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    return lines;
+}
 
 const QRegularExpression SESSION_KEY(QStringLiteral("^REMOTE_\\d+_(-?\\w+)_\\d{17}$"));
 const QRegularExpression CONNECTION_KEY(QStringLiteral("^REMOTE_\\d+_\\d{17}$"));
@@ -254,7 +271,18 @@ void tst_SSLServer::secondReplyAndForeignKeysAreDropped()
     const QString sessionKey = tls.requests[0].sessionKey;
 
     QVERIFY(tls.reply(sessionKey, 0, {QStringLiteral("once")}));
+    UIServerLog::instance()->setOutputLogOnOff("1");
     QVERIFY(!tls.reply(sessionKey, 0, {QStringLiteral("twice")}));
+    UIServerLog::instance()->setOutputLogOnOff("0");
+    const QStringList lines = storeLines();
+    QVERIFY2(
+        std::any_of(lines.cbegin(), lines.cend(),
+                    [](const QString &line) {
+                        return line.contains(QStringLiteral("bool SSLServerControlThread::")) &&
+                               line.endsWith(QStringLiteral(
+                                   ":[ERROR] SessionKey of SSLServerCommuThread is not found."));
+                    }),
+        qPrintable(lines.join('\n')));
     QVERIFY(!tls.reply(QStringLiteral("Local_12_20261215001349123"), 0, {}));
     QVERIFY(!tls.reply(QStringLiteral("REMOTE_99_0_20261215010203456"), 0, {}));
 
