@@ -9,7 +9,7 @@
 
 #include <memory>
 
-// Shared pieces of the console-server tests: a throwaway identity made by
+// Helpers shared by the console-server tests: a throwaway identity made by
 // the openssl command, a verifying TLS 1.2+ console, frames on the wire and
 // the number of threads this process runs.
 namespace ConsoleTlsFixture {
