@@ -1,0 +1,39 @@
+#pragma once
+
+#include "LocalServerControlThread.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+// What the UI server's adapters need of a console server that runs on a
+// thread of its own: start, restart and close it, and carry requests up and
+// replies down.
+class ISocketServerOperation : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void initSocketServer() = 0;
+    virtual void startSocketServer(QString address, int port, QString localName) = 0;
+    virtual void setRemoteAccess(bool accept) = 0;
+    virtual void closeSocketServer() = 0;
+    virtual void sendResponse(QString sessionKey, int commandID, QVariantList dataList) = 0;
+    virtual void sendResponseDisconnect(QString sessionKey, int commandID,
+                                        QVariantList dataList) = 0;
+    virtual void restartSocketServer(QString address, int port) = 0;
+
+public slots:
+    virtual void acceptRequest(const QString &sessionKey, const int &commandID,
+                               const QVariantList &dataList, const QHostAddress &clientAddress,
+                               const QString &connectionKey) = 0;
+
+signals:
+    void signalSendResponse(QString sessionKey, int commandID, QVariantList dataList);
+    void signalSendResponseDisconnect(QString sessionKey, int commandID, QVariantList dataList);
+    void signalAcceptRequest(QString sessionKey, int commandID, QVariantList dataList,
+                             QHostAddress clientAddress, QString connectionKey);
+    void signalDisconnectedSock();
+};

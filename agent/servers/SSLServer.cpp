@@ -1,0 +1,6 @@
+#include "SSLServer.h"
+
+void SSLServer::incomingConnection(qintptr handle)
+{
+    emit signalAcceptNewConnection(int(handle));
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "LocalServerControlThread.h"
+
+#include <QAbstractSocket>
+#include <QHostAddress>
+#include <QMutex>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QThread>
+#include <QVariant>
+#include <QVariantList>
+
+#include <atomic>
+
+class CustomSSLSocket;
+
+// One accepted TLS console connection, served in a thread of its own for as
+// long as it lasts: handshake, then requests and replies in turn. Every wait
+// on the network is a blocking wait in small steps that end at the stop
+// flag, so the control thread can join the thread in bounded time.
+class SSLServerCommuThread : public QThread
+{
+    Q_OBJECT
+public:
+    enum ERR_WAIT_ACCEPT
+    {
+        WAIT_ACCEPT_READY = 0,
+        WAIT_ACCEPT_TIMEOUT = -1,
+        WAIT_ACCEPT_NOT_ENCRYPTED = -2
+    };
+
+    static constexpr int START_DELAY_MS = 500;
+    static constexpr int WAIT_STEP_MS = 500;
+    static constexpr int WAIT_READY_READ_STEPS = 1200;
+    static constexpr int READ_STEP_MS = 1000;
+    static constexpr int CLOSE_WAIT_MS = 1000;
+
+    SSLServerCommuThread(int handle, QSslCertificate certificate, QSslKey key,
+                         QObject *parent = nullptr);
+    ~SSLServerCommuThread() override;
+
+    // Before start: how long the handshake and the rest of a request may take.
+    void setTimeouts(int handshakeTimeoutMs, int requestTimeoutMs);
+    QString threadKey() const { return m_threadKey; }
+    static QString createThreadKey(int handle);
+
+    // Set by the control thread and by the thread's own end; ends every wait
+    // at its next step.
+    std::atomic<bool> m_stop{false};
+
+public slots:
+    void sendResponse(QString threadKey, QVariant commandID,
+                      QVariantList dataList = QVariantList());
+    // Writes the reply, reads nothing more and ends the thread, which closes
+    // the connection after the reply.
+    void sendResponseStop(QString threadKey, QVariant commandID,
+                          QVariantList dataList = QVariantList());
+
+signals:
+    void signalFinished(QString threadKey);
+    void signalAcceptRequest(QString threadKey, int socketKey, QVariant commandID,
+                             QVariantList dataList, QHostAddress clientAddress);
+    void signalDisconnectedSSLSock();
+    void signalExecCmdProcess();
+
+protected:
+    void run() override;
+
+private slots:
+    void deleteSSLCommu();
+    void execProcess();
+    void socketDisconnect();
+    void socketError(QAbstractSocket::SocketError error);
+    bool execCmdProcess();
+
+private:
+    bool createSocket();
+    bool acceptRequest();
+    ERR_WAIT_ACCEPT waitAccepted();
+    bool waitEncrypted();
+    bool isSocketAvailable(QString *reason);
+    void sendResponseValue(const QVariant &commandID, const QVariantList &dataList);
+    void deleteSocket();
+    void connectToSocket();
+    void disconnectFromSocket();
+    void endThread();
+
+    QMutex m_mutex;
+    QString m_threadKey;
+    int m_handle;
+    CustomSSLSocket *m_sslSocket = nullptr;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    bool m_socketLinked = false;
+    bool m_handleTaken = false;
+    bool m_sending = false;
+    qint64 m_nextBlockSize = 0;
+    const QString m_threadID;
+    int m_handshakeTimeoutMs;
+    int m_requestTimeoutMs;
+};

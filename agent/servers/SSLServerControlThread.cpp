@@ -1,0 +1,416 @@
+#include "SSLServerControlThread.h"
+
+#include "SSLServer.h"
+#include "SSLServerCommuThread.h"
+#include "ServerIdentity.h"
+#include "UIServerLog.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QMutexLocker>
+#include <QTcpSocket>
+
+#include <cstdlib>
+
+namespace {
+
+void logMessage(const char *signature, const QString &text)
+{
+    UIServerLog::instance()->message(signature, text);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+SSLServerControlThread::SSLServerControlThread(QObject *parent)
+    : QThread(parent), m_threadID(UIServerLog::threadIdText()),
+      m_settings(SSLServerSettings::defaults())
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    qRegisterMetaType<QHostAddress>("QHostAddress");
+}
+
+SSLServerControlThread::~SSLServerControlThread()
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    if (isRunning()) {
+        execAbort();
+        quit();
+        wait();
+    }
+}
+
+void SSLServerControlThread::setServerInfo(int port, const QHostAddress &address)
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    m_port = port;
+    m_address = address;
+    logMessage(Q_FUNC_INFO, QStringLiteral("port %1 address %2").arg(port).arg(address.toString()));
+}
+
+bool SSLServerControlThread::initSSL()
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    if (m_initDone)
+        return true;
+    ServerIdentity::ensureSelfSigned(m_settings.certificatePath, m_settings.privateKeyPath);
+
+    const QList<QSslCertificate> certificates =
+        QSslCertificate::fromData(readAll(m_settings.certificatePath), QSsl::Pem);
+    m_certificate = certificates.isEmpty() ? QSslCertificate() : certificates.first();
+    QByteArray keyData = readAll(m_settings.privateKeyPath);
+    m_key = QSslKey(keyData, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
+    keyData.fill('\0');
+
+    qInfo().noquote() << "SSLCert isNull=" + boolText(m_certificate.isNull());
+    qInfo().noquote() << "SSLKey  isNull=" + boolText(m_key.isNull());
+    m_initDone = !m_certificate.isNull() && !m_key.isNull();
+    logMessage(Q_FUNC_INFO, QStringLiteral("initSSL m_initDone=") + boolText(m_initDone));
+    if (m_initDone)
+        qInfo().noquote() << "TLS console server certificate" << m_settings.certificatePath
+                          << "SHA-256 fingerprint"
+                          << ServerIdentity::sha256Fingerprint(m_certificate);
+    return m_initDone;
+}
+
+void SSLServerControlThread::run()
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    if (startServer())
+        exec();
+    // The listener and the connection threads belong to this thread; they
+    // are released before it ends.
+    deleteSSLControl();
+}
+
+bool SSLServerControlThread::startServer()
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    QMutexLocker locker(&m_serverMutex);
+    m_sslServer = new SSLServer;
+    if (m_port < 1 || m_port > 65535) {
+        if (m_port > 65535)
+            logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] port %1 is out of range").arg(m_port));
+        delete m_sslServer;
+        m_sslServer = nullptr;
+        return false;
+    }
+    if (!m_sslServer->listen(m_address, quint16(m_port))) {
+        const QString error = m_sslServer->errorString();
+        qWarning().noquote() << QStringLiteral("TCP Server listen error : %1").arg(error);
+        logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] TCP Server listen error %1").arg(error));
+        delete m_sslServer;
+        m_sslServer = nullptr;
+        return false;
+    }
+    qInfo().noquote() << "TCP Server listen OK.";
+    qInfo().noquote() << QStringLiteral("    --> Address = %1").arg(m_address.toString());
+    qInfo().noquote() << QStringLiteral("    --> Port    = %1").arg(m_port);
+    logMessage(Q_FUNC_INFO, QStringLiteral("TCP Server listen OK."));
+    logMessage(Q_FUNC_INFO, QStringLiteral("- Address %1").arg(m_address.toString()));
+    logMessage(Q_FUNC_INFO, QStringLiteral("- port %1").arg(m_port));
+    connect(m_sslServer, &SSLServer::signalAcceptNewConnection, this,
+            &SSLServerControlThread::acceptNewConnection, Qt::DirectConnection);
+    return true;
+}
+
+bool SSLServerControlThread::isListening()
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    QMutexLocker locker(&m_serverMutex);
+    return m_sslServer && m_sslServer->isListening();
+}
+
+void SSLServerControlThread::acceptNewConnection(int handle)
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    {
+        QMutexLocker locker(&m_mapMutex);
+        m_pendingHandles.enqueue(handle);
+    }
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(EVENT_NEW_CONNECTION)));
+}
+
+void SSLServerControlThread::refuseHandle(int handle)
+{
+    QTcpSocket socket;
+    if (socket.setSocketDescriptor(handle))
+        socket.abort();
+}
+
+void SSLServerControlThread::customEvent(QEvent *event)
+{
+    if (event->type() != QEvent::Type(EVENT_NEW_CONNECTION))
+        return;
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    int handle;
+    int open;
+    {
+        QMutexLocker locker(&m_mapMutex);
+        if (m_pendingHandles.isEmpty())
+            return;
+        handle = m_pendingHandles.dequeue();
+        open = m_commuThreads.size();
+    }
+    if (handle <= 0)
+        return;
+    // Every connection costs a thread, so their number is capped; a peer
+    // beyond it is closed at once.
+    if (m_aborting.load() || open >= m_settings.maxConnections) {
+        logMessage(Q_FUNC_INFO,
+                   QStringLiteral("[ERROR] connection refused: %1 of %2 connections open")
+                       .arg(open)
+                       .arg(m_settings.maxConnections));
+        refuseHandle(handle);
+        return;
+    }
+
+    auto *thread = new SSLServerCommuThread(handle, m_certificate, m_key);
+    thread->setTimeouts(m_settings.handshakeTimeoutMs, m_settings.requestTimeoutMs);
+    // A handle is reused only after its connection has closed; an entry of
+    // that connection still waiting to be removed goes first.
+    if (m_commuThreads.contains(thread->threadKey()))
+        detailThreadFinished(thread->threadKey());
+    connectToCommuThread(thread);
+    int size;
+    {
+        QMutexLocker locker(&m_mapMutex);
+        m_commuThreads.insert(thread->threadKey(), thread);
+        size = m_commuThreads.size();
+    }
+    emit signalNotifyConnectedSSLSock(size);
+    logMessage(Q_FUNC_INFO, QStringLiteral(" SSL incomingConnection "));
+    thread->start();
+}
+
+void SSLServerControlThread::connectToCommuThread(SSLServerCommuThread *thread)
+{
+    connect(thread, &SSLServerCommuThread::signalAcceptRequest, this,
+            &SSLServerControlThread::acceptRequest, Qt::QueuedConnection);
+    connect(thread, &SSLServerCommuThread::signalFinished, this,
+            &SSLServerControlThread::detailThreadFinished, Qt::QueuedConnection);
+    connect(thread, &SSLServerCommuThread::signalDisconnectedSSLSock, this,
+            &SSLServerControlThread::disconnectedSSLSock);
+}
+
+void SSLServerControlThread::disconnectFromCommuThread(SSLServerCommuThread *thread)
+{
+    disconnect(thread, &SSLServerCommuThread::signalAcceptRequest, this,
+               &SSLServerControlThread::acceptRequest);
+    disconnect(thread, &SSLServerCommuThread::signalFinished, this,
+               &SSLServerControlThread::detailThreadFinished);
+}
+
+QString SSLServerControlThread::createSessionKey(int socketKey, const QVariant &commandID)
+{
+    return QStringLiteral("REMOTE_%1_%2_%3")
+        .arg(std::abs(socketKey))
+        .arg(commandID.toString())
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+}
+
+void SSLServerControlThread::acceptRequest(QString threadKey, int socketKey, QVariant commandID,
+                                           QVariantList dataList, QHostAddress clientAddress)
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    const QString sessionKey = createSessionKey(socketKey, commandID);
+    {
+        QMutexLocker locker(&m_mapMutex);
+        m_sessionKeys.insert(sessionKey, threadKey);
+    }
+    emit signalAcceptRequest(sessionKey, commandID, dataList, clientAddress, threadKey);
+}
+
+bool SSLServerControlThread::sendResponse(QString sessionKey, QVariant commandID,
+                                          QVariantList dataList)
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    return sendResponseProc(sessionKey, commandID, dataList, CONNECT_TYPE_RESPONSE);
+}
+
+bool SSLServerControlThread::sendResponseDisconnect(QString sessionKey, QVariant commandID,
+                                                    QVariantList dataList)
+{
+    return sendResponseProc(sessionKey, commandID, dataList, CONNECT_TYPE_DISCONNECT);
+}
+
+void SSLServerControlThread::deleteSessionKey(const QString &sessionKey)
+{
+    QMutexLocker locker(&m_mapMutex);
+    m_sessionKeys.remove(sessionKey);
+}
+
+bool SSLServerControlThread::sendResponseProc(const QString &sessionKey, const QVariant &commandID,
+                                              const QVariantList &dataList, CONNECT_TYPE type)
+{
+    QString threadKey;
+    SSLServerCommuThread *thread = nullptr;
+    bool known = false;
+    {
+        QMutexLocker locker(&m_mapMutex);
+        const auto session = m_sessionKeys.constFind(sessionKey);
+        if (session != m_sessionKeys.constEnd()) {
+            threadKey = session.value();
+            const auto entry = m_commuThreads.constFind(threadKey);
+            known = entry != m_commuThreads.constEnd();
+            thread = known ? entry.value() : nullptr;
+        }
+    }
+    if (threadKey.isEmpty()) {
+        logMessage(Q_FUNC_INFO,
+                   QStringLiteral("[ERROR] SessionKey of SSLServerCommuThread is not found."));
+        return false;
+    }
+    if (!known) {
+        logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] SSLServerCommuThread is not found."));
+        deleteSessionKey(sessionKey);
+        return false;
+    }
+    if (!thread || !thread->isRunning()) {
+        if (thread) {
+            disconnectFromCommuThread(thread);
+            thread->wait();
+            delete thread;
+        }
+        int size;
+        {
+            QMutexLocker locker(&m_mapMutex);
+            m_commuThreads.remove(threadKey);
+            m_sessionKeys.remove(sessionKey);
+            size = m_commuThreads.size();
+        }
+        emit signalNotifyConnectedSSLSock(size);
+        logMessage(Q_FUNC_INFO,
+                   thread ? QStringLiteral("SSLServerCommuThread is not running.")
+                          : QStringLiteral("[ERROR] SSLServerCommuThread pointer is null."));
+        return false;
+    }
+
+    // Queued into the connection's own thread, where its socket lives.
+    if (type == CONNECT_TYPE_RESPONSE) {
+        QMetaObject::invokeMethod(
+            thread,
+            [thread, threadKey, commandID, dataList] {
+                thread->sendResponse(threadKey, commandID, dataList);
+            },
+            Qt::QueuedConnection);
+        logMessage(Q_FUNC_INFO, QStringLiteral("emit signalSendResponse to SSLServerCommuThread"));
+    } else {
+        // The connection thread ends itself once the reply is written.
+        QMetaObject::invokeMethod(
+            thread,
+            [thread, threadKey, commandID, dataList] {
+                thread->sendResponseStop(threadKey, commandID, dataList);
+            },
+            Qt::QueuedConnection);
+        logMessage(Q_FUNC_INFO,
+                   QStringLiteral("emit signalSendResponseDisconnect to SSLServerCommuThread"));
+    }
+    deleteSessionKey(sessionKey);
+    return true;
+}
+
+void SSLServerControlThread::detailThreadFinished(QString threadKey)
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    SSLServerCommuThread *thread = nullptr;
+    bool present = false;
+    int size = 0;
+    {
+        QMutexLocker locker(&m_mapMutex);
+        present = m_commuThreads.contains(threadKey);
+        thread = m_commuThreads.take(threadKey);
+        size = m_commuThreads.size();
+    }
+    if (present) {
+        if (thread) {
+            disconnectFromCommuThread(thread);
+            disconnect(thread, nullptr, this, nullptr);
+            if (!thread->isFinished()) {
+                thread->m_stop.store(true);
+                thread->quit();
+            }
+            // Every wait of the connection thread ends at its stop flag.
+            thread->wait();
+            delete thread;
+        }
+        emit signalNotifyConnectedSSLSock(size);
+    }
+    QMutexLocker locker(&m_mapMutex);
+    for (auto it = m_sessionKeys.begin(); it != m_sessionKeys.end();) {
+        if (it.value() == threadKey)
+            it = m_sessionKeys.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SSLServerControlThread::disconnectedSSLSock()
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    emit signalDisconnectedSSLSock();
+}
+
+void SSLServerControlThread::execAbort()
+{
+    m_aborting.store(true);
+    QMutexLocker locker(&m_mapMutex);
+    for (SSLServerCommuThread *thread : qAsConst(m_commuThreads)) {
+        if (!thread)
+            continue;
+        disconnectFromCommuThread(thread);
+        thread->m_stop.store(true);
+    }
+}
+
+void SSLServerControlThread::deleteSSLControl()
+{
+    UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    {
+        QMutexLocker locker(&m_serverMutex);
+        if (!m_sslServer)
+            return;
+        disconnect(m_sslServer, &SSLServer::signalAcceptNewConnection, this,
+                   &SSLServerControlThread::acceptNewConnection);
+        m_sslServer->close();
+        delete m_sslServer;
+        m_sslServer = nullptr;
+    }
+    // All threads are told first, so they stop side by side and the join
+    // takes about one wait step, not one per connection.
+    QStringList keys;
+    QQueue<int> pending;
+    {
+        QMutexLocker locker(&m_mapMutex);
+        keys = m_commuThreads.keys();
+        pending.swap(m_pendingHandles);
+        for (SSLServerCommuThread *thread : qAsConst(m_commuThreads)) {
+            if (thread) {
+                thread->m_stop.store(true);
+                thread->quit();
+            }
+        }
+    }
+    for (const int handle : qAsConst(pending))
+        refuseHandle(handle);
+    for (const QString &key : qAsConst(keys))
+        detailThreadFinished(key);
+    {
+        QMutexLocker locker(&m_mapMutex);
+        m_commuThreads.clear();
+        m_sessionKeys.clear();
+    }
+    emit signalNotifyConnectedSSLSock(0);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "LocalServerControlThread.h"
+#include "SSLServerSettings.h"
+
+#include <QEvent>
+#include <QHostAddress>
+#include <QMap>
+#include <QMutex>
+#include <QQueue>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QThread>
+#include <QVariant>
+#include <QVariantList>
+
+#include <atomic>
+
+class SSLServer;
+class SSLServerCommuThread;
+
+// The TLS console server: a thread whose event loop runs the listener and
+// the bookkeeping of the connection threads, one per accepted connection.
+// Requests go up under a session key per request; each reply goes back to
+// the connection its session key names. The server control object moves
+// the object into its own thread before starting it.
+class SSLServerControlThread : public QThread
+{
+    Q_OBJECT
+public:
+    enum CONNECT_TYPE
+    {
+        CONNECT_TYPE_RESPONSE = 0,
+        CONNECT_TYPE_DISCONNECT = 1
+    };
+    static constexpr int EVENT_NEW_CONNECTION = QEvent::User + 2;
+
+    explicit SSLServerControlThread(QObject *parent = nullptr);
+    ~SSLServerControlThread() override;
+
+    // All of these before start.
+    void setServerInfo(int port, const QHostAddress &address);
+    void setSettings(const SSLServerSettings &settings) { m_settings = settings; }
+    // Loads the identity once (making a self-signed one when both files are
+    // missing); true when certificate and key are loaded.
+    bool initSSL();
+
+    // While the thread runs, from the controlling thread.
+    bool isListening();
+    // Tells every connection thread to stop; the controlling thread then
+    // ends this thread's event loop and joins it.
+    void execAbort();
+
+    static QString createSessionKey(int socketKey, const QVariant &commandID);
+
+public slots:
+    bool sendResponse(QString sessionKey, QVariant commandID, QVariantList dataList);
+    bool sendResponseDisconnect(QString sessionKey, QVariant commandID, QVariantList dataList);
+
+signals:
+    // connectionKey names the TLS connection that carried the request.
+    void signalAcceptRequest(QString sessionKey, QVariant commandID, QVariantList dataList,
+                             QHostAddress clientAddress, QString connectionKey);
+    void signalDisconnectedSSLSock();
+    void signalNotifyConnectedSSLSock(int count);
+
+protected:
+    void run() override;
+    void customEvent(QEvent *event) override;
+
+private slots:
+    void deleteSSLControl();
+    void acceptNewConnection(int handle);
+    void acceptRequest(QString threadKey, int socketKey, QVariant commandID, QVariantList dataList,
+                       QHostAddress clientAddress);
+    void detailThreadFinished(QString threadKey);
+    void disconnectedSSLSock();
+
+private:
+    bool startServer();
+    bool sendResponseProc(const QString &sessionKey, const QVariant &commandID,
+                          const QVariantList &dataList, CONNECT_TYPE type);
+    void deleteSessionKey(const QString &sessionKey);
+    void connectToCommuThread(SSLServerCommuThread *thread);
+    void disconnectFromCommuThread(SSLServerCommuThread *thread);
+    static void refuseHandle(int handle);
+
+    QMutex m_mapMutex;
+    QMutex m_serverMutex;
+    QQueue<int> m_pendingHandles;
+    QMap<QString, QString> m_sessionKeys;
+    QMap<QString, SSLServerCommuThread *> m_commuThreads;
+    SSLServer *m_sslServer = nullptr;
+    int m_port = -1;
+    QHostAddress m_address{QHostAddress::Any};
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    bool m_initDone = false;
+    const QString m_threadID;
+    SSLServerSettings m_settings;
+    std::atomic<bool> m_aborting{false};
+};

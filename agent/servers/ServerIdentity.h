@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSslCertificate>
+#include <QString>
+
+// The identity of the TLS console server: its certificate and private key,
+// two PEM files. An installation makes its own pair the first time it needs
+// one, so no two agents share a key.
+class ServerIdentity
+{
+public:
+    static constexpr int RSA_BITS = 2048;
+    static constexpr int VALIDITY_DAYS = 3650;
+
+    // When neither file exists, makes a self-signed certificate for this
+    // host and its RSA key (PKCS #1 PEM, no pass phrase; key file 0600) and
+    // logs the certificate's fingerprint. True when both files exist
+    // afterwards. A lone file is left alone (false): it may be an
+    // administrator's half-finished change.
+    static bool ensureSelfSigned(const QString &certificatePath, const QString &keyPath,
+                                 QString *error = nullptr);
+
+    // "AB:CD:..." of the certificate's SHA-256 digest, as consoles pin it.
+    static QString sha256Fingerprint(const QSslCertificate &certificate);
+};

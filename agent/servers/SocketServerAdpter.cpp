@@ -1,0 +1,114 @@
+#include "SocketServerAdpter.h"
+
+#include "UIServerLog.h"
+
+namespace {
+
+void trace(const char *signature)
+{
+    UIServerLog::instance()->append(QString::fromLatin1(signature));
+}
+
+void logMessage(const char *signature, const QString &text)
+{
+    UIServerLog::instance()->message(signature, text);
+}
+
+} // namespace
+
+SocketServerAdpter::SocketServerAdpter(ISocketServerOperation *operation, QObject *parent)
+    : QObject(parent), m_pSocketSvrOp(operation)
+{
+    trace(Q_FUNC_INFO);
+    if (!m_pSocketSvrOp)
+        return;
+    m_pSocketSvrOp->initSocketServer();
+    connect(m_pSocketSvrOp, &ISocketServerOperation::signalAcceptRequest, this,
+            &SocketServerAdpter::onDataFromUIClient);
+    connect(m_pSocketSvrOp, &ISocketServerOperation::signalDisconnectedSock, this,
+            &SocketServerAdpter::disconnectedSock);
+}
+
+SocketServerAdpter::~SocketServerAdpter()
+{
+    trace(Q_FUNC_INFO);
+    if (m_pSocketSvrOp)
+        m_pSocketSvrOp->closeSocketServer();
+}
+
+void SocketServerAdpter::startSocketServer(std::string address, int port, QString localName)
+{
+    trace(Q_FUNC_INFO);
+    if (!m_pSocketSvrOp) {
+        logMessage(Q_FUNC_INFO, QStringLiteral("m_pSocketSvrOp is null"));
+        return;
+    }
+    m_pSocketSvrOp->startSocketServer(QString::fromStdString(address), port, localName);
+}
+
+void SocketServerAdpter::setRemoteAccess(bool accept)
+{
+    logMessage(Q_FUNC_INFO, QStringLiteral("setRemoteAccess %1").arg(accept ? 1 : 0));
+    if (m_pSocketSvrOp)
+        m_pSocketSvrOp->setRemoteAccess(accept);
+}
+
+void SocketServerAdpter::restartSocketServer(std::string address, int port)
+{
+    if (!m_pSocketSvrOp) {
+        logMessage(Q_FUNC_INFO, QStringLiteral("restartSocketServer is null"));
+        return;
+    }
+    logMessage(
+        Q_FUNC_INFO,
+        QStringLiteral("restartSocketServer %1 %2").arg(QString::fromStdString(address)).arg(port));
+    m_pSocketSvrOp->restartSocketServer(QString::fromStdString(address), port);
+}
+
+void SocketServerAdpter::dataToUIClient(const QString &sessionKey, QVariantList dataList,
+                                        bool disconnect)
+{
+    if (!m_pSocketSvrOp) {
+        logMessage(Q_FUNC_INFO, QStringLiteral("m_pSocketSvrOp is null"));
+        return;
+    }
+    if (disconnect)
+        m_pSocketSvrOp->sendResponseDisconnect(sessionKey, m_commandID, dataList);
+    else
+        m_pSocketSvrOp->sendResponse(sessionKey, m_commandID, dataList);
+    logMessage(Q_FUNC_INFO, QStringLiteral("currentThreadID ") + UIServerLog::threadIdText());
+}
+
+void SocketServerAdpter::onDataFromUIClient(QString sessionKey, int commandID,
+                                            QVariantList dataList, QHostAddress clientAddress,
+                                            QString connectionKey)
+{
+    trace(Q_FUNC_INFO);
+    if (!m_pUIServer) {
+        logMessage(Q_FUNC_INFO, QStringLiteral("m_pUIServer is null"));
+        return;
+    }
+    m_commandID = commandID;
+    m_clientAddress = clientAddress;
+    m_connectionKey = connectionKey;
+    logMessage(Q_FUNC_INFO, QStringLiteral("sessionKey=%1 m_commandID=%2 m_clientAddress=%3")
+                                .arg(sessionKey)
+                                .arg(m_commandID)
+                                .arg(m_clientAddress.toString()));
+    if (!m_func) {
+        logMessage(Q_FUNC_INFO, QStringLiteral("m_pUIServer is NULL or m_func is NULL"));
+        return;
+    }
+    (m_pUIServer->*m_func)(sessionKey, dataList);
+}
+
+void SocketServerAdpter::disconnectedSock()
+{
+    trace(Q_FUNC_INFO);
+    if (!m_pUIServer || !m_disconnectedfunc) {
+        logMessage(Q_FUNC_INFO,
+                   QStringLiteral("m_pUIServer is NULL or m_disconnectedfunc is NULL"));
+        return;
+    }
+    (m_pUIServer->*m_disconnectedfunc)();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ISocketServerOperation.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <string>
+
+class UIServer;
+
+// What the UI server talks to: starts, restarts and stops one console
+// server through its operation, hands each request to a member function of
+// the UI server and sends each reply back with the request's command id.
+class SocketServerAdpter : public QObject
+{
+    Q_OBJECT
+public:
+    using RequestCallback = void (UIServer::*)(const QString &sessionKey,
+                                               const QVariantList &dataList);
+    using DisconnectedCallback = void (UIServer::*)();
+
+    SocketServerAdpter(ISocketServerOperation *operation, QObject *parent = nullptr);
+    ~SocketServerAdpter() override;
+
+    void setUIServer(UIServer *server) { m_pUIServer = server; }
+    void setCallback(RequestCallback callback) { m_func = callback; }
+    void setCallbackDisconnected(DisconnectedCallback callback) { m_disconnectedfunc = callback; }
+
+    void startSocketServer(std::string address, int port, QString localName);
+    void setRemoteAccess(bool accept);
+    void restartSocketServer(std::string address, int port);
+    void dataToUIClient(const QString &sessionKey, QVariantList dataList, bool disconnect);
+
+    // The connection that carried the request being handled: the session
+    // key of a local console, the connection's own key for a TLS one (a TLS
+    // session key names one request only).
+    QString connectionKey() const { return m_connectionKey; }
+
+public slots:
+    void onDataFromUIClient(QString sessionKey, int commandID, QVariantList dataList,
+                            QHostAddress clientAddress, QString connectionKey);
+    void disconnectedSock();
+
+private:
+    ISocketServerOperation *m_pSocketSvrOp;
+    UIServer *m_pUIServer = nullptr;
+    int m_commandID = 0;
+    QHostAddress m_clientAddress;
+    QString m_connectionKey;
+    RequestCallback m_func = nullptr;
+    DisconnectedCallback m_disconnectedfunc = nullptr;
+};
