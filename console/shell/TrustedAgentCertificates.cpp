@@ -15,9 +15,12 @@ QString TrustedAgentCertificates::folder()
     const std::string iniDir = dirs->getCustomIniDirPath(CommonDirUtils::DIR_NAME_INIT);
     QString result = QString::fromStdString(dirs->concatPath(iniDir, DEFAULT_DIR_NAME));
 
-    SettingFileAccess settings;
-    if (settings.isFileExists(SETTING_FILE_NAME) != 0)
+    // Looked for without the settings reader, which would create the file.
+    const QString settingsFile =
+        QString::fromStdString(dirs->concatPath(iniDir, SETTING_FILE_NAME));
+    if (!QFileInfo::exists(settingsFile))
         return result;
+    SettingFileAccess settings;
     std::map<std::string, std::string> values{{KEY_TRUSTED_CERT_DIR, std::string()}};
     if (settings.readFileData(SETTING_FILE_NAME, GROUP_AGENT_TLS, &values)) {
         const auto found = values.find(KEY_TRUSTED_CERT_DIR);
