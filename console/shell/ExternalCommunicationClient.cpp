@@ -3,6 +3,8 @@
 #include "ClientControl.h"
 #include "ClientResultCodes.h"
 
+#include <QThread>
+
 ExternalCommunicationClient::ExternalCommunicationClient(QObject *parent)
     : QObject(parent), d(new Client)
 {
@@ -11,7 +13,12 @@ ExternalCommunicationClient::ExternalCommunicationClient(QObject *parent)
 
 ExternalCommunicationClient::~ExternalCommunicationClient()
 {
-    if (m_control)
+    if (!m_control)
+        return;
+    // The control and its sockets belong to the thread that made them.
+    if (m_control->thread() == QThread::currentThread())
+        delete m_control;
+    else
         m_control->deleteLater();
 }
 

@@ -23,11 +23,11 @@ LocalClient::~LocalClient()
 {
     m_abort = true;
     if (m_socket) {
+        // No signal of the socket reaches anything, so it can go with its
+        // parent right now.
         m_socket->disconnect();
         m_socket->disconnectFromServer();
-        m_socket->setParent(nullptr);
-        m_socket->deleteLater();
-        m_socket = nullptr;
+        m_socket->abort();
     }
 }
 

@@ -163,6 +163,12 @@ public:
         QMutexLocker locker(&mutex);
         return connectionCount;
     }
+    // Connections the console has closed.
+    int closed()
+    {
+        QMutexLocker locker(&mutex);
+        return closedCount;
+    }
     QSsl::SslProtocol protocol()
     {
         QMutexLocker locker(&mutex);
@@ -194,6 +200,14 @@ private:
             ++connectionCount;
         }
         connections.append(device);
+        auto countClose = [this] {
+            QMutexLocker locker(&mutex);
+            ++closedCount;
+        };
+        if (auto *socket = qobject_cast<QLocalSocket *>(device))
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, countClose);
+        else if (auto *tls = qobject_cast<QSslSocket *>(device))
+            QObject::connect(tls, &QSslSocket::disconnected, tls, countClose);
         auto *pending = new QByteArray;
         QObject::connect(device, &QObject::destroyed, [pending] { delete pending; });
         QObject::connect(device, &QIODevice::readyRead, device, [this, device, pending] {
@@ -257,6 +271,7 @@ private:
     Responder responder;
     int frameCount = 0;
     int connectionCount = 0;
+    int closedCount = 0;
     QByteArray bytes;
     QSsl::SslProtocol negotiated = QSsl::UnknownProtocol;
 };

@@ -18,6 +18,7 @@
 #include "ExternalCommunicationDataClass.h"
 #include "FakeAgent.h"
 #include "LaunchChecker.h"
+#include "MainApplication.h"
 #include "RecordMetaTypes.h"
 
 #include <QPointer>
@@ -259,6 +260,7 @@ private slots:
     void transportFailureShowsPopupBeforeTheAgentList();
     void upsCountRule();
     void failedUpsCountSendsNoRequest();
+    void closingDisconnectsBothAdapters();
 
 private:
     QTemporaryDir root{QStringLiteral("/tmp/vf-XXXXXX")};
@@ -665,6 +667,23 @@ void tst_AppFramework::failedUpsCountSendsNoRequest()
         seen << delivery.id + " " + delivery.detail;
     QCOMPARE(seen, (QStringList{"CMD_ID_CHANGE SCREEN_ID_AGENT_LIST", "CMD_ID_ERRORPOPUP 21"}));
     delete probe;
+}
+
+void tst_AppFramework::closingDisconnectsBothAdapters()
+{
+    FakeAgent agentSide;
+    QVERIFY(agentSide.listenLocal(SERVER));
+    FakeAgent searchSide;
+    QVERIFY(searchSide.listenLocal(SEARCH_SERVER));
+    auto *main = new MainApplication;
+    main->init();
+    QVERIFY(main->controller());
+    QCOMPARE(main->agentAdapter().connectToServer(QString(), 0, SERVER, 5000), 0);
+    QCOMPARE(main->searchAdapter().connectToServer(QString(), 0, SEARCH_SERVER, 5000), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(agentSide.accepted() + searchSide.accepted(), 2, 5000);
+    delete main;
+    QTRY_COMPARE_WITH_TIMEOUT(agentSide.closed(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(searchSide.closed(), 1, 5000);
 }
 
 QTEST_GUILESS_MAIN(tst_AppFramework)
