@@ -1,0 +1,67 @@
+#include "AppActionFactory.h"
+
+#include "AbstractActionObject.h"
+#include "AppInitAction.h"
+#include "ExternalCommClientAdpter.h"
+#include "GetDataAction.h"
+#include "SocketAction.h"
+
+namespace {
+
+using Maker = AbstractActionObject *(*)();
+
+template <typename Action> AbstractActionObject *make()
+{
+    return new Action(nullptr);
+}
+
+struct ActionRow
+{
+    const char *name;
+    Maker maker;
+};
+
+// In the order of creation; the screens' actions join with their screens.
+const ActionRow ACTION_TABLE[] = {
+    {"ACT_APPINIT", make<AppInitAction>},
+    {"ACT_GETDATA", make<GetDataAction>},
+    {"ACT_SOCKET", make<SocketAction>},
+};
+
+} // namespace
+
+AppActionFactory::AppActionFactory(QObject *parent) : AbstractActionFactory(parent) {}
+
+AppActionFactory::AppActionFactory(DataClassController *dataClasses,
+                                   ExternalCommClientAdpter *agentAdapter,
+                                   ExternalCommClientAdpter *searchAdapter, QObject *parent)
+    : AbstractActionFactory(parent), m_agentAdapter(agentAdapter), m_searchAdapter(searchAdapter),
+      m_dataClasses(dataClasses)
+{
+    for (const ActionRow &row : ACTION_TABLE)
+        actions.insert(QByteArray(row.name), row.maker());
+}
+
+AppActionFactory::~AppActionFactory()
+{
+    if (m_searchAdapter)
+        m_searchAdapter->disconnectFromServer();
+    for (AbstractActionObject *action : qAsConst(actions)) {
+        if (!handedOut.contains(action))
+            delete action;
+    }
+    actions.clear();
+}
+
+AbstractActionObject *AppActionFactory::createAction(QLatin1String name,
+                                                     InterfaceAppController *controller)
+{
+    const auto found = actions.constFind(QByteArray(name.data(), name.size()));
+    if (found == actions.constEnd())
+        return nullptr;
+    const QByteArray &ownName = found.key();
+    found.value()->initParam(QLatin1String(ownName.constData(), ownName.size()), controller,
+                             m_dataClasses, m_agentAdapter, m_searchAdapter);
+    handedOut.insert(found.value());
+    return found.value();
+}

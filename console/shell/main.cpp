@@ -1,0 +1,32 @@
+#include "ImportTranslation.h"
+#include "Manualpathfile.h"
+#include "Monivo.h"
+#include "ScopedQDebugRecorder.h"
+
+#include <QCoreApplication>
+#include <QtQml>
+
+#include <memory>
+#include <vector>
+
+int main(int argc, char *argv[])
+{
+    qmlRegisterType<Manualpathfile>("Manualpathfile", 1, 0, "Manualpathfile");
+    DiagUtil::ScopedQDebugRecorder recorder("Monivo", 28);
+
+    int exitCode = -1;
+    {
+        Monivo application(argc, argv);
+        std::vector<std::unique_ptr<ImportTranslation>> translators;
+        for (const char *prefix : {"Monivo_", "qt_", "logResource_"}) {
+            auto translator = std::make_unique<ImportTranslation>();
+            if (translator->init(QString::fromLatin1(prefix)))
+                QCoreApplication::installTranslator(translator.get());
+            translators.push_back(std::move(translator));
+        }
+        if (application.init(QString::fromLatin1(Monivo::MONIVO_LOCAL_ACCESS_SERVER)))
+            exitCode = application.start();
+        translators.clear();
+    }
+    return exitCode;
+}
