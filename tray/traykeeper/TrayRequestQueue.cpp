@@ -19,16 +19,35 @@ bool TrayRequestQueue::post(std::function<void()> work)
 {
     if (!accepting)
         return false;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        pending.push_back(std::move(work));
+    }
     return QMetaObject::invokeMethod(
-        context,
-        [this, work = std::move(work)] {
-            if (!accepting)
-                return;
-            ++running;
-            work();
-            --running;
-        },
-        Qt::QueuedConnection);
+        context, [this] { drain(); }, Qt::QueuedConnection);
+}
+
+void TrayRequestQueue::drain()
+{
+    // A request waiting for its reply runs a local event loop, which would
+    // call this again: the outer call goes on with the queue afterwards.
+    if (draining)
+        return;
+    draining = true;
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (pending.empty() || !accepting)
+                break;
+            work = std::move(pending.front());
+            pending.pop_front();
+        }
+        busy = true;
+        work();
+        busy = false;
+    }
+    draining = false;
 }
 
 void TrayRequestQueue::stop(int waitMs)
@@ -39,7 +58,7 @@ void TrayRequestQueue::stop(int waitMs)
     // Ending the event loop under a request would make its wait spin until
     // its own deadline, so a running item is given its chance first.
     QDeadlineTimer deadline(waitMs);
-    while (running > 0 && !deadline.hasExpired())
+    while (busy && !deadline.hasExpired())
         QThread::msleep(10);
     thread.quit();
     // An idle loop ends at once; the floor only keeps an expired deadline

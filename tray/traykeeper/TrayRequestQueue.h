@@ -4,12 +4,15 @@
 #include <QThread>
 
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <mutex>
 
 // Runs posted work one item after the other, in the order posted, on a
 // thread of its own with a Qt event loop (the local-socket requests to the
 // agent need one). Work may be posted from any thread, including the pipe's
-// reader thread.
+// reader thread. An item that waits in a local event loop does not let the
+// next item start inside it.
 class TrayRequestQueue
 {
 public:
@@ -25,8 +28,14 @@ public:
     void stop(int waitMs);
 
 private:
+    // On the queue's thread: runs what is queued, unless it already runs.
+    void drain();
+
     QThread thread;
     QObject *context = nullptr;
+    std::mutex lock;
+    std::deque<std::function<void()>> pending;
+    bool draining = false;
     std::atomic<bool> accepting{true};
-    std::atomic<int> running{0};
+    std::atomic<bool> busy{false};
 };

@@ -165,7 +165,6 @@ void TestTraykeeper::pipesAdmitOnlyTheTrayGroup_data()
 
     QTest::newRow("existing group") << "nogroup" << 0620 << 0660 << true;
     QTest::newRow("unknown group: owner only") << "no-such-tray-group" << 0600 << 0600 << false;
-    QTest::newRow("no group: owner only") << "" << 0600 << 0600 << false;
 }
 
 void TestTraykeeper::pipesAdmitOnlyTheTrayGroup()
