@@ -42,6 +42,7 @@ TrayIconApplication::TrayIconApplication(int &argc, char **argv)
 TrayIconApplication::~TrayIconApplication()
 {
     qInfo("Traykeeper destructor..");
+    sentrelCtrl.stopMonitaring();
     delete signalHandler;
     signalHandler = nullptr;
     // No new requests from the tray icon, then let the running ones end.
@@ -60,6 +61,11 @@ TrayIconApplication::~TrayIconApplication()
     delete localClient;
     localClient = nullptr;
     fifo.Term();
+    if (initialised) {
+        qInfo("Stopping Sentrel..");
+        if (!sentrelCtrl.unloadService(true))
+            qWarning("Failed to stop Sentrel.");
+    }
     qInfo("Traykeeper destructor done.");
 }
 
@@ -95,6 +101,13 @@ bool TrayIconApplication::init()
         pipeAccess->apply(in, out);
     if (!fifo.Start(this))
         qWarning("Traykeeper: the tray pipes could not be opened");
+
+    sentrelCtrl.setProcessName(settings.agentProcessName());
+    sentrelCtrl.setJobLabel(settings.jobLabel());
+    sentrelCtrl.setCommandWaitMs(settings.jobCommandTimeoutMs());
+    connect(&sentrelCtrl, &SentrelCtrl::notifyServiceStatus, this,
+            &TrayIconApplication::changeServiceStatus);
+    initialised = true;
     return true;
 }
 
@@ -117,7 +130,9 @@ bool TrayIconApplication::start()
 {
     // Off the main thread, so an agent that does not answer does not hold up
     // the notices and the stop request.
-    return reportQueue->post([this] { getAgentStatus(); });
+    sentrelCtrl.startMonitaring();
+    reportQueue->post([this] { getAgentStatus(); });
+    return sentrelCtrl.loadService();
 }
 
 void TrayIconApplication::handleSigTerm()
@@ -146,6 +161,7 @@ void TrayIconApplication::acceptStop()
     }
     if (stopping.exchange(true))
         return;
+    sentrelCtrl.stopMonitaring();
     stub_acceptStop();
     qInfo("[Daemon] TrayIconApplication quit..");
     QCoreApplication::quit();
@@ -358,6 +374,8 @@ void TrayIconApplication::getAgentStatus()
         }
     }
 
+    stub_changeServiceStatus(sentrelCtrl.getCurrentServiceState());
+
     const ups_status_info ups = getUpsEvent();
     const int upsState = decimal(ups.upsStatus, &ok);
     if (ups.valid && ok) {
@@ -378,8 +396,19 @@ void TrayIconApplication::PipeClosed()
 
 void TrayIconApplication::RecvCustom(unsigned int id, unsigned int)
 {
-    if (id == TrayPipeMessage::ToDaemonGetAgentStatus)
+    switch (id) {
+    case TrayPipeMessage::ToDaemonGetAgentStatus:
         msg_getAgentSatus();
+        break;
+    case TrayPipeMessage::ToDaemonServiceStart:
+        msg_serviceStart();
+        break;
+    case TrayPipeMessage::ToDaemonServiceStop:
+        msg_serviceStop();
+        break;
+    default:
+        break;
+    }
 }
 
 void TrayIconApplication::RecvData(unsigned int id, const std::vector<char> &data)
@@ -395,6 +424,23 @@ void TrayIconApplication::msg_getAgentSatus()
 {
     qInfo("[Daemon] msg_getAgentSatus");
     reportQueue->post([this] { getAgentStatus(); });
+}
+
+void TrayIconApplication::msg_serviceStart()
+{
+    qInfo("[Daemon] msg_serviceStart");
+    reportQueue->post([this] { sentrelCtrl.startService(); });
+}
+
+void TrayIconApplication::msg_serviceStop()
+{
+    qInfo("[Daemon] msg_serviceStop");
+    reportQueue->post([this] { sentrelCtrl.stopService(); });
+}
+
+void TrayIconApplication::changeServiceStatus(int state)
+{
+    stub_changeServiceStatus(state);
 }
 
 void TrayIconApplication::msg_setShutdownStatus_sync(unsigned int cookie, shutdownWait wait)
@@ -437,6 +483,12 @@ bool TrayIconApplication::stub_acceptStop()
 {
     qInfo("[Daemon] stub_acceptStop");
     return writeCustom(TrayPipeMessage::ToTrayStop, 0);
+}
+
+bool TrayIconApplication::stub_changeServiceStatus(int state)
+{
+    qInfo("[Daemon] stub_changeServiceStatus state=%d", state);
+    return writeCustom(TrayPipeMessage::ToTrayServiceStatus, unsigned(state));
 }
 
 bool TrayIconApplication::stub_getAgentStatus_shutdownPreEvtStart()

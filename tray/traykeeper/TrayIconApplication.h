@@ -3,6 +3,7 @@
 #include "BSDSignalCallBack.h"
 #include "FifoEventObserver.h"
 #include "NamedFifo.h"
+#include "SentrelCtrl.h"
 #include "TrayAgentRecords.h"
 #include "TrayPipeMessage.h"
 #include "TraykeeperSettings.h"
@@ -37,7 +38,6 @@ class TrayIconApplication : public QCoreApplication,
     Q_OBJECT
 public:
     static constexpr const char *ARG_CMD_SPLIT_KEY = ",";
-    static constexpr const char *SENTREL_NAME = "Sentrel";
     // How long a stopping daemon lets a request to the agent finish.
     static constexpr int kQueueStopWaitMs = 3000;
     static constexpr int kOwnServerTimeoutMs = 600000;
@@ -70,6 +70,7 @@ public:
 
     // One pipe message each to the tray icon; false when none is connected.
     bool stub_acceptStop();
+    bool stub_changeServiceStatus(int state);
     bool stub_getAgentStatus_shutdownPreEvtStart();
     bool stub_updateUPSStatus(int upsState);
     bool stub_updateShutdownCountInfo(int battery, int time);
@@ -85,6 +86,8 @@ public:
 
     // The tray icon's requests, taken on the pipe's reader thread.
     void msg_getAgentSatus();
+    void msg_serviceStart();
+    void msg_serviceStop();
     void msg_setShutdownStatus_sync(unsigned int cookie, shutdownWait wait);
 
 signals:
@@ -93,6 +96,7 @@ signals:
 public slots:
     void acceptStop();
     void acceptData(const QString &clientSocketKey, QVariant cmd, QVariantList list);
+    void changeServiceStatus(int state);
     void singleSocketFinished() {}
 
 private:
@@ -131,6 +135,7 @@ private:
     TrayIconLocalSocketServer *localServer = nullptr;
     TrayIconLocalSocketClient *localClient = nullptr;
     QString ownServerName;
+    SentrelCtrl sentrelCtrl;
     Fifo::NamedFifo fifo;
     BSDSignalHandler *signalHandler = nullptr;
 
@@ -139,6 +144,9 @@ private:
     std::unique_ptr<TrayRequestQueue> reportQueue;
     std::unique_ptr<TrayRequestQueue> countdownQueue;
     std::atomic<bool> stopping{false};
+    // Set once this process became the daemon: only the daemon unloads the
+    // agent's job when it ends.
+    bool initialised = false;
     // SIGTERM sends the stop request to the daemon's own server and waits
     // for it on the main thread.
     bool inSelfRequest = false;

@@ -12,6 +12,9 @@ void TraykeeperSettings::load()
         {KEY_TRAY_GROUP, DEFAULT_TRAY_GROUP},
         {KEY_AGENT_REPLY_TIMEOUT, std::to_string(DEFAULT_AGENT_REPLY_TIMEOUT_MS)},
         {KEY_COUNTDOWN_REPLY_TIMEOUT, std::to_string(DEFAULT_COUNTDOWN_REPLY_TIMEOUT_MS)},
+        {KEY_JOB_LABEL, DEFAULT_JOB_LABEL},
+        {KEY_AGENT_PROCESS_NAME, SENTREL_NAME},
+        {KEY_JOB_COMMAND_TIMEOUT, std::to_string(DEFAULT_JOB_COMMAND_TIMEOUT_MS)},
     };
     SettingFileAccess access;
     if (!access.readFileDataOrDefault(FILE_NAME, SECTION, &values))
@@ -22,6 +25,12 @@ void TraykeeperSettings::load()
     countdownTimeoutMs =
         readTimeout(values[KEY_COUNTDOWN_REPLY_TIMEOUT], KEY_COUNTDOWN_REPLY_TIMEOUT,
                     DEFAULT_COUNTDOWN_REPLY_TIMEOUT_MS, DEFAULT_COUNTDOWN_REPLY_TIMEOUT_MS);
+    label = QString::fromStdString(values[KEY_JOB_LABEL]).trimmed();
+    processName = QString::fromStdString(values[KEY_AGENT_PROCESS_NAME]).trimmed();
+    if (processName.isEmpty())
+        processName = QString::fromLatin1(SENTREL_NAME);
+    jobTimeoutMs = readTimeout(values[KEY_JOB_COMMAND_TIMEOUT], KEY_JOB_COMMAND_TIMEOUT,
+                               DEFAULT_JOB_COMMAND_TIMEOUT_MS, DEFAULT_JOB_COMMAND_TIMEOUT_MS);
 }
 
 int TraykeeperSettings::readTimeout(const std::string &text, const char *key, int fallback,

@@ -41,7 +41,10 @@ bool RawTrayPeer::connect(int timeoutMs)
         return false;
     if (!send(frame(1, 0, 0)))
         return false;
-    return read(16, timeoutMs) == frame(1, 0, 0);
+    const QByteArray got = read(16, timeoutMs);
+    // Frames sent right after the daemon's open are kept for the next read.
+    leftover = got.mid(16);
+    return got.left(16) == frame(1, 0, 0);
 }
 
 bool RawTrayPeer::send(const QByteArray &bytes)
@@ -52,7 +55,8 @@ bool RawTrayPeer::send(const QByteArray &bytes)
 
 QByteArray RawTrayPeer::read(int size, int timeoutMs)
 {
-    QByteArray got;
+    QByteArray got = leftover;
+    leftover.clear();
     QDeadlineTimer deadline(timeoutMs);
     while (got.size() < size && !deadline.hasExpired()) {
         // Short polls with this thread's events in between: a fake agent in
@@ -103,6 +107,7 @@ QProcessEnvironment TraykeeperFixture::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VYX_ROOT", root());
+    env.insert("PATH", root() + "/stubs:" + env.value("PATH"));
     return env;
 }
 
@@ -128,8 +133,11 @@ QString TraykeeperFixture::socketPath() const
 
 bool TraykeeperFixture::writeSettings(const Values &values) const
 {
-    Values all{
-        {"VERSION", "1.0.0"}, {"AGENT_REPLY_TIMEOUT", "2000"}, {"COUNTDOWN_REPLY_TIMEOUT", "1500"}};
+    // Short waits, and not the agent process of a test running beside this.
+    Values all{{"VERSION", "1.0.0"},
+               {"AGENT_REPLY_TIMEOUT", "2000"},
+               {"COUNTDOWN_REPLY_TIMEOUT", "1500"},
+               {"AGENT_PROCESS_NAME", "NoSuchAgent"}};
     for (const auto &value : values) {
         auto it = std::find_if(all.begin(), all.end(),
                                [&](const auto &known) { return known.first == value.first; });
@@ -150,9 +158,49 @@ bool TraykeeperFixture::writeSettings(const Values &values) const
     return file.write(text) == text.size();
 }
 
+bool TraykeeperFixture::installLaunchctlStub(int exitStatus, bool hang) const
+{
+    if (!QDir().mkpath(root() + "/stubs"))
+        return false;
+    QFile stub(root() + "/stubs/launchctl");
+    if (!stub.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // Its output goes nowhere: a stub left hanging must not hold the test's.
+    stub.write(QString("#!/bin/sh\nexec >/dev/null 2>&1\necho \"$*\" >> '%1/launchctl-calls'\n"
+                       "echo $$ >> '%1/launchctl-pids'\n%2exit %3\n")
+                   .arg(root(), hang ? "exec sleep 60\n" : "")
+                   .arg(exitStatus)
+                   .toUtf8());
+    stub.close();
+    return stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+static QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList TraykeeperFixture::launchctlCalls() const
+{
+    return linesOf(root() + "/launchctl-calls");
+}
+
+QList<qint64> TraykeeperFixture::launchctlPids() const
+{
+    QList<qint64> pids;
+    for (const QString &line : linesOf(root() + "/launchctl-pids"))
+        pids.append(line.toLongLong());
+    return pids;
+}
+
 bool TraykeeperFixture::start(const QStringList &arguments)
 {
     if (!QFileInfo::exists(root() + kVersionDir + "/INI/Traykeeper.ini") && !writeSettings())
+        return false;
+    if (!QFileInfo::exists(root() + "/stubs/launchctl") && !installLaunchctlStub())
         return false;
     process.start(QStringLiteral(TRAYKEEPER_PROGRAM), arguments);
     if (!process.waitForStarted(5000))

@@ -29,6 +29,7 @@ private:
     int readFd = -1;
     int holderFd = -1;
     int writeFd = -1;
+    QByteArray leftover;
 };
 
 // One Traykeeper daemon in a private data root, which this process uses too.
@@ -50,6 +51,12 @@ public:
     // The daemon's settings file, written before it starts. Short agent
     // waits unless given otherwise.
     bool writeSettings(const Values &values = {}) const;
+    // The launchctl first on the daemon's PATH: it appends its arguments to
+    // launchctlCalls() and exits with the given status, or never ends.
+    bool installLaunchctlStub(int exitStatus = 0, bool hang = false) const;
+    QStringList launchctlCalls() const;
+    // The pids the stub has run as.
+    QList<qint64> launchctlPids() const;
     // Starts the daemon and waits for its pipes and its server.
     bool start(const QStringList &arguments = {});
     QProcess &daemon() { return process; }

@@ -25,6 +25,19 @@ ino_t inodeOf(const QString &path)
     return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// What the peer gets up to the pipe's close, without the job state that the
+// daemon's own report at its start may have sent once the peer was there.
+QByteArray framesUntilClose(RawTrayPeer *peer)
+{
+    QByteArray got;
+    QDeadlineTimer deadline(5000);
+    while (!got.endsWith(frame(2, 0, 0)) && !deadline.hasExpired())
+        got += peer->read(got.size() + 16, 100);
+    if (got.startsWith(frame(4, 1, 0)))
+        got.remove(0, 16);
+    return got;
+}
+
 } // namespace
 
 class TestTraykeeper : public QObject
@@ -65,7 +78,7 @@ void TestTraykeeper::stopsAndCleansUp()
     }
     QCOMPARE(fixture.waitForExit(), 0);
     // The stop notice, then the pipe's close.
-    QCOMPARE(peer.read(32), frame(4, 0, 0) + frame(2, 0, 0));
+    QCOMPARE(framesUntilClose(&peer), frame(4, 0, 0) + frame(2, 0, 0));
     QVERIFY(!QFileInfo::exists(fixture.pipeIn()));
     QVERIFY(!QFileInfo::exists(fixture.pipeOut()));
     QVERIFY(!QFileInfo::exists(fixture.socketPath()));
@@ -103,7 +116,7 @@ void TestTraykeeper::secondStartLeavesTheFirstAlone()
     // The first daemon's tray link still works.
     QCOMPARE(fixture.runSecond({"--stop"}), 255);
     QCOMPARE(fixture.waitForExit(), 0);
-    QCOMPARE(peer.read(32), frame(4, 0, 0) + frame(2, 0, 0));
+    QCOMPARE(framesUntilClose(&peer), frame(4, 0, 0) + frame(2, 0, 0));
 }
 
 void TestTraykeeper::peerOfOtherUserCannotStopIt()

@@ -280,16 +280,20 @@ void TestTrayRelay::stateReport_data()
     };
     const QVariantMap failed{{KEY_COMMAND, "FAILED"}};
 
+    // The job state (custom 1) is always in the middle: no agent process
+    // of the watched name runs here.
+    const QByteArray job = frame(4, 1, 0);
     QTest::newRow("shutdown under way: no countdown message")
-        << true << countdown("1", "1", "20") << ups("0") << frame(4, 2, 0) + frame(4, 3, 0);
+        << true << countdown("1", "1", "20") << ups("0") << frame(4, 2, 0) + job + frame(4, 3, 0);
     QTest::newRow("countdown paused")
-        << true << countdown("0", "2", "37") << ups("7") << frame(4, 10, 37) + frame(4, 3, 7);
+        << true << countdown("0", "2", "37") << ups("7") << frame(4, 10, 37) + job + frame(4, 3, 7);
     QTest::newRow("countdown running without seconds")
         << true << countdown("0", "1", "") << ups("-1")
-        << frame(4, 9, 0) + frame(4, 3, 0xFFFFFFFFu);
-    QTest::newRow("no countdown") << true << countdown("0", "0", "0") << ups("3") << frame(4, 3, 3);
-    QTest::newRow("agent fails both") << true << failed << failed << QByteArray();
-    QTest::newRow("agent not running") << false << QVariantMap() << QVariantMap() << QByteArray();
+        << frame(4, 9, 0) + job + frame(4, 3, 0xFFFFFFFFu);
+    QTest::newRow("no countdown") << true << countdown("0", "0", "0") << ups("3")
+                                  << job + frame(4, 3, 3);
+    QTest::newRow("agent fails both") << true << failed << failed << job;
+    QTest::newRow("agent not running") << false << QVariantMap() << QVariantMap() << job;
 }
 
 void TestTrayRelay::stateReport()
