@@ -54,8 +54,10 @@ bool SingleLocalServer::start()
     }
 
     running = true;
-    if (connectServer())
+    if (connectServer()) {
+        emit started();
         return true;
+    }
     running = false;
     emit errorData(listenError);
     emit stop();

@@ -64,6 +64,8 @@ public slots:
 signals:
     void receiveData(const QString &key, const QVariant &command, const QVariantList &arguments);
     void errorData(const QString &text);
+    // The server listens.
+    void started();
     void stop();
     void finished();
 

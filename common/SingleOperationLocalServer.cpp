@@ -35,6 +35,7 @@ bool SingleOperationLocalServer::openServer(QString name)
 
     connect(server, &SingleLocalServer::finished, this,
             &SingleOperationLocalServer::socketFinished);
+    connect(server, &SingleLocalServer::started, this, &SingleOperationLocalServer::socketStart);
     connect(server, &SingleLocalServer::stop, this, &SingleOperationLocalServer::socketStop);
     connect(this, &SingleOperationLocalServer::svrStop, server, &SingleLocalServer::exit);
     connect(this, &SingleOperationLocalServer::svrStart, server, &SingleLocalServer::start);

@@ -12,8 +12,8 @@
 //
 // Use: openServer(name); connect requestData to the request handler and
 // answer every key with svrResponseData (now or later, on the owner's
-// thread); socketStop tells that the server could not start (getLastError
-// says why), socketFinished that it has stopped.
+// thread); socketStart tells that it listens, socketStop that it could not
+// start (getLastError says why), socketFinished that it has stopped.
 class SingleOperationLocalServer : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ signals:
     void svrStop();
     void requestData(const QString &key, const QVariant &command, const QVariantList &arguments);
     void responseData(const QString &key, QVariant command, QVariantList arguments);
+    void socketStart();
     void socketStop();
     void socketFinished();
 
