@@ -13,8 +13,8 @@ AgentQmlApplicationEngine::AgentQmlApplicationEngine(QObject *parent)
 
 bool AgentQmlApplicationEngine::isSecretItem(const QString &name)
 {
-    return name.endsWith(QLatin1String("_PASS"))
-           || name.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive);
+    return name.endsWith(QLatin1String("_PASS")) ||
+           name.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive);
 }
 
 void AgentQmlApplicationEngine::init()

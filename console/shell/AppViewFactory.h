@@ -17,10 +17,9 @@ class AppViewFactory : public AbstractViewFactory
 {
     Q_OBJECT
 public:
-    using Maker =
-        std::function<AbstractViewObject *(AgentQmlApplicationEngine *engine, QLatin1String name,
-                                           InterfaceAppController *controller,
-                                           DataClassController *dataClasses, QObject *parent)>;
+    using Maker = std::function<AbstractViewObject *(
+        AgentQmlApplicationEngine *engine, QLatin1String name, InterfaceAppController *controller,
+        DataClassController *dataClasses, QObject *parent)>;
 
     explicit AppViewFactory(QObject *parent = nullptr);
     AppViewFactory(DataClassController *dataClasses, QObject *parent = nullptr);

@@ -62,8 +62,8 @@ bool hasFunction(const QObject *object, const char *function)
 bool isWebAddress(const QString &text)
 {
     const QUrl url(text);
-    return url.isValid() && (url.scheme() == QLatin1String("http")
-                             || url.scheme() == QLatin1String("https"));
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 } // namespace
@@ -333,8 +333,8 @@ int MainView::refreshInterval() const
     const CommandClass *command = info->commandMap.value(QStringLiteral("GET_UPDATEDATA_INTERVAL"));
     if (!command)
         return 0;
-    return command->itemMap.value(QStringLiteral("ITEM_COM_SETTING_DATA_UPDATE_TIME_GET")).toInt()
-           * 1000;
+    return command->itemMap.value(QStringLiteral("ITEM_COM_SETTING_DATA_UPDATE_TIME_GET")).toInt() *
+           1000;
 }
 
 void MainView::updateTimeout()
@@ -382,8 +382,8 @@ bool MainView::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     const QDateTime now = currentTime();
-    if (m_lastKeepAlive.isNull()
-        || now.toMSecsSinceEpoch() - m_lastKeepAlive.toMSecsSinceEpoch() > KEEP_ALIVE_INTERVAL) {
+    if (m_lastKeepAlive.isNull() ||
+        now.toMSecsSinceEpoch() - m_lastKeepAlive.toMSecsSinceEpoch() > KEEP_ALIVE_INTERVAL) {
         m_lastKeepAlive = now;
         AbstractAppData empty(ConvertUtils().convToVariant(EventData()));
         AppEventTransmit::sendEventToController(QLatin1String("ACT_KEEP_ALIVE"),
@@ -437,8 +437,8 @@ void MainView::broadcast(const char *function)
     for (QObject *object : root->findChildren<QObject *>())
         objects.append(object);
     for (const QPointer<QObject> &object : qAsConst(objects)) {
-        if (object && QByteArray(object->metaObject()->className()).contains("_QMLTYPE_")
-            && hasFunction(object, function))
+        if (object && QByteArray(object->metaObject()->className()).contains("_QMLTYPE_") &&
+            hasFunction(object, function))
             QMetaObject::invokeMethod(object, function, Qt::DirectConnection);
     }
 }

@@ -39,8 +39,7 @@ const QMap<QString, QString> &displayActions()
 
 } // namespace
 
-ViewEventTransmit::ViewEventTransmit(QObject *parent)
-    : QObject(parent), m_screens(displayActions())
+ViewEventTransmit::ViewEventTransmit(QObject *parent) : QObject(parent), m_screens(displayActions())
 {
 }
 
@@ -74,8 +73,8 @@ bool ViewEventTransmit::replaceListEvent(QString screenID, QString id, int row)
                 screenID, id, row);
 }
 
-bool ViewEventTransmit::send(const QByteArray &action, const QString &screenID,
-                             const QString &data, int row)
+bool ViewEventTransmit::send(const QByteArray &action, const QString &screenID, const QString &data,
+                             int row)
 {
     if (!m_controller)
         return false;

@@ -48,9 +48,7 @@ using Reaction = std::function<bool(AbstractAppEvent *, InterfaceAppController *
 class ScriptedAction : public AbstractActionObject
 {
 public:
-    ScriptedAction(QList<Sent> *log, Reaction reaction) : log(log), reaction(std::move(reaction))
-    {
-    }
+    ScriptedAction(QList<Sent> *log, Reaction reaction) : log(log), reaction(std::move(reaction)) {}
     bool execActionEvent(AbstractAppEvent *event) override
     {
         Sent sent{event->targetName(), event->eventId(), event->senderName(), {}, {}, -1};
@@ -366,8 +364,9 @@ void MainViewTest::mirrorValueKinds()
     console.init();
 
     QCOMPARE(console.evaluate("ITEM_USER_ACCESS_AUTH === 2").toBool(), true);
-    QCOMPARE(console.evaluate("Array.isArray(ITEM_USER_ACCESS_SCREEN) && "
-                              "ITEM_USER_ACCESS_SCREEN.join(',')")
+    QCOMPARE(console
+                 .evaluate("Array.isArray(ITEM_USER_ACCESS_SCREEN) && "
+                           "ITEM_USER_ACCESS_SCREEN.join(',')")
                  .toString(),
              QString("UA_TOP,UA_VER"));
     QCOMPARE(console.evaluate("Array.isArray(" + lists[0] + ") && " + lists[0] + ".join('+')")
@@ -394,8 +393,9 @@ void MainViewTest::mirrorNeverPublishesSecrets()
             }
         }
     }
-    for (const char *name : {"ITEM_LOGIN_INPUT_PASS", "ITEM_LOGIN_PASS", "ITEM_USER_ACCESS_PASSWORD",
-                             "ITEM_SCRIPT_SETTING_LOGIN_USER_PASSWORD_GET"})
+    for (const char *name :
+         {"ITEM_LOGIN_INPUT_PASS", "ITEM_LOGIN_PASS", "ITEM_USER_ACCESS_PASSWORD",
+          "ITEM_SCRIPT_SETTING_LOGIN_USER_PASSWORD_GET"})
         QVERIFY2(secrets.contains(name), name);
     QVERIFY(published.contains("ITEM_SHUTDOWN_OPTION_BYPASS"));
 
@@ -423,35 +423,46 @@ void MainViewTest::commands_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("calls");
 
-    QTest::newRow("error popup") << "CMD_ID_ERRORPOPUP" << "text:22" << true
-                                 << QStringList{"showErrorPopup:22"};
+    QTest::newRow("error popup") << "CMD_ID_ERRORPOPUP"
+                                 << "text:22" << true << QStringList{"showErrorPopup:22"};
     QTest::newRow("error popup, not a number")
-        << "CMD_ID_ERRORPOPUP" << "text:x" << true << QStringList{"showErrorPopup:0"};
-    QTest::newRow("toast") << "CMD_ID_TOAST" << "text:5" << true << QStringList{"showToast:5"};
-    QTest::newRow("confirm") << "CMD_ID_CONFIRM" << "" << true
-                             << QStringList{"SCHEDULE.showConfirm"};
-    QTest::newRow("confirm ok") << "CMD_ID_CONFIRM_OK" << "" << true
-                                << QStringList{"SCHEDULE.showConfirmOk"};
-    QTest::newRow("reflect top page") << "CMD_ID_REFLECT" << "entry:SCREEN_ID_TOP" << true
-                                      << QStringList{"TOP.updateEventLog", "TOP.updateUpsList"};
-    QTest::newRow("reflect sensitivity list")
-        << "CMD_ID_REFLECT" << "entry:DATA_ID_GET_UPS_SENSITIVITY_LIST" << true
-        << QStringList{"UPS_SETTING.checkSensData"};
+        << "CMD_ID_ERRORPOPUP"
+        << "text:x" << true << QStringList{"showErrorPopup:0"};
+    QTest::newRow("toast") << "CMD_ID_TOAST"
+                           << "text:5" << true << QStringList{"showToast:5"};
+    QTest::newRow("confirm") << "CMD_ID_CONFIRM"
+                             << "" << true << QStringList{"SCHEDULE.showConfirm"};
+    QTest::newRow("confirm ok") << "CMD_ID_CONFIRM_OK"
+                                << "" << true << QStringList{"SCHEDULE.showConfirmOk"};
+    QTest::newRow("reflect top page")
+        << "CMD_ID_REFLECT"
+        << "entry:SCREEN_ID_TOP" << true << QStringList{"TOP.updateEventLog", "TOP.updateUpsList"};
+    QTest::newRow("reflect sensitivity list") << "CMD_ID_REFLECT"
+                                              << "entry:DATA_ID_GET_UPS_SENSITIVITY_LIST" << true
+                                              << QStringList{"UPS_SETTING.checkSensData"};
     QTest::newRow("reflect easy shutdown parameters")
-        << "CMD_ID_REFLECT" << "entry:SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY" << true
+        << "CMD_ID_REFLECT"
+        << "entry:SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY" << true
         << QStringList{"SHUTDOWN.reflectParameter"};
     QTest::newRow("reflect a screen not loaded")
-        << "CMD_ID_REFLECT" << "entry:SCREEN_ID_SCRIPT_SETTING" << true << QStringList{};
+        << "CMD_ID_REFLECT"
+        << "entry:SCREEN_ID_SCRIPT_SETTING" << true << QStringList{};
     QTest::newRow("reflect a screen without a row")
-        << "CMD_ID_REFLECT" << "entry:SCREEN_ID_EVENT_LOG" << true << QStringList{};
+        << "CMD_ID_REFLECT"
+        << "entry:SCREEN_ID_EVENT_LOG" << true << QStringList{};
     QTest::newRow("translation broadcast")
-        << "CMD_ID_SCREEN_TRANSLATE" << "" << true
-        << QStringList{"TOP.translate", "UPS_SETTING.translate", "screen.translate"};
-    QTest::newRow("list update") << "CMD_ID_LIST_UPDATE" << "" << false << QStringList{};
-    QTest::newRow("item") << "CMD_ID_ITEM" << "" << false << QStringList{};
-    QTest::newRow("change without payload") << "CMD_ID_CHANGE" << "" << false << QStringList{};
-    QTest::newRow("unknown command") << "CMD_ID_NOTHING" << "" << false << QStringList{};
-    QTest::newRow("near miss") << "CMD_ID_TOAST " << "text:5" << false << QStringList{};
+        << "CMD_ID_SCREEN_TRANSLATE"
+        << "" << true << QStringList{"TOP.translate", "UPS_SETTING.translate", "screen.translate"};
+    QTest::newRow("list update") << "CMD_ID_LIST_UPDATE"
+                                 << "" << false << QStringList{};
+    QTest::newRow("item") << "CMD_ID_ITEM"
+                          << "" << false << QStringList{};
+    QTest::newRow("change without payload") << "CMD_ID_CHANGE"
+                                            << "" << false << QStringList{};
+    QTest::newRow("unknown command") << "CMD_ID_NOTHING"
+                                     << "" << false << QStringList{};
+    QTest::newRow("near miss") << "CMD_ID_TOAST "
+                               << "text:5" << false << QStringList{};
 }
 
 void MainViewTest::commands()
@@ -569,12 +580,10 @@ void MainViewTest::transitionScreen()
 void MainViewTest::sendEventAndListEvent()
 {
     Console console;
-    console.actions->reactions.insert("ACT_REFUSING",
-                                      [](AbstractAppEvent *, InterfaceAppController *) {
-                                          return false;
-                                      });
-    QVERIFY(console.evaluate("qmlTranse.sendEvent('ACT_GETDATA', 'SCREEN_ID_EVENT_LOG', '')")
-                .toBool());
+    console.actions->reactions.insert(
+        "ACT_REFUSING", [](AbstractAppEvent *, InterfaceAppController *) { return false; });
+    QVERIFY(
+        console.evaluate("qmlTranse.sendEvent('ACT_GETDATA', 'SCREEN_ID_EVENT_LOG', '')").toBool());
     QVERIFY(console.evaluate("qmlTranse.replaceListEvent('SCREEN_ID_SCRIPT_SETTING', 'DEL', 3)")
                 .toBool());
     QVERIFY(console.evaluate("qmlTranse.sendEvent('ACT_LO\\u0000GIN', 'S', 'd')").toBool());
@@ -758,8 +767,8 @@ void MainViewTest::keepAliveOnInput()
 
     // Moves 4 s apart: one at once, the next only once more than 5000 ms
     // have passed.
-    const QList<QPair<qint64, int>> moves{{10000, 1}, {14000, 1}, {18000, 2}, {22000, 2},
-                                          {23000, 2}, {28000, 3}};
+    const QList<QPair<qint64, int>> moves{{10000, 1}, {14000, 1}, {18000, 2},
+                                          {22000, 2}, {23000, 2}, {28000, 3}};
     for (const auto &step : moves) {
         move(step.first);
         QCOMPARE(keepAlives(), step.second);
