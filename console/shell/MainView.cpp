@@ -111,13 +111,20 @@ void MainView::init()
             Qt::UniqueConnection);
     connect(&m_upsCheckTimer, &QTimer::timeout, this, [this] { updateUPSCheckTimeout(); });
 
-    // The same pages serve every language; the lookup only picks the set.
+    // One set of pages per console language (English, Japanese, Chinese);
+    // any other lookup result gives the English set.
+    static const char *const pageSets[3][3] = {
+        {DEFAULT_PRODUCT_PAGE, DEFAULT_REGISTER_PAGE, DEFAULT_HELP_PAGE},
+        {DEFAULT_PRODUCT_PAGE, DEFAULT_REGISTER_PAGE, DEFAULT_HELP_PAGE},
+        {DEFAULT_PRODUCT_PAGE, DEFAULT_REGISTER_PAGE, DEFAULT_HELP_PAGE},
+    };
     const char *languages[] = {"en", "ja", "zh-Hans"};
-    const int language = LangselDllWrapper::instance()->wrap_findCurrentLanguage(languages, 3);
-    Q_UNUSED(language)
-    const QString defaults[] = {QString::fromLatin1(DEFAULT_PRODUCT_PAGE),
-                                QString::fromLatin1(DEFAULT_REGISTER_PAGE),
-                                QString::fromLatin1(DEFAULT_HELP_PAGE)};
+    int language = LangselDllWrapper::instance()->wrap_findCurrentLanguage(languages, 3);
+    if (language != 1 && language != 2)
+        language = 0;
+    const QString defaults[] = {QString::fromLatin1(pageSets[language][0]),
+                                QString::fromLatin1(pageSets[language][1]),
+                                QString::fromLatin1(pageSets[language][2])};
     const char *keys[] = {"PAGEURL/PRODUCT_PAGE", "PAGEURL/REGISTER_PAGE", "PAGEURL/HELP_PAGE"};
     const char *properties[] = {"URL_PRODUCT_PAGE", "URL_REGISTER_PAGE", "URL_HELP_PAGE"};
 
@@ -321,7 +328,11 @@ void MainView::startRefreshIfDue()
     const DataClass *current = dictionaryEntry(m_currentScreen);
     if (!current || !current->periodicUpdate)
         return;
-    m_refreshTimer.setInterval(refreshInterval());
+    // No interval read yet: a zero timer would request updates without pause.
+    const int interval = refreshInterval();
+    if (interval <= 0)
+        return;
+    m_refreshTimer.setInterval(interval);
     m_refreshTimer.start();
 }
 

@@ -664,6 +664,9 @@ void MainViewTest::failedTopPageKeepsTheAgentList()
 void MainViewTest::sameScreenAgainAndMovingOn()
 {
     Console console;
+    // Until a display action has read the interval, nothing is refreshed.
+    console.change("SCREEN_ID_AGENT_LIST");
+    QVERIFY(!console.view()->refreshTimer().isActive());
     console.dictionary.setDataClassVar("ITEM_COM_SETTING_DATA_UPDATE_TIME_GET", 1);
     console.change("SCREEN_ID_AGENT_LIST");
     QVERIFY(console.view()->refreshTimer().isActive());
