@@ -109,7 +109,8 @@ void MainView::init()
     m_upsCheckTimer.setSingleShot(false);
     connect(&m_refreshTimer, &QTimer::timeout, this, &MainView::updateTimeout,
             Qt::UniqueConnection);
-    connect(&m_upsCheckTimer, &QTimer::timeout, this, [this] { updateUPSCheckTimeout(); });
+    connect(&m_upsCheckTimer, SIGNAL(timeout()), this, SLOT(updateUPSCheckTimeout()),
+            Qt::UniqueConnection);
 
     // One set of pages per console language (English, Japanese, Chinese);
     // any other lookup result gives the English set.
