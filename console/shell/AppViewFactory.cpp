@@ -1,5 +1,7 @@
 #include "AppViewFactory.h"
 
+#include "MainView.h"
+
 AppViewFactory::AppViewFactory(QObject *parent) : AbstractViewFactory(parent) {}
 
 AppViewFactory::AppViewFactory(DataClassController *dataClasses, QObject *parent)
@@ -9,8 +11,14 @@ AppViewFactory::AppViewFactory(DataClassController *dataClasses, QObject *parent
 
 const QMap<QByteArray, AppViewFactory::Maker> &AppViewFactory::viewTable()
 {
-    // "VIEW_MAIN" joins with the main view.
-    static const QMap<QByteArray, Maker> table;
+    static const QMap<QByteArray, Maker> table{
+        {QByteArray("VIEW_MAIN"),
+         [](AgentQmlApplicationEngine *engine, QLatin1String name,
+            InterfaceAppController *controller, DataClassController *dataClasses,
+            QObject *parent) -> AbstractViewObject * {
+             return new MainView(engine, name, controller, dataClasses, parent);
+         }},
+    };
     return table;
 }
 
@@ -21,7 +29,7 @@ AbstractViewObject *AppViewFactory::createViewObject(QLatin1String name,
     const auto found = viewTable().find(QByteArray(name.data(), name.size()));
     if (found == viewTable().end())
         return nullptr;
-    return found.value()(name, controller, m_dataClasses, parent);
+    return found.value()(&m_engine, name, controller, m_dataClasses, parent);
 }
 
 QLatin1String AppViewFactory::getViewParentID(QLatin1String id) const

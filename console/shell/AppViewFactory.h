@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractViewFactory.h"
+#include "AgentQmlApplicationEngine.h"
 
 #include <QByteArray>
 #include <QLatin1String>
@@ -16,9 +17,9 @@ class AppViewFactory : public AbstractViewFactory
 {
     Q_OBJECT
 public:
-    using Maker =
-        std::function<AbstractViewObject *(QLatin1String name, InterfaceAppController *controller,
-                                           DataClassController *dataClasses, QObject *parent)>;
+    using Maker = std::function<AbstractViewObject *(
+        AgentQmlApplicationEngine *engine, QLatin1String name, InterfaceAppController *controller,
+        DataClassController *dataClasses, QObject *parent)>;
 
     explicit AppViewFactory(QObject *parent = nullptr);
     AppViewFactory(DataClassController *dataClasses, QObject *parent = nullptr);
@@ -26,11 +27,14 @@ public:
     AbstractViewObject *createViewObject(QLatin1String name, InterfaceAppController *controller,
                                          QObject *parent) override;
     QLatin1String getViewParentID(QLatin1String id) const;
+    // The console's QML engine; it goes with the factory, before the views.
+    AgentQmlApplicationEngine *engine() { return &m_engine; }
 
     // The views that exist, by name.
     static const QMap<QByteArray, Maker> &viewTable();
 
 private:
+    AgentQmlApplicationEngine m_engine;
     QMap<QByteArray, QByteArray> parentIds;
     DataClassController *m_dataClasses = nullptr;
 };

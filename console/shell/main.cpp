@@ -4,6 +4,8 @@
 #include "ScopedQDebugRecorder.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickWindow>
 #include <QtQml>
 
 #include <memory>
@@ -17,6 +19,12 @@ int main(int argc, char *argv[])
     int exitCode = -1;
     {
         Monivo application(argc, argv);
+        // Windowless platforms offer no OpenGL; draw in software there
+        // unless the user chose a backend.
+        const QString platform = QGuiApplication::platformName();
+        if ((platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) &&
+            qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         std::vector<std::unique_ptr<ImportTranslation>> translators;
         for (const char *prefix : {"Monivo_", "qt_", "logResource_"}) {
             auto translator = std::make_unique<ImportTranslation>();
