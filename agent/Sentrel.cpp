@@ -9,6 +9,7 @@
 #include "EventLogComponent.h"
 #include "LocalConnection.h"
 #include "LocalIpcNames.h"
+#include "LoginController.h"
 #include "MessageGrammar.h"
 #include "OSController.h"
 #include "OutputLogController.h"
@@ -21,8 +22,11 @@
 #include "ShutdownController.h"
 #include "SingleOperationLocalClient.h"
 #include "SingleOperationLocalServer.h"
+#include "SocketServerAdpter.h"
+#include "SocketServerOperation.h"
 #include "TimerController.h"
 #include "TrayIconController.h"
+#include "UIServer.h"
 #include "UPSController.h"
 
 #include <QDebug>
@@ -66,6 +70,20 @@ Sentrel::~Sentrel()
 {
     delete signalHandler;
     signalHandler = nullptr;
+    // The console servers stop first, so no request reaches a component
+    // that is already gone.
+    delete consoleServerAdapter;
+    consoleServerAdapter = nullptr;
+    delete agentSearchServerAdapter;
+    agentSearchServerAdapter = nullptr;
+    delete consoleServerOperation;
+    consoleServerOperation = nullptr;
+    delete agentSearchServerOperation;
+    agentSearchServerOperation = nullptr;
+    delete uiServer;
+    uiServer = nullptr;
+    delete loginController;
+    loginController = nullptr;
     // These save their settings, delete their timer actions or stop their
     // threads on the way out, so they go while the bus services are still
     // there.
@@ -130,6 +148,12 @@ void Sentrel::init()
     scriptExecution = new ScriptExecution(&bus);
     outputLogController =
         new OutputLogController(&bus, [this](const QString &language) { setTranslator(language); });
+    consoleServerOperation = new SocketServerOperation;
+    agentSearchServerOperation = new SocketServerOperation;
+    consoleServerAdapter = new SocketServerAdpter(consoleServerOperation);
+    agentSearchServerAdapter = new SocketServerAdpter(agentSearchServerOperation);
+    loginController = new LoginController(&bus);
+    uiServer = new UIServer(consoleServerAdapter, agentSearchServerAdapter, &bus);
     remoteAgent = new RemoteAgent(&bus);
     componentLog = new ComponentLog(&bus);
 
