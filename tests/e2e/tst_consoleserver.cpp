@@ -50,7 +50,7 @@ private:
     // Sends one record and returns the reply's records; empty when none came.
     QList<ExternalCommunicationDataClass> exchange(QIODevice *link, const QString &dataId,
                                                    const QVariantMap &items = {},
-                                                   const QVariant &argument = QVariant());
+                                                   const QVariantMap &arguments = {});
     bool closedByAgent(QIODevice *link);
 
     AgentFixture m_agent;
@@ -103,7 +103,21 @@ std::unique_ptr<QIODevice> TestConsoleServer::connectConsoleLink(bool overTls)
     timer.start();
     while (timer.elapsed() < 15000) {
         if (overTls) {
-            if (auto socket = connectConsole(m_port, m_certificate, 3000))
+            // The agent's own certificate is pinned; it names the agent's
+            // host, which the check is made against.
+            const QList<QSslCertificate> pinned = QSslCertificate::fromPath(m_certificate);
+            if (pinned.isEmpty())
+                return nullptr;
+            auto socket = std::make_unique<QSslSocket>();
+            QSslConfiguration configuration = socket->sslConfiguration();
+            configuration.setProtocol(QSsl::TlsV1_2OrLater);
+            configuration.setCaCertificates(pinned);
+            configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            socket->setSslConfiguration(configuration);
+            socket->setPeerVerifyName(
+                pinned.first().subjectInfo(QSslCertificate::CommonName).value(0));
+            socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
+            if (socket->waitForEncrypted(3000))
                 return socket;
         } else {
             auto socket = std::make_unique<QLocalSocket>();
@@ -120,7 +134,7 @@ std::unique_ptr<QIODevice> TestConsoleServer::connectConsoleLink(bool overTls)
 QList<ExternalCommunicationDataClass> TestConsoleServer::exchange(QIODevice *link,
                                                                   const QString &dataId,
                                                                   const QVariantMap &items,
-                                                                  const QVariant &argument)
+                                                                  const QVariantMap &arguments)
 {
     QList<ExternalCommunicationDataClass> records;
     DataClass *data = m_table.dataClassMap.value(dataId);
@@ -130,8 +144,8 @@ QList<ExternalCommunicationDataClass> TestConsoleServer::exchange(QIODevice *lin
         for (auto it = items.cbegin(); it != items.cend(); ++it)
             if (command->itemMap.contains(it.key()))
                 command->itemMap[it.key()] = it.value();
-        if (argument.isValid())
-            command->argument1 = argument;
+        if (arguments.contains(command->commandName))
+            command->argument1 = arguments.value(command->commandName);
     }
     sendFrame(link, QVariant(0), {QVariant::fromValue(ExternalCommunicationDataClass(*data))});
     QVariant id;
@@ -185,10 +199,18 @@ void TestConsoleServer::consoleSession()
                         .isEmpty();
         }(),
         20000);
-    reply = exchange(console.get(), "DATA_ID_TOP_UPS_INFO", {}, QVariant(0));
+    const CommandClass first = reply.first()
+                                   .commandClassMap()
+                                   .value("GET_UPS_LIST")
+                                   .listMap.value("ITEM_UPS_LIST")
+                                   .first()
+                                   .value<CommandClass>();
+    const QString upsId = first.itemMap.value("STRUCT_UPS_ID").toString();
+    QVERIFY(!upsId.isEmpty());
+    reply = exchange(console.get(), "DATA_ID_TOP_UPS_INFO", {}, {{"GET_UPS_STATUS", upsId}});
     QCOMPARE(reply.size(), 1);
-    QCOMPARE(int(reply.first().getCommuError()), 0);
     const CommandClass status = reply.first().commandClassMap().value("GET_UPS_STATUS");
+    QCOMPARE(status.result.toInt(), 0);
     QVERIFY2(!status.itemMap.value("ITEM_UPS_INPUT_VOLTAGE").toString().isEmpty(),
              qPrintable(status.itemMap.value("ITEM_UPS_INPUT_VOLTAGE").toString()));
 
