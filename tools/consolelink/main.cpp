@@ -22,6 +22,8 @@ namespace {
 
 bool exchange(QLocalSocket *link, DataClass *data, ExternalCommunicationDataClass *reply)
 {
+    if (link->state() != QLocalSocket::ConnectedState)
+        return false;
     ConsoleLinkFrame::write(link, QVariant(0),
                             {QVariant::fromValue(ExternalCommunicationDataClass(*data))});
     const std::atomic<bool> stop{false};
@@ -90,15 +92,51 @@ int main(int argc, char **argv)
     std::printf("console: logged in as %s\n", qPrintable(args.at(1)));
     std::fflush(stdout);
 
+    // The status is asked for by the UPS's id, which the UPS list gives once
+    // the agent has found the UPS.
+    DataClass *list = table.dataClassMap.value(QStringLiteral("DATA_ID_UPS_LIST"));
     DataClass *status = table.dataClassMap.value(QStringLiteral("DATA_ID_TOP_UPS_INFO"));
-    for (CommandClass *command : status->commandMap)
-        command->argument1 = 0;
+    CommandClass *statusCommand = status->commandMap.value(QStringLiteral("GET_UPS_STATUS"));
     QElapsedTimer timer;
     timer.start();
     QString last;
+    bool linkOpen = true;
+    QString upsId;
     while (timer.elapsed() < args.at(3).toLongLong() * 1000) {
-        if (!exchange(&link, status, &reply))
+        if (upsId.isEmpty()) {
+            if (!exchange(&link, list, &reply)) {
+                linkOpen = false;
+                break;
+            }
+            const QList<QVariant> units = reply.commandClassMap()
+                                              .value(QStringLiteral("GET_UPS_LIST"))
+                                              .listMap.value(QStringLiteral("ITEM_UPS_LIST"));
+            if (!units.isEmpty()) {
+                upsId = units.first()
+                            .value<CommandClass>()
+                            .itemMap.value(QStringLiteral("STRUCT_UPS_ID"))
+                            .toString();
+                statusCommand->argument1 = upsId;
+                std::printf("console: UPS %s found\n", qPrintable(upsId));
+                std::fflush(stdout);
+            }
+            QThread::msleep(500);
+            continue;
+        }
+        if (!exchange(&link, status, &reply)) {
+            linkOpen = false;
             break;
+        }
+        // The record's other commands (battery, next shutdown, headline
+        // events) may fail alone; the status command's result counts here.
+        const int result =
+            reply.commandClassMap().value(QStringLiteral("GET_UPS_STATUS")).result.toInt();
+        if (reply.getCommuError() == -2 || reply.getCommuError() == -4 || result != 0) {
+            std::printf("console: the agent answers %d (%s)\n", int(reply.getCommuError()),
+                        reply.getCommuError() == -4 ? "shutting down" : "refused");
+            linkOpen = false;
+            break;
+        }
         const QString line = QStringLiteral("input %1 V, output %2 V, battery %3 %")
                                  .arg(item(reply, "GET_UPS_STATUS", "ITEM_UPS_INPUT_VOLTAGE"),
                                       item(reply, "GET_UPS_STATUS", "ITEM_UPS_OUTPUT_VOLUTAGE"),
@@ -109,8 +147,13 @@ int main(int argc, char **argv)
         last = line;
         QThread::msleep(1000);
     }
-    DataClass *logout = table.dataClassMap.value(QStringLiteral("DATA_ID_LOGOUT"));
-    exchange(&link, logout, &reply);
-    std::printf("console: logged out\n");
+    if (linkOpen && link.state() == QLocalSocket::ConnectedState) {
+        DataClass *logout = table.dataClassMap.value(QStringLiteral("DATA_ID_LOGOUT"));
+        exchange(&link, logout, &reply);
+        std::printf("console: logged out\n");
+    } else {
+        std::printf("console: the agent closed the link\n");
+    }
+    std::fflush(stdout);
     return 0;
 }
