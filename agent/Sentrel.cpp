@@ -30,6 +30,7 @@
 #include "UPSController.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 
@@ -168,8 +169,11 @@ void Sentrel::includeImportFile()
     CommonDirUtils *dirs = CommonDirUtils::instance();
     const QString live =
         QString::fromStdString(dirs->getCustomIniDirPath(CommonDirUtils::DIR_NAME_INIT));
-    swapInSettingsImport(QString::fromStdString(dirs->getCustomIniDirPath("INI_IMPORT")), live,
-                         QString::fromStdString(dirs->getCustomIniDirPath("INI_BK")));
+    const QString import = QString::fromStdString(dirs->getCustomIniDirPath("INI_IMPORT"));
+    if (!swapInSettingsImport(import, live,
+                              QString::fromStdString(dirs->getCustomIniDirPath("INI_BK"))) &&
+        QFileInfo(import).isDir())
+        qWarning().noquote() << "Settings import not applied; it stays pending in" << import;
 }
 
 void Sentrel::setSingleLocalSocket()
