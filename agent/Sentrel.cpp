@@ -9,6 +9,7 @@
 #include "EventLogComponent.h"
 #include "LocalConnection.h"
 #include "LocalIpcNames.h"
+#include "LoginController.h"
 #include "MessageGrammar.h"
 #include "OSController.h"
 #include "OutputLogController.h"
@@ -21,11 +22,15 @@
 #include "ShutdownController.h"
 #include "SingleOperationLocalClient.h"
 #include "SingleOperationLocalServer.h"
+#include "SocketServerAdpter.h"
+#include "SocketServerOperation.h"
 #include "TimerController.h"
 #include "TrayIconController.h"
+#include "UIServer.h"
 #include "UPSController.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 
@@ -66,6 +71,20 @@ Sentrel::~Sentrel()
 {
     delete signalHandler;
     signalHandler = nullptr;
+    // The console servers stop first, so no request reaches a component
+    // that is already gone.
+    delete consoleServerAdapter;
+    consoleServerAdapter = nullptr;
+    delete agentSearchServerAdapter;
+    agentSearchServerAdapter = nullptr;
+    delete consoleServerOperation;
+    consoleServerOperation = nullptr;
+    delete agentSearchServerOperation;
+    agentSearchServerOperation = nullptr;
+    delete uiServer;
+    uiServer = nullptr;
+    delete loginController;
+    loginController = nullptr;
     // These save their settings, delete their timer actions or stop their
     // threads on the way out, so they go while the bus services are still
     // there.
@@ -130,6 +149,12 @@ void Sentrel::init()
     scriptExecution = new ScriptExecution(&bus);
     outputLogController =
         new OutputLogController(&bus, [this](const QString &language) { setTranslator(language); });
+    consoleServerOperation = new SocketServerOperation;
+    agentSearchServerOperation = new SocketServerOperation;
+    consoleServerAdapter = new SocketServerAdpter(consoleServerOperation);
+    agentSearchServerAdapter = new SocketServerAdpter(agentSearchServerOperation);
+    loginController = new LoginController(&bus);
+    uiServer = new UIServer(consoleServerAdapter, agentSearchServerAdapter, &bus);
     remoteAgent = new RemoteAgent(&bus);
     componentLog = new ComponentLog(&bus);
 
@@ -144,8 +169,11 @@ void Sentrel::includeImportFile()
     CommonDirUtils *dirs = CommonDirUtils::instance();
     const QString live =
         QString::fromStdString(dirs->getCustomIniDirPath(CommonDirUtils::DIR_NAME_INIT));
-    swapInSettingsImport(QString::fromStdString(dirs->getCustomIniDirPath("INI_IMPORT")), live,
-                         QString::fromStdString(dirs->getCustomIniDirPath("INI_BK")));
+    const QString import = QString::fromStdString(dirs->getCustomIniDirPath("INI_IMPORT"));
+    if (!swapInSettingsImport(import, live,
+                              QString::fromStdString(dirs->getCustomIniDirPath("INI_BK"))) &&
+        QFileInfo(import).isDir())
+        qWarning().noquote() << "Settings import not applied; it stays pending in" << import;
 }
 
 void Sentrel::setSingleLocalSocket()

@@ -84,10 +84,6 @@ void SocketServerAdpter::onDataFromUIClient(QString sessionKey, int commandID,
                                             QString connectionKey)
 {
     trace(Q_FUNC_INFO);
-    if (!m_pUIServer) {
-        logMessage(Q_FUNC_INFO, QStringLiteral("m_pUIServer is null"));
-        return;
-    }
     m_commandID = commandID;
     m_clientAddress = clientAddress;
     m_connectionKey = connectionKey;
@@ -99,16 +95,16 @@ void SocketServerAdpter::onDataFromUIClient(QString sessionKey, int commandID,
         logMessage(Q_FUNC_INFO, QStringLiteral("m_pUIServer is NULL or m_func is NULL"));
         return;
     }
-    (m_pUIServer->*m_func)(sessionKey, dataList);
+    m_func(sessionKey, dataList);
 }
 
 void SocketServerAdpter::disconnectedSock()
 {
     trace(Q_FUNC_INFO);
-    if (!m_pUIServer || !m_disconnectedfunc) {
+    if (!m_disconnectedfunc) {
         logMessage(Q_FUNC_INFO,
                    QStringLiteral("m_pUIServer is NULL or m_disconnectedfunc is NULL"));
         return;
     }
-    (m_pUIServer->*m_disconnectedfunc)();
+    m_disconnectedfunc();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <string>
 
 class UIServer;
@@ -18,16 +19,19 @@ class SocketServerAdpter : public QObject
 {
     Q_OBJECT
 public:
-    using RequestCallback = void (UIServer::*)(const QString &sessionKey,
-                                               const QVariantList &dataList);
-    using DisconnectedCallback = void (UIServer::*)();
+    using RequestCallback =
+        std::function<void(const QString &sessionKey, const QVariantList &dataList)>;
+    using DisconnectedCallback = std::function<void()>;
 
     SocketServerAdpter(ISocketServerOperation *operation, QObject *parent = nullptr);
     ~SocketServerAdpter() override;
 
     void setUIServer(UIServer *server) { m_pUIServer = server; }
-    void setCallback(RequestCallback callback) { m_func = callback; }
-    void setCallbackDisconnected(DisconnectedCallback callback) { m_disconnectedfunc = callback; }
+    void setCallback(RequestCallback callback) { m_func = std::move(callback); }
+    void setCallbackDisconnected(DisconnectedCallback callback)
+    {
+        m_disconnectedfunc = std::move(callback);
+    }
 
     void startSocketServer(std::string address, int port, QString localName);
     void setRemoteAccess(bool accept);
@@ -50,6 +54,6 @@ private:
     int m_commandID = 0;
     QHostAddress m_clientAddress;
     QString m_connectionKey;
-    RequestCallback m_func = nullptr;
-    DisconnectedCallback m_disconnectedfunc = nullptr;
+    RequestCallback m_func;
+    DisconnectedCallback m_disconnectedfunc;
 };

@@ -40,6 +40,8 @@ public:
                 {"ShtdnController", "GET_SHUTDOWN_COUNT_STATUS()"},
                 {"SchedulerComponent", "GET_SCHEDULE_SHUTWARN"},
                 {"RemoteAgentController", "GET_COMMUNICATION_LEVEL"},
+                {"LoginController", "GET_UPS_CONNECTED_COUNT"},
+                {"UIServerController", "GET_NETWORKPORT(1)"},
             };
             for (const auto &[to, probe] : probes)
                 write(std::string("probe ") + probe + " -> " + ask(to, probe));

@@ -317,6 +317,8 @@ void TestSentrel::stopRequests()
                           "RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}",
                           "probe GET_SCHEDULE_SHUTWARN -> RES_GET_SCHEDULE_SHUTWARN{0}{600}",
                           "probe GET_COMMUNICATION_LEVEL -> RES_GET_COMMUNICATION_LEVEL{0}{2}",
+                          "probe GET_UPS_CONNECTED_COUNT -> STATE_IS_LOGOUT",
+                          "probe GET_NETWORKPORT(1) -> RES_GET_NETWORKPORT{0}{50001,1,0}",
                           "probe crypt -> " + QString(CryptCodec().encrypt("probe"))}));
     if (scripts == "early") // one of the two conditions alone does not quit
         QVERIFY(!agent.waitForFinished(Sentrel::QUIT_DELAY_MS + 500));

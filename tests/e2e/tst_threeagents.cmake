@@ -8,3 +8,10 @@ target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/test
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE Qt5::Network)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     AGENT_UNDER_TEST="$<TARGET_FILE:sentrel_with_host_address>")
+# A console-link client on the agent-search socket: frames from the server
+# tests' fixture, records from the protocol library.
+find_package(OpenSSL REQUIRED)
+target_sources(${VYX_TEST_TARGET} PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp)
+target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol OpenSSL::SSL OpenSSL::Crypto)

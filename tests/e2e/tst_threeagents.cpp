@@ -3,10 +3,20 @@
 // TLS port for all), all hear the broadcasts to 127.255.255.255 on one UDP
 // port. They elect one browse master, and each answers the agent-list
 // request with the same three agents; when the browse master stops, the two
-// others elect a new one and list each other.
+// others elect a new one and list each other. A console-link client on an
+// agent's agent-search socket lists the three agents without logging on.
 
 #include "AgentFixture.h"
+#include "ConsoleLinkFrame.h"
+#include "ConsoleTlsFixture.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+#include "ExternalCommunicationDataClass.h"
+#include "LocalIpcNames.h"
+#include "RecordMetaTypes.h"
 #include "RemoteAgentTlsFixture.h"
+
+#include <QLocalSocket>
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -56,6 +66,9 @@ private:
     // True once every agent of agents answers the same list, holding exactly
     // their hosts, and one browse master among them has been alone for a window.
     bool settled(const QList<int> &agents, QString *master);
+    // The hosts of the agent list that the agent-search server of agent
+    // answers a console with.
+    QStringList agentSearchList(int agent);
 
     QTemporaryDir m_pkiDir{"/tmp/vyxpkiXXXXXX"};
     RemoteAgentTlsFixture m_pki;
@@ -169,6 +182,9 @@ void TestThreeAgents::electAndReelect()
     QTRY_VERIFY_WITH_TIMEOUT(settled({0, 1, 2}, &master), kElectionBoundMs);
     const int stopped = kAddresses.indexOf(master);
     qInfo().noquote() << "browse master" << master << "lists" << hostsOf(agentList(0)).join(' ');
+    QStringList listed = agentSearchList(0);
+    listed.sort();
+    QCOMPARE(listed, kAddresses);
 
     QCOMPARE(m_agents.at(size_t(stopped))->stopAgent(), 0);
     QList<int> rest{0, 1, 2};
@@ -180,6 +196,49 @@ void TestThreeAgents::electAndReelect()
 
     for (int agent : rest)
         QCOMPARE(m_agents.at(size_t(agent))->stopAgent(), 0);
+}
+
+QStringList TestThreeAgents::agentSearchList(int agent)
+{
+    registerRecordMetaTypes();
+    // The socket lies under the agent's own root.
+    const QByteArray previousRoot = qgetenv("VYX_ROOT");
+    qputenv("VYX_ROOT", m_agents.at(size_t(agent))->root().toUtf8());
+    const QString path = MAC_TEMPORARY() + LOCAL_SERVER_NAME +
+                         QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH");
+    qputenv("VYX_ROOT", previousRoot);
+    QLocalSocket link;
+    link.connectToServer(path);
+    if (!link.waitForConnected(5000))
+        return {QStringLiteral("no connection to ") + path};
+
+    DataClassController table;
+    table.init();
+    DataClass *request = table.dataClassMap.value(QStringLiteral("DATA_ID_AGENT_LIST_DISP"));
+    ConsoleTlsFixture::sendFrame(&link, QVariant(0),
+                                 {QVariant::fromValue(ExternalCommunicationDataClass(*request))});
+    QVariant id;
+    QVariantList reply;
+    if (!ConsoleTlsFixture::readFrame(&link, &id, &reply, 10000) || reply.isEmpty())
+        return {QStringLiteral("no reply")};
+    const ExternalCommunicationDataClass record =
+        reply.first().value<ExternalCommunicationDataClass>();
+    if (record.getCommuError() != 0)
+        return {QStringLiteral("error %1").arg(int(record.getCommuError()))};
+    QStringList hosts;
+    const QList<QVariant> agents = record.commandClassMap()
+                                       .value(QStringLiteral("GET_AGENT_LIST"))
+                                       .listMap.value(QStringLiteral("ITEM_AGENT_INFO_LIST"));
+    for (const QVariant &entry : agents) {
+        const QVariantMap items = entry.value<CommandClass>().itemMap;
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            if (kAddresses.contains(it.value().toString()))
+                hosts << it.value().toString();
+    }
+    // The connection stays open for further requests.
+    if (link.state() != QLocalSocket::ConnectedState)
+        hosts << QStringLiteral("closed");
+    return hosts;
 }
 
 QTEST_GUILESS_MAIN(TestThreeAgents)

@@ -24,7 +24,7 @@ using namespace ConsoleTlsFixture;
 
 // The UI server as the adapter sees it: records each request with the
 // connection that carried it and answers it at once.
-class UIServer
+class RecordingUIServer
 {
 public:
     struct Seen
@@ -67,9 +67,10 @@ struct ConsoleServers
         operation = new SocketServerOperation;
         adapter = new SocketServerAdpter(operation);
         ui.adapter = adapter;
-        adapter->setUIServer(&ui);
-        adapter->setCallback(&UIServer::onDataFromUIClient);
-        adapter->setCallbackDisconnected(&UIServer::disconnectedSock);
+        adapter->setCallback([this](const QString &key, const QVariantList &list) {
+            ui.onDataFromUIClient(key, list);
+        });
+        adapter->setCallbackDisconnected([this] { ui.disconnectedSock(); });
         adapter->setRemoteAccess(remoteAccess);
         adapter->startSocketServer("127.0.0.1", port, LOCAL_SOCK_SVR_NAME);
     }
@@ -81,7 +82,7 @@ struct ConsoleServers
 
     SocketServerOperation *operation;
     SocketServerAdpter *adapter;
-    UIServer ui;
+    RecordingUIServer ui;
 };
 
 // Between an accept and the next listen, and before the server threads run,
@@ -255,7 +256,7 @@ void tst_SocketServerOperation::restartOnAnotherPortKeepsLocalConsoles()
     QVERIFY(remote);
     QCOMPARE(exchange(remote.get(), 0, QStringLiteral("two")),
              QVariantList{QStringLiteral("reply to two")});
-    const UIServer::Seen tls = servers.ui.seen.back();
+    const RecordingUIServer::Seen tls = servers.ui.seen.back();
     QVERIFY(tls.sessionKey.startsWith(QStringLiteral("REMOTE_")));
     QVERIFY(tls.connectionKey.startsWith(QStringLiteral("REMOTE_")));
     QVERIFY(tls.connectionKey != tls.sessionKey);

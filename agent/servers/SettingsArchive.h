@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ZipArchiver.h"
+
+#include <QString>
+
+// The agent's settings as one archive: export packs the settings files
+// into the archive (readable by its owner only, as it holds account digests
+// and script credentials); import checks the archive and stages its files in
+// the import folder, which the next agent start swaps in. Only plain
+// top-level settings files are taken: an archive holding anything else is
+// refused whole.
+class SettingsArchive
+{
+public:
+    static constexpr unsigned ARCHIVE_MODE = 0600;
+    static constexpr qint64 MAX_ENTRY_BYTES = 4 * 1024 * 1024;
+    static constexpr int MAX_ENTRIES = 256;
+
+    SettingsArchive(QString settingsDir, QString archive, QString importDir,
+                    ZipArchiver archiver = ZipArchiver());
+
+    bool exportSettings();
+    bool importSettings();
+
+    // Milliseconds since the epoch as decimal text; empty when missing.
+    static QString getLastModifiedDate(const QString &path);
+    // Deletes the file when it exists; false only when that failed.
+    static bool fileDel(const QString &path);
+    // A name the import takes: a top-level ".ini" of plain characters.
+    static bool isSettingsFileName(const QString &name);
+
+private:
+    bool copySettingsFiles(const QString &to) const;
+    bool listsOnlySettingsFiles();
+    bool stageInto(const QString &unpacked);
+
+    QString m_settingsDir;
+    QString m_archive;
+    QString m_importDir;
+    ZipArchiver m_archiver;
+};

@@ -1,0 +1,514 @@
+#include "UIServer.h"
+
+#include "AddressBuilder.h"
+#include "CommonDirUtils.h"
+#include "Connector.h"
+#include "ConsoleTransfer.h"
+#include "CredentialRedaction.h"
+#include "EscapeSequence.h"
+#include "ExternalCommunicationDataClass.h"
+#include "MessageGrammar.h"
+#include "NetworkInterface.h"
+#include "RecordMetaTypes.h"
+#include "SettingsArchive.h"
+#include "SharedConstants.h"
+#include "SocketServerAdpter.h"
+#include "UIServerLog.h"
+
+#include <QDebug>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+const std::string LOGIN_COMMAND = "LOGIN_AGENT";
+const std::string LOGIN_SUCCESS_PREFIX = "RES_LOGIN_AGENT{0}{";
+const char *const CONSOLE_SERVER_NAME = "UISERVER_SOCKETSERVER";
+const char *const AGENT_SEARCH_SERVER_NAME = "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH";
+
+void debugLog(const std::string &text)
+{
+    UIServerLog::instance()->append(QString::fromLocal8Bit(text.c_str()));
+}
+
+Address addressOf(const std::string &name)
+{
+    AddressBuilder builder;
+    builder.setInstanceName(name);
+    return builder.createAddress();
+}
+
+UIServer *self(void *context)
+{
+    return static_cast<UIServer *>(context);
+}
+
+bool isLoginText(const std::string &busText)
+{
+    ConsoleTransfer transfer;
+    return readConsoleTransfer(busText, &transfer) && transfer.name == LOGIN_COMMAND;
+}
+
+// std::stoi's reading: leading digits count, the rest is ignored; no number
+// or one out of range gives 0 and a line on standard output.
+int toIntOrZero(const std::string &text, const char *label)
+{
+    try {
+        return std::stoi(text);
+    } catch (const std::exception &error) {
+        qInfo().noquote() << label << QString::fromStdString(text) << error.what();
+        return 0;
+    }
+}
+
+std::string joinValues(const SystemInfoSettings::Group &values, const QList<std::string> &keys)
+{
+    std::string joined;
+    for (const std::string &key : keys) {
+        if (!joined.empty())
+            joined += ",";
+        const auto found = values.find(key);
+        if (found != values.end())
+            joined += found->second;
+    }
+    return joined;
+}
+
+} // namespace
+
+dispatch_table_elem *UIServer::getDispatchTable()
+{
+    static dispatch_table_elem table[] = {
+        {"IMPORT_SYSTEM_INFO", &UIServer::cmdImportSystemInfo},
+        {"EXPORT_SYSTEM_INFO", &UIServer::cmdExportSystemInfo},
+        {"GET_ADMIN_INFO", &UIServer::cmdGetAdminInfo},
+        {"SET_ADMIN_INFO(%s,%s,%s)", &UIServer::cmdSetAdminInfo},
+        {"GET_HOSTADDRESS_INFO", &UIServer::cmdGetHostAddressInfo},
+        {"GET_LOGON_TIMEOUT(%n)", &UIServer::cmdGetLogonTimeout},
+        {"GET_UPDATEDATA_INTERVAL(%n)", &UIServer::cmdGetUpdateDataInterval},
+        {"GET_NETWORKPORT(%n)", &UIServer::cmdGetNetworkPort},
+        {"SET_COM_SETTING(%n,%n,%n,%n,%n)", &UIServer::cmdSetComSetting},
+        {nullptr, nullptr},
+    };
+    return table;
+}
+
+UIServer::UIServer(SocketServerAdpter *consoleAdapter, SocketServerAdpter *agentSearchAdapter,
+                   Connector *bus)
+    : m_bus(bus), m_address(addressOf(ADDR_KEY_UISERVER_CTRL)), m_pServerAdpter(consoleAdapter),
+      m_pServerAdpterForAgentSearch(agentSearchAdapter)
+{
+    m_bus->connect(m_address, this);
+    init();
+}
+
+UIServer::~UIServer()
+{
+    m_bus->disconnect(m_address, this);
+}
+
+void UIServer::init()
+{
+    registerRecordMetaTypes();
+    initSettings();
+
+    if (m_pServerAdpter) {
+        const SystemInfoSettings::Group network = m_settings.getNetworkSettingData();
+        m_agentPort = toIntOrZero(network.at(KEY_AGENT_PORT), "Err Agent Port = ");
+        const int block =
+            toIntOrZero(network.at(KEY_IS_BLOCK_REMOTE_ACCESS), "Err Block Remote Access = ");
+        m_remoteAccessBlock = block;
+        m_pServerAdpter->setUIServer(this);
+        m_pServerAdpter->setCallback([this](const QString &key, const QVariantList &list) {
+            onDataFromUIClient(key, list);
+        });
+        m_pServerAdpter->setCallbackDisconnected([this] { disconnectedSock(); });
+        m_pServerAdpter->setRemoteAccess(block == 0);
+        m_hostIPv4 = getHostIPv4();
+        m_pServerAdpter->startSocketServer(m_hostIPv4, m_agentPort,
+                                           QString::fromLatin1(CONSOLE_SERVER_NAME));
+    }
+    if (m_pServerAdpterForAgentSearch) {
+        m_pServerAdpterForAgentSearch->setUIServer(this);
+        m_pServerAdpterForAgentSearch->setCallback(
+            [this](const QString &key, const QVariantList &list) {
+                onDataFromUIClientForAgentSearch(key, list);
+            });
+        m_pServerAdpterForAgentSearch->startSocketServer(
+            "any", 0, QString::fromLatin1(AGENT_SEARCH_SERVER_NAME));
+    }
+
+    addGetCmdMap(QStringLiteral("GET_LOGON_TIMEOUT"), "RES_GET_LOGON_TIMEOUT{%d}{%s}",
+                 {KEY_LOGOUT_TIME});
+    addGetCmdMap(QStringLiteral("GET_UPDATEDATA_INTERVAL"), "RES_GET_UPDATEDATA_INTERVAL{%d}{%s}",
+                 {KEY_DATA_UPDATE_TIME});
+    addGetCmdMap(QStringLiteral("GET_NETWORKPORT"), "RES_GET_NETWORKPORT{%d}{%s}",
+                 {KEY_AGENT_PORT, KEY_IS_BRODCAST, KEY_IS_BLOCK_REMOTE_ACCESS});
+}
+
+void UIServer::initSettings()
+{
+    m_settings.initSystemInfoSettings();
+    const SystemInfoSettings::Group admin = m_settings.getAdminInfoData();
+    const auto debug = admin.find(KEY_UI_LOG_PARAM_DEBUG);
+    UIServerLog::instance()->setOutputLogOnOff(debug == admin.end() ? std::string()
+                                                                    : debug->second);
+    notifyLogonTimeout(m_settings.getNetworkSettingData().at(KEY_LOGOUT_TIME));
+}
+
+void UIServer::notifyLogonTimeout(const std::string &minutes)
+{
+    CommunicationData reply;
+    callComp(ADDR_KEY_LOGIN_CTRL,
+             "NOTIFY_SET_TIMEOUT_VALUE(" + std::to_string(std::atoi(minutes.c_str())) + ")",
+             &reply);
+}
+
+void UIServer::addGetCmdMap(QString command, std::string replyFormat, QList<std::string> keys)
+{
+    QMap<std::string, QList<std::string>> entry;
+    entry.insert(replyFormat, keys);
+    getCmdMap.insert(command, entry);
+}
+
+std::string UIServer::getHostIPv4()
+{
+    return NetworkInterface::instance()->getHostIPv4().toLocal8Bit().toStdString();
+}
+
+int UIServer::callComp(std::string destination, std::string command, CommunicationData *reply)
+{
+    return m_bus->call(m_address, addressOf(destination), CommunicationData(command), reply);
+}
+
+void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList &dataList)
+{
+    const QString connection = m_pServerAdpter ? m_pServerAdpter->connectionKey() : sessionKey;
+    const bool foreign = !m_logonConnection.isEmpty() && m_logonConnection != connection;
+
+    QVariantList replies;
+    bool loginSucceeded = false;
+    if (foreign) {
+        // The logon is another console's: nothing of this request may run
+        // under it, and only its login is answered by the login controller.
+        replies = answerForeignConnection(dataList, &loginSucceeded);
+    } else {
+        CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
+        for (auto &entry : entries) {
+            const std::string &text = entry.second.requestText;
+            debugLog(": commandString " + redactCredentials(text));
+            CommunicationData reply;
+            if (callComp(ADDR_KEY_LOGIN_CTRL, text, &reply) < 0) {
+                qInfo("failed to call");
+                debugLog("failed to call");
+            }
+            entry.second.replyText = reply.getMessage();
+            debugLog(": respString " + redactCredentials(entry.second.replyText));
+            if (isLoginText(text) && entry.second.replyText.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
+                loginSucceeded = true;
+        }
+        replies = m_converter.convertToExternalCommunicationDataList(entries, dataList);
+    }
+
+    const bool stayConnected = m_converter.isLoginStatus(replies);
+    if (!m_pServerAdpter)
+        return;
+    if (!stayConnected) {
+        m_pServerAdpter->dataToUIClient(sessionKey, replies, true);
+    } else if (m_restartRequired) {
+        m_restartRequired = false;
+        m_pServerAdpter->dataToUIClient(sessionKey, replies, true);
+        m_pServerAdpter->setRemoteAccess(m_remoteAccessBlock == 0);
+        m_pServerAdpter->restartSocketServer(m_hostIPv4, m_agentPort);
+        disconnectedSock();
+        return;
+    } else {
+        m_pServerAdpter->dataToUIClient(sessionKey, replies, false);
+    }
+    // Only a login the controller itself accepted binds the logon.
+    if (loginSucceeded && stayConnected)
+        m_logonConnection = connection;
+}
+
+QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded)
+{
+    CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
+    for (auto &entry : entries) {
+        const std::string &text = entry.second.requestText;
+        if (!isLoginText(text)) {
+            entry.second.replyText = RESPONSE_STATE_LOGOUT;
+            continue;
+        }
+        debugLog(": commandString " + redactCredentials(text));
+        CommunicationData reply;
+        if (callComp(ADDR_KEY_LOGIN_CTRL, text, &reply) < 0)
+            qInfo("failed to call");
+        entry.second.replyText = reply.getMessage();
+        debugLog(": respString " + redactCredentials(entry.second.replyText));
+        if (entry.second.replyText.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
+            *loginSucceeded = true;
+    }
+    return m_converter.convertToExternalCommunicationDataList(entries, dataList);
+}
+
+QVariantList UIServer::onDataFromUIClientProc(const QString &, const QVariantList &dataList,
+                                              std::string destination)
+{
+    CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
+    for (auto &entry : entries) {
+        debugLog(": commandString " + redactCredentials(entry.second.requestText));
+        CommunicationData reply;
+        if (callComp(destination, entry.second.requestText, &reply) < 0) {
+            qInfo("failed to call");
+            debugLog("failed to call");
+        }
+        entry.second.replyText = reply.getMessage();
+        debugLog(": respString " + redactCredentials(entry.second.replyText));
+    }
+    return m_converter.convertToExternalCommunicationDataList(entries, dataList);
+}
+
+void UIServer::onDataFromUIClientForAgentSearch(const QString &sessionKey,
+                                                const QVariantList &dataList)
+{
+    const QVariantList replies =
+        onDataFromUIClientProc(sessionKey, dataList, ADDR_KEY_REMOTE_AGENT_CTRL);
+    if (m_pServerAdpterForAgentSearch)
+        m_pServerAdpterForAgentSearch->dataToUIClient(sessionKey, replies, false);
+}
+
+void UIServer::disconnectedSock()
+{
+    m_logonConnection.clear();
+    std::string logout;
+    writeConsoleTransfer(ADDR_KEY_LOGIN_CTRL, "LOGOUT_AGENT", &logout);
+    CommunicationData reply;
+    if (callComp(ADDR_KEY_LOGIN_CTRL, logout, &reply) < 0)
+        qInfo("failed to call");
+}
+
+CommunicationData UIServer::receive(CommunicationData request)
+{
+    m_replyData = CommunicationData();
+    const std::string text = request.getMessage();
+    qInfo().noquote() << "UIServer::received :" << QString::fromStdString(redactCredentials(text));
+    debugLog("UIServer::received : " + redactCredentials(text));
+    const int result = Dispatch(getDispatchTable(), nullptr, text, this);
+    if (result != 0) {
+        qInfo() << "ERROR :" << result;
+        debugLog("UIServer::received : Dispatch is fail");
+    } else {
+        qInfo() << "SUCCESS :" << 0;
+        debugLog("UIServer::received : Dispatch is success");
+    }
+    return m_replyData;
+}
+
+int UIServer::sendEventLog(int eventId, std::string text)
+{
+    // The text travels quoted inside the bus command: it is escaped, so no
+    // console text can end the quotes early.
+    CommunicationData reply;
+    return callComp(
+        ADDR_KEY_EVENT_LOG,
+        "EVENTLOG(" + std::to_string(eventId) + "," + EscapeSequence::encode(text) + ")", &reply);
+}
+
+int UIServer::cmdImportSystemInfo(message_header *, parameter *, void *context)
+{
+    return self(context)->execImportSystemInfo();
+}
+
+int UIServer::cmdExportSystemInfo(message_header *, parameter *, void *context)
+{
+    return self(context)->execExportSystemInfo();
+}
+
+int UIServer::cmdGetAdminInfo(message_header *, parameter *, void *context)
+{
+    return self(context)->execGetAdminInfo();
+}
+
+int UIServer::cmdSetAdminInfo(message_header *, parameter *values, void *context)
+{
+    return self(context)->execSetAdminInfo(values[0].value.text, values[1].value.text,
+                                           values[2].value.text);
+}
+
+int UIServer::cmdGetHostAddressInfo(message_header *, parameter *, void *context)
+{
+    return self(context)->execGetHostAddressInfo();
+}
+
+int UIServer::cmdGetLogonTimeout(message_header *, parameter *values, void *context)
+{
+    return self(context)->execGetFunc(QStringLiteral("GET_LOGON_TIMEOUT"), values[0].value.number);
+}
+
+int UIServer::cmdGetUpdateDataInterval(message_header *, parameter *values, void *context)
+{
+    return self(context)->execGetFunc(QStringLiteral("GET_UPDATEDATA_INTERVAL"),
+                                      values[0].value.number);
+}
+
+int UIServer::cmdGetNetworkPort(message_header *, parameter *values, void *context)
+{
+    return self(context)->execGetFunc(QStringLiteral("GET_NETWORKPORT"), values[0].value.number);
+}
+
+int UIServer::cmdSetComSetting(message_header *, parameter *values, void *context)
+{
+    return self(context)->execSetComSetting(values[0].value.number, values[1].value.number,
+                                            values[2].value.number, values[3].value.number,
+                                            values[4].value.number);
+}
+
+static SettingsArchive settingsArchive()
+{
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    const std::string iniDir = dirs->getIniDir();
+    const std::string archive = dirs->concatPath(dirs->getImportExportDir(), "APP_Settings.zip");
+    return SettingsArchive(QString::fromStdString(iniDir), QString::fromStdString(archive),
+                           QString::fromStdString(dirs->getCustomIniDirPath("INI_IMPORT")));
+}
+
+int UIServer::execExportSystemInfo()
+{
+    const int result = settingsArchive().exportSettings() ? 0 : -1;
+    m_replyData = CommunicationData("RES_EXPORT_SYSTEM_INFO{" + std::to_string(result) + "}");
+    return result;
+}
+
+int UIServer::execImportSystemInfo()
+{
+    const int result = settingsArchive().importSettings() ? 0 : -1;
+    m_replyData = CommunicationData("RES_IMPORT_SYSTEM_INFO{" + std::to_string(result) + "}");
+    return result;
+}
+
+int UIServer::execGetAdminInfo()
+{
+    m_settings.readAdminInfo();
+    const SystemInfoSettings::Group admin = m_settings.getAdminInfoData();
+    // Built without a fixed buffer, so long texts come back whole.
+    m_replyData = CommunicationData("RES_GET_ADMIN_INFO{0}{" +
+                                    EscapeSequence::encode(admin.at(KEY_ADMIN_INFO)) + "," +
+                                    EscapeSequence::encode(admin.at(KEY_LOCATION)) + "," +
+                                    EscapeSequence::encode(admin.at(KEY_TEL_NUMBER)) + "}");
+    return 0;
+}
+
+int UIServer::execSetAdminInfo(const std::string &name, const std::string &location,
+                               const std::string &telephone)
+{
+    m_settings.readAdminInfo();
+    SystemInfoSettings::Group admin = m_settings.getAdminInfoData();
+    const bool unchanged = admin[KEY_ADMIN_INFO] == name && admin[KEY_LOCATION] == location &&
+                           admin[KEY_TEL_NUMBER] == telephone;
+    admin[KEY_ADMIN_INFO] = name;
+    admin[KEY_LOCATION] = location;
+    admin[KEY_TEL_NUMBER] = telephone;
+    m_settings.setAdminInfoData(admin);
+    const bool written = m_settings.writeAdminInfo();
+    if (written && !unchanged)
+        sendEventLog(1117, "");
+    const int result = written ? 0 : -1;
+    m_replyData = CommunicationData("RES_SET_ADMIN_INFO{" + std::to_string(result) + "}");
+    return result;
+}
+
+int UIServer::execGetHostAddressInfo()
+{
+    m_hostIPv4 = getHostIPv4();
+    debugLog("getHostIPv4() " + m_hostIPv4);
+    m_replyData =
+        CommunicationData("RES_GET_HOSTADDRESS_INFO{0}{" + EscapeSequence::encode(m_hostIPv4) +
+                          "," + std::to_string(m_agentPort) + "}");
+    return 0;
+}
+
+void UIServer::selectDataType(long long n)
+{
+    if (n != 0)
+        m_settings.createDefaultNetWorkSetting();
+    else
+        m_settings.readNetworkSetting();
+}
+
+int UIServer::execGetFunc(QString command, long long n)
+{
+    selectDataType(n);
+    const QMap<std::string, QList<std::string>> entry = getCmdMap.value(command);
+    if (entry.isEmpty())
+        return -1;
+    std::string reply = entry.firstKey();
+    const std::string values = joinValues(m_settings.getNetworkSettingData(), entry.first());
+    reply.replace(reply.find("%d"), 2, "0");
+    reply.replace(reply.find("%s"), 2, values);
+    m_replyData = CommunicationData(reply);
+    return 0;
+}
+
+int UIServer::execSetComSetting(long long port, long long broadcast, long long block,
+                                long long updateTime, long long logoffTime)
+{
+    const std::pair<const std::string *, long long> arguments[] = {
+        {&KEY_AGENT_PORT, port},
+        {&KEY_IS_BRODCAST, broadcast},
+        {&KEY_IS_BLOCK_REMOTE_ACCESS, block},
+        {&KEY_DATA_UPDATE_TIME, updateTime},
+        {&KEY_LOGOUT_TIME, logoffTime},
+    };
+    // Values the console's screen never offers are refused whole.
+    for (const auto &argument : arguments) {
+        const NetworkSettingRange *range = findNetworkSettingRange(*argument.first);
+        if (range && (argument.second < range->minimum || argument.second > range->maximum)) {
+            m_replyData = CommunicationData("RES_SET_COM_SETTING{-1}");
+            return -1;
+        }
+    }
+
+    // Without a file the values go onto the defaults, so the change is kept.
+    if (m_settings.isSystemInfoNetworkSettingFileExists())
+        m_settings.readNetworkSetting();
+    else
+        m_settings.createDefaultNetWorkSetting();
+    SystemInfoSettings::Group values = m_settings.getNetworkSettingData();
+    auto differs = [&values](const std::string &key, long long value) {
+        return values[key] != std::to_string(value);
+    };
+    const bool portChanged = differs(KEY_AGENT_PORT, port);
+    const bool blockChanged = differs(KEY_IS_BLOCK_REMOTE_ACCESS, block);
+    const bool broadcastChanged = differs(KEY_IS_BRODCAST, broadcast);
+    const bool updateChanged = differs(KEY_DATA_UPDATE_TIME, updateTime);
+    const bool logoffChanged = differs(KEY_LOGOUT_TIME, logoffTime);
+    for (const auto &argument : arguments)
+        values[*argument.first] = std::to_string(argument.second);
+    m_settings.setNetworkSettingData(values);
+
+    const bool written = m_settings.writeNetworkSetting();
+    if (written) {
+        if (portChanged || blockChanged)
+            sendEventLog(1024, "");
+        if (broadcastChanged)
+            sendEventLog(1120, "");
+        if (updateChanged)
+            sendEventLog(1061, "");
+        if (logoffChanged)
+            sendEventLog(1109, "");
+        if (portChanged || broadcastChanged || blockChanged)
+            m_restartRequired = true;
+        m_agentPort = int(port);
+        m_remoteAccessBlock = int(block);
+        CommunicationData reply;
+        callComp(ADDR_KEY_LOGIN_CTRL,
+                 "NOTIFY_SET_TIMEOUT_VALUE(" + std::to_string(logoffTime) + ")", &reply);
+        const int level = port == 0 ? 2 : (broadcast == 0 ? 1 : 0);
+        callComp(ADDR_KEY_REMOTE_AGENT_CTRL,
+                 "SET_COMMUNICATION_LEVEL(" + std::to_string(level) + ")", &reply);
+    }
+    const int result = written ? 0 : -1;
+    m_replyData = CommunicationData("RES_SET_COM_SETTING{" + std::to_string(result) + "}");
+    return result;
+}

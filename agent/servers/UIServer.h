@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Address.h"
+#include "CommunicationData.h"
+#include "ConvertUIData.h"
+#include "Receivable.h"
+#include "SystemInfoSettings.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariantList>
+
+#include <string>
+
+class Connector;
+class SocketServerAdpter;
+struct dispatch_table_elem;
+struct message_header;
+struct parameter;
+
+// The bus component "UIServerController": the agent's front end for
+// consoles. Each console request becomes bus texts for the login controller
+// (agent-search requests go to the remote-agent component, without a
+// logon), and the replies go back to the console. One logon belongs to one
+// console connection. It also answers its own settings commands: the
+// administrator information, the network and logon settings, the host
+// address, and the export and import of the settings. Main thread only.
+class UIServer : public Receivable
+{
+public:
+    UIServer(SocketServerAdpter *consoleAdapter, SocketServerAdpter *agentSearchAdapter,
+             Connector *bus);
+    ~UIServer() override;
+    UIServer(const UIServer &) = delete;
+    UIServer &operator=(const UIServer &) = delete;
+
+    CommunicationData receive(CommunicationData request) override;
+
+    // Callbacks of the adapters.
+    void onDataFromUIClient(const QString &sessionKey, const QVariantList &dataList);
+    void onDataFromUIClientForAgentSearch(const QString &sessionKey, const QVariantList &dataList);
+    void disconnectedSock();
+
+    // The connection the logon belongs to; empty when none.
+    const QString &logonConnection() const { return m_logonConnection; }
+    int agentPort() const { return m_agentPort; }
+
+    static dispatch_table_elem *getDispatchTable();
+    static int cmdImportSystemInfo(message_header *, parameter *, void *context);
+    static int cmdExportSystemInfo(message_header *, parameter *, void *context);
+    static int cmdGetAdminInfo(message_header *, parameter *, void *context);
+    static int cmdSetAdminInfo(message_header *, parameter *values, void *context);
+    static int cmdGetHostAddressInfo(message_header *, parameter *, void *context);
+    static int cmdGetLogonTimeout(message_header *, parameter *values, void *context);
+    static int cmdGetUpdateDataInterval(message_header *, parameter *values, void *context);
+    static int cmdGetNetworkPort(message_header *, parameter *values, void *context);
+    static int cmdSetComSetting(message_header *, parameter *values, void *context);
+
+private:
+    void init();
+    void initSettings();
+    QVariantList onDataFromUIClientProc(const QString &sessionKey, const QVariantList &dataList,
+                                        std::string destination);
+    // Answers every command of the request "STATE_IS_LOGOUT" but its login,
+    // which alone reaches the login controller.
+    QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded);
+    int callComp(std::string destination, std::string command, CommunicationData *reply);
+    int sendEventLog(int eventId, std::string text);
+    std::string getHostIPv4();
+    void selectDataType(long long n);
+    int execGetFunc(QString command, long long n);
+    void addGetCmdMap(QString command, std::string replyFormat, QList<std::string> keys);
+
+    int execImportSystemInfo();
+    int execExportSystemInfo();
+    int execGetAdminInfo();
+    int execSetAdminInfo(const std::string &name, const std::string &location,
+                         const std::string &telephone);
+    int execGetHostAddressInfo();
+    int execSetComSetting(long long port, long long broadcast, long long block,
+                          long long updateTime, long long logoffTime);
+    void notifyLogonTimeout(const std::string &minutes);
+
+    Connector *m_bus;
+    Address m_address;
+    CommunicationData m_replyData;
+    QMap<QString, QMap<std::string, QList<std::string>>> getCmdMap;
+    SocketServerAdpter *m_pServerAdpter;
+    SocketServerAdpter *m_pServerAdpterForAgentSearch;
+    ConvertUIData m_converter;
+    SystemInfoSettings m_settings;
+    std::string m_hostIPv4;
+    int m_agentPort = 0;
+    int m_remoteAccessBlock = 0;
+    bool m_restartRequired = false;
+    QString m_logonConnection;
+};

@@ -1,0 +1,512 @@
+#include "CommonDirUtils.h"
+#include "Communication.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+#include "ExternalCommunicationDataClass.h"
+#include "LoginController.h"
+#include "LoginTestBus.h"
+#include "RecordMetaTypes.h"
+#include "SettingsArchive.h"
+#include "SocketServerAdpter.h"
+#include "SystemInfoSettings.h"
+#include "UIServer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+// The console server as the adapter sees it, without sockets: requests are
+// handed in by the test, replies and restarts are recorded.
+class FakeOperation : public ISocketServerOperation
+{
+public:
+    struct Reply
+    {
+        QString sessionKey;
+        QVariantList list;
+        bool disconnect;
+    };
+
+    void initSocketServer() override {}
+    void startSocketServer(QString, int port, QString localName) override
+    {
+        started << QStringLiteral("%1:%2").arg(localName).arg(port);
+    }
+    void setRemoteAccess(bool accept) override { remoteAccess = accept; }
+    void closeSocketServer() override {}
+    void sendResponse(QString key, int, QVariantList list) override
+    {
+        replies.push_back({key, list, false});
+    }
+    void sendResponseDisconnect(QString key, int, QVariantList list) override
+    {
+        replies.push_back({key, list, true});
+    }
+    void restartSocketServer(QString, int port) override { restarts << port; }
+    void acceptRequest(const QString &, const int &, const QVariantList &, const QHostAddress &,
+                       const QString &) override
+    {
+    }
+
+    void request(const QString &connection, const QVariantList &list)
+    {
+        emit signalAcceptRequest(connection, 0, list, QHostAddress::LocalHost, connection);
+    }
+
+    QStringList started;
+    bool remoteAccess = false;
+    std::vector<Reply> replies;
+    QList<int> restarts;
+};
+
+QString md5(const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+class TestUIServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loginBindsTheLogonToItsConnection();
+    void anotherConnectionRunsNothing_data();
+    void anotherConnectionRunsNothing();
+    void lastCloseLogsOutOnce();
+    void agentSearchNeedsNoLogon();
+
+    void setComSetting_data();
+    void setComSetting();
+    void setComSettingWithoutFileKeepsTheValues();
+    void networkPortDefaultsOrFile();
+    void adminInfo();
+    void adminInfoWriteFailureIsReported();
+
+    void exportTwice();
+    void importRefusesBadArchives_data();
+    void importRefusesBadArchives();
+    void importStagesTheSettings();
+
+private:
+    QVariant record(const QString &dataId, const QMap<QString, QVariant> &items = {});
+    QVariant login(const QString &password = QStringLiteral("admin"));
+    // The communication error of each record of the last reply.
+    QList<int> lastCodes() const;
+    std::string busCall(const std::string &text);
+    QString iniFile(const std::string &name) const;
+    QString archivePath() const;
+    QString importDir() const;
+    bool zipIn(const QString &dir, const QStringList &arguments);
+
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<Communication> bus;
+    std::unique_ptr<FakeTimerService> timer;
+    std::unique_ptr<FakeComponent> ups;
+    std::unique_ptr<FakeComponent> events;
+    std::unique_ptr<FakeComponent> remote;
+    std::unique_ptr<LoginController> controller;
+    std::unique_ptr<FakeOperation> operation;
+    std::unique_ptr<FakeOperation> searchOperation;
+    std::unique_ptr<SocketServerAdpter> adapter;
+    std::unique_ptr<SocketServerAdpter> searchAdapter;
+    std::unique_ptr<UIServer> server;
+    DataClassController table;
+};
+
+void TestUIServer::init()
+{
+    root = std::make_unique<QTemporaryDir>();
+    QVERIFY(root->isValid());
+    qputenv("VYX_ROOT", root->path().toUtf8());
+    registerRecordMetaTypes();
+    table.init();
+    bus = std::make_unique<Communication>();
+    timer = std::make_unique<FakeTimerService>(bus.get());
+    ups = std::make_unique<FakeComponent>(bus.get(), "UPSController", [](auto &) {
+        return std::string("RES_GET_UPS_LIST{0}{\"SN1\",\"USB1\",\"Model A\",1,0}");
+    });
+    events = std::make_unique<FakeComponent>(bus.get(), "EventLogComponent",
+                                             [](auto &) { return std::string("OK"); });
+    remote = std::make_unique<FakeComponent>(bus.get(), "RemoteAgentController", [](auto &) {
+        return std::string("RES_GET_AGENT_LIST{0}");
+    });
+    controller = std::make_unique<LoginController>(bus.get(), nullptr);
+    operation = std::make_unique<FakeOperation>();
+    searchOperation = std::make_unique<FakeOperation>();
+    adapter = std::make_unique<SocketServerAdpter>(operation.get());
+    searchAdapter = std::make_unique<SocketServerAdpter>(searchOperation.get());
+    server = std::make_unique<UIServer>(adapter.get(), searchAdapter.get(), bus.get());
+}
+
+void TestUIServer::cleanup()
+{
+    server.reset();
+    searchAdapter.reset();
+    adapter.reset();
+    searchOperation.reset();
+    operation.reset();
+    controller.reset();
+    remote.reset();
+    events.reset();
+    ups.reset();
+    timer.reset();
+    bus.reset();
+    root.reset();
+}
+
+QVariant TestUIServer::record(const QString &dataId, const QMap<QString, QVariant> &items)
+{
+    DataClass *data = table.dataClassMap.value(dataId);
+    if (!data)
+        return QVariant();
+    for (CommandClass *command : data->commandMap)
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            if (command->itemMap.contains(it.key()))
+                command->itemMap[it.key()] = it.value();
+    return QVariant::fromValue(ExternalCommunicationDataClass(*data));
+}
+
+QVariant TestUIServer::login(const QString &password)
+{
+    return record(QStringLiteral("DATA_ID_LOGIN"),
+                  {{QStringLiteral("ITEM_LOGIN_ID"), QStringLiteral("Admin")},
+                   {QStringLiteral("ITEM_LOGIN_PASS"), md5(password)}});
+}
+
+QList<int> TestUIServer::lastCodes() const
+{
+    QList<int> codes;
+    if (operation->replies.empty())
+        return codes;
+    for (const QVariant &element : operation->replies.back().list)
+        codes << int(element.value<ExternalCommunicationDataClass>().getCommuError());
+    return codes;
+}
+
+std::string TestUIServer::busCall(const std::string &text)
+{
+    CommunicationData reply;
+    bus->call(Address("LoginController"), Address("UIServerController"), CommunicationData(text),
+              &reply);
+    return reply.getMessage();
+}
+
+QString TestUIServer::iniFile(const std::string &name) const
+{
+    return QString::fromStdString(
+        CommonDirUtils::instance()->concatPath(CommonDirUtils::instance()->getIniDir(), name));
+}
+
+QString TestUIServer::archivePath() const
+{
+    return QString::fromStdString(CommonDirUtils::instance()->concatPath(
+        CommonDirUtils::instance()->getImportExportDir(), "APP_Settings.zip"));
+}
+
+QString TestUIServer::importDir() const
+{
+    return QString::fromStdString(CommonDirUtils::instance()->getCustomIniDirPath("INI_IMPORT"));
+}
+
+bool TestUIServer::zipIn(const QString &dir, const QStringList &arguments)
+{
+    QFile::remove(archivePath());
+    QProcess zip;
+    zip.setWorkingDirectory(dir);
+    zip.start(QStringLiteral("zip"),
+              QStringList{QStringLiteral("-q"), QStringLiteral("-y"), archivePath()} + arguments);
+    return zip.waitForFinished(10000) && zip.exitCode() == 0;
+}
+
+void TestUIServer::loginBindsTheLogonToItsConnection()
+{
+    QCOMPARE(operation->started.value(0), QStringLiteral("UISERVER_SOCKETSERVER:50001"));
+    QCOMPARE(searchOperation->started.value(0),
+             QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH:0"));
+
+    // A wrong password: the reply arrives and the connection is closed.
+    operation->request(QStringLiteral("Local_1_1"), {login(QStringLiteral("wrong"))});
+    QCOMPARE(operation->replies.back().disconnect, true);
+    QVERIFY(server->logonConnection().isEmpty());
+
+    operation->request(QStringLiteral("Local_1_1"), {login()});
+    QCOMPARE(lastCodes(), QList<int>{0});
+    QCOMPARE(operation->replies.back().disconnect, false);
+    QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
+
+    operation->request(QStringLiteral("Local_1_1"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
+    QCOMPARE(lastCodes(), QList<int>{0});
+    QCOMPARE(ups->received.size(), 1);
+}
+
+void TestUIServer::anotherConnectionRunsNothing_data()
+{
+    QTest::addColumn<bool>("withLogin");
+    QTest::addColumn<bool>("commandFirst");
+    QTest::newRow("command alone") << false << false;
+    QTest::newRow("command bundled before a login") << true << true;
+    QTest::newRow("login bundled before a command") << true << false;
+}
+
+void TestUIServer::anotherConnectionRunsNothing()
+{
+    QFETCH(bool, withLogin);
+    QFETCH(bool, commandFirst);
+    operation->request(QStringLiteral("Local_1_1"), {login()});
+    QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
+
+    QVariantList request{record(QStringLiteral("DATA_ID_UPS_LIST"))};
+    if (withLogin) {
+        if (commandFirst)
+            request.append(login(QStringLiteral("anything")));
+        else
+            request.prepend(login(QStringLiteral("anything")));
+    }
+    operation->request(QStringLiteral("Local_2_1"), request);
+    const FakeOperation::Reply reply = operation->replies.back();
+    QCOMPARE(reply.sessionKey, QStringLiteral("Local_2_1"));
+    QVERIFY(reply.disconnect);
+    QCOMPARE(ups->received.size(), 0);
+    QList<int> expected;
+    for (const QVariant &element : request)
+        expected << (element.value<ExternalCommunicationDataClass>().commandClassMap().contains(
+                         QStringLiteral("LOGIN_AGENT"))
+                         ? -5
+                         : -2);
+    QCOMPARE(lastCodes(), expected);
+    // The logon stays with the first console, which still works.
+    QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
+    QCOMPARE(QString::fromStdString(controller->currentStateName()), QStringLiteral("STATE_LOGON"));
+    operation->request(QStringLiteral("Local_1_1"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
+    QCOMPARE(lastCodes(), QList<int>{0});
+}
+
+void TestUIServer::lastCloseLogsOutOnce()
+{
+    operation->request(QStringLiteral("Local_1_1"), {login()});
+    QCOMPARE(QString::fromStdString(controller->currentStateName()), QStringLiteral("STATE_LOGON"));
+    emit operation->signalDisconnectedSock();
+    QCOMPARE(QString::fromStdString(controller->currentStateName()),
+             QStringLiteral("STATE_LOGOUT"));
+    QVERIFY(server->logonConnection().isEmpty());
+    // A new console may log on again at once.
+    operation->request(QStringLiteral("Local_3_1"), {login()});
+    QCOMPARE(server->logonConnection(), QStringLiteral("Local_3_1"));
+}
+
+void TestUIServer::agentSearchNeedsNoLogon()
+{
+    const QVariant list = record(QStringLiteral("DATA_ID_AGENT_LIST_DISP"));
+    QVERIFY(list.isValid());
+    emit searchOperation->signalAcceptRequest(QStringLiteral("Local_9_1"), 0, {list},
+                                              QHostAddress::LocalHost, QStringLiteral("Local_9_1"));
+    QCOMPARE(remote->received.value(0), QStringLiteral("GET_AGENT_LIST"));
+    QCOMPARE(searchOperation->replies.size(), size_t(1));
+    QCOMPARE(searchOperation->replies.back().disconnect, false);
+}
+
+void TestUIServer::setComSetting_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("unchanged") << "SET_COM_SETTING(50001,1,0,30,30)"
+                               << "RES_SET_COM_SETTING{0}" << QStringList()
+                               << "SET_COMMUNICATION_LEVEL(0)"
+                               << "50001,1,0";
+    QTest::newRow("update interval only")
+        << "SET_COM_SETTING(50001,1,0,20,30)"
+        << "RES_SET_COM_SETTING{0}" << QStringList{"EVENTLOG(1061,\"\")"}
+        << "SET_COMMUNICATION_LEVEL(0)"
+        << "50001,1,0";
+    QTest::newRow("broadcast off") << "SET_COM_SETTING(50001,0,0,30,30)"
+                                   << "RES_SET_COM_SETTING{0}" << QStringList{"EVENTLOG(1120,\"\")"}
+                                   << "SET_COMMUNICATION_LEVEL(1)"
+                                   << "50001,0,0";
+    QTest::newRow("port 0 and logoff")
+        << "SET_COM_SETTING(0,1,0,30,45)"
+        << "RES_SET_COM_SETTING{0}" << QStringList{"EVENTLOG(1024,\"\")", "EVENTLOG(1109,\"\")"}
+        << "SET_COMMUNICATION_LEVEL(2)"
+        << "0,1,0";
+    QTest::newRow("port out of range") << "SET_COM_SETTING(70000,1,0,30,30)"
+                                       << "RES_SET_COM_SETTING{-1}" << QStringList() << ""
+                                       << "50001,1,0";
+    QTest::newRow("logoff 0") << "SET_COM_SETTING(50001,1,0,30,0)"
+                              << "RES_SET_COM_SETTING{-1}" << QStringList() << ""
+                              << "50001,1,0";
+    QTest::newRow("huge logoff") << "SET_COM_SETTING(50001,1,0,30,40000)"
+                                 << "RES_SET_COM_SETTING{-1}" << QStringList() << ""
+                                 << "50001,1,0";
+    QTest::newRow("negative interval") << "SET_COM_SETTING(50001,1,0,-1,30)"
+                                       << "RES_SET_COM_SETTING{-1}" << QStringList() << ""
+                                       << "50001,1,0";
+}
+
+void TestUIServer::setComSetting()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, events);
+    QFETCH(QString, level);
+    QFETCH(QString, stored);
+    QCOMPARE(QString::fromStdString(busCall(command.toStdString())), reply);
+    QCOMPARE(this->events->received, events);
+    QCOMPARE(remote->received, level.isEmpty() ? QStringList() : QStringList{level});
+    QCOMPARE(QString::fromStdString(busCall("GET_NETWORKPORT(0)")),
+             QStringLiteral("RES_GET_NETWORKPORT{0}{%1}").arg(stored));
+}
+
+void TestUIServer::setComSettingWithoutFileKeepsTheValues()
+{
+    QVERIFY(QFile::remove(iniFile(SYSTEMINFO_NETWORK_SETTING_FILE_NAME)));
+    QCOMPARE(QString::fromStdString(busCall("SET_COM_SETTING(50002,1,0,30,30)")),
+             QStringLiteral("RES_SET_COM_SETTING{0}"));
+    QCOMPARE(events->received, QStringList{"EVENTLOG(1024,\"\")"});
+    QCOMPARE(QString::fromStdString(busCall("GET_NETWORKPORT(0)")),
+             QStringLiteral("RES_GET_NETWORKPORT{0}{50002,1,0}"));
+}
+
+void TestUIServer::networkPortDefaultsOrFile()
+{
+    QCOMPARE(QString::fromStdString(busCall("SET_COM_SETTING(50005,0,1,30,30)")),
+             QStringLiteral("RES_SET_COM_SETTING{0}"));
+    QCOMPARE(QString::fromStdString(busCall("GET_NETWORKPORT(1)")),
+             QStringLiteral("RES_GET_NETWORKPORT{0}{50001,1,0}"));
+    QCOMPARE(QString::fromStdString(busCall("GET_NETWORKPORT(0)")),
+             QStringLiteral("RES_GET_NETWORKPORT{0}{50005,0,1}"));
+    QCOMPARE(QString::fromStdString(busCall("GET_LOGON_TIMEOUT(0)")),
+             QStringLiteral("RES_GET_LOGON_TIMEOUT{0}{30}"));
+}
+
+void TestUIServer::adminInfo()
+{
+    // A quote in a console text stays inside its field.
+    const std::string set = "SET_ADMIN_INFO(\"Ann \\\"A\\\"\",\"Room 1\",\"123\")";
+    QCOMPARE(QString::fromStdString(busCall(set)), QStringLiteral("RES_SET_ADMIN_INFO{0}"));
+    QCOMPARE(events->received, QStringList{"EVENTLOG(1117,\"\")"});
+    QCOMPARE(QString::fromStdString(busCall("GET_ADMIN_INFO")),
+             QStringLiteral("RES_GET_ADMIN_INFO{0}{\"Ann \\\"A\\\"\",\"Room 1\",\"123\"}"));
+    // The same values again record nothing.
+    QCOMPARE(QString::fromStdString(busCall(set)), QStringLiteral("RES_SET_ADMIN_INFO{0}"));
+    QCOMPARE(events->received.size(), 1);
+}
+
+void TestUIServer::adminInfoWriteFailureIsReported()
+{
+    const QString file = iniFile(SYSTEMINFO_ADMIN_INFO_FILE_NAME);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file + QStringLiteral("/blocked")));
+    QCOMPARE(QString::fromStdString(busCall("SET_ADMIN_INFO(\"a\",\"b\",\"c\")")),
+             QStringLiteral("RES_SET_ADMIN_INFO{-1}"));
+    QVERIFY(events->received.isEmpty());
+}
+
+void TestUIServer::exportTwice()
+{
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(QString::fromStdString(busCall("EXPORT_SYSTEM_INFO")),
+                 QStringLiteral("RES_EXPORT_SYSTEM_INFO{0}"));
+        QTest::qWait(5); // two exports within one millisecond would share a time
+    }
+    struct stat info = {};
+    QCOMPARE(::stat(QFile::encodeName(archivePath()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0600));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archivePath()});
+    QVERIFY(unzip.waitForFinished(10000));
+    const QStringList entries =
+        QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(entries.contains(QStringLiteral("SystemInfoNetworkSetting.ini")),
+             qPrintable(entries.join(',')));
+    for (const QString &entry : entries)
+        QVERIFY2(!entry.contains('/'), qPrintable(entry));
+}
+
+void TestUIServer::importRefusesBadArchives_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no archive") << "none";
+    QTest::newRow("files only in a sub-folder") << "subfolder";
+    QTest::newRow("parent entry") << "parent";
+    QTest::newRow("symlink entry") << "symlink";
+    QTest::newRow("not a settings name") << "other";
+}
+
+void TestUIServer::importRefusesBadArchives()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir source;
+    QVERIFY(source.isValid());
+    const QString dir = source.path();
+    QDir().mkpath(dir + "/inner/sub");
+    auto write = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("[A]\nK=1\n") > 0;
+    };
+    QVERIFY(write(dir + "/inner/sub/a.ini"));
+    QVERIFY(write(dir + "/inner/x.ini"));
+    QVERIFY(write(dir + "/inner/run.sh"));
+    QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), dir + "/inner/link.ini"));
+    if (kind == "none")
+        QFile::remove(archivePath());
+    else if (kind == "subfolder")
+        QVERIFY(zipIn(dir + "/inner", {QStringLiteral("-r"), QStringLiteral("sub")}));
+    else if (kind == "parent")
+        QVERIFY(zipIn(dir + "/inner/sub", {QStringLiteral("a.ini"), QStringLiteral("../x.ini")}));
+    else if (kind == "symlink")
+        QVERIFY(zipIn(dir + "/inner", {QStringLiteral("x.ini"), QStringLiteral("link.ini")}));
+    else
+        QVERIFY(zipIn(dir + "/inner", {QStringLiteral("x.ini"), QStringLiteral("run.sh")}));
+
+    // A pending import stays as it was when there is no archive, and goes
+    // otherwise; nothing of a refused archive is left behind.
+    QVERIFY(QDir().mkpath(importDir()));
+    QVERIFY(write(importDir() + "/pending.ini"));
+    const QStringList liveBefore = QDir(iniFile("")).entryList(QDir::Files);
+    QCOMPARE(QString::fromStdString(busCall("IMPORT_SYSTEM_INFO")),
+             QStringLiteral("RES_IMPORT_SYSTEM_INFO{-1}"));
+    QCOMPARE(QFile::exists(importDir() + "/pending.ini"), kind == "none");
+    if (kind != "none")
+        QVERIFY(!QFileInfo::exists(importDir()));
+    QCOMPARE(QDir(iniFile("")).entryList(QDir::Files), liveBefore);
+    const QStringList leftovers =
+        QDir(QFileInfo(importDir()).absolutePath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &entry : leftovers)
+        QVERIFY2(!entry.startsWith(QLatin1String(".import")), qPrintable(entry));
+}
+
+void TestUIServer::importStagesTheSettings()
+{
+    QCOMPARE(QString::fromStdString(busCall("SET_COM_SETTING(50007,1,0,30,30)")),
+             QStringLiteral("RES_SET_COM_SETTING{0}"));
+    QCOMPARE(QString::fromStdString(busCall("EXPORT_SYSTEM_INFO")),
+             QStringLiteral("RES_EXPORT_SYSTEM_INFO{0}"));
+    QCOMPARE(QString::fromStdString(busCall("IMPORT_SYSTEM_INFO")),
+             QStringLiteral("RES_IMPORT_SYSTEM_INFO{0}"));
+    QFile staged(importDir() + "/" + QString::fromStdString(SYSTEMINFO_NETWORK_SETTING_FILE_NAME));
+    QVERIFY(staged.open(QIODevice::ReadOnly));
+    QVERIFY(staged.readAll().contains("AGENT_PORT=50007"));
+    // The running agent keeps its settings until the next start.
+    QVERIFY(QFileInfo::exists(iniFile(SYSTEMINFO_NETWORK_SETTING_FILE_NAME)));
+}
+
+QTEST_GUILESS_MAIN(TestUIServer)
+#include "tst_uiserver.moc"

@@ -1,0 +1,258 @@
+// The real agent with the UPS simulator serves console-link clients: over
+// its local socket and over TLS (its own generated certificate pinned) a
+// console logs on with the default administrator, reads the UPS list and a
+// UPS's status, changes the administrator information and reads it back,
+// keeps the logon alive and logs out; meanwhile a second connection is
+// refused without disturbing the logon.
+
+#include "AgentFixture.h"
+#include "ConsoleLinkFrame.h"
+#include "ConsoleTlsFixture.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+#include "ExternalCommunicationDataClass.h"
+#include "LocalIpcNames.h"
+#include "RecordMetaTypes.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QSslSocket>
+#include <QTest>
+
+#include <memory>
+
+using namespace ConsoleTlsFixture;
+
+namespace {
+
+QString md5(const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+class TestConsoleServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void consoleSession_data();
+    void consoleSession();
+
+private:
+    std::unique_ptr<QIODevice> connectConsoleLink(bool overTls);
+    // Sends one record and returns the reply's records; empty when none came.
+    QList<ExternalCommunicationDataClass> exchange(QIODevice *link, const QString &dataId,
+                                                   const QVariantMap &items = {},
+                                                   const QVariantMap &arguments = {});
+    bool closedByAgent(QIODevice *link);
+
+    AgentFixture m_agent;
+    DataClassController m_table;
+    quint16 m_port = 0;
+    QString m_certificate;
+};
+
+void TestConsoleServer::initTestCase()
+{
+    QVERIFY(m_agent.isValid());
+    registerRecordMetaTypes();
+    m_table.init();
+    m_port = freePort();
+    // The console server listens on the loopback interface's address.
+    QVERIFY(m_agent.writeSettings("NetworkSettings.ini", "NETWORK", {{"NIC_NAME", "lo"}}));
+    QVERIFY(m_agent.writeSettings("SystemInfoNetworkSetting.ini", "NETWORK_SETTING",
+                                  {{"AGENT_PORT", QString::number(m_port)},
+                                   {"IS_BROADCAST", "0"},
+                                   {"IS_BLOCK_REMOTE_ACCESS", "0"},
+                                   {"DATA_UPDATE_TIME", "30"},
+                                   {"LOGOUT_TIME", "30"},
+                                   {"VERSION", "1.0.0"}}));
+    // A stand-alone agent: nothing goes to the network.
+    QVERIFY(m_agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
+                                  {{"COMMUNICATION_LEVEL", "2"},
+                                   {"TCP_PORT", QString::number(freePort())},
+                                   {"UDP_PORT", QString::number(freePort())}}));
+    QVERIFY(m_agent.startWithSimulator("on-line.scn"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QDirIterator found(m_agent.root(), {"ConsoleServerCertificate.pem"}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            if (found.hasNext())
+                m_certificate = found.next();
+            return !m_certificate.isEmpty();
+        }(),
+        10000);
+}
+
+void TestConsoleServer::cleanupTestCase()
+{
+    QCOMPARE(m_agent.stopAgent(), 0);
+}
+
+std::unique_ptr<QIODevice> TestConsoleServer::connectConsoleLink(bool overTls)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+        if (overTls) {
+            // The agent's own certificate is pinned; it names the agent's
+            // host, which the check is made against.
+            const QList<QSslCertificate> pinned = QSslCertificate::fromPath(m_certificate);
+            if (pinned.isEmpty())
+                return nullptr;
+            auto socket = std::make_unique<QSslSocket>();
+            QSslConfiguration configuration = socket->sslConfiguration();
+            configuration.setProtocol(QSsl::TlsV1_2OrLater);
+            configuration.setCaCertificates(pinned);
+            configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            socket->setSslConfiguration(configuration);
+            socket->setPeerVerifyName(
+                pinned.first().subjectInfo(QSslCertificate::CommonName).value(0));
+            socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
+            if (socket->waitForEncrypted(3000))
+                return socket;
+        } else {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME +
+                                    QStringLiteral("UISERVER_SOCKETSERVER"));
+            if (socket->waitForConnected(1000))
+                return socket;
+        }
+        QTest::qWait(100);
+    }
+    return nullptr;
+}
+
+QList<ExternalCommunicationDataClass> TestConsoleServer::exchange(QIODevice *link,
+                                                                  const QString &dataId,
+                                                                  const QVariantMap &items,
+                                                                  const QVariantMap &arguments)
+{
+    QList<ExternalCommunicationDataClass> records;
+    DataClass *data = m_table.dataClassMap.value(dataId);
+    if (!data)
+        return records;
+    for (CommandClass *command : data->commandMap) {
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            if (command->itemMap.contains(it.key()))
+                command->itemMap[it.key()] = it.value();
+        if (arguments.contains(command->commandName))
+            command->argument1 = arguments.value(command->commandName);
+    }
+    sendFrame(link, QVariant(0), {QVariant::fromValue(ExternalCommunicationDataClass(*data))});
+    QVariant id;
+    QVariantList list;
+    if (!readFrame(link, &id, &list, 15000))
+        return records;
+    for (const QVariant &element : list)
+        records << element.value<ExternalCommunicationDataClass>();
+    return records;
+}
+
+bool TestConsoleServer::closedByAgent(QIODevice *link)
+{
+    if (auto *socket = qobject_cast<QAbstractSocket *>(link))
+        return waitClosed(socket, 5000);
+    auto *local = qobject_cast<QLocalSocket *>(link);
+    if (local->state() == QLocalSocket::UnconnectedState)
+        return true;
+    return local->waitForDisconnected(5000) || local->state() == QLocalSocket::UnconnectedState;
+}
+
+void TestConsoleServer::consoleSession_data()
+{
+    QTest::addColumn<bool>("overTls");
+    QTest::newRow("local socket") << false;
+    QTest::newRow("tls on 127.0.0.1") << true;
+}
+
+void TestConsoleServer::consoleSession()
+{
+    QFETCH(bool, overTls);
+    const QString admin = overTls ? QStringLiteral("Remote Ann") : QStringLiteral("Local Ann");
+
+    std::unique_ptr<QIODevice> console = connectConsoleLink(overTls);
+    QVERIFY(console);
+    QList<ExternalCommunicationDataClass> reply =
+        exchange(console.get(), "DATA_ID_LOGIN",
+                 {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(int(reply.first().getCommuError()), 0);
+
+    // The UPS list names the simulated UPS once the agent has found it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            reply = exchange(console.get(), "DATA_ID_UPS_LIST");
+            return reply.size() == 1 && reply.first().getCommuError() == 0 &&
+                   !reply.first()
+                        .commandClassMap()
+                        .value("GET_UPS_LIST")
+                        .listMap.value("ITEM_UPS_LIST")
+                        .isEmpty();
+        }(),
+        20000);
+    const CommandClass first = reply.first()
+                                   .commandClassMap()
+                                   .value("GET_UPS_LIST")
+                                   .listMap.value("ITEM_UPS_LIST")
+                                   .first()
+                                   .value<CommandClass>();
+    const QString upsId = first.itemMap.value("STRUCT_UPS_ID").toString();
+    QVERIFY(!upsId.isEmpty());
+    reply = exchange(console.get(), "DATA_ID_TOP_UPS_INFO", {}, {{"GET_UPS_STATUS", upsId}});
+    QCOMPARE(reply.size(), 1);
+    const CommandClass status = reply.first().commandClassMap().value("GET_UPS_STATUS");
+    QCOMPARE(status.result.toInt(), 0);
+    QVERIFY2(!status.itemMap.value("ITEM_UPS_INPUT_VOLTAGE").toString().isEmpty(),
+             qPrintable(status.itemMap.value("ITEM_UPS_INPUT_VOLTAGE").toString()));
+
+    // A second console meanwhile: its login and its other requests are
+    // refused and it is closed; the first logon goes on.
+    for (const QString &dataId :
+         {QStringLiteral("DATA_ID_LOGIN"), QStringLiteral("DATA_ID_UPS_LIST")}) {
+        std::unique_ptr<QIODevice> other = connectConsoleLink(overTls);
+        QVERIFY(other);
+        const QList<ExternalCommunicationDataClass> refused = exchange(
+            other.get(), dataId, {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(int(refused.first().getCommuError()), dataId == "DATA_ID_LOGIN" ? -5 : -2);
+        QVERIFY(closedByAgent(other.get()));
+    }
+
+    reply = exchange(console.get(), "DATA_ID_SET_ADMIN_INFO",
+                     {{"ITEM_SET_ADMIN_ADMINISTRATOR", admin},
+                      {"ITEM_SET_ADMIN_LOCATION", "Room \"7\""},
+                      {"ITEM_SET_ADMIN_TEL_NUMBER", "0123"}});
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(int(reply.first().getCommuError()), 0);
+    reply = exchange(console.get(), "DATA_ID_GET_ADMIN_INFO");
+    QCOMPARE(reply.size(), 1);
+    const CommandClass read = reply.first().commandClassMap().value("GET_ADMIN_INFO");
+    QCOMPARE(read.itemMap.value("ITEM_GET_ADMIN_ADMINISTRATOR").toString(), admin);
+    QCOMPARE(read.itemMap.value("ITEM_GET_ADMIN_LOCATION").toString(),
+             QStringLiteral("Room \"7\""));
+
+    reply = exchange(console.get(), "DATA_ID_KEEP_ALIVE");
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(int(reply.first().getCommuError()), 0);
+
+    reply = exchange(console.get(), "DATA_ID_LOGOUT");
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(int(reply.first().getCommuError()), 0);
+    // Logged out: the next request is answered so and the link is closed.
+    reply = exchange(console.get(), "DATA_ID_UPS_LIST");
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(int(reply.first().getCommuError()), -2);
+    QVERIFY(closedByAgent(console.get()));
+}
+
+QTEST_GUILESS_MAIN(TestConsoleServer)
+#include "tst_consoleserver.moc"
