@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrayletConstants.h"
+#include "TrayPipeMessage.h"
 
 // Asks the agent to pause or resume its shutdown countdown; true when the
 // agent accepted. The call blocks until the answer or a time-out.

@@ -146,7 +146,7 @@ void ShutdownWarningScreen::on_stopButton_clicked()
 {
     if (shutdownStarted || !timer->isActive())
         return;
-    if (!client || !client->setShutdownCountStatus(SHUTDOWN_WAIT_PAUSE))
+    if (!client || !client->setShutdownCountStatus(TrayPipeMessage::SHUTDOWN_WAIT_PAUSE))
         return;
     timer->stop();
     setButtons(false);
@@ -157,7 +157,7 @@ void ShutdownWarningScreen::on_resumeButton_clicked()
 {
     if (shutdownStarted || timer->isActive())
         return;
-    if (!client || !client->setShutdownCountStatus(SHUTDOWN_WAIT_RESUME))
+    if (!client || !client->setShutdownCountStatus(TrayPipeMessage::SHUTDOWN_WAIT_RESUME))
         return;
     timer->start(kTickMs);
     setButtons(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrayletConstants.h"
+#include "TrayletStates.h"
 
 #include <QWidget>
 

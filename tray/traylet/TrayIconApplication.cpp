@@ -5,24 +5,14 @@
 #include "ShutdownStartWarningDialog.h"
 #include "ShutdownWarningScreen.h"
 #include "TranslatorSet.h"
-#include "TrayRecords.h"
+#include "TrayConstants.h"
+#include "TrayPipeMessage.h"
 #include "TrayletResources.h"
+#include "TrayletStates.h"
 
 #include <QtDebug>
 
 namespace {
-
-// Messages to Traykeeper.
-enum OutgoingMessage : uint32_t
-{
-    OUT_GET_AGENT_STATUS = 0,
-    OUT_SERVICE_START = 1,
-    OUT_SERVICE_STOP = 2,
-    OUT_SET_SHUTDOWN_STATUS_SYNC = 4
-};
-
-// Data messages from Traykeeper; the answer is handled on the reader thread.
-constexpr uint32_t kSyncResultMessage = 13;
 
 // The view's display state for each UPS state code of the agent.
 const int kUpsDisplayStates[] = {
@@ -113,19 +103,19 @@ void TrayIconApplication::slotsStopService()
 void TrayIconApplication::stub_startService()
 {
     logInfo(QStringLiteral("[TrayIcon] stub_startService"));
-    fifo.Write(OUT_SERVICE_START, 0);
+    fifo.Write(TrayPipeMessage::ToDaemonServiceStart, 0);
 }
 
 void TrayIconApplication::stub_stopService()
 {
     logInfo(QStringLiteral("[TrayIcon] stub_stopService"));
-    fifo.Write(OUT_SERVICE_STOP, 0);
+    fifo.Write(TrayPipeMessage::ToDaemonServiceStop, 0);
 }
 
 void TrayIconApplication::stub_getAgentStatus()
 {
     logInfo(QStringLiteral("[TrayIcon] stub_getAgentStatus"));
-    fifo.Write(OUT_GET_AGENT_STATUS, 0);
+    fifo.Write(TrayPipeMessage::ToDaemonGetAgentStatus, 0);
 }
 
 bool TrayIconApplication::setShutdownCountStatus(shutdownWait wait)
@@ -137,14 +127,15 @@ bool TrayIconApplication::stub_setShutdownStatusSync(shutdownWait wait)
 {
     logInfo(QStringLiteral("[TrayIcon] stub_setShutdownStatusSync type=%1").arg(uint(wait)));
     const uint32_t cookie = cookieCounter.fetch_add(1);
-    const std::vector<char> payload = makePairRecord(cookie, wait);
+    const std::vector<char> payload = TrayPipeMessage::pairRecord(cookie, wait);
     std::future<uint32_t> answer;
     {
         std::lock_guard<std::recursive_mutex> guard(syncMutex);
         syncTable.erase(cookie);
         answer = syncTable[cookie].get_future();
     }
-    fifo.WriteData(OUT_SET_SHUTDOWN_STATUS_SYNC, payload.data(), unsigned(payload.size()));
+    fifo.WriteData(TrayPipeMessage::ToDaemonSetShutdownStatusSync, payload.data(),
+                   unsigned(payload.size()));
     const auto deadline = std::chrono::steady_clock::now() + kSyncWait;
     bool accepted = false;
     if (answer.wait_until(deadline) == std::future_status::ready)
@@ -191,10 +182,12 @@ void TrayIconApplication::RecvCustom(unsigned int id, unsigned int value)
 
 void TrayIconApplication::RecvData(unsigned int id, const std::vector<char> &payload)
 {
-    if (id == kSyncResultMessage) {
+    if (id == TrayPipeMessage::ToTrayShutdownStatusSyncResult) {
         // The main thread is blocked waiting for this, so it is taken here.
-        if (const std::optional<PairRecord> record = readPairRecord(payload))
-            msg_setShutdownStatusSyncResult(record->first, record->second);
+        uint32_t cookie = 0;
+        uint32_t result = 0;
+        if (TrayPipeMessage::readPairRecord(payload, &cookie, &result))
+            msg_setShutdownStatusSyncResult(cookie, result);
         return;
     }
     {
@@ -233,19 +226,21 @@ void TrayIconApplication::slotRecvData()
 
 TrayIconApplication::CustomHandler TrayIconApplication::customHandler(unsigned int id)
 {
+    // Indexed by the message id.
+    static_assert(TrayPipeMessage::ToTrayScheduleWarning == 11, "handler table out of step");
     static const CustomHandler handlers[] = {
-        nullptr,                                           // 0
-        &TrayIconApplication::msg_changeServiceStatus,     // 1
-        nullptr,                                           // 2
-        &TrayIconApplication::msg_updateUPSStatus,         // 3
-        nullptr,                                           // 4
-        nullptr,                                           // 5
-        &TrayIconApplication::msg_shutdownPreEventCancel,  // 6
-        &TrayIconApplication::msg_setShutdownStart,        // 7
-        &TrayIconApplication::msg_setShutdownComplete,     // 8
-        &TrayIconApplication::msg_shutdownWaitEventResume, // 9
-        &TrayIconApplication::msg_shutdownWaitEventPause,  // 10
-        &TrayIconApplication::msg_updateSchedule,          // 11
+        nullptr,                                           // ToTrayStop
+        &TrayIconApplication::msg_changeServiceStatus,     // ToTrayServiceStatus
+        nullptr,                                           // ToTrayShutdownPreEventBusy
+        &TrayIconApplication::msg_updateUPSStatus,         // ToTrayUpsStatus
+        nullptr,                                           // ToTrayShutdownCountInfo (data)
+        nullptr,                                           // ToTrayShutdownPreEventStart (data)
+        &TrayIconApplication::msg_shutdownPreEventCancel,  // ToTrayShutdownPreEventCancel
+        &TrayIconApplication::msg_setShutdownStart,        // ToTrayShutdownStart
+        &TrayIconApplication::msg_setShutdownComplete,     // ToTrayShutdownComplete
+        &TrayIconApplication::msg_shutdownWaitEventResume, // ToTrayShutdownResume
+        &TrayIconApplication::msg_shutdownWaitEventPause,  // ToTrayShutdownPause
+        &TrayIconApplication::msg_updateSchedule,          // ToTrayScheduleWarning
     };
     return id < sizeof(handlers) / sizeof(handlers[0]) ? handlers[id] : nullptr;
 }
@@ -253,11 +248,11 @@ TrayIconApplication::CustomHandler TrayIconApplication::customHandler(unsigned i
 TrayIconApplication::DataHandler TrayIconApplication::dataHandler(unsigned int id)
 {
     switch (id) {
-    case 4:
+    case TrayPipeMessage::ToTrayShutdownCountInfo:
         return &TrayIconApplication::msg_updateShutdownCountInfo;
-    case 5:
+    case TrayPipeMessage::ToTrayShutdownPreEventStart:
         return &TrayIconApplication::msg_shutdownPreEventStart;
-    case 12:
+    case TrayPipeMessage::ToTrayEvent:
         return &TrayIconApplication::msg_updateEvent;
     default:
         return nullptr;
@@ -349,11 +344,12 @@ void TrayIconApplication::msg_updateSchedule(int count)
 
 void TrayIconApplication::msg_updateShutdownCountInfo(const std::vector<char> &payload)
 {
-    const std::optional<PairRecord> record = readPairRecord(payload);
-    if (!record)
+    uint32_t first = 0;
+    uint32_t second = 0;
+    if (!TrayPipeMessage::readPairRecord(payload, &first, &second))
         return;
-    const int battery = int(record->first);
-    const int remainTime = int(record->second);
+    const int battery = int(first);
+    const int remainTime = int(second);
     logInfo(QStringLiteral("[TrayIcon] msg_updateShutdownCountInfo battery=%1 remainTime=%2")
                 .arg(battery)
                 .arg(remainTime));
@@ -364,11 +360,12 @@ void TrayIconApplication::msg_updateShutdownCountInfo(const std::vector<char> &p
 
 void TrayIconApplication::msg_shutdownPreEventStart(const std::vector<char> &payload)
 {
-    const std::optional<PairRecord> record = readPairRecord(payload);
-    if (!record)
+    uint32_t first = 0;
+    uint32_t second = 0;
+    if (!TrayPipeMessage::readPairRecord(payload, &first, &second))
         return;
-    const int type = int(record->first);
-    const int count = int(record->second);
+    const int type = int(first);
+    const int count = int(second);
     logInfo(QStringLiteral("[TrayIcon] msg_shutdownPreEventStart screenTitle=%1 countDown=%2")
                 .arg(type)
                 .arg(count));
@@ -379,10 +376,13 @@ void TrayIconApplication::msg_shutdownPreEventStart(const std::vector<char> &pay
 
 void TrayIconApplication::msg_updateEvent(const std::vector<char> &payload)
 {
-    const std::optional<EventRecord> record = readEventRecord(payload);
-    if (!record)
+    uint32_t eventId = 0;
+    QByteArray utf8;
+    if (!TrayPipeMessage::readEventRecord(payload, &eventId, &utf8))
         return;
-    logInfo(QStringLiteral("[TrayIcon] msg_updateEvent id=%1 msg='%2'")
-                .arg(QString::number(record->id), record->text));
-    trayIconView.showPopupMessage(record->id, record->text);
+    const int id = int(eventId);
+    const QString text = QString::fromUtf8(utf8);
+    logInfo(
+        QStringLiteral("[TrayIcon] msg_updateEvent id=%1 msg='%2'").arg(QString::number(id), text));
+    trayIconView.showPopupMessage(id, text);
 }

@@ -1,7 +1,8 @@
 #include "TrayIconView.h"
 
 #include "EventMessages.h"
-#include "TrayletConstants.h"
+#include "TrayConstants.h"
+#include "TrayletStates.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,5 +1,6 @@
 #include "TrayPipeMessage.h"
 
+#include <algorithm>
 #include <cstring>
 
 void TrayPipeMessage::putWord(std::vector<char> *bytes, std::size_t offset, uint32_t value)
@@ -53,7 +54,10 @@ bool TrayPipeMessage::readEventRecord(const std::vector<char> &payload, uint32_t
     const uint32_t length = wordAt(payload, 8);
     if (length > payload.size() - kEventRecordHeaderSize)
         return false;
+    // The text ends at its first zero byte, if one comes before n.
+    const char *begin = payload.data() + kEventRecordHeaderSize;
+    const char *end = std::find(begin, begin + length, '\0');
     *id = wordAt(payload, 4);
-    *text = QByteArray(payload.data() + kEventRecordHeaderSize, int(length));
+    *text = QByteArray(begin, int(end - begin));
     return true;
 }

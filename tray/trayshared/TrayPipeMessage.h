@@ -58,7 +58,8 @@ public:
     // {13 + n, id, n, the n text bytes, a zero byte}
     static std::vector<char> eventRecord(uint32_t id, const QByteArray &text);
     // False when the payload is shorter than its header or than the text
-    // length it announces.
+    // length it announces. The size word is not trusted; the text ends at
+    // its first zero byte.
     static bool readEventRecord(const std::vector<char> &payload, uint32_t *id, QByteArray *text);
 
 private:

@@ -27,12 +27,19 @@ class TestTrayPipeMessage : public QObject
     Q_OBJECT
 
 private slots:
+    void pairRecordLayout();
     void eventRecordLayout();
     void readEventRecord_data();
     void readEventRecord();
     void readPairRecord_data();
     void readPairRecord();
 };
+
+void TestTrayPipeMessage::pairRecordLayout()
+{
+    const std::vector<char> record = TrayPipeMessage::pairRecord(0xFFFFFFFFu, 2);
+    QCOMPARE(QByteArray(record.data(), int(record.size())), words({12, 0xFFFFFFFFu, 2}));
+}
 
 void TestTrayPipeMessage::eventRecordLayout()
 {
@@ -52,13 +59,23 @@ void TestTrayPipeMessage::readEventRecord_data()
     QTest::newRow("text with its zero byte")
         << words({16, 7, 3}) + "abc" + '\0' << true << 7u << QByteArray("abc");
     QTest::newRow("empty text") << words({13, 7, 0}) + '\0' << true << 7u << QByteArray();
+    QTest::newRow("three japanese characters")
+        << words({22, 2001, 9}) + QString::fromUtf8("停電中").toUtf8() + '\0' << true << 2001u
+        << QString::fromUtf8("停電中").toUtf8();
+    QTest::newRow("zero byte inside ends the text")
+        << words({18, 2001, 5}) + QByteArray("ab\0cd\0", 6) << true << 2001u << QByteArray("ab");
+    QTest::newRow("id zero") << words({14, 0, 1}) + QByteArray("x\0", 2) << true << 0u
+                             << QByteArray("x");
     QTest::newRow("text without the zero byte")
         << words({15, 7, 3}) + "abc" << true << 7u << QByteArray("abc");
     QTest::newRow("length beyond the payload")
         << words({16, 7, 4}) + "abc" << false << 0u << QByteArray();
     QTest::newRow("huge length") << words({16, 7, 0xFFFFFFF0u}) + "abc" << false << 0u
                                  << QByteArray();
+    QTest::newRow("length 2^32 - 1, 12 + n wraps in 32 bits")
+        << words({13, 7, 0xFFFFFFFFu}) + '\0' << false << 0u << QByteArray();
     QTest::newRow("shorter than the header") << words({8, 7}) << false << 0u << QByteArray();
+    QTest::newRow("11 bytes") << words({13, 7}) + "abc" << false << 0u << QByteArray();
 }
 
 void TestTrayPipeMessage::readEventRecord()
@@ -83,7 +100,10 @@ void TestTrayPipeMessage::readPairRecord_data()
 
     QTest::newRow("pair") << words({12, 5, 2}) << true << 5u << 2u;
     QTest::newRow("longer payload") << words({16, 5, 2, 9}) << true << 5u << 2u;
+    QTest::newRow("size word not trusted") << words({0, 1, 2}) << true << 1u << 2u;
+    QTest::newRow("minus one") << words({12, 0xFFFFFFFFu, 0}) << true << 0xFFFFFFFFu << 0u;
     QTest::newRow("short payload") << words({12, 5}) << false << 0u << 0u;
+    QTest::newRow("11 bytes") << words({12, 1}) + QByteArray(3, '\x7f') << false << 0u << 0u;
     QTest::newRow("empty") << QByteArray() << false << 0u << 0u;
 }
 

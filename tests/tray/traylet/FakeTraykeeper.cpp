@@ -1,6 +1,6 @@
 #include "FakeTraykeeper.h"
 
-#include "TrayletConstants.h"
+#include "TrayConstants.h"
 
 #include <cstring>
 #include <fcntl.h>

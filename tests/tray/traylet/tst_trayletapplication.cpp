@@ -315,8 +315,8 @@ private slots:
         const QList<FakeTraykeeper::SyncRequest> requests = keeper.syncRequests().mid(before);
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests[0].size, 12u);
-        QCOMPARE(requests[0].wait, uint32_t(SHUTDOWN_WAIT_PAUSE));
-        QCOMPARE(requests[1].wait, uint32_t(SHUTDOWN_WAIT_RESUME));
+        QCOMPARE(requests[0].wait, uint32_t(TrayPipeMessage::SHUTDOWN_WAIT_PAUSE));
+        QCOMPARE(requests[1].wait, uint32_t(TrayPipeMessage::SHUTDOWN_WAIT_RESUME));
         QCOMPARE(requests[1].cookie, requests[0].cookie + 1);
     }
 

@@ -293,7 +293,7 @@ private slots:
         screen.startCountDown(30);
         screen.countDown();
         button(&screen, "stopButton")->click();
-        QCOMPARE(client.requests, QList<shutdownWait>{SHUTDOWN_WAIT_PAUSE});
+        QCOMPARE(client.requests, QList<shutdownWait>{TrayPipeMessage::SHUTDOWN_WAIT_PAUSE});
         QCOMPARE(screen.isCounting(), !accepted);
         QCOMPARE(button(&screen, "stopButton")->isEnabled(), !accepted);
         QCOMPARE(button(&screen, "resumeButton")->isEnabled(), accepted);
@@ -303,9 +303,10 @@ private slots:
             return;
         // Pause while paused asks nothing.
         QMetaObject::invokeMethod(&screen, "on_stopButton_clicked");
-        QCOMPARE(client.requests, QList<shutdownWait>{SHUTDOWN_WAIT_PAUSE});
+        QCOMPARE(client.requests, QList<shutdownWait>{TrayPipeMessage::SHUTDOWN_WAIT_PAUSE});
         button(&screen, "resumeButton")->click();
-        QCOMPARE(client.requests, (QList<shutdownWait>{SHUTDOWN_WAIT_PAUSE, SHUTDOWN_WAIT_RESUME}));
+        QCOMPARE(client.requests, (QList<shutdownWait>{TrayPipeMessage::SHUTDOWN_WAIT_PAUSE,
+                                                       TrayPipeMessage::SHUTDOWN_WAIT_RESUME}));
         QVERIFY(screen.isCounting());
         QCOMPARE(resumed.size(), 1);
         screen.countDown();
@@ -319,7 +320,7 @@ private slots:
         screen.setCountDownPause(40);
         client.answer = false;
         button(&screen, "resumeButton")->click();
-        QCOMPARE(client.requests, QList<shutdownWait>{SHUTDOWN_WAIT_RESUME});
+        QCOMPARE(client.requests, QList<shutdownWait>{TrayPipeMessage::SHUTDOWN_WAIT_RESUME});
         QVERIFY(!screen.isCounting());
         QVERIFY(button(&screen, "resumeButton")->isEnabled());
         QCOMPARE(labelText(&screen, "shutdownCountLabel"), countLine(40));

@@ -7,6 +7,7 @@
 #include "AgentFixture.h"
 #include "ScreenShots.h"
 #include "ShutdownWarningScreen.h"
+#include "TrayConstants.h"
 #include "TrayIconApplication.h"
 #include "XvfbServer.h"
 
@@ -84,9 +85,8 @@ private slots:
         traykeeper.setProcessChannelMode(QProcess::MergedChannels);
         traykeeper.start(QStringLiteral(TRAYKEEPER_PROGRAM), QStringList());
         QVERIFY(traykeeper.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(TRAYKEEPER_PIPE_IN()) &&
-                                     QFile::exists(TRAYKEEPER_PIPE_OUT()),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(TRAYKEEPER_PIPE_IN()) && QFile::exists(TRAYKEEPER_PIPE_OUT()), 10000);
 
         // The tray icon opens the pipes only when they exist at its start.
         app.init();
