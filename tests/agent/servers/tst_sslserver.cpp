@@ -407,7 +407,12 @@ void tst_SSLServer::stopJoinsEveryThreadQuickly()
 {
     const int before = threadCount();
     const quint16 port = freePort();
-    auto tls = std::make_unique<RunningTlsServer>(shortSettings(), port);
+    // Deadlines well beyond the test, so that every connection is still there
+    // when the server stops, however slow the machine.
+    SSLServerSettings settings = shortSettings();
+    settings.handshakeTimeoutMs = 60000;
+    settings.requestTimeoutMs = 60000;
+    auto tls = std::make_unique<RunningTlsServer>(settings, port);
     auto idle = connectConsole(port, certificate);
     auto waiting = connectConsole(port, certificate);
     QVERIFY(idle && waiting);
@@ -416,7 +421,7 @@ void tst_SSLServer::stopJoinsEveryThreadQuickly()
     silent.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(silent.waitForConnected(2000));
     QTRY_COMPARE_WITH_TIMEOUT(tls->lastCount(), 3, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before + 4, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before + 4, 10000);
 
     QElapsedTimer timer;
     timer.start();
