@@ -11,6 +11,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTcpServer>
+#include <QThread>
 
 namespace ConsoleTlsFixture {
 
@@ -111,9 +112,38 @@ bool waitClosed(QAbstractSocket *socket, int timeoutMs)
 
 int threadCount()
 {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
+    // Qt's pooled worker threads (host lookups and the like) come and go on
+    // their own time-out, so they are left out of the count.
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    int count = 0;
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)")
+            continue;
+        ++count;
+    }
+    return count;
+}
+
+int settledThreadCount()
+{
+    // Threads of earlier cases may still be ending (slowly under the
+    // sanitizers): wait until the count has held for a second.
+    QElapsedTimer total;
+    total.start();
+    int count = threadCount();
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 1000 && total.elapsed() < 15000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+        const int now = threadCount();
+        if (now != count) {
+            count = now;
+            held.restart();
+        }
+    }
+    return count;
 }
 
 } // namespace ConsoleTlsFixture

@@ -38,5 +38,7 @@ bool waitClosed(QAbstractSocket *socket, int timeoutMs);
 
 // The threads of this process, as the kernel counts them.
 int threadCount();
+// The count once no thread has started or ended for a second.
+int settledThreadCount();
 
 } // namespace ConsoleTlsFixture

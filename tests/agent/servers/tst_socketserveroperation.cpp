@@ -379,7 +379,7 @@ void tst_SocketServerOperation::lastConnectionClosingIsReported()
 
 void tst_SocketServerOperation::destroyingWithConsolesConnectedLeavesNoThread()
 {
-    const int before = threadCount();
+    const int before = settledThreadCount();
     const quint16 port = freePort();
     auto servers = std::make_unique<ConsoleServers>(true, port);
     servers->ui.answer = false;
@@ -394,7 +394,7 @@ void tst_SocketServerOperation::destroyingWithConsolesConnectedLeavesNoThread()
     timer.start();
     servers.reset();
     QVERIFY2(timer.elapsed() < 4000, QByteArray::number(timer.elapsed()));
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 10000);
     QCOMPARE(readFrameBytes(local.get()).toHex(), EXIT_RESPONSE.toHex());
     QVERIFY(waitClosed(remote.get(), 2000));
     QVERIFY(waitClosed(idle.get(), 2000));

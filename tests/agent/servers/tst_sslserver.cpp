@@ -405,7 +405,7 @@ void tst_SSLServer::connectionsAreCapped()
 
 void tst_SSLServer::stopJoinsEveryThreadQuickly()
 {
-    const int before = threadCount();
+    const int before = settledThreadCount();
     const quint16 port = freePort();
     // Deadlines well beyond the test, so that every connection is still there
     // when the server stops, however slow the machine.
@@ -427,7 +427,7 @@ void tst_SSLServer::stopJoinsEveryThreadQuickly()
     timer.start();
     tls.reset();
     QVERIFY2(timer.elapsed() < 3000, QByteArray::number(timer.elapsed()));
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 10000);
     QVERIFY(waitClosed(idle.get(), 2000));
     QVERIFY(waitClosed(waiting.get(), 2000));
     QVERIFY(waitClosed(&silent, 2000));
