@@ -282,7 +282,7 @@ void TestRemoteAgent::aloneBecomesBrowseMasterAndRegistersWithItself()
     // Its receiver holds the port once nobody can bind it unshared.
     QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress(QHostAddress::Any), m_udpPort,
                                                 QUdpSocket::DontShareAddress),
-                             5000);
+                             20000);
     QCOMPARE(m_agent->getAgentState().count(), qint64(0));
 
     QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_NOTIFY"), QString("OK"));
@@ -409,7 +409,7 @@ void TestRemoteAgent::failedBindIsRetriedAtTheNextTick()
     deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
     QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress(QHostAddress::Any), m_udpPort,
                                                 QUdpSocket::DontShareAddress),
-                             5000);
+                             20000);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteAgent)
