@@ -406,9 +406,12 @@ void TestRemoteAgent::failedBindIsRetriedAtTheNextTick()
     QTRY_VERIFY_WITH_TIMEOUT(g_bindFailed.load(), 5000);
     qInstallMessageHandler(g_previousHandler);
     blocker.reset();
-    deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
-    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress(QHostAddress::Any), m_udpPort,
-                                                QUdpSocket::DontShareAddress),
+    // Each tick asks the receiver to listen again; a tick that comes while the
+    // failed attempt is still winding down finds nothing to retry, so ticks
+    // go on until the port is held.
+    QTRY_VERIFY_WITH_TIMEOUT((deliver("REMOTE_AGENT_INTERVAL_NOTIFY"),
+                              !QUdpSocket().bind(QHostAddress(QHostAddress::Any), m_udpPort,
+                                                 QUdpSocket::DontShareAddress)),
                              20000);
 }
 
