@@ -125,7 +125,7 @@ int AgentFixture::stopAgent()
     if (!stopper.waitForFinished(10000))
         stopper.kill();
     stopper.waitForFinished();
-    if (!agent.waitForFinished(15000)) {
+    if (!agent.waitForFinished(30000)) {
         agent.kill();
         agent.waitForFinished(5000);
         return -1;

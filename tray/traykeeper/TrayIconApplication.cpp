@@ -455,10 +455,12 @@ void TrayIconApplication::answerShutdownStatusSync(unsigned int cookie, shutdown
                                                    const QElapsedTimer &received)
 {
     // The tray icon gives up after a few seconds and treats the request as
-    // refused; one it has given up on must not be carried out.
+    // refused; one it has given up on must not be carried out, nor one with
+    // too little time left for the agent's reply to make it back.
+    constexpr qint64 kShortestReplyWaitMs = 250;
     const qint64 left = settings.countdownReplyTimeoutMs() - received.elapsed();
     bool accepted = false;
-    if (left > 0) {
+    if (left >= kShortestReplyWaitMs) {
         const shutdown_count_change_info change = setShutdownCountStatus(wait, int(left));
         accepted = change.valid && change.result == RESULT_SUCCESS;
     } else {
