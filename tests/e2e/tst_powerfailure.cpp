@@ -42,7 +42,10 @@ void TestPowerFailure::mainsFailureRunsToOSShutdown()
     QVERIFY(fixture.startWithSimulator(scenario));
 
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"),
+                              qPrintable(fixture.simulatorLines().join('|') + "\n" +
+                                         QString::fromUtf8(fixture.agentOutput().right(6000))),
+                              30000);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 10000);
 
     // Connection, failure, then the sequence after the countdown.
