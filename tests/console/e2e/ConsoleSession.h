@@ -67,10 +67,15 @@ public:
     QString waitForMessageBox(int timeoutMs = 30000);
     bool closeMessageBox();
 
-    // The side menu of the basic screen: clicks the entry whose visible text
-    // is at the given row (0 is the first entry under the logo); the
-    // contents area changes to it.
+    // The side menu of the basic screen, one entry of 40 pixels a row under
+    // the logo. A click on a group's heading closes the other groups and
+    // opens its own entries under it.
     bool openMenu(int row);
+    // Shows a screen of the side menu by its screen id (for example
+    // "SCREEN_ID_MANUAL_OPERATE"): switches between the easy and the full
+    // menu when needed, opens the entry's group and clicks the entry.
+    // False for a screen the menu does not offer.
+    bool openScreen(const QString &screenId);
     // Clicks at a point of the main window.
     bool clickMain(const QPoint &point);
 
@@ -107,4 +112,5 @@ private:
     QString m_display;
     quint16 m_port = 0;
     QString m_error;
+    bool m_fullMenu = false;
 };
