@@ -81,7 +81,12 @@ bool ConsoleSession::startXvfb()
 
 bool ConsoleSession::start(const QString &scenario)
 {
-    if (!m_agent.isValid() || !startXvfb())
+    return startXvfb() && startAgent(scenario) && startConsole();
+}
+
+bool ConsoleSession::startAgent(const QString &scenario)
+{
+    if (!m_agent.isValid())
         return false;
     m_port = unusedPort();
     // The console server on the loopback interface's address; a stand-alone
@@ -111,7 +116,7 @@ bool ConsoleSession::start(const QString &scenario)
             QStringLiteral("agent did not start: ") + QString::fromLocal8Bit(m_agent.agentOutput());
         return false;
     }
-    return trustAgentCertificate() && startConsole();
+    return trustAgentCertificate();
 }
 
 bool ConsoleSession::trustAgentCertificate()

@@ -43,6 +43,9 @@ public:
     // Xvfb, the agent with the simulator playing scenario, the agent's
     // certificate among the console's trusted ones, then the console.
     bool start(const QString &scenario = QStringLiteral("on-line.scn"));
+    // Only the agent and the trusted certificate, for tests that drive the
+    // console's code in their own process.
+    bool startAgent(const QString &scenario = QStringLiteral("on-line.scn"));
     bool startConsole();
     void stopConsole();
 
