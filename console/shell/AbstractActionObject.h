@@ -59,6 +59,11 @@ public:
     // again first.
     static constexpr qint64 kUpsCountPeriodMs = 5000;
 
+protected:
+    // The UPS count last reported by the agent to this action, -1 before any.
+    int lastUpsCount() const { return m_lastUpsCount; }
+    void setLastUpsCount(int count) { m_lastUpsCount = count; }
+
 private:
     bool sendToMainView(QLatin1String command, const QVariant &data);
 

@@ -5,6 +5,9 @@
 #include "ExternalCommClientAdpter.h"
 #include "GetDataAction.h"
 #include "SocketAction.h"
+#include "TopPageInfoDspAction.h"
+#include "TopPageInfoUpdateDspAction.h"
+#include "UPSListGetAction.h"
 
 namespace {
 
@@ -26,6 +29,9 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_APPINIT", make<AppInitAction>},
     {"ACT_GETDATA", make<GetDataAction>},
     {"ACT_SOCKET", make<SocketAction>},
+    {"ACT_UPS_LIST_GET", make<UPSListGetAction>},
+    {"ACT_TOPPAGEINFO_DSP", make<TopPageInfoDspAction>},
+    {"ACT_TOPPAGEINFO_UPDATE_DSP", make<TopPageInfoUpdateDspAction>},
 };
 
 } // namespace
