@@ -13,8 +13,6 @@
 
 namespace {
 
-const QLatin1String CMD_ID_REFLECT("CMD_ID_REFLECT");
-
 const QString UPS_LIST = QStringLiteral("DATA_ID_UPS_LIST");
 const QString TOP_UPS_INFO = QStringLiteral("DATA_ID_TOP_UPS_INFO");
 const QString GRAPH_BORDER = QStringLiteral("DATA_ID_TOP_UPS_GRAPH_BORDER");
@@ -74,11 +72,6 @@ TopPageInfoUpdateDspAction::TopPageInfoUpdateDspAction(QLatin1String name,
     Q_UNUSED(dataClasses)
 }
 
-DataClass *TopPageInfoUpdateDspAction::entry(const QString &id) const
-{
-    return dataClasses() ? dataClasses()->dataClassMap.value(id) : nullptr;
-}
-
 TopPageInfoUpdateDspAction::Outcome TopPageInfoUpdateDspAction::exchange(DataClass *record)
 {
     if (!exchangeWithUpsCheck(this, record))
@@ -132,8 +125,9 @@ bool TopPageInfoUpdateDspAction::showScreen(const DataClass &screen, bool reflec
     bool result = AppEventTransmit::sendEventToController(
         AppEventNames::VIEW_MAIN, AppEventNames::CMD_ID_CHANGE, &payload, name(), controller());
     if (reflect)
-        result = AppEventTransmit::sendEventToController(AppEventNames::VIEW_MAIN, CMD_ID_REFLECT,
-                                                         &payload, name(), controller());
+        result = AppEventTransmit::sendEventToController(AppEventNames::VIEW_MAIN,
+                                                         AppEventNames::CMD_ID_REFLECT, &payload,
+                                                         name(), controller());
     return result;
 }
 

@@ -44,5 +44,4 @@ private:
     void clearUpsValues(const QStringList &commands);
     void prepareUpsCommands(const QString &upsId);
     bool showScreen(const DataClass &screen, bool reflect);
-    DataClass *entry(const QString &id) const;
 };

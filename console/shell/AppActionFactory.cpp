@@ -1,13 +1,22 @@
 #include "AppActionFactory.h"
 
 #include "AbstractActionObject.h"
+#include "AgentListAgentSelectAction.h"
+#include "AgentListDspAction.h"
+#include "AgentListSettingAction.h"
+#include "AgentListUpdateDspAction.h"
 #include "AppInitAction.h"
 #include "ExternalCommClientAdpter.h"
 #include "GetDataAction.h"
+#include "KeepAliveAction.h"
+#include "LoginAction.h"
+#include "LogoffAction.h"
 #include "SocketAction.h"
+#include "SocketErrorCheckAction.h"
 #include "TopPageInfoDspAction.h"
 #include "TopPageInfoUpdateDspAction.h"
 #include "UPSListGetAction.h"
+#include "VersionInfoDspAction.h"
 
 namespace {
 
@@ -29,6 +38,15 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_APPINIT", make<AppInitAction>},
     {"ACT_GETDATA", make<GetDataAction>},
     {"ACT_SOCKET", make<SocketAction>},
+    {"ACT_SOCKETERROR_CHECK", make<SocketErrorCheckAction>},
+    {"ACT_KEEP_ALIVE", make<KeepAliveAction>},
+    {"ACT_LOGIN", make<LoginAction>},
+    {"ACT_LOGOFF", make<LogoffAction>},
+    {"ACT_AGENTLIST_DSP", make<AgentListDspAction>},
+    {"ACT_AGENTLIST_UPDATE_DSP", make<AgentListUpdateDspAction>},
+    {"ACT_AGENTLIST_SETTING", make<AgentListSettingAction>},
+    {"ACT_AGENTLIST_AGENTSELECT", make<AgentListAgentSelectAction>},
+    {"ACT_VERSION_INFO_DSP", make<VersionInfoDspAction>},
     {"ACT_UPS_LIST_GET", make<UPSListGetAction>},
     {"ACT_TOPPAGEINFO_DSP", make<TopPageInfoDspAction>},
     {"ACT_TOPPAGEINFO_UPDATE_DSP", make<TopPageInfoUpdateDspAction>},
