@@ -70,62 +70,6 @@ public:
     QStringList commands;
 };
 
-// The reply check of the console's screens, by its table of communication
-// errors: the popup and, for some, the way back to the agent list.
-class FakeReplyCheck : public AbstractActionObject
-{
-public:
-    bool execActionEvent(AbstractAppEvent *event) override
-    {
-        const auto reply = event->appData()->getData().value<ExternalCommunicationDataClass>();
-        static const QMap<int, QPair<QString, bool>> table = {
-            {-1, {"24", true}},  {-2, {"21", true}}, {-3, {"23", false}}, {-4, {"", true}},
-            {-5, {"26", false}}, {-6, {"10", true}}, {-7, {"27", false}}};
-        const int error = reply.getCommuError();
-        if (error == 0)
-            return true;
-        const auto reaction = table.value(error, {"24", true});
-        if (reaction.second) {
-            agentAdapter()->disconnectFromServer();
-            DataClass screen(*dataClasses()->dataClassMap.value("SCREEN_ID_AGENT_LIST"));
-            AbstractAppData payload(ConvertUtils().convToVariant(screen));
-            AppEventTransmit::sendEventToController(VIEW_MAIN, CMD_ID_CHANGE, &payload, name(),
-                                                    controller());
-        }
-        if (!reaction.first.isEmpty())
-            showErrDialog(reaction.first);
-        return false;
-    }
-};
-
-// The console's registry with the test's reply check in place.
-class TestActionFactory : public AppActionFactory
-{
-public:
-    TestActionFactory(DataClassController *table, ExternalCommClientAdpter *agent)
-        : AppActionFactory(table, agent, nullptr), table(table), agent(agent)
-    {
-    }
-    ~TestActionFactory() override
-    {
-        if (!checkHandedOut)
-            delete check;
-    }
-    AbstractActionObject *createAction(QLatin1String name,
-                                       InterfaceAppController *controller) override
-    {
-        if (name != ACT_SOCKETERROR_CHECK)
-            return AppActionFactory::createAction(name, controller);
-        checkHandedOut = true;
-        check->initParam(name, controller, table, agent, nullptr);
-        return check;
-    }
-    DataClassController *table;
-    ExternalCommClientAdpter *agent;
-    FakeReplyCheck *check = new FakeReplyCheck;
-    bool checkHandedOut = false;
-};
-
 // One command of a request as it reached the agent.
 struct SentCommand
 {
@@ -230,8 +174,8 @@ const QStringList UPS_STATUS_ITEMS{"ITEM_UPS_INPUT_VOLTAGE",    "ITEM_UPS_OUTPUT
                                    "ITEM_UPS_INPUT_FREQ",       "ITEM_UPS_OUTPUT_FREQ",
                                    "ITEM_UPS_CONNECT_CAPACITY", "ITEM_UPS_BATTERY_CAPACITY"};
 
-// The console with the real dictionary and registry, the test's reply
-// check, a recording main view and a scripted agent on the local link.
+// The console with the real dictionary and registry (with its reply check),
+// a recording main view and a scripted agent on the local link.
 struct Console
 {
     Console()
@@ -239,7 +183,7 @@ struct Console
         registerRecordMetaTypes();
         table.init();
         views = new RecordingViewFactory;
-        registry = new TestActionFactory(&table, &adapter);
+        registry = new AppActionFactory(&table, &adapter, nullptr);
         controller = std::make_unique<AppController>(views, registry);
         QCOMPARE(adapter.connectToServer(QString(), 0, SERVER, 10000), 0);
         // The UPS-count check is due only when a test moves the clock.
@@ -293,7 +237,7 @@ struct Console
     DataClassController table;
     ExternalCommClientAdpter adapter;
     RecordingViewFactory *views;
-    TestActionFactory *registry;
+    AppActionFactory *registry;
     std::unique_ptr<AppController> controller;
     qint64 now = 0;
 };
