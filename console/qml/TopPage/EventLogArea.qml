@@ -1,7 +1,9 @@
 import QtQuick 2.4
+import QtQuick.Controls 1.3
 
 // The newest lines of the agent's event log. Plain text: the detail texts
-// come from the agent and are never read as markup.
+// come from the agent and are never read as markup. A Label, so that screen
+// readers get the lines too.
 Rectangle {
     id: rectangle_log_info
 
@@ -10,7 +12,7 @@ Rectangle {
     height: 60
     border.width: 1
 
-    Text {
+    Label {
         id: text_log_info
         anchors.top: parent.top
         anchors.left: parent.left
