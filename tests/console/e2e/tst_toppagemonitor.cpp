@@ -47,7 +47,7 @@ void tst_TopPageMonitor::initTestCase()
     // Mains fails once the console has had time to log on; the battery and
     // the shutdown countdown outlast the test, so the console stays on.
     const QString scenario =
-        agent.scenarioCopy(QStringLiteral("on-line.scn"), "drain 0.2\nat 25 mains off\n");
+        agent.scenarioCopy(QStringLiteral("on-line.scn"), "drain 0.2\nat 30 mains off\n");
     QVERIFY(!scenario.isEmpty());
     QVERIFY(agent.writeShutdownTimes(600, 1, 1, 14));
     QVERIFY(tree.start());
