@@ -15,6 +15,10 @@
 // Monivo, logs on and off through the console's own windows with xdotool,
 // and saves screenshots named after the steps. Every wait is for something
 // visible and bounded, so a loaded machine only makes it slower.
+//
+// The console reaches an agent at any of its own machine's addresses over
+// the local link, so a logon through its windows to the agent here is
+// always local; tst_logonovertls drives the same login over TLS.
 class ConsoleSession
 {
 public:

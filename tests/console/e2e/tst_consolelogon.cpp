@@ -65,6 +65,10 @@ void tst_ConsoleLogon::wrongPassword()
     const QString title = session->waitForMessageBox();
     session->screenshot("05_login_failed");
     QVERIFY2(!title.isEmpty(), "no message box");
+    // The console stays logged off on the agent list.
+    QVERIFY(session->closeMessageBox());
+    QVERIFY(session->waitForAgentList(5000));
+    QVERIFY(!session->waitForBasicScreen(3000));
 }
 
 QTEST_GUILESS_MAIN(tst_ConsoleLogon)
