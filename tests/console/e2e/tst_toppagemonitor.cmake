@@ -4,6 +4,4 @@ find_package(Qt5 5.15 REQUIRED COMPONENTS DBus)
 target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.h)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE Qt5::DBus)
-target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
-    ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts/${VYX_TEST_TARGET}")
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 180)
