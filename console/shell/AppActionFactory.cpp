@@ -13,6 +13,9 @@
 #include "LogoffAction.h"
 #include "SocketAction.h"
 #include "SocketErrorCheckAction.h"
+#include "TopPageInfoDspAction.h"
+#include "TopPageInfoUpdateDspAction.h"
+#include "UPSListGetAction.h"
 #include "VersionInfoDspAction.h"
 
 namespace {
@@ -44,6 +47,9 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_AGENTLIST_SETTING", make<AgentListSettingAction>},
     {"ACT_AGENTLIST_AGENTSELECT", make<AgentListAgentSelectAction>},
     {"ACT_VERSION_INFO_DSP", make<VersionInfoDspAction>},
+    {"ACT_UPS_LIST_GET", make<UPSListGetAction>},
+    {"ACT_TOPPAGEINFO_DSP", make<TopPageInfoDspAction>},
+    {"ACT_TOPPAGEINFO_UPDATE_DSP", make<TopPageInfoUpdateDspAction>},
 };
 
 } // namespace

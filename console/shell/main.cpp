@@ -1,3 +1,4 @@
+#include "CommonTranslations.h"
 #include "ImportTranslation.h"
 #include "Manualpathfile.h"
 #include "Monivo.h"
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
         if ((platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) &&
             qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
             QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        // The event texts and Qt's own texts live in common/'s resources.
+        initCommonTranslations();
         std::vector<std::unique_ptr<ImportTranslation>> translators;
         for (const char *prefix : {"Monivo_", "qt_", "logResource_"}) {
             auto translator = std::make_unique<ImportTranslation>();

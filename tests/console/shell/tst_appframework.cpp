@@ -446,7 +446,7 @@ void tst_AppFramework::registryLookups()
     QVERIFY(!registry.createAction(QLatin1String("ACT_APPINI"), &first));
     // Not registered yet, exactly like an unknown name.
     QVERIFY(!registry.createAction(ACT_LIST, &first));
-    QCOMPARE(registry.actionCount(), 12);
+    QCOMPARE(registry.actionCount(), 15);
     delete action; // handed out: the caller's to delete
 
     AppActionFactory empty;

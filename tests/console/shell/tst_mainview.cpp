@@ -203,6 +203,7 @@ private slots:
     void commands_data();
     void commands();
     void upsCheck();
+    void upsCheckReloadsTheUpsListModels();
 
     void transitionScreen_data();
     void transitionScreen();
@@ -501,6 +502,32 @@ void MainViewTest::commands()
     QCOMPARE(seen, calls);
     QVERIFY(console.actions->sent.isEmpty());
     QCOMPARE(console.view()->currentScreenId(), QString());
+}
+
+// The three UPS list models are separate and follow the stored UPS list at
+// each UPS check.
+void MainViewTest::upsCheckReloadsTheUpsListModels()
+{
+    Console console;
+    const QStringList models{"topPageInfoUpsListModel", "upsSettingUpsListModel",
+                             "manualOperateUpsListModel"};
+    for (const QString &model : models)
+        QCOMPARE(console.evaluate(model + ".rowCount()").toInt(), 0);
+    QList<QVariant> list;
+    for (const char *id : {"UPS1", "UPS2"}) {
+        CommandClass record;
+        record.itemMap.insert("STRUCT_UPS_ID", QString(id));
+        list << ConvertUtils().convToVariant(record);
+    }
+    console.dictionary.setDataClassVarList("ITEM_UPS_LIST", list);
+    QVERIFY(console.command(CMD_ID_UPS_UPDATE));
+    for (const QString &model : models) {
+        QCOMPARE(console.evaluate(model + ".rowCount()").toInt(), 2);
+        QCOMPARE(console.evaluate(model + ".get(1).id").toString(), QStringLiteral("UPS2"));
+    }
+    console.evaluate("topPageInfoUpsListModel.setSelectRow(1)");
+    QCOMPARE(console.evaluate("topPageInfoUpsListModel.getSelectRow()").toInt(), 1);
+    QCOMPARE(console.evaluate("upsSettingUpsListModel.getSelectRow()").toInt(), 0);
 }
 
 void MainViewTest::upsCheck()

@@ -1,0 +1,212 @@
+#include "AccessibleTree.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+
+namespace {
+
+const QString ACCESSIBLE = QStringLiteral("org.a11y.atspi.Accessible");
+const QString ROOT_PATH = QStringLiteral("/org/a11y/atspi/accessible/root");
+constexpr int kCallTimeoutMs = 5000;
+constexpr int kMaxDepth = 60;
+constexpr int kMaxNodes = 5000;
+
+// One accessible object: the bus name of its program and its object path.
+struct Reference
+{
+    QString service;
+    QDBusObjectPath path;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reference)
+Q_DECLARE_METATYPE(QList<Reference>)
+
+namespace {
+
+QDBusArgument &operator<<(QDBusArgument &argument, const Reference &reference)
+{
+    argument.beginStructure();
+    argument << reference.service << reference.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, Reference &reference)
+{
+    argument.beginStructure();
+    argument >> reference.service >> reference.path;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusMessage call(const QDBusConnection &bus, const Reference &at, const QString &interface,
+                  const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(at.service, at.path.path(), interface, method);
+    message.setArguments(arguments);
+    return bus.call(message, QDBus::Block, kCallTimeoutMs);
+}
+
+QList<Reference> children(const QDBusConnection &bus, const Reference &at)
+{
+    QList<Reference> found;
+    const QDBusMessage reply = call(bus, at, ACCESSIBLE, QStringLiteral("GetChildren"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return found;
+    reply.arguments().first().value<QDBusArgument>() >> found;
+    return found;
+}
+
+QString name(const QDBusConnection &bus, const Reference &at)
+{
+    const QDBusMessage reply = call(bus, at, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {ACCESSIBLE, QStringLiteral("Name")});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QString();
+    return reply.arguments().first().value<QDBusVariant>().variant().toString();
+}
+
+QString role(const QDBusConnection &bus, const Reference &at)
+{
+    const QDBusMessage reply = call(bus, at, ACCESSIBLE, QStringLiteral("GetRoleName"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QString();
+    return reply.arguments().first().toString();
+}
+
+void walk(const QDBusConnection &bus, const Reference &at, int depth,
+          QList<AccessibleTree::Node> &nodes)
+{
+    if (depth > kMaxDepth || nodes.size() >= kMaxNodes)
+        return;
+    nodes.append({role(bus, at), name(bus, at), depth});
+    for (const Reference &child : children(bus, at))
+        walk(bus, child, depth + 1, nodes);
+}
+
+} // namespace
+
+AccessibleTree::AccessibleTree()
+    : connectionName(QStringLiteral("accessibility-%1").arg(quintptr(this)))
+{
+    qDBusRegisterMetaType<Reference>();
+    qDBusRegisterMetaType<QList<Reference>>();
+}
+
+AccessibleTree::~AccessibleTree()
+{
+    QDBusConnection::disconnectFromBus(connectionName);
+    QDBusConnection::disconnectFromBus(connectionName + QStringLiteral("-session"));
+    if (sessionBus) {
+        // The accessibility bus launcher ends with the session bus it serves.
+        sessionBus->terminate();
+        if (!sessionBus->waitForFinished(5000))
+            sessionBus->kill();
+        sessionBus->waitForFinished(2000);
+    }
+}
+
+bool AccessibleTree::start()
+{
+    if (!runtime.isValid())
+        return false;
+    sessionBus = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The launcher keeps its bus socket in the runtime directory: a private
+    // one keeps parallel tests apart.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // Without a display the bus launcher leaves no address on the X server's
+    // root window, which Qt would prefer to the session bus, stale or not.
+    environment.remove(QStringLiteral("DISPLAY"));
+    sessionBus->setProcessEnvironment(environment);
+    sessionBus->start(QStringLiteral("dbus-daemon"),
+                      {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!sessionBus->waitForStarted(5000))
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!sessionBus->canReadLine() && waited.elapsed() < 10000)
+        sessionBus->waitForReadyRead(200);
+    sessionAddress = QString::fromUtf8(sessionBus->readLine()).trimmed();
+    return !sessionAddress.isEmpty();
+}
+
+QProcessEnvironment AccessibleTree::environment(QProcessEnvironment base) const
+{
+    base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionAddress);
+    base.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    base.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    return base;
+}
+
+void AccessibleTree::exportEnvironment() const
+{
+    const QProcessEnvironment wanted = environment(QProcessEnvironment());
+    for (const QString &name : wanted.keys())
+        qputenv(name.toLocal8Bit().constData(), wanted.value(name).toLocal8Bit());
+}
+
+bool AccessibleTree::connectAccessibilityBus()
+{
+    if (connected)
+        return true;
+    QDBusConnection session =
+        QDBusConnection::connectToBus(sessionAddress, connectionName + QStringLiteral("-session"));
+    if (!session.isConnected())
+        return false;
+    const QDBusMessage reply =
+        session.call(QDBusMessage::createMethodCall(
+                         QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                         QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+                     QDBus::Block, kCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    QDBusConnection accessibility =
+        QDBusConnection::connectToBus(reply.arguments().first().toString(), connectionName);
+    connected = accessibility.isConnected();
+    return connected;
+}
+
+QList<AccessibleTree::Node> AccessibleTree::nodes(const QString &application)
+{
+    QList<Node> found;
+    if (!connectAccessibilityBus())
+        return found;
+    const QDBusConnection bus = QDBusConnection(connectionName);
+    const Reference registry{QStringLiteral("org.a11y.atspi.Registry"), QDBusObjectPath(ROOT_PATH)};
+    for (const Reference &program : children(bus, registry)) {
+        if (name(bus, program) == application) {
+            walk(bus, program, 0, found);
+            break;
+        }
+    }
+    return found;
+}
+
+QStringList AccessibleTree::names(const QString &application, const QString &wanted)
+{
+    QStringList found;
+    for (const Node &node : nodes(application)) {
+        if (node.role == wanted)
+            found << node.name;
+    }
+    return found;
+}
+
+QString AccessibleTree::dump(const QList<Node> &nodes)
+{
+    QString text;
+    for (const Node &node : nodes)
+        text += QString(node.depth * 2, QLatin1Char(' ')) + node.role + QStringLiteral(": ") +
+                node.name + QLatin1Char('\n');
+    return text;
+}

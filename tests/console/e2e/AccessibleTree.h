@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Reads what a Qt program shows through the desktop's accessibility service,
+// as a screen reader would: a private session bus of its own (and with it a
+// private accessibility bus), the program started with the environment of
+// environment(), and its accessible objects walked by role and name.
+//
+// Order matters: start the program first and let it come up; the first
+// nodes() then brings the accessibility bus up, which the program notices
+// and joins (a program started with that bus already there does not), so
+// poll nodes() until the program appears.
+class AccessibleTree
+{
+public:
+    struct Node
+    {
+        QString role;
+        QString name;
+        int depth = 0;
+    };
+
+    AccessibleTree();
+    ~AccessibleTree();
+    AccessibleTree(const AccessibleTree &) = delete;
+    AccessibleTree &operator=(const AccessibleTree &) = delete;
+
+    // Starts the private session bus; false when it did not come up.
+    bool start();
+    // What a program needs to publish its objects on this tree.
+    QProcessEnvironment environment(QProcessEnvironment base) const;
+    // The same in this process's environment, for programs that others start
+    // from here.
+    void exportEnvironment() const;
+
+    // The accessible objects of the application named `application`, in
+    // tree order; empty while it has not registered.
+    QList<Node> nodes(const QString &application);
+    // The names of its objects of one role ("label", "text", ...).
+    QStringList names(const QString &application, const QString &role);
+    // Every node as one "role: name" line a depth, for failure messages.
+    static QString dump(const QList<Node> &nodes);
+
+private:
+    bool connectAccessibilityBus();
+
+    QTemporaryDir runtime;
+    std::unique_ptr<QProcess> sessionBus;
+    QString sessionAddress;
+    QString connectionName;
+    bool connected = false;
+};
