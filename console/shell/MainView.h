@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AbstractViewObject.h"
+#include "UpsSettingSensitivityDataModel.h"
+#include "UpsSettingVoltageDataModel.h"
 #include "ViewEventTransmit.h"
 
 #include <QDateTime>
@@ -98,4 +100,6 @@ private:
     QMap<QString, QLatin1String> m_updateActions;
     QDateTime m_lastKeepAlive;
     bool m_loggedIn = false;
+    UpsSettingVoltageDataModel m_upsSettingVoltageDataModel;
+    UpsSettingSensitivityDataModel m_upsSettingSensitivityDataModel;
 };
