@@ -9,6 +9,9 @@ UPSStartupSettingForm {
     // While the controls are filled from the agent's values, the start delay
     // is shown as the UPS holds it; the minute rule is for the user's steps.
     property bool filling: false
+    // Outlets whose delay the user chose since the last filling; the others
+    // send back what the UPS holds.
+    property var delayChosen: ({})
 
     readonly property string screenId: "SCREEN_ID_UPS_STARTUP_SETTING"
 
@@ -44,27 +47,38 @@ UPSStartupSettingForm {
             model.append({ text: String(list[i]) })
     }
 
-    function selectDelay(selector, seconds, current) {
+    function offers(seconds, current) {
         var list = seconds || []
         for (var i = 0; i < list.length; ++i) {
-            if (Number(list[i]) === Number(current)) {
-                selector.currentIndex = i
-                return
-            }
+            if (Number(list[i]) === Number(current))
+                return i
         }
-        // Not offered: show none; the submit sends the UPS's value back.
-        selector.currentIndex = -1
+        return -1
     }
 
-    // The delay to send for an outlet: the chosen entry, else what the UPS
-    // holds, never a number made up from an empty choice.
-    function chosenDelay(selector, current) {
+    function selectDelay(selector, seconds, current) {
+        // Not offered: show none; the submit sends the UPS's value back.
+        selector.currentIndex = offers(seconds, current)
+    }
+
+    // The delay to send for an outlet: the entry the user chose or the one
+    // that shows the UPS's value; otherwise what the UPS holds, never a
+    // number made up from an empty or unrelated choice.
+    function chosenDelay(outlet, selector, seconds, current) {
         var chosen = parseInt(selector.currentText, 10)
-        return selector.currentIndex < 0 || isNaN(chosen) ? Number(current) : chosen
+        var known = delayChosen[outlet] === true || offers(seconds, current) >= 0
+        return !known || selector.currentIndex < 0 || isNaN(chosen) ? Number(current) : chosen
+    }
+
+    function restoreMissingDelays() {
+        selectDelay(spinboxOutretATime, ITEM_UPS_STARTUP_SETTING_OUTPUT_A_SEC, ITEM_UPS_STARTUP_SETTING_OUTPUT_A_GET)
+        selectDelay(spinboxOutretBTime, ITEM_UPS_STARTUP_SETTING_OUTPUT_B_SEC, ITEM_UPS_STARTUP_SETTING_OUTPUT_B_GET)
+        selectDelay(spinboxOutretCTime, ITEM_UPS_STARTUP_SETTING_OUTPUT_C_SEC, ITEM_UPS_STARTUP_SETTING_OUTPUT_C_GET)
     }
 
     function init() {
         filling = true
+        delayChosen = ({})
         dropdownComponentUpsReboot.currentIndex = ITEM_UPS_STARTUP_SETTING_REBOOT_GET
         dropdownComponentOutretCommand.currentIndex = ITEM_UPS_STARTUP_SETTING_SEND_COMMAND_GET
         dropdownComponentColdStart.currentIndex = ITEM_UPS_STARTUP_COLDSTART_GET
@@ -73,14 +87,25 @@ UPSStartupSettingForm {
         fillDelays(delayA, ITEM_UPS_STARTUP_SETTING_OUTPUT_A_SEC)
         fillDelays(delayB, ITEM_UPS_STARTUP_SETTING_OUTPUT_B_SEC)
         fillDelays(delayC, ITEM_UPS_STARTUP_SETTING_OUTPUT_C_SEC)
-        selectDelay(spinboxOutretATime, ITEM_UPS_STARTUP_SETTING_OUTPUT_A_SEC, ITEM_UPS_STARTUP_SETTING_OUTPUT_A_GET)
-        selectDelay(spinboxOutretBTime, ITEM_UPS_STARTUP_SETTING_OUTPUT_B_SEC, ITEM_UPS_STARTUP_SETTING_OUTPUT_B_GET)
-        selectDelay(spinboxOutretCTime, ITEM_UPS_STARTUP_SETTING_OUTPUT_C_SEC, ITEM_UPS_STARTUP_SETTING_OUTPUT_C_GET)
+        restoreMissingDelays()
         filling = false
     }
 
     ReadOnly {
         id: read
+    }
+
+    Connections {
+        target: spinboxOutretATime.comboBox
+        function onActivated(index) { delayChosen["A"] = true }
+    }
+    Connections {
+        target: spinboxOutretBTime.comboBox
+        function onActivated(index) { delayChosen["B"] = true }
+    }
+    Connections {
+        target: spinboxOutretCTime.comboBox
+        function onActivated(index) { delayChosen["C"] = true }
     }
 
     // One second a step up to a minute, then whole minutes from two minutes.
@@ -107,11 +132,14 @@ UPSStartupSettingForm {
             dataUpdate.updateData("ITEM_UPS_STARTUP_SETTING_BATTERY_CAPACITY_SET", spinboxBootBattery.value)
             dataUpdate.updateData("ITEM_UPS_STARTUP_SETTING_SEND_COMMAND_SET", dropdownComponentOutretCommand.comboBox.currentIndex)
             dataUpdate.updateData("ITEM_UPS_STARTUP_SETTING_OUTPUT_A_SET",
-                                  chosenDelay(spinboxOutretATime, ITEM_UPS_STARTUP_SETTING_OUTPUT_A_GET))
+                                  chosenDelay("A", spinboxOutretATime, ITEM_UPS_STARTUP_SETTING_OUTPUT_A_SEC,
+                                              ITEM_UPS_STARTUP_SETTING_OUTPUT_A_GET))
             dataUpdate.updateData("ITEM_UPS_STARTUP_SETTING_OUTPUT_B_SET",
-                                  chosenDelay(spinboxOutretBTime, ITEM_UPS_STARTUP_SETTING_OUTPUT_B_GET))
+                                  chosenDelay("B", spinboxOutretBTime, ITEM_UPS_STARTUP_SETTING_OUTPUT_B_SEC,
+                                              ITEM_UPS_STARTUP_SETTING_OUTPUT_B_GET))
             dataUpdate.updateData("ITEM_UPS_STARTUP_SETTING_OUTPUT_C_SET",
-                                  chosenDelay(spinboxOutretCTime, ITEM_UPS_STARTUP_SETTING_OUTPUT_C_GET))
+                                  chosenDelay("C", spinboxOutretCTime, ITEM_UPS_STARTUP_SETTING_OUTPUT_C_SEC,
+                                              ITEM_UPS_STARTUP_SETTING_OUTPUT_C_GET))
             dataUpdate.updateData("ITEM_UPS_STARTUP_COLDSTART_SET", dropdownComponentColdStart.comboBox.currentIndex)
             send("ACT_UPS_STARTUP_SETTING_APPLY")
             send("ACT_UPS_STARTUP_SETTING_UPS_SELECT")
@@ -150,5 +178,8 @@ UPSStartupSettingForm {
         init()
         upsUpdate()
         read.readOnlyCheck(readOnlyList)
+        // A combo box picks its first entry when it completes, after this
+        // handler; show "none" again for a delay the UPS list lacks.
+        Qt.callLater(restoreMissingDelays)
     }
 }

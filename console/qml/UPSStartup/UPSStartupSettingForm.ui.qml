@@ -132,7 +132,7 @@ Item {
                         unit: qsTr("秒")
                         model: delayA
                         enabled: ITEM_UPS_STARTUP_SETTING_OUTPUT_A_GRAY != 0
-                                 && dropdownComponentOutretCommand.currentText === qsTr("する")
+                                 && dropdownComponentOutretCommand.currentIndex === 1
                     }
                     DropdownComponent {
                         id: spinboxComponentOutretBTime
@@ -141,7 +141,7 @@ Item {
                         unit: qsTr("秒")
                         model: delayB
                         enabled: ITEM_UPS_STARTUP_SETTING_OUTPUT_B_GRAY != 0
-                                 && dropdownComponentOutretCommand.currentText === qsTr("する")
+                                 && dropdownComponentOutretCommand.currentIndex === 1
                     }
                     DropdownComponent {
                         id: spinboxComponentOutretCTime
@@ -150,7 +150,7 @@ Item {
                         unit: qsTr("秒")
                         model: delayC
                         enabled: ITEM_UPS_STARTUP_SETTING_OUTPUT_C_GRAY != 0
-                                 && dropdownComponentOutretCommand.currentText === qsTr("する")
+                                 && dropdownComponentOutretCommand.currentIndex === 1
                     }
                 }
             }

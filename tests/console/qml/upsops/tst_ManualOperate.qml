@@ -42,6 +42,8 @@ Item {
                 : [{ id: "SN1", comport: "COM1", model: "Model A", upsState: 0, batteryState: 0 },
                    { id: "SN2", comport: "COM2", model: "Model B", upsState: 7, batteryState: 0 }]
             fixture.upsList.selectRow = 0
+            // The view keeps the models current before a screen loads.
+            fixture.upsList.updateData()
             fixture.answers = {}
             fixture.effects = {}
             fixture.publish(items(overrides))
