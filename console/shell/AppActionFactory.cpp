@@ -1,9 +1,16 @@
 #include "AppActionFactory.h"
 
 #include "AbstractActionObject.h"
+#include "AgentListAgentSelectAction.h"
+#include "AgentListDspAction.h"
+#include "AgentListSettingAction.h"
+#include "AgentListUpdateDspAction.h"
 #include "AppInitAction.h"
 #include "ExternalCommClientAdpter.h"
 #include "GetDataAction.h"
+#include "KeepAliveAction.h"
+#include "LoginAction.h"
+#include "LogoffAction.h"
 #include "ManualOperateBuzzerSettingAction.h"
 #include "ManualOperateBuzzerTestAction.h"
 #include "ManualOperateDspAction.h"
@@ -16,6 +23,7 @@
 #include "ManualOperateUpdateDspAction.h"
 #include "ManualOperateUpsSelectAction.h"
 #include "SocketAction.h"
+#include "SocketErrorCheckAction.h"
 #include "UpsSettingBatteryChangeDateApplyAction.h"
 #include "UpsSettingBatteryChangeDateCancelAction.h"
 #include "UpsSettingBatteryTestApplyAction.h"
@@ -30,6 +38,7 @@
 #include "UpsStartupSettingDefault.h"
 #include "UpsStartupSettingDspAction.h"
 #include "UpsStartupSettingUpsSelectAction.h"
+#include "VersionInfoDspAction.h"
 
 namespace {
 
@@ -51,6 +60,15 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_APPINIT", make<AppInitAction>},
     {"ACT_GETDATA", make<GetDataAction>},
     {"ACT_SOCKET", make<SocketAction>},
+    {"ACT_SOCKETERROR_CHECK", make<SocketErrorCheckAction>},
+    {"ACT_KEEP_ALIVE", make<KeepAliveAction>},
+    {"ACT_LOGIN", make<LoginAction>},
+    {"ACT_LOGOFF", make<LogoffAction>},
+    {"ACT_AGENTLIST_DSP", make<AgentListDspAction>},
+    {"ACT_AGENTLIST_UPDATE_DSP", make<AgentListUpdateDspAction>},
+    {"ACT_AGENTLIST_SETTING", make<AgentListSettingAction>},
+    {"ACT_AGENTLIST_AGENTSELECT", make<AgentListAgentSelectAction>},
+    {"ACT_VERSION_INFO_DSP", make<VersionInfoDspAction>},
     {"ACT_MANUAL_OPERATE_DSP", make<ManualOperateDspAction>},
     {"ACT_MANUAL_OPERATE_UPS_SELECT", make<ManualOperateUpsSelectAction>},
     {"ACT_MANUAL_OPERATE_UPDATE_DSP", make<ManualOperateUpdateDspAction>},
