@@ -189,16 +189,25 @@ Item {
                     Column {
                         width: parent.width / 3
                         spacing: 2
-                        Repeater {
-                            model: [qsTr("UPS使用開始日:"), qsTr("バッテリ交換日:"),
-                                qsTr("前回のバッテリ交換日:"), qsTr("次回のバッテリ交換日(予定日):")]
-                            Label {
-                                width: parent.width
-                                height: 30
-                                horizontalAlignment: Text.AlignRight
-                                verticalAlignment: Text.AlignVCenter
-                                text: modelData
-                            }
+                        Label {
+                            width: parent.width; height: 30
+                            horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
+                            text: qsTr("UPS使用開始日:")
+                        }
+                        Label {
+                            width: parent.width; height: 30
+                            horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
+                            text: qsTr("バッテリ交換日:")
+                        }
+                        Label {
+                            width: parent.width; height: 30
+                            horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
+                            text: qsTr("前回のバッテリ交換日:")
+                        }
+                        Label {
+                            width: parent.width; height: 30
+                            horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
+                            text: qsTr("次回のバッテリ交換日(予定日):")
                         }
                     }
                     Column {

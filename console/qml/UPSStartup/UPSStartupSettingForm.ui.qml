@@ -59,8 +59,8 @@ Item {
         SectionFrame {
             id: sectionUpsReboot
             section_title: qsTr("UPS再起動設定")
-            anchors.top: rectangle_title_frame.top
-            anchors.topMargin: 40
+            anchors.top: defaultButton.bottom
+            anchors.topMargin: 5
 
             Item {
                 anchors.top: sectionUpsReboot.rectangle_title_area.bottom
