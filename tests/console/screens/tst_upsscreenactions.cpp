@@ -17,6 +17,7 @@
 #include "LocalIpcNames.h"
 #include "LocalServerControlThread.h"
 #include "RecordMetaTypes.h"
+#include "UpsScreenTestController.h"
 #include "UpsSettingBatteryChangeDateApplyAction.h"
 
 #include <QMutex>
@@ -139,60 +140,6 @@ public:
     std::function<void()> whileWaiting;
 };
 
-// The controller as the actions meet it: the view's answers, a reply check
-// that accepts code 0 only, and every other name served by the console's own
-// action registry. It records what reaches the view and the check.
-class Controller : public InterfaceAppController
-{
-public:
-    Controller(DataClassController *table, ExternalCommClientAdpter *adapter)
-        : factory(table, adapter, &search)
-    {
-    }
-    ~Controller() override { qDeleteAll(made); }
-
-    bool event(QEvent *event) override
-    {
-        if (event->type() != AbstractAppEvent::custom_type())
-            return QObject::event(event);
-        auto *app = static_cast<AbstractAppEvent *>(event);
-        const QString target = QString(app->targetName());
-        const QString id = QString(app->eventId());
-        const QVariant data = app->appData() ? app->appData()->getData() : QVariant();
-        if (target == QLatin1String("VIEW_MAIN")) {
-            if (id == QLatin1String("CMD_ID_TOAST") || id == QLatin1String("CMD_ID_ERRORPOPUP"))
-                view << id.mid(7) + " " + ConvertUtils().convToEventData(data).value;
-            else
-                view << id.mid(7) + " " + ConvertUtils().convToDataClass(data).id;
-            return id != QLatin1String("CMD_ID_CHANGE");
-        }
-        if (target == QLatin1String("ACT_SOCKETERROR_CHECK")) {
-            const auto reply = data.value<ExternalCommunicationDataClass>();
-            if (reply.getCommuError() == 0)
-                return true;
-            view << QStringLiteral("CHECK %1").arg(int(reply.getCommuError()));
-            return false;
-        }
-        AbstractActionObject *action = actions.value(target);
-        if (!action) {
-            action = factory.createAction(app->targetName(), this);
-            if (!action)
-                return false;
-            // The UPS-count check has its own tests; here it stays quiet.
-            action->setClock([] { return qint64(0); });
-            actions.insert(target, action);
-            made << action;
-        }
-        return QCoreApplication::sendEvent(action, event);
-    }
-
-    ExternalCommClientAdpter search;
-    AppActionFactory factory;
-    QMap<QString, AbstractActionObject *> actions;
-    QList<AbstractActionObject *> made;
-    QStringList view;
-};
-
 } // namespace
 
 class tst_UpsScreenActions : public QObject
@@ -244,7 +191,7 @@ private:
     AgentSide *agent = nullptr;
     DataClassController *table = nullptr;
     ExternalCommClientAdpter *adapter = nullptr;
-    Controller *controller = nullptr;
+    UpsScreenTestController *controller = nullptr;
 };
 
 void tst_UpsScreenActions::initTestCase()
@@ -279,7 +226,7 @@ void tst_UpsScreenActions::init()
     agent->whileWaiting = nullptr;
     table = new DataClassController;
     table->init();
-    controller = new Controller(table, adapter);
+    controller = new UpsScreenTestController(table, adapter);
 }
 
 void tst_UpsScreenActions::cleanup()
