@@ -24,6 +24,9 @@
 #include "ManualOperateUpsSelectAction.h"
 #include "SocketAction.h"
 #include "SocketErrorCheckAction.h"
+#include "TopPageInfoDspAction.h"
+#include "TopPageInfoUpdateDspAction.h"
+#include "UPSListGetAction.h"
 #include "UpsSettingBatteryChangeDateApplyAction.h"
 #include "UpsSettingBatteryChangeDateCancelAction.h"
 #include "UpsSettingBatteryTestApplyAction.h"
@@ -69,6 +72,9 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_AGENTLIST_SETTING", make<AgentListSettingAction>},
     {"ACT_AGENTLIST_AGENTSELECT", make<AgentListAgentSelectAction>},
     {"ACT_VERSION_INFO_DSP", make<VersionInfoDspAction>},
+    {"ACT_UPS_LIST_GET", make<UPSListGetAction>},
+    {"ACT_TOPPAGEINFO_DSP", make<TopPageInfoDspAction>},
+    {"ACT_TOPPAGEINFO_UPDATE_DSP", make<TopPageInfoUpdateDspAction>},
     {"ACT_MANUAL_OPERATE_DSP", make<ManualOperateDspAction>},
     {"ACT_MANUAL_OPERATE_UPS_SELECT", make<ManualOperateUpsSelectAction>},
     {"ACT_MANUAL_OPERATE_UPDATE_DSP", make<ManualOperateUpdateDspAction>},
