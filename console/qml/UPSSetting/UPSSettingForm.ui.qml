@@ -54,7 +54,6 @@ Item {
     TitleFrame {
         id: rectangleTitleFrame
         label_menu_title: qsTr("UPS設定")
-        width: 814
         height: 620
 
         SectionFrame {
@@ -187,7 +186,7 @@ Item {
                     id: row2
                     width: parent.width
                     Column {
-                        width: parent.width / 3
+                        width: 290
                         spacing: 2
                         Label {
                             width: parent.width; height: 30
@@ -212,7 +211,7 @@ Item {
                     }
                     Column {
                         id: rightColumn
-                        width: row2.width / 2
+                        width: row2.width - 290
                         spacing: 2
                         Row {
                             height: 30
@@ -238,6 +237,7 @@ Item {
                         }
                         Label {
                             id: label14
+                            width: 150
                             height: 30
                             verticalAlignment: Text.AlignVCenter
                             text: typeof ITEM_UPS_SETTING_BATTERY_REPLACEMENT_LAST_DATE === "undefined"

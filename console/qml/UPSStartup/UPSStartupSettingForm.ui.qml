@@ -43,7 +43,6 @@ Item {
     TitleFrame {
         id: rectangle_title_frame
         label_menu_title: qsTr("UPS起動設定")
-        width: 790
         height: 620
 
         Button {
