@@ -48,6 +48,8 @@ private:
     void readBackFromTheAgent(QString *agentDate, QString *upsDate);
     bool showScreen(const char *screenId);
     bool simulatorReported(const QString &line);
+    bool clickAndSettle(const QPoint &point);
+    bool changedAndSettled(const QImage &before);
 
     std::unique_ptr<ConsoleSession> session;
 };
@@ -70,16 +72,34 @@ bool tst_UpsScreensXvfb::showScreen(const char *screenId)
     const QImage before = session->grab().copy(contentsArea());
     if (!session->openScreen(QLatin1String(screenId)))
         return false;
+    return changedAndSettled(before);
+}
+
+bool tst_UpsScreensXvfb::clickAndSettle(const QPoint &point)
+{
+    const QImage before = session->grab().copy(contentsArea());
+    return session->clickMain(point) && changedAndSettled(before);
+}
+
+bool tst_UpsScreensXvfb::changedAndSettled(const QImage &before)
+{
+    // Changed, then the same in two grabs a moment apart: the page has read
+    // what it shows. Bounded, so a loaded machine only makes it slower.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 20000) {
-        if (session->grab().copy(contentsArea()) != before)
-            break;
-        QTest::qWait(200);
+    QImage last = before;
+    bool changed = false;
+    while (waited.elapsed() < 30000) {
+        QTest::qWait(300);
+        const QImage now = session->grab().copy(contentsArea());
+        if (!changed) {
+            changed = now != before;
+        } else if (now == last) {
+            return true;
+        }
+        last = now;
     }
-    // The page reads its UPS once shown; let it settle.
-    QTest::qWait(1500);
-    return true;
+    return false;
 }
 
 bool tst_UpsScreensXvfb::simulatorReported(const QString &line)
@@ -111,13 +131,11 @@ void tst_UpsScreensXvfb::upsSetting()
     session->screenshot("03_ups_setting");
     // A day of the calendar's middle row, which is always of the month it
     // shows (the current one), as the replacement date; then Submit.
-    QVERIFY(session->clickMain(REPLACE_DATE_CALENDAR));
-    QTest::qWait(1000);
+    QVERIFY2(clickAndSettle(REPLACE_DATE_CALENDAR), "the calendar did not open");
     session->screenshot("04_calendar");
-    QVERIFY(session->clickMain(CALENDAR_MIDDLE_DAY));
-    QTest::qWait(500);
-    QVERIFY(session->clickMain(DATES_SUBMIT));
-    QTest::qWait(2000);
+    QVERIFY2(clickAndSettle(CALENDAR_MIDDLE_DAY), "no date was picked");
+    // The toast "Submitted" covers the section while it shows.
+    QVERIFY2(clickAndSettle(DATES_SUBMIT), "nothing followed the submit");
     session->screenshot("05_battery_date_submitted");
 }
 
