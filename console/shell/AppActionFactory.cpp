@@ -11,11 +11,36 @@
 #include "KeepAliveAction.h"
 #include "LoginAction.h"
 #include "LogoffAction.h"
+#include "ManualOperateBuzzerSettingAction.h"
+#include "ManualOperateBuzzerTestAction.h"
+#include "ManualOperateDspAction.h"
+#include "ManualOperateExecSelfTestAction.h"
+#include "ManualOperateOutputBStartAction.h"
+#include "ManualOperateOutputBStopAction.h"
+#include "ManualOperateOutputCStartAction.h"
+#include "ManualOperateOutputCStopAction.h"
+#include "ManualOperateShutdownDelayAction.h"
+#include "ManualOperateUpdateDspAction.h"
+#include "ManualOperateUpsSelectAction.h"
 #include "SocketAction.h"
 #include "SocketErrorCheckAction.h"
 #include "TopPageInfoDspAction.h"
 #include "TopPageInfoUpdateDspAction.h"
 #include "UPSListGetAction.h"
+#include "UpsSettingBatteryChangeDateApplyAction.h"
+#include "UpsSettingBatteryChangeDateCancelAction.h"
+#include "UpsSettingBatteryTestApplyAction.h"
+#include "UpsSettingBatteryTestCancelAction.h"
+#include "UpsSettingDspAction.h"
+#include "UpsSettingSensitivityApplyAction.h"
+#include "UpsSettingSensitivityCancelAction.h"
+#include "UpsSettingUpdateDspAction.h"
+#include "UpsSettingUpsSelectAction.h"
+#include "UpsStartupSettingApply.h"
+#include "UpsStartupSettingCancel.h"
+#include "UpsStartupSettingDefault.h"
+#include "UpsStartupSettingDspAction.h"
+#include "UpsStartupSettingUpsSelectAction.h"
 #include "VersionInfoDspAction.h"
 
 namespace {
@@ -50,6 +75,31 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_UPS_LIST_GET", make<UPSListGetAction>},
     {"ACT_TOPPAGEINFO_DSP", make<TopPageInfoDspAction>},
     {"ACT_TOPPAGEINFO_UPDATE_DSP", make<TopPageInfoUpdateDspAction>},
+    {"ACT_MANUAL_OPERATE_DSP", make<ManualOperateDspAction>},
+    {"ACT_MANUAL_OPERATE_UPS_SELECT", make<ManualOperateUpsSelectAction>},
+    {"ACT_MANUAL_OPERATE_UPDATE_DSP", make<ManualOperateUpdateDspAction>},
+    {"ACT_MANUAL_OPERATE_EXEC_SELF_TEST", make<ManualOperateExecSelfTestAction>},
+    {"ACT_MANUAL_OPERATE_OUTPUT_B_STERT", make<ManualOperateOutputBStartAction>},
+    {"ACT_MANUAL_OPERATE_OUTPUT_B_STOP", make<ManualOperateOutputBStopAction>},
+    {"ACT_MANUAL_OPERATE_OUTPUT_C_STERT", make<ManualOperateOutputCStartAction>},
+    {"ACT_MANUAL_OPERATE_OUTPUT_C_STOP", make<ManualOperateOutputCStopAction>},
+    {"ACT_MANUAL_OPERATE_BUZZER_TEST", make<ManualOperateBuzzerTestAction>},
+    {"ACT_MANUAL_OPERATE_SET_BUZZER", make<ManualOperateBuzzerSettingAction>},
+    {"ACT_MANUAL_OPERATE_SHUTDOWN_DELAY", make<ManualOperateShutdownDelayAction>},
+    {"ACT_UPS_SETTING_DSP", make<UpsSettingDspAction>},
+    {"ACT_UPS_SETTING_UPS_SELECT", make<UpsSettingUpsSelectAction>},
+    {"ACT_UPS_SETTING_UPDATE_DSP_ACTION", make<UpsSettingUpdateDspAction>},
+    {"ACT_UPS_SETTING_BATTERY_TEST_APPLY", make<UpsSettingBatteryTestApplyAction>},
+    {"ACT_UPS_SETTING_SENSITIVITY_APPLY", make<UpsSettingSensitivityApplyAction>},
+    {"ACT_UPS_SETTING_BATTERY_CHANGE_DATE_APPLY", make<UpsSettingBatteryChangeDateApplyAction>},
+    {"ACT_UPS_SETTING_BATTERY_TEST_CANCEL", make<UpsSettingBatteryTestCancelAction>},
+    {"ACT_UPS_SETTING_SENSITIVITY_CANCEL", make<UpsSettingSensitivityCancelAction>},
+    {"ACT_UPS_SETTING_BATTERY_CHANGE_DATE_CANCEL", make<UpsSettingBatteryChangeDateCancelAction>},
+    {"ACT_UPS_STARTUP_SETTING_DSP", make<UpsStartupSettingDspAction>},
+    {"ACT_UPS_STARTUP_SETTING_UPS_SELECT", make<UpsStartupSettingUpsSelectAction>},
+    {"ACT_UPS_STARTUP_SETTING_DEFAULT", make<UpsStartupSettingDefault>},
+    {"ACT_UPS_STARTUP_SETTING_APPLY", make<UpsStartupSettingApply>},
+    {"ACT_UPS_STARTUP_SETTING_CANCEL", make<UpsStartupSettingCancel>},
 };
 
 } // namespace

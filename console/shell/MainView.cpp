@@ -95,7 +95,8 @@ MainView::MainView(AgentQmlApplicationEngine *engine, QLatin1String name,
                    InterfaceAppController *controller, DataClassController *dataClasses,
                    QObject *parent)
     : AbstractViewObject(name, controller, parent), m_transmit(this->name(), controller),
-      m_engine(engine), m_dataClasses(dataClasses)
+      m_engine(engine), m_dataClasses(dataClasses), m_upsSettingVoltageDataModel(dataClasses),
+      m_upsSettingSensitivityDataModel(dataClasses)
 {
     if (m_engine)
         m_engine->clearComponentCache();
@@ -195,6 +196,10 @@ void MainView::init()
     for (const ListModel &model : qAsConst(m_listModels))
         setContextValue(model.contextName, QVariant::fromValue(model.model));
     setContextValue("isLogin", false);
+    QObject *voltages = &m_upsSettingVoltageDataModel;
+    QObject *sensitivities = &m_upsSettingSensitivityDataModel;
+    setContextValue("upsSettingVoltageDataModel", QVariant::fromValue(voltages));
+    setContextValue("upsSettingSensitivityDataModel", QVariant::fromValue(sensitivities));
 
     if (m_engine)
         m_engine->load(QUrl(QLatin1String(MAIN_DOCUMENT)));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AbstractViewObject.h"
+#include "UpsSettingSensitivityDataModel.h"
+#include "UpsSettingVoltageDataModel.h"
 #include "ViewEventTransmit.h"
 
 #include <QDateTime>
@@ -115,4 +117,6 @@ private:
     // Published to QML as "dataUpdate" and "adm" once init() has run.
     std::unique_ptr<UpdateDataClass> m_dataUpdate;
     std::unique_ptr<AgentDataModel> m_agentModel;
+    UpsSettingVoltageDataModel m_upsSettingVoltageDataModel;
+    UpsSettingSensitivityDataModel m_upsSettingSensitivityDataModel;
 };
