@@ -379,6 +379,9 @@ bool Bench::startStopRuns()
         return false;
     }
     std::vector<double> starts;
+    std::vector<double> toFirstCommand; // the agent's own start, up to the port's probe
+    std::vector<double> exchanges;      // from the probe to 1002: the opening exchanges
+    std::vector<double> commandCounts;
     std::vector<double> stops;
     for (int run = 1; run <= options.runs; ++run) {
         Agent agent(options.agent, root.path());
@@ -389,6 +392,15 @@ bool Bench::startStopRuns()
             return false;
         }
         starts.push_back((connected - launched) / 1000.0);
+        simulator.read(100); // the lines of the last opening exchanges
+        const auto first =
+            std::lower_bound(simulator.commands.begin(), simulator.commands.end(), launched);
+        const auto last = std::upper_bound(first, simulator.commands.end(), connected);
+        if (first != last) {
+            toFirstCommand.push_back((*first - launched) / 1000.0);
+            exchanges.push_back((connected - *first) / 1000.0);
+            commandCounts.push_back(double(last - first));
+        }
         // Past the opening reads, as a user would stop a running agent.
         waitFor(
             simulator, [] { return false; }, 3000);
@@ -401,6 +413,9 @@ bool Bench::startStopRuns()
     }
     out << "start to the first UPS connection (1002): " << summary(starts) << "\n"
         << "  each run: " << joined(starts) << "\n"
+        << "  of which launch to the first UPS command: " << summary(toFirstCommand) << "\n"
+        << "  and that command to 1002: " << summary(exchanges)
+        << ", UPS commands in it: " << joined(commandCounts, 0) << "\n"
         << "--stop to exit: " << summary(stops) << "\n"
         << "  each run: " << joined(stops) << "\n";
     out.flush();
