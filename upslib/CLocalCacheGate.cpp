@@ -443,11 +443,11 @@ int CLocalCacheGate::EngineThreadCallback()
             }
             bool waited = false; // the cycle ended in a wait on the queue
             do {
-                std::unique_lock<std::mutex> lock(m_queueLock, std::try_to_lock);
-                if (!lock.owns_lock()) {
-                    sleepMs(m_timings.busySleepMs);
-                    continue;
-                }
+                // Every other holder of the queue lock keeps it for a few
+                // statements and never waits for the engine while holding it, so
+                // waiting for the lock is brief and cannot deadlock; backing off
+                // for a fixed pause instead would delay the next command.
+                std::unique_lock<std::mutex> lock(m_queueLock);
                 if (m_queue.empty()) {
                     // Nothing to send until the next status poll is due, unless a
                     // request comes in: it is sent at once.

@@ -37,7 +37,6 @@ struct CacheGateTimings
     uint32_t defaultLifetimeMs = 10000;
     uint32_t longTermLifetimeMs = 60000;
     uint32_t shortLifetimeMs = 500;
-    uint32_t busySleepMs = 10; // queue lock busy
     // Millisecond clock; GetTickCount when empty.
     std::function<uint64_t()> clock;
 };

@@ -20,7 +20,6 @@ CacheGateTimings quickTimings()
     t.waitSteps = 50; // 1 s
     t.cycleMs = 100;
     t.longTermIntervalMs = 300;
-    t.busySleepMs = 2;
     return t;
 }
 

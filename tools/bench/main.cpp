@@ -10,7 +10,9 @@
 //     power failure entry (2001), over failures whose instants are spread over
 //     the phase of the status poll.
 //
-// The agent runs with its default settings, apart from the port to search.
+// The agent runs with its default settings, apart from the port to search and
+// the agent-network ports, which are private so that other agents on the
+// machine neither reach it nor are reached.
 // Prints the figures and exits; nothing is asserted. See README.md.
 
 #include "ProcessSample.h"
@@ -26,6 +28,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +75,32 @@ bool copyFile(const QString &from, const QString &to)
 {
     QFile source(from);
     return source.open(QIODevice::ReadOnly) && writeFile(to, source.readAll());
+}
+
+// A port number free for both TCP and UDP on this machine just now, or 0.
+quint16 freePort()
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        socklen_t length = sizeof(address);
+        quint16 port = 0;
+        if (tcp >= 0 && ::bind(tcp, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 &&
+            ::getsockname(tcp, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+            const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+            if (udp >= 0 &&
+                ::bind(udp, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0)
+                port = ntohs(address.sin_port);
+            if (udp >= 0)
+                ::close(udp);
+        }
+        if (tcp >= 0)
+            ::close(tcp);
+        if (port != 0)
+            return port;
+    }
+    return 0;
 }
 
 QString loadAverage()
@@ -176,7 +208,10 @@ public:
     {
         const QString programs = path() + "/usr/local/bin/KAVEX/VYX/1.0/";
         const QString ini = path() + "/var/lib/KAVEX/VYX/1.0/INI/";
-        return dir.isValid() &&
+        const QByteArray networkPort = QByteArray::number(freePort());
+        return dir.isValid() && networkPort != "0" &&
+               writeFile(ini + "RemoteAgent.ini", "[RemoteAgentSetting]\nTCP_PORT=" + networkPort +
+                                                      "\nUDP_PORT=" + networkPort + "\n") &&
                copyFile(UPSLIB_DATA_DIR "/KavexUPSModels.conf", programs + "KavexUPSModels.conf") &&
                copyFile(UPSLIB_DATA_DIR "/KavexUPSRanges.conf", programs + "KavexUPSRanges.conf") &&
                writeFile(programs + "KavexUPSDevices.conf",
@@ -344,6 +379,9 @@ bool Bench::startStopRuns()
         return false;
     }
     std::vector<double> starts;
+    std::vector<double> toFirstCommand; // the agent's own start, up to the port's probe
+    std::vector<double> exchanges;      // from the probe to 1002: the opening exchanges
+    std::vector<double> commandCounts;
     std::vector<double> stops;
     for (int run = 1; run <= options.runs; ++run) {
         Agent agent(options.agent, root.path());
@@ -354,6 +392,15 @@ bool Bench::startStopRuns()
             return false;
         }
         starts.push_back((connected - launched) / 1000.0);
+        simulator.read(100); // the lines of the last opening exchanges
+        const auto first =
+            std::lower_bound(simulator.commands.begin(), simulator.commands.end(), launched);
+        const auto last = std::upper_bound(first, simulator.commands.end(), connected);
+        if (first != last) {
+            toFirstCommand.push_back((*first - launched) / 1000.0);
+            exchanges.push_back((connected - *first) / 1000.0);
+            commandCounts.push_back(double(last - first));
+        }
         // Past the opening reads, as a user would stop a running agent.
         waitFor(
             simulator, [] { return false; }, 3000);
@@ -366,6 +413,9 @@ bool Bench::startStopRuns()
     }
     out << "start to the first UPS connection (1002): " << summary(starts) << "\n"
         << "  each run: " << joined(starts) << "\n"
+        << "  of which launch to the first UPS command: " << summary(toFirstCommand) << "\n"
+        << "  and that command to 1002: " << summary(exchanges)
+        << ", UPS commands in it: " << joined(commandCounts, 0) << "\n"
         << "--stop to exit: " << summary(stops) << "\n"
         << "  each run: " << joined(stops) << "\n";
     out.flush();
@@ -384,14 +434,16 @@ void Bench::printIdle(const ProcessSample &before, const ProcessSample &after, q
         // A thread born in the window counts from zero.
         const ProcessSample::Thread start = before.threads().value(it.key());
         const qint64 run = it->runNs - start.runNs;
-        const qint64 woken = it->voluntary - start.voluntary + it->preempted - start.preempted;
+        const qint64 waited = it->voluntary - start.voluntary;
+        const qint64 woken = waited + it->preempted - start.preempted;
         runNs += run;
-        voluntary += it->voluntary - start.voluntary;
+        voluntary += waited;
         preempted += it->preempted - start.preempted;
-        perThread << QString("    %1 %2: %3 wake-ups/s, %4 ms CPU")
+        perThread << QString("    %1 %2: %3 wake-ups/s (%4 waiting), %5 ms CPU")
                          .arg(it.key())
                          .arg(it->name, -16)
                          .arg(woken / seconds, 0, 'f', 2)
+                         .arg(waited / seconds, 0, 'f', 2)
                          .arg(run / 1e6, 0, 'f', 1);
     }
     int gone = 0;
@@ -421,9 +473,12 @@ void Bench::printIdle(const ProcessSample &before, const ProcessSample &after, q
                .arg(after.threadCount())
                .arg(gone)
                .arg(after.descriptorCount())
-        << QString("  UPS commands %1 /s (status polls %2 /s)\n")
+        << QString("  UPS commands %1 /s (status polls %2 /s); the exchanges alone need %3 "
+                   "wake-ups/s of the engine (two per command: the reply, then the quiet polls "
+                   "that end it)\n")
                .arg(inWindow(simulator.commands) / seconds, 0, 'f', 2)
                .arg(inWindow(simulator.polls) / seconds, 0, 'f', 2)
+               .arg(2.0 * inWindow(simulator.commands) / seconds, 0, 'f', 2)
         << "  per thread:\n"
         << perThread.join('\n') << "\n";
     out.flush();
