@@ -16,7 +16,7 @@ QZM_AdminInfoForm {
 
     Connections {
         target: buttonSettingsOk
-        onClicked: {
+        function onClicked() {
             dataUpdate.updateData("ITEM_SET_ADMIN_ADMINISTRATOR", adminNameText)
             dataUpdate.updateData("ITEM_SET_ADMIN_LOCATION", locationText)
             dataUpdate.updateData("ITEM_SET_ADMIN_TEL_NUMBER", telText)
@@ -28,7 +28,7 @@ QZM_AdminInfoForm {
 
     Connections {
         target: buttonSettingsCancel
-        onClicked: {
+        function onClicked() {
             qmlTranse.sendEvent("ACT_ADMINISTRATOR_INFO_CANCEL", "SCREEN_ID_ADMINISTRATOR_INFO", "")
             refreshParam()
         }

@@ -28,13 +28,19 @@ SendCommandForm {
 
     Connections {
         target: upsSelect
-        onSelectUPSClicked: select_id = clicked_id
-        onSelectUPSNone: select_id = ""
+        function onSelectUPSClicked(clicked_id, clicked_port, clicked_usp_name, clicked_row) {
+            select_id = clicked_id
+        }
+        function onSelectUPSNone() {
+            select_id = ""
+        }
     }
 
     Connections {
         target: commandSendButton
-        onClicked: sendCommand()
+        function onClicked() {
+            sendCommand()
+        }
     }
 
     Keys.onReturnPressed: sendCommand()

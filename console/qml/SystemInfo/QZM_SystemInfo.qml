@@ -25,13 +25,13 @@ QZM_SystemInfoForm {
 
     Connections {
         target: upsSelect
-        onSelectUPSClicked: {
+        function onSelectUPSClicked(clicked_id, clicked_port, clicked_usp_name, clicked_row) {
             select_port = clicked_port
             select_ups = clicked_usp_name
             select_ups_id = clicked_id
             qmlTranse.sendEvent("ACT_SYSTEM_INFO_UPS_SELECT", "SCREEN_ID_SYSTEM_INFO", clicked_id)
         }
-        onSelectUPSNone: {
+        function onSelectUPSNone() {
             for (var i = 0; i < systemInfoItems.length; ++i)
                 dataUpdate.updateData(systemInfoItems[i], "")
         }
@@ -39,7 +39,9 @@ QZM_SystemInfoForm {
 
     Connections {
         target: saveButton
-        onClicked: qmlTranse.sendEvent("ACT_SYSTEM_INFO_SAVE", "SCREEN_ID_SYSTEM_INFO", select_ups_id)
+        function onClicked() {
+            qmlTranse.sendEvent("ACT_SYSTEM_INFO_SAVE", "SCREEN_ID_SYSTEM_INFO", select_ups_id)
+        }
     }
 
     Component.onCompleted: {
