@@ -432,6 +432,7 @@ void tst_AppFramework::registryLookups()
     ExternalCommClientAdpter agent;
     ExternalCommClientAdpter search;
     AppActionFactory registry(&table, &agent, &search);
+    const int registered = registry.actionCount();
     AppController first(nullptr, nullptr);
     AppController second(nullptr, nullptr);
     AbstractActionObject *action = registry.createAction(ACT_APPINIT, &first);
@@ -446,7 +447,8 @@ void tst_AppFramework::registryLookups()
     QVERIFY(!registry.createAction(QLatin1String("ACT_APPINI"), &first));
     // Not registered yet, exactly like an unknown name.
     QVERIFY(!registry.createAction(ACT_LIST, &first));
-    QCOMPARE(registry.actionCount(), 3);
+    // Lookups neither add nor drop actions.
+    QCOMPARE(registry.actionCount(), registered);
     delete action; // handed out: the caller's to delete
 
     AppActionFactory empty;
