@@ -136,11 +136,7 @@ void AbstractActionObject::ExternalCommuErrorProc()
     showErrDialog(QStringLiteral("22"));
     if (m_agentAdapter)
         m_agentAdapter->disconnectFromServer();
-    DataClass *agentList =
-        m_dataClasses ? m_dataClasses->dataClassMap.value(AGENT_LIST_SCREEN) : nullptr;
-    const QVariant screen =
-        agentList ? ConvertUtils().convToVariant(DataClass(*agentList)) : QVariant();
-    sendToMainView(AppEventNames::CMD_ID_CHANGE, screen);
+    sendEntryToMainView(AppEventNames::CMD_ID_CHANGE, AGENT_LIST_SCREEN);
 }
 
 bool AbstractActionObject::getUPSCount(int *count)
@@ -173,6 +169,18 @@ void AbstractActionObject::displayToast(QString toastId)
     EventData data;
     data.value = toastId;
     sendToMainView(AppEventNames::CMD_ID_TOAST, ConvertUtils().convToVariant(data));
+}
+
+DataClass *AbstractActionObject::entry(const QString &entryId) const
+{
+    return m_dataClasses ? m_dataClasses->dataClassMap.value(entryId) : nullptr;
+}
+
+bool AbstractActionObject::sendEntryToMainView(QLatin1String command, const QString &entryId)
+{
+    const DataClass *found = entry(entryId);
+    return sendToMainView(command,
+                          found ? ConvertUtils().convToVariant(DataClass(*found)) : QVariant());
 }
 
 bool AbstractActionObject::sendToMainView(QLatin1String command, const QVariant &data)

@@ -59,9 +59,16 @@ public:
     // again first.
     static constexpr qint64 kUpsCountPeriodMs = 5000;
 
-private:
+protected:
+    // Synchronous commands to "VIEW_MAIN" with this action as the sender.
     bool sendToMainView(QLatin1String command, const QVariant &data);
+    // The command with a copy of the table's entry (an invalid payload when
+    // the table has no such entry).
+    bool sendEntryToMainView(QLatin1String command, const QString &entryId);
+    // A table entry by id, or null.
+    DataClass *entry(const QString &entryId) const;
 
+private:
     // A copy: the registry's or a caller's text may not outlive the action.
     QByteArray m_name;
     InterfaceAppController *m_controller = nullptr;

@@ -17,6 +17,9 @@ inline constexpr QLatin1String CMD_ID_CHANGE("CMD_ID_CHANGE");
 inline constexpr QLatin1String CMD_ID_ERRORPOPUP("CMD_ID_ERRORPOPUP");
 inline constexpr QLatin1String CMD_ID_TOAST("CMD_ID_TOAST");
 inline constexpr QLatin1String CMD_ID_UPS_UPDATE("CMD_ID_UPS_UPDATE");
+inline constexpr QLatin1String CMD_ID_REFLECT("CMD_ID_REFLECT");
+inline constexpr QLatin1String CMD_ID_ITEM("CMD_ID_ITEM");
+inline constexpr QLatin1String CMD_ID_SCREEN_TRANSLATE("CMD_ID_SCREEN_TRANSLATE");
 
 inline constexpr QLatin1String ACT_APPINIT("ACT_APPINIT");
 inline constexpr QLatin1String ACT_GETDATA("ACT_GETDATA");
