@@ -1,10 +1,19 @@
 #include "AppActionFactory.h"
 
 #include "AbstractActionObject.h"
+#include "AgentListAgentSelectAction.h"
+#include "AgentListDspAction.h"
+#include "AgentListSettingAction.h"
+#include "AgentListUpdateDspAction.h"
 #include "AppInitAction.h"
 #include "ExternalCommClientAdpter.h"
 #include "GetDataAction.h"
+#include "KeepAliveAction.h"
+#include "LoginAction.h"
+#include "LogoffAction.h"
 #include "SocketAction.h"
+#include "SocketErrorCheckAction.h"
+#include "VersionInfoDspAction.h"
 #include "sendcommand/SendCommandApplyAction.h"
 #include "sendcommand/SendCommandDspAction.h"
 #include "sendcommand/SendCommandUpdateDspAction.h"
@@ -37,6 +46,15 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_APPINIT", make<AppInitAction>},
     {"ACT_GETDATA", make<GetDataAction>},
     {"ACT_SOCKET", make<SocketAction>},
+    {"ACT_SOCKETERROR_CHECK", make<SocketErrorCheckAction>},
+    {"ACT_KEEP_ALIVE", make<KeepAliveAction>},
+    {"ACT_LOGIN", make<LoginAction>},
+    {"ACT_LOGOFF", make<LogoffAction>},
+    {"ACT_AGENTLIST_DSP", make<AgentListDspAction>},
+    {"ACT_AGENTLIST_UPDATE_DSP", make<AgentListUpdateDspAction>},
+    {"ACT_AGENTLIST_SETTING", make<AgentListSettingAction>},
+    {"ACT_AGENTLIST_AGENTSELECT", make<AgentListAgentSelectAction>},
+    {"ACT_VERSION_INFO_DSP", make<VersionInfoDspAction>},
     {"ACT_COMMAND_SEND_DSP", make<SendCommandDspAction>},
     {"ACT_COMMAND_SEND_APPLY", make<SendCommandApplyAction>},
     {"ACT_SEND_COMMAND_UPDATE_DSP_ACTION", make<SendCommandUpdateDspAction>},

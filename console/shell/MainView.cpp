@@ -2,6 +2,7 @@
 
 #include "AbstractAppData.h"
 #include "AbstractAppEvent.h"
+#include "AgentDataModel.h"
 #include "AgentQmlApplicationEngine.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
@@ -12,6 +13,7 @@
 #include "DataClassController.h"
 #include "EventData.h"
 #include "LangselDllWrapper.h"
+#include "UpdateDataClass.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -154,8 +156,14 @@ void MainView::init()
         m_engine->init();
     }
 
+    if (!m_dataUpdate)
+        m_dataUpdate = std::make_unique<UpdateDataClass>(m_dataClasses);
+    if (!m_agentModel)
+        m_agentModel = std::make_unique<AgentDataModel>(m_dataClasses);
     QObject *transmit = &m_transmit;
     setContextValue("qmlTranse", QVariant::fromValue(transmit));
+    setContextValue("dataUpdate", QVariant::fromValue<QObject *>(m_dataUpdate.get()));
+    setContextValue("adm", QVariant::fromValue<QObject *>(m_agentModel.get()));
     setContextValue("easyMode", true);
     setContextValue("contentsAreaPath", QLatin1String(TOP_PAGE_CONTENTS));
     setContextValue("fullDisplayAreaPath", QLatin1String(AGENT_LIST_PAGE));

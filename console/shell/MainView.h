@@ -9,9 +9,13 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
+class AgentDataModel;
 class AgentQmlApplicationEngine;
 class DataClass;
 class DataClassController;
+class UpdateDataClass;
 
 // The console's only view ("VIEW_MAIN"): publishes the QML context, loads the
 // main window and carries out the commands that actions send it.
@@ -98,4 +102,7 @@ private:
     QMap<QString, QLatin1String> m_updateActions;
     QDateTime m_lastKeepAlive;
     bool m_loggedIn = false;
+    // Published to QML as "dataUpdate" and "adm" once init() has run.
+    std::unique_ptr<UpdateDataClass> m_dataUpdate;
+    std::unique_ptr<AgentDataModel> m_agentModel;
 };
