@@ -60,6 +60,10 @@ public:
     static constexpr qint64 kUpsCountPeriodMs = 5000;
 
 protected:
+    // The UPS count last reported by the agent to this action, -1 before any.
+    int lastUpsCount() const { return m_lastUpsCount; }
+    void setLastUpsCount(int count) { m_lastUpsCount = count; }
+
     // Synchronous commands to "VIEW_MAIN" with this action as the sender.
     bool sendToMainView(QLatin1String command, const QVariant &data);
     // The command with a copy of the table's entry (an invalid payload when

@@ -13,6 +13,9 @@
 #include "LogoffAction.h"
 #include "SocketAction.h"
 #include "SocketErrorCheckAction.h"
+#include "TopPageInfoDspAction.h"
+#include "TopPageInfoUpdateDspAction.h"
+#include "UPSListGetAction.h"
 #include "VersionInfoDspAction.h"
 #include "sendcommand/SendCommandApplyAction.h"
 #include "sendcommand/SendCommandDspAction.h"
@@ -66,6 +69,9 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_ADMINISTRATOR_INFO_DSP", make<AdministratorInfoDspAction>},
     {"ACT_ADMINISTRATOR_INFO_APPLY", make<AdministratorInfoApplyAction>},
     {"ACT_ADMINISTRATOR_INFO_CANCEL", make<AdministratorInfoCancelAction>},
+    {"ACT_UPS_LIST_GET", make<UPSListGetAction>},
+    {"ACT_TOPPAGEINFO_DSP", make<TopPageInfoDspAction>},
+    {"ACT_TOPPAGEINFO_UPDATE_DSP", make<TopPageInfoUpdateDspAction>},
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "DataClassController.h"
 #include "EventData.h"
 #include "LangselDllWrapper.h"
+#include "TopPageInfoUpsListModel.h"
 #include "UpdateDataClass.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,26 @@ const QList<ReflectRow> &reflectTable()
     return table;
 }
 
+// The list models of the screens: context property, how to make one, and
+// whether the UPS check reloads it.
+struct ListModelRow
+{
+    const char *contextName;
+    QObject *(*make)(DataClassController *dataClasses, QObject *parent);
+    bool reloadOnUpsCheck;
+};
+
+template <typename Model> QObject *makeModel(DataClassController *dataClasses, QObject *parent)
+{
+    return new Model(dataClasses, parent);
+}
+
+const ListModelRow LIST_MODEL_TABLE[] = {
+    {"topPageInfoUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
+    {"upsSettingUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
+    {"manualOperateUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
+};
+
 bool hasFunction(const QObject *object, const char *function)
 {
     const QByteArray signature = QByteArray(function) + "()";
@@ -88,6 +109,8 @@ MainView::MainView(AgentQmlApplicationEngine *engine, QLatin1String name,
                            QLatin1String("ACT_UPS_SETTING_UPDATE_DSP_ACTION"));
     m_updateActions.insert(QStringLiteral("SCREEN_ID_SCRIPT_SETTING"),
                            QLatin1String("ACT_SCRIPT_SETTING_SIM_RESULT_UPDATE"));
+    for (const ListModelRow &row : LIST_MODEL_TABLE)
+        m_listModels.append({row.contextName, row.make(m_dataClasses, this), row.reloadOnUpsCheck});
 }
 
 MainView::~MainView()
@@ -169,6 +192,8 @@ void MainView::init()
     setContextValue("fullDisplayAreaPath", QLatin1String(AGENT_LIST_PAGE));
     for (int i = 0; i < 3; ++i)
         setContextValue(properties[i], pages[i]);
+    for (const ListModel &model : qAsConst(m_listModels))
+        setContextValue(model.contextName, QVariant::fromValue(model.model));
     setContextValue("isLogin", false);
 
     if (m_engine)
@@ -380,6 +405,10 @@ bool MainView::updateUPSCheckTimeout(bool stop)
     AppEventTransmit::sendEventToController(QLatin1String("ACT_UPS_LIST_GET"),
                                             AppEventNames::EVT_ID_RUN, &answer, name(),
                                             controller());
+    for (const ListModel &model : qAsConst(m_listModels)) {
+        if (model.reloadOnUpsCheck)
+            QMetaObject::invokeMethod(model.model, "updateData", Qt::DirectConnection);
+    }
     if (answer.getData().toBool())
         broadcast("upsUpdate");
     m_upsCheckTimer.setInterval(UPS_CHECK_INTERVAL);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLatin1String>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QTimer>
@@ -100,6 +101,15 @@ private:
     QTimer m_refreshTimer;
     QTimer m_upsCheckTimer;
     QMap<QString, QLatin1String> m_updateActions;
+    // The list models the screens show, with their context property names,
+    // in the order of the model table.
+    struct ListModel
+    {
+        const char *contextName;
+        QObject *model;
+        bool reloadOnUpsCheck;
+    };
+    QList<ListModel> m_listModels;
     QDateTime m_lastKeepAlive;
     bool m_loggedIn = false;
     // Published to QML as "dataUpdate" and "adm" once init() has run.
