@@ -1,0 +1,432 @@
+#include "ConsoleSession.h"
+
+#include "TrustedAgentCertificates.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+quint16 unusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Polls until done() or the bound; the event loop runs in between.
+template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 200)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(stepMs);
+    }
+    return true;
+}
+
+// The menu's selected entry and the login dialog's blue.
+bool isMenuBlue(QRgb pixel)
+{
+    return qAbs(qRed(pixel) - 0x03) < 24 && qAbs(qGreen(pixel) - 0x50) < 24 &&
+           qAbs(qBlue(pixel) - 0xbb) < 24;
+}
+
+} // namespace
+
+ConsoleSession::ConsoleSession(const QString &artefactsDir) : m_artefacts(artefactsDir) {}
+
+ConsoleSession::~ConsoleSession()
+{
+    stopConsole();
+    m_agent.stopAgent();
+    if (m_xvfb.state() != QProcess::NotRunning) {
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(5000))
+            m_xvfb.kill();
+        m_xvfb.waitForFinished(5000);
+    }
+}
+
+bool ConsoleSession::startXvfb()
+{
+    m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                          "-nolisten", "tcp", "-noreset"});
+    if (!m_xvfb.waitForStarted(5000)) {
+        m_error = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    QByteArray number;
+    QElapsedTimer waited;
+    waited.start();
+    while (!number.contains('\n') && waited.elapsed() < 20000 && m_xvfb.waitForReadyRead(1000))
+        number += m_xvfb.readAllStandardOutput();
+    number = number.trimmed();
+    if (number.isEmpty()) {
+        m_error = QStringLiteral("Xvfb gave no display number");
+        return false;
+    }
+    m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    return true;
+}
+
+bool ConsoleSession::start(const QString &scenario)
+{
+    if (!m_agent.isValid() || !startXvfb())
+        return false;
+    m_port = unusedPort();
+    // The console server on the loopback interface's address; a stand-alone
+    // agent that sends nothing to the network.
+    const bool written =
+        m_agent.writeSettings("NetworkSettings.ini", "NETWORK", {{"NIC_NAME", "lo"}}) &&
+        m_agent.writeSettings("SystemInfoNetworkSetting.ini", "NETWORK_SETTING",
+                              {{"AGENT_PORT", QString::number(m_port)},
+                               {"IS_BROADCAST", "0"},
+                               {"IS_BLOCK_REMOTE_ACCESS", "0"},
+                               {"DATA_UPDATE_TIME", "5"},
+                               {"LOGOUT_TIME", "30"},
+                               {"VERSION", "1.0.0"}}) &&
+        m_agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
+                              {{"COMMUNICATION_LEVEL", "2"},
+                               {"BROADCAST_ADDRESS", "127.255.255.255"},
+                               // The agent lists itself at every tick.
+                               {"INTERVAL_GET_AGENT_LIST", "1000"},
+                               {"TCP_PORT", QString::number(unusedPort())},
+                               {"UDP_PORT", QString::number(unusedPort())}});
+    if (!written) {
+        m_error = QStringLiteral("agent settings not written");
+        return false;
+    }
+    if (!m_agent.startWithSimulator(scenario)) {
+        m_error =
+            QStringLiteral("agent did not start: ") + QString::fromLocal8Bit(m_agent.agentOutput());
+        return false;
+    }
+    return trustAgentCertificate() && startConsole();
+}
+
+bool ConsoleSession::trustAgentCertificate()
+{
+    // As an administrator would: the certificate the agent made at its first
+    // start, copied into the console's trusted folder.
+    QString certificate;
+    const bool found = waitUntil(
+        [&] {
+            QDirIterator it(m_agent.root(), {"ConsoleServerCertificate.pem"}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            if (it.hasNext())
+                certificate = it.next();
+            return !certificate.isEmpty();
+        },
+        20000);
+    const QString trusted = TrustedAgentCertificates::folder();
+    QFile::remove(trusted + QStringLiteral("/agent.pem"));
+    if (!found || !QDir().mkpath(trusted) ||
+        !QFile::copy(certificate, trusted + QStringLiteral("/agent.pem"))) {
+        m_error = QStringLiteral("agent certificate not found or not copied");
+        return false;
+    }
+    return true;
+}
+
+bool ConsoleSession::startConsole()
+{
+    m_console = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VYX_ROOT", m_agent.root());
+    environment.insert("DISPLAY", m_display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("QT_QUICK_BACKEND", "software");
+    environment.insert("LANGUAGE", "en");
+    environment.insert("LC_ALL", "C.UTF-8");
+    m_console->setProcessEnvironment(environment);
+    m_console->setProcessChannelMode(QProcess::MergedChannels);
+    m_console->setStandardOutputFile(m_agent.root() + "/console.out");
+    m_console->start(QStringLiteral(MONIVO_PROGRAM), QStringList());
+    if (!m_console->waitForStarted(10000)) {
+        m_error = QStringLiteral("console did not start");
+        return false;
+    }
+    if (!waitUntil([&] { return !mainWindow().id.isEmpty(); }, 30000)) {
+        m_error = QStringLiteral("console window did not show");
+        return false;
+    }
+    return true;
+}
+
+QByteArray ConsoleSession::consoleOutput() const
+{
+    QFile output(m_agent.root() + "/console.out");
+    return output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray();
+}
+
+void ConsoleSession::stopConsole()
+{
+    if (!m_console || m_console->state() == QProcess::NotRunning)
+        return;
+    m_console->terminate();
+    if (!m_console->waitForFinished(5000))
+        m_console->kill();
+    m_console->waitForFinished(5000);
+}
+
+bool ConsoleSession::xdotool(const QStringList &arguments, QByteArray *output)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", m_display);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10000)) {
+        tool.kill();
+        tool.waitForFinished(1000);
+        return false;
+    }
+    if (output)
+        *output = tool.readAllStandardOutput();
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QList<ConsoleSession::Window> ConsoleSession::visibleWindows()
+{
+    QList<Window> windows;
+    QByteArray ids;
+    if (!xdotool({"search", "--onlyvisible", "--name", "."}, &ids))
+        return windows;
+    for (const QByteArray &id : ids.split('\n')) {
+        if (id.trimmed().isEmpty())
+            continue;
+        QByteArray shell;
+        QByteArray name;
+        if (!xdotool({"getwindowgeometry", "--shell", QString::fromLatin1(id)}, &shell))
+            continue;
+        xdotool({"getwindowname", QString::fromLatin1(id)}, &name);
+        QMap<QByteArray, int> values;
+        for (const QByteArray &line : shell.split('\n')) {
+            const int equals = line.indexOf('=');
+            if (equals > 0)
+                values.insert(line.left(equals), line.mid(equals + 1).toInt());
+        }
+        windows.append({QString::fromLatin1(id.trimmed()), QString::fromUtf8(name.trimmed()),
+                        QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
+                              values.value("HEIGHT"))});
+    }
+    return windows;
+}
+
+ConsoleSession::Window ConsoleSession::mainWindow()
+{
+    for (const Window &window : visibleWindows()) {
+        if (window.geometry.width() == MAIN_WIDTH && window.geometry.height() == MAIN_HEIGHT)
+            return window;
+    }
+    return Window();
+}
+
+ConsoleSession::Window ConsoleSession::loginDialog()
+{
+    for (const Window &window : visibleWindows()) {
+        if (window.geometry.width() == LOGIN_WIDTH && window.geometry.height() == LOGIN_HEIGHT)
+            return window;
+    }
+    return Window();
+}
+
+QImage ConsoleSession::grab()
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", m_display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    tool.setProcessEnvironment(environment);
+    const QString file = m_agent.root() + QStringLiteral("/grab.png");
+    QFile::remove(file);
+    tool.start(QStringLiteral(SCREENGRAB_PROGRAM), {file});
+    if (!tool.waitForFinished(15000)) {
+        tool.kill();
+        tool.waitForFinished(1000);
+        return QImage();
+    }
+    return QImage(file);
+}
+
+QString ConsoleSession::screenshot(const QString &name)
+{
+    const QImage shot = grab();
+    QDir().mkpath(m_artefacts);
+    const QString path = m_artefacts + QLatin1Char('/') + name + QStringLiteral(".png");
+    return !shot.isNull() && shot.save(path, "PNG") ? path : QString();
+}
+
+bool ConsoleSession::click(const QPoint &screenPoint)
+{
+    // One invocation: the pointer moves, settles, then the button goes.
+    return xdotool({"mousemove", QString::number(screenPoint.x()), QString::number(screenPoint.y()),
+                    "sleep", "0.2", "click", "1"});
+}
+
+bool ConsoleSession::clickMain(const QPoint &point)
+{
+    const Window main = mainWindow();
+    return !main.id.isEmpty() && click(main.geometry.topLeft() + point);
+}
+
+bool ConsoleSession::key(const QString &keys)
+{
+    return xdotool({"key", "--clearmodifiers", keys});
+}
+
+bool ConsoleSession::type(const QString &text)
+{
+    return xdotool({"type", "--delay", "30", text});
+}
+
+bool ConsoleSession::basicScreenShows()
+{
+    const Window main = mainWindow();
+    if (main.id.isEmpty())
+        return false;
+    const QImage shot = grab();
+    if (shot.isNull())
+        return false;
+    // The side menu shows its selected entry in blue below the logo; the
+    // agent list has no such column.
+    const QRect menu(main.geometry.x(), main.geometry.y() + 40, 200, main.geometry.height() - 40);
+    int blue = 0;
+    for (int y = menu.top(); y < menu.bottom() && y < shot.height(); y += 2)
+        for (int x = menu.left(); x < menu.right() && x < shot.width(); x += 2)
+            blue += isMenuBlue(shot.pixel(x, y));
+    return blue > 300;
+}
+
+bool ConsoleSession::agentListShows()
+{
+    return !mainWindow().id.isEmpty() && !basicScreenShows();
+}
+
+bool ConsoleSession::waitForBasicScreen(int timeoutMs)
+{
+    return waitUntil([&] { return loginDialog().id.isEmpty() && basicScreenShows(); }, timeoutMs,
+                     500);
+}
+
+bool ConsoleSession::waitForAgentList(int timeoutMs)
+{
+    return waitUntil([&] { return agentListShows(); }, timeoutMs, 500);
+}
+
+bool ConsoleSession::waitForAgentRow(int timeoutMs)
+{
+    return waitUntil(
+        [&] {
+            const Window main = mainWindow();
+            const QImage shot = main.id.isEmpty() ? QImage() : grab();
+            if (shot.isNull() || basicScreenShows())
+                return false;
+            // The first row's texts, under the table's header.
+            const QRect row(main.geometry.x() + 20, main.geometry.y() + 68, 900, 22);
+            int dark = 0;
+            for (int y = row.top(); y < row.bottom() && y < shot.height(); ++y)
+                for (int x = row.left(); x < row.right() && x < shot.width(); x += 2)
+                    dark += qGray(shot.pixel(x, y)) < 110;
+            return dark > 40;
+        },
+        timeoutMs, 500);
+}
+
+bool ConsoleSession::openLoginDialog(int timeoutMs)
+{
+    if (!waitForAgentRow(timeoutMs)) {
+        m_error = QStringLiteral("the agent list showed no agent");
+        return false;
+    }
+    // A row shows once the list's first refresh has found the local agent;
+    // clicking an empty table opens nothing, so click until the dialog shows.
+    const QPoint firstRow(100, 41 + 25 + 15);
+    return waitUntil(
+        [&] {
+            if (!loginDialog().id.isEmpty())
+                return true;
+            clickMain(firstRow);
+            return waitUntil([&] { return !loginDialog().id.isEmpty(); }, 1000, 200);
+        },
+        timeoutMs, 500);
+}
+
+bool ConsoleSession::submitLogin(const QString &loginId, const QString &password)
+{
+    const Window dialog = loginDialog();
+    if (dialog.id.isEmpty()) {
+        m_error = QStringLiteral("no login dialog");
+        return false;
+    }
+    const QPoint origin = dialog.geometry.topLeft();
+    return click(origin + QPoint(240, 106)) && key("ctrl+a") && type(loginId) &&
+           click(origin + QPoint(240, 138)) && key("ctrl+a") && type(password) &&
+           click(origin + QPoint(250, 170));
+}
+
+bool ConsoleSession::logOn(const QString &loginId, const QString &password)
+{
+    if (!openLoginDialog()) {
+        m_error = QStringLiteral("the agent list never offered the local agent");
+        return false;
+    }
+    if (!submitLogin(loginId, password))
+        return false;
+    if (!waitForBasicScreen()) {
+        m_error = QStringLiteral("the basic screen did not show");
+        return false;
+    }
+    return true;
+}
+
+bool ConsoleSession::openMenu(int row)
+{
+    // The menu column starts under the logo; each entry is one line.
+    return clickMain(QPoint(100, 36 + 20 + row * 40));
+}
+
+bool ConsoleSession::logOff()
+{
+    if (!openMenu(3))
+        return false;
+    if (!waitForAgentList()) {
+        m_error = QStringLiteral("the agent list did not show again");
+        return false;
+    }
+    return true;
+}
+
+QString ConsoleSession::waitForMessageBox(int timeoutMs)
+{
+    QString title;
+    waitUntil(
+        [&] {
+            for (const Window &window : visibleWindows()) {
+                const QSize size = window.geometry.size();
+                if (size != QSize(MAIN_WIDTH, MAIN_HEIGHT) &&
+                    size != QSize(LOGIN_WIDTH, LOGIN_HEIGHT) && size.width() > 50) {
+                    title = window.name;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs, 300);
+    return title;
+}
+
+bool ConsoleSession::closeMessageBox()
+{
+    return key("Return");
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "AgentFixture.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The real console on a private X display against the real agent with the
+// UPS simulator, all under one private data root: starts Xvfb, the agent and
+// Monivo, logs on and off through the console's own windows with xdotool,
+// and saves screenshots named after the steps. Every wait is for something
+// visible and bounded, so a loaded machine only makes it slower.
+class ConsoleSession
+{
+public:
+    struct Window
+    {
+        QString id;
+        QString name;
+        QRect geometry;
+    };
+
+    // Screenshots go to artefactsDir (made on the first one).
+    explicit ConsoleSession(const QString &artefactsDir);
+    ~ConsoleSession();
+    ConsoleSession(const ConsoleSession &) = delete;
+    ConsoleSession &operator=(const ConsoleSession &) = delete;
+
+    AgentFixture &agent() { return m_agent; }
+    QString display() const { return m_display; }
+    // The agent's TLS port for consoles.
+    quint16 agentPort() const { return m_port; }
+    // What went wrong last, for a failure message.
+    QString lastError() const { return m_error; }
+    // What the console wrote to its standard output and error so far.
+    QByteArray consoleOutput() const;
+
+    // Xvfb, the agent with the simulator playing scenario, the agent's
+    // certificate among the console's trusted ones, then the console.
+    bool start(const QString &scenario = QStringLiteral("on-line.scn"));
+    bool startConsole();
+    void stopConsole();
+
+    // Waits until the agent list shows a row (the local agent's, the only
+    // one a stand-alone agent knows).
+    bool waitForAgentRow(int timeoutMs = 30000);
+    // Waits for the row and opens its login dialog by clicking it.
+    bool openLoginDialog(int timeoutMs = 30000);
+    // Types the ID and password into the open login dialog and presses OK.
+    bool submitLogin(const QString &loginId, const QString &password);
+    // The whole logon with the default administrator; true once the basic
+    // screen shows.
+    bool logOn(const QString &loginId = QStringLiteral("Admin"),
+               const QString &password = QStringLiteral("admin"));
+    // Chooses the menu's log-off entry; true once the agent list shows again.
+    bool logOff();
+
+    bool waitForBasicScreen(int timeoutMs = 30000);
+    bool waitForAgentList(int timeoutMs = 30000);
+    // A message box of the console (a window that is neither the main window
+    // nor the login dialog); its title, or "" when none shows in time.
+    QString waitForMessageBox(int timeoutMs = 30000);
+    bool closeMessageBox();
+
+    // The side menu of the basic screen: clicks the entry whose visible text
+    // is at the given row (0 is the first entry under the logo); the
+    // contents area changes to it.
+    bool openMenu(int row);
+    // Clicks at a point of the main window.
+    bool clickMain(const QPoint &point);
+
+    // Input on the display.
+    bool click(const QPoint &screenPoint);
+    bool key(const QString &keys);
+    bool type(const QString &text);
+
+    QList<Window> visibleWindows();
+    Window mainWindow();
+    Window loginDialog();
+
+    QImage grab();
+    // Saves the screen as <artefactsDir>/<name>.png; the path, or "".
+    QString screenshot(const QString &name);
+
+    // Main window sizes, as the console's documents fix them.
+    static constexpr int MAIN_WIDTH = 1008;
+    static constexpr int MAIN_HEIGHT = 730;
+    static constexpr int LOGIN_WIDTH = 400;
+    static constexpr int LOGIN_HEIGHT = 195;
+
+private:
+    bool startXvfb();
+    bool trustAgentCertificate();
+    bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);
+    bool basicScreenShows();
+    bool agentListShows();
+
+    AgentFixture m_agent;
+    QString m_artefacts;
+    QProcess m_xvfb;
+    std::unique_ptr<QProcess> m_console;
+    QString m_display;
+    quint16 m_port = 0;
+    QString m_error;
+};

@@ -1,0 +1,55 @@
+// The real console on its own X display logs on to the real agent with the
+// UPS simulator: the agent list offers the local agent, the default
+// administrator reaches the basic screen, logging off returns to the agent
+// list, and a wrong password shows the login failure. Each step leaves a
+// screenshot under artefacts/.
+
+#include "ConsoleSession.h"
+
+#include <QtTest>
+
+class tst_ConsoleLogon : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void logOnAndOff();
+    void wrongPassword();
+
+private:
+    std::unique_ptr<ConsoleSession> session;
+};
+
+void tst_ConsoleLogon::initTestCase()
+{
+    session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    QVERIFY2(session->start(), qPrintable(session->lastError()));
+}
+
+void tst_ConsoleLogon::logOnAndOff()
+{
+    QVERIFY2(session->waitForAgentRow(), qPrintable(session->lastError()));
+    QVERIFY(!session->screenshot("01_agent_list").isEmpty());
+    QVERIFY2(session->openLoginDialog(), qPrintable(session->lastError()));
+    session->screenshot("02_login_dialog");
+    QVERIFY2(session->submitLogin("Admin", "admin"), qPrintable(session->lastError()));
+    const bool basic = session->waitForBasicScreen();
+    session->screenshot("03_basic_screen");
+    QVERIFY2(basic, "the basic screen did not show");
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+    session->screenshot("04_logged_off");
+    // The agent list refreshes again and still offers the agent.
+    QVERIFY2(session->waitForAgentRow(), qPrintable(session->lastError()));
+}
+
+void tst_ConsoleLogon::wrongPassword()
+{
+    QVERIFY2(session->openLoginDialog(), qPrintable(session->lastError()));
+    QVERIFY2(session->submitLogin("Admin", "not the password"), qPrintable(session->lastError()));
+    const QString title = session->waitForMessageBox();
+    session->screenshot("05_login_failed");
+    QVERIFY2(!title.isEmpty(), "no message box");
+}
+
+QTEST_GUILESS_MAIN(tst_ConsoleLogon)
+#include "tst_consolelogon.moc"
