@@ -81,7 +81,12 @@ bool ConsoleSession::startXvfb()
 
 bool ConsoleSession::start(const QString &scenario)
 {
-    if (!m_agent.isValid() || !startXvfb())
+    return startXvfb() && startAgent(scenario) && startConsole();
+}
+
+bool ConsoleSession::startAgent(const QString &scenario)
+{
+    if (!m_agent.isValid())
         return false;
     m_port = unusedPort();
     // The console server on the loopback interface's address; a stand-alone
@@ -111,7 +116,7 @@ bool ConsoleSession::start(const QString &scenario)
             QStringLiteral("agent did not start: ") + QString::fromLocal8Bit(m_agent.agentOutput());
         return false;
     }
-    return trustAgentCertificate() && startConsole();
+    return trustAgentCertificate();
 }
 
 bool ConsoleSession::trustAgentCertificate()
@@ -315,6 +320,8 @@ bool ConsoleSession::agentListShows()
 
 bool ConsoleSession::waitForBasicScreen(int timeoutMs)
 {
+    // A logon always starts with the easy menu.
+    m_fullMenu = false;
     return waitUntil([&] { return loginDialog().id.isEmpty() && basicScreenShows(); }, timeoutMs,
                      500);
 }
@@ -396,10 +403,86 @@ bool ConsoleSession::openMenu(int row)
     return clickMain(QPoint(100, 36 + 20 + row * 40));
 }
 
+namespace {
+
+// Where an entry sits: in the full or the easy menu, its group's row and
+// its own row inside the group (-1: the group's heading is the entry).
+struct MenuEntry
+{
+    const char *screenId;
+    bool fullMenu;
+    int group;
+    int entry;
+};
+
+const MenuEntry MENU_ENTRIES[] = {
+    {"SCREEN_ID_TOP", false, 1, -1},
+    {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY", false, 2, 0},
+    {"SCREEN_ID_LOGOFF", false, 3, -1},
+    {"SCREEN_ID_VERSION_INFO", false, 4, 0},
+    {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING", true, 2, 0},
+    {"SCREEN_ID_OPTION_SETTING", true, 2, 1},
+    {"SCREEN_ID_SCRIPT_SETTING", true, 3, 0},
+    {"SCREEN_ID_SCHEDULE_REGISTER", true, 4, 0},
+    {"SCREEN_ID_SCHEDULE_SETTING", true, 4, 1},
+    {"SCREEN_ID_EVENT_LOG", true, 5, 0},
+    {"SCREEN_ID_DATA_LOG", true, 5, 1},
+    {"SCREEN_ID_ACTION_SETTING", true, 6, 0},
+    {"SCREEN_ID_UPS_STARTUP_SETTING", true, 7, 0},
+    {"SCREEN_ID_UPS_SETTING", true, 8, 0},
+    {"SCREEN_ID_COMMUNICATION_SETTINGS", true, 8, 1},
+    {"SCREEN_ID_MANUAL_OPERATE", true, 8, 2},
+    {"SCREEN_ID_COMMAND_SEND", true, 8, 3},
+    {"SCREEN_ID_USER_ACCESS_RIGHTS_SETTING", true, 8, 4},
+    {"SCREEN_ID_SYNCHRONIZATION_SETTING", true, 8, 5},
+    {"SCREEN_ID_SYSTEM_INFO", true, 10, 2},
+    {"SCREEN_ID_ADMINISTRATOR_INFO", true, 10, 3},
+};
+
+// A group opens with an animation; the entries are clicked once it is open.
+constexpr int MENU_SETTLE_MS = 800;
+
+} // namespace
+
+bool ConsoleSession::openScreen(const QString &screenId)
+{
+    const MenuEntry *found = nullptr;
+    for (const MenuEntry &entry : MENU_ENTRIES) {
+        if (screenId == QLatin1String(entry.screenId))
+            found = &entry;
+    }
+    if (!found) {
+        m_error = QStringLiteral("no menu entry for ") + screenId;
+        return false;
+    }
+    // The first row switches between the two menus and shows the top page.
+    if (found->fullMenu != m_fullMenu) {
+        if (!openMenu(0))
+            return false;
+        m_fullMenu = found->fullMenu;
+        QTest::qWait(MENU_SETTLE_MS);
+    }
+    if (!openMenu(found->group))
+        return false;
+    QTest::qWait(MENU_SETTLE_MS);
+    if (found->entry < 0)
+        return true;
+    const bool clicked = openMenu(found->group + 1 + found->entry);
+    QTest::qWait(MENU_SETTLE_MS);
+    return clicked;
+}
+
 bool ConsoleSession::logOff()
 {
-    if (!openMenu(3))
+    // The top entry closes every open group, so the log-off entry is back
+    // in its own row.
+    if (!openMenu(1))
         return false;
+    QTest::qWait(MENU_SETTLE_MS);
+    const int row = m_fullMenu ? 9 : 3;
+    if (!openMenu(row))
+        return false;
+    m_fullMenu = false;
     if (!waitForAgentList()) {
         m_error = QStringLiteral("the agent list did not show again");
         return false;

@@ -15,6 +15,10 @@
 // Monivo, logs on and off through the console's own windows with xdotool,
 // and saves screenshots named after the steps. Every wait is for something
 // visible and bounded, so a loaded machine only makes it slower.
+//
+// The console reaches an agent at any of its own machine's addresses over
+// the local link, so a logon through its windows to the agent here is
+// always local; tst_logonovertls drives the same login over TLS.
 class ConsoleSession
 {
 public:
@@ -43,6 +47,9 @@ public:
     // Xvfb, the agent with the simulator playing scenario, the agent's
     // certificate among the console's trusted ones, then the console.
     bool start(const QString &scenario = QStringLiteral("on-line.scn"));
+    // Only the agent and the trusted certificate, for tests that drive the
+    // console's code in their own process.
+    bool startAgent(const QString &scenario = QStringLiteral("on-line.scn"));
     bool startConsole();
     void stopConsole();
 
@@ -67,10 +74,15 @@ public:
     QString waitForMessageBox(int timeoutMs = 30000);
     bool closeMessageBox();
 
-    // The side menu of the basic screen: clicks the entry whose visible text
-    // is at the given row (0 is the first entry under the logo); the
-    // contents area changes to it.
+    // The side menu of the basic screen, one entry of 40 pixels a row under
+    // the logo. A click on a group's heading closes the other groups and
+    // opens its own entries under it.
     bool openMenu(int row);
+    // Shows a screen of the side menu by its screen id (for example
+    // "SCREEN_ID_MANUAL_OPERATE"): switches between the easy and the full
+    // menu when needed, opens the entry's group and clicks the entry.
+    // False for a screen the menu does not offer.
+    bool openScreen(const QString &screenId);
     // Clicks at a point of the main window.
     bool clickMain(const QPoint &point);
 
@@ -107,4 +119,5 @@ private:
     QString m_display;
     quint16 m_port = 0;
     QString m_error;
+    bool m_fullMenu = false;
 };

@@ -8,6 +8,15 @@
 
 #include <QtTest>
 
+namespace {
+// The contents area of the basic screen, right of the side menu, on the
+// console's main window at the display's origin.
+QRect contentsArea()
+{
+    return QRect(210, 60, 780, 600);
+}
+} // namespace
+
 class tst_ConsoleLogon : public QObject
 {
     Q_OBJECT
@@ -36,6 +45,13 @@ void tst_ConsoleLogon::logOnAndOff()
     const bool basic = session->waitForBasicScreen();
     session->screenshot("03_basic_screen");
     QVERIFY2(basic, "the basic screen did not show");
+    // The side menu leads to its screens: the version page fills the
+    // contents area.
+    const QImage before = session->grab();
+    QVERIFY2(session->openScreen("SCREEN_ID_VERSION_INFO"), qPrintable(session->lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(session->grab().copy(contentsArea()) != before.copy(contentsArea()),
+                             20000);
+    session->screenshot("03_version_info");
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
     session->screenshot("04_logged_off");
     // The agent list refreshes again and still offers the agent.
@@ -49,6 +65,10 @@ void tst_ConsoleLogon::wrongPassword()
     const QString title = session->waitForMessageBox();
     session->screenshot("05_login_failed");
     QVERIFY2(!title.isEmpty(), "no message box");
+    // The console stays logged off on the agent list.
+    QVERIFY(session->closeMessageBox());
+    QVERIFY(session->waitForAgentList(5000));
+    QVERIFY(!session->waitForBasicScreen(3000));
 }
 
 QTEST_GUILESS_MAIN(tst_ConsoleLogon)

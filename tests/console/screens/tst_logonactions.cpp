@@ -181,6 +181,7 @@ private slots:
     void logoff_data();
     void logoff();
     void agentListRefresh();
+    void busyAdapterRefusals();
     void agentListSearch_data();
     void agentListSearch();
     void selectAndVersion();
@@ -494,6 +495,47 @@ void tst_LogonActions::agentListRefresh()
     QVERIFY(list->listMap.value("ITEM_AGENT_INFO_LIST").isEmpty());
     QCOMPARE(controller->log.size(), 2);
     QVERIFY(!controller->log.contains(popup("22")));
+}
+
+void tst_LogonActions::busyAdapterRefusals()
+{
+    // A request whose reply comes late; while it waits, the view's timer
+    // or input starts another action on the same adapter.
+    searchAgent = std::make_unique<FakeAgent>();
+    QVERIFY(searchAgent->listenLocal(SEARCH_SERVER));
+    CommandClass *list = command("DATA_ID_AGENT_LIST_DISP", "GET_AGENT_LIST");
+    CommandClass kept;
+    kept.itemMap.insert("STRUCT_AGENT_INFO_AGENT_NAME", "kept");
+    list->listMap["ITEM_AGENT_INFO_LIST"] = {ConvertUtils().convToVariant(kept)};
+    ExternalCommunicationDataClass late(*table.dataClassMap.value("DATA_ID_AGENT_LIST_DISP"));
+    late.setCommuError(ExternalCommunicationDataClass::COMMU_ERROR_NONE);
+    searchAgent->queue(
+        FakeAgent::Reply{QByteArray(), 1500, FakeAgent::frame(0, {QVariant::fromValue(late)})});
+
+    QCOMPARE(logon->connectToServer(QString(), 0, SERVER, 5000), 0);
+    QTRY_COMPARE(agent->accepted(), 1);
+    agent->setResponder(nullptr);
+    agent->queue(FakeAgent::Reply{QByteArray(), 1500, FakeAgent::frame(0, {replyWithCode(0)})});
+
+    int listDuringTheWait = -1;
+    bool logoffResult = true;
+    QList<Delivery> shownByLogoff;
+    QTimer::singleShot(300, [&] {
+        // The refresh finds the search adapter busy: the list stays.
+        run(*controller, "ACT_AGENTLIST_UPDATE_DSP");
+        listDuringTheWait = list->listMap.value("ITEM_AGENT_INFO_LIST").size();
+        // The logoff finds the logon adapter busy: still logged on.
+        controller->log.clear();
+        logoffResult = run(*controller, "ACT_LOGOFF");
+        shownByLogoff = controller->log;
+    });
+    QTimer::singleShot(50, [&] { run(*controller, "ACT_KEEP_ALIVE"); });
+    QVERIFY(run(*controller, "ACT_AGENTLIST_UPDATE_DSP"));
+    QCOMPARE(listDuringTheWait, 1);
+    QVERIFY(!logoffResult);
+    QVERIFY(!shownByLogoff.contains(Delivery{"ACT_SOCKET", EVT_ID_RUN, "SCREEN_ID_AGENT_LIST"}));
+    QCOMPARE(agent->closed(), 0);
+    QCOMPARE(agent->frames(), 1);
 }
 
 void tst_LogonActions::agentListSearch_data()

@@ -4,6 +4,7 @@
 #include "AbstractAppData.h"
 #include "AbstractAppEvent.h"
 #include "AbstractViewFactory.h"
+#include "AgentDataModel.h"
 #include "AgentQmlApplicationEngine.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
@@ -14,6 +15,7 @@
 #include "DataClassController.h"
 #include "EventData.h"
 #include "MainView.h"
+#include "UpdateDataClass.h"
 #include "ViewEventTransmit.h"
 
 #include <QFile>
@@ -296,6 +298,15 @@ void MainViewTest::initialContext()
     QCOMPARE(atLoad.value("transe").toString(), QString("function"));
 
     QVERIFY(qobject_cast<ViewEventTransmit *>(console.property("qmlTranse").value<QObject *>()));
+    // The item bridge writes into the console's own table; the agent list
+    // model reads from it.
+    auto *bridge =
+        qobject_cast<UpdateDataClass *>(console.property("dataUpdate").value<QObject *>());
+    QVERIFY(bridge);
+    bridge->updateData("ITEM_LOGIN_ID", "from the view");
+    QCOMPARE(console.dictionary.getDataClassVar("ITEM_LOGIN_ID").toString(),
+             QString("from the view"));
+    QVERIFY(qobject_cast<AgentDataModel *>(console.property("adm").value<QObject *>()));
     QCOMPARE(console.view()->currentScreenId(), QString());
     QVERIFY(!console.view()->isLoggedIn());
     QVERIFY(!console.view()->refreshTimer().isActive());

@@ -1,0 +1,182 @@
+// The console's login and logoff actions over TLS against the real agent,
+// with the agent's generated certificate pinned. The console sends every
+// address of its own machine over the local link, so the agent on 127.0.0.1
+// is named by its IPv4-mapped IPv6 form, which only TLS reaches.
+
+#include "AbstractActionObject.h"
+#include "AbstractAppData.h"
+#include "AbstractAppEvent.h"
+#include "AppActionFactory.h"
+#include "AppEventNames.h"
+#include "AppEventTransmit.h"
+#include "CommandClass.h"
+#include "ConsoleSession.h"
+#include "ConvertUtils.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+#include "EventData.h"
+#include "ExternalCommClientAdpter.h"
+#include "InterfaceAppController.h"
+#include "RecordMetaTypes.h"
+#include "TrustedAgentCertificates.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace AppEventNames;
+
+namespace {
+
+const QString MAPPED_LOOPBACK = QStringLiteral("::ffff:127.0.0.1");
+
+// The real registry's actions; what reaches the view, or an action built
+// elsewhere, is recorded as "target/id(detail)".
+class Controller : public InterfaceAppController
+{
+public:
+    explicit Controller(AppActionFactory *factory) : factory(factory) {}
+    ~Controller() override
+    {
+        qDeleteAll(actions);
+        delete factory;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != AbstractAppEvent::custom_type())
+            return false;
+        auto *app = static_cast<AbstractAppEvent *>(event);
+        const QString target = app->targetName();
+        AbstractActionObject *action = actions.value(target);
+        if (!action && target != "ACT_USER_ACCESS_AUTH_UI" && target != "ACT_SOCKET") {
+            action = factory->createAction(app->targetName(), this);
+            if (action)
+                actions.insert(target, action);
+        }
+        if (action)
+            return QCoreApplication::sendEvent(action, event);
+        const QVariant data = app->appData() ? app->appData()->getData() : QVariant();
+        QString detail;
+        if (data.canConvert<DataClass>()) {
+            detail = ConvertUtils().convToDataClass(data).id;
+        } else if (data.canConvert<EventData>()) {
+            const EventData sent = ConvertUtils().convToEventData(data);
+            detail = sent.value.isEmpty() ? sent.target : sent.value;
+        }
+        log << target + "/" + QString(app->eventId()) + "(" + detail + ")";
+        return target == VIEW_MAIN;
+    }
+
+    AppActionFactory *factory;
+    QMap<QString, AbstractActionObject *> actions;
+    QStringList log;
+};
+
+} // namespace
+
+class tst_LogonOverTls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void logOnAndOff();
+    void wrongPassword();
+    void untrustedAgent();
+
+private:
+    bool run(const char *action);
+    void typeLogin(const QString &password);
+
+    std::unique_ptr<ConsoleSession> session;
+    DataClassController table;
+    std::unique_ptr<ExternalCommClientAdpter> logon;
+    std::unique_ptr<ExternalCommClientAdpter> search;
+    std::unique_ptr<Controller> controller;
+};
+
+void tst_LogonOverTls::initTestCase()
+{
+    registerRecordMetaTypes();
+    table.init();
+    session = std::make_unique<ConsoleSession>(QString());
+    QVERIFY2(session->startAgent(), qPrintable(session->lastError()));
+}
+
+void tst_LogonOverTls::init()
+{
+    logon = std::make_unique<ExternalCommClientAdpter>();
+    search = std::make_unique<ExternalCommClientAdpter>();
+    controller = std::make_unique<Controller>(
+        new AppActionFactory(&table, logon.get(), search.get(), nullptr));
+}
+
+void tst_LogonOverTls::cleanup()
+{
+    controller.reset();
+    logon.reset();
+    search.reset();
+}
+
+bool tst_LogonOverTls::run(const char *action)
+{
+    AbstractAppData payload{QVariant()};
+    return AppEventTransmit::sendEventToController(QLatin1String(action), EVT_ID_RUN, &payload,
+                                                   QLatin1String("test"), controller.get());
+}
+
+void tst_LogonOverTls::typeLogin(const QString &password)
+{
+    CommandClass *local = table.dataClassMap.value("DATA_LOCAL_ID_AGENT_LIST")
+                              ->commandMap.value("AGENT_LIST_LOCALDATA");
+    local->itemMap["ITEM_LOGIN_AGENT_IPADDRESS"] = MAPPED_LOOPBACK;
+    local->itemMap["ITEM_LOGIN_AGENT_PORT"] = session->agentPort();
+    local->itemMap["ITEM_LOGIN_INPUT_PASS"] = password;
+    table.dataClassMap.value("DATA_ID_LOGIN")
+        ->commandMap.value("LOGIN_AGENT")
+        ->itemMap["ITEM_LOGIN_ID"] = "Admin";
+}
+
+void tst_LogonOverTls::logOnAndOff()
+{
+    typeLogin("admin");
+    run("ACT_LOGIN");
+    QCOMPARE(controller->log, (QStringList{"ACT_USER_ACCESS_AUTH_UI/EVT_ID_RUN(Admin)",
+                                           "VIEW_MAIN/CMD_ID_CHANGE(SCREEN_ID_BASIC_SCREEN)"}));
+    // A request of the logon goes over the same TLS connection.
+    controller->log.clear();
+    DataClass *upsList = table.dataClassMap.value("DATA_ID_UPS_LIST");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        controller->actions.value("ACT_LOGIN")->updateUPSList() &&
+            !upsList->commandMap.value("GET_UPS_LIST")->listMap.value("ITEM_UPS_LIST").isEmpty(),
+        20000);
+    QCOMPARE(controller->log, QStringList());
+
+    // Its result is the agent list action's, which the test stands in for.
+    run("ACT_LOGOFF");
+    QCOMPARE(controller->log, (QStringList{"VIEW_MAIN/CMD_ID_SCREEN_TRANSLATE()",
+                                           "ACT_SOCKET/EVT_ID_RUN(SCREEN_ID_AGENT_LIST)"}));
+}
+
+void tst_LogonOverTls::wrongPassword()
+{
+    typeLogin("wrong");
+    run("ACT_LOGIN");
+    QCOMPARE(controller->log, (QStringList{"VIEW_MAIN/CMD_ID_CHANGE(SCREEN_ID_AGENT_LIST)",
+                                           "VIEW_MAIN/CMD_ID_ERRORPOPUP(10)"}));
+}
+
+void tst_LogonOverTls::untrustedAgent()
+{
+    const QString pinned = TrustedAgentCertificates::folder() + QStringLiteral("/agent.pem");
+    QVERIFY(QFile::rename(pinned, pinned + ".off"));
+    typeLogin("admin");
+    run("ACT_LOGIN");
+    QVERIFY(QFile::rename(pinned + ".off", pinned));
+    QCOMPARE(controller->log, QStringList{"VIEW_MAIN/CMD_ID_ERRORPOPUP(24)"});
+}
+
+QTEST_GUILESS_MAIN(tst_LogonOverTls)
+#include "tst_logonovertls.moc"
