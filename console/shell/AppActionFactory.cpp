@@ -42,6 +42,17 @@
 #include "UpsStartupSettingDspAction.h"
 #include "UpsStartupSettingUpsSelectAction.h"
 #include "VersionInfoDspAction.h"
+#include "sendcommand/SendCommandApplyAction.h"
+#include "sendcommand/SendCommandDspAction.h"
+#include "sendcommand/SendCommandUpdateDspAction.h"
+#include "settings/AdministratorInfoApplyAction.h"
+#include "settings/AdministratorInfoCancelAction.h"
+#include "settings/AdministratorInfoDspAction.h"
+#include "systeminfo/SystemInfoDspAction.h"
+#include "systeminfo/SystemInfoExportAction.h"
+#include "systeminfo/SystemInfoImportAction.h"
+#include "systeminfo/SystemInfoSaveAction.h"
+#include "systeminfo/SystemInfoUpsSelectAction.h"
 
 namespace {
 
@@ -100,6 +111,17 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_UPS_STARTUP_SETTING_DEFAULT", make<UpsStartupSettingDefault>},
     {"ACT_UPS_STARTUP_SETTING_APPLY", make<UpsStartupSettingApply>},
     {"ACT_UPS_STARTUP_SETTING_CANCEL", make<UpsStartupSettingCancel>},
+    {"ACT_COMMAND_SEND_DSP", make<SendCommandDspAction>},
+    {"ACT_COMMAND_SEND_APPLY", make<SendCommandApplyAction>},
+    {"ACT_SEND_COMMAND_UPDATE_DSP_ACTION", make<SendCommandUpdateDspAction>},
+    {"ACT_SYSTEM_INFO_DSP", make<SystemInfoDspAction>},
+    {"ACT_SYSTEM_INFO_UPS_SELECT", make<SystemInfoUpsSelectAction>},
+    {"ACT_SYSTEM_INFO_SAVE", make<SystemInfoSaveAction>},
+    {"ACT_SYSTEM_INFO_EXPORT", make<SystemInfoExportAction>},
+    {"ACT_SYSTEM_INFO_IMPORT", make<SystemInfoImportAction>},
+    {"ACT_ADMINISTRATOR_INFO_DSP", make<AdministratorInfoDspAction>},
+    {"ACT_ADMINISTRATOR_INFO_APPLY", make<AdministratorInfoApplyAction>},
+    {"ACT_ADMINISTRATOR_INFO_CANCEL", make<AdministratorInfoCancelAction>},
 };
 
 } // namespace

@@ -432,6 +432,7 @@ void tst_AppFramework::registryLookups()
     ExternalCommClientAdpter agent;
     ExternalCommClientAdpter search;
     AppActionFactory registry(&table, &agent, &search);
+    const int registered = registry.actionCount();
     AppController first(nullptr, nullptr);
     AppController second(nullptr, nullptr);
     AbstractActionObject *action = registry.createAction(ACT_APPINIT, &first);
@@ -448,6 +449,8 @@ void tst_AppFramework::registryLookups()
     QVERIFY(!registry.createAction(ACT_LIST, &first));
     // The start-up, logon and top-page actions, and the rows each screen adds.
     QVERIFY(registry.actionCount() >= 15);
+    // Lookups neither add nor drop actions.
+    QCOMPARE(registry.actionCount(), registered);
     delete action; // handed out: the caller's to delete
 
     AppActionFactory empty;

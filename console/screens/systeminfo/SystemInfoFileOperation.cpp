@@ -1,0 +1,91 @@
+#include "SystemInfoFileOperation.h"
+
+#include "AbstractActionObject.h"
+#include "AbstractAppData.h"
+#include "AbstractAppEvent.h"
+#include "CommandClass.h"
+#include "ConvertUtils.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+#include "EventData.h"
+#include "sendcommand/UpsCheckedExchange.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMessageBox>
+
+#include <memory>
+
+// clang-format off
+const SystemInfoFileOperation SystemInfoFileOperation::save{
+    "DATA_ID_SAVE_SYSTEM_INFO", "SAVE_SYSTEM_INFO", true, "5", false, "52", "SCREEN_ID_SYSTEM_INFO"};
+const SystemInfoFileOperation SystemInfoFileOperation::exportSettings{
+    "DATA_ID_EXPORT_SYSTEM_INFO", "EXPORT_SYSTEM_INFO", false, "4", false, "50", "SCREEN_ID_MANUAL_OPERATE"};
+const SystemInfoFileOperation SystemInfoFileOperation::importSettings{
+    "DATA_ID_IMPORT_SYSTEM_INFO", "IMPORT_SYSTEM_INFO", false, "53", true, "51", "SCREEN_ID_MANUAL_OPERATE"};
+// clang-format on
+
+namespace {
+
+// The "please wait" box of the save: closed on every way out of the call.
+struct ProgressBox
+{
+    std::unique_ptr<QMessageBox> box;
+
+    void open()
+    {
+        box = std::make_unique<QMessageBox>();
+        box->setWindowTitle(QStringLiteral("VYX"));
+        box->setStandardButtons(QMessageBox::NoButton);
+        box->setText(QCoreApplication::translate("SystemInfoSaveAction",
+                                                 "ファイル出力処理中。しばらくお待ちください。"));
+        box->setModal(false);
+        box->show();
+        // Painted before the request blocks; no click is handled meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void close()
+    {
+        if (box)
+            box->close();
+        box.reset();
+    }
+    ~ProgressBox() { close(); }
+};
+
+} // namespace
+
+bool runSystemInfoFileOperation(AbstractActionObject &action, const SystemInfoFileOperation &op,
+                                AbstractAppEvent *event)
+{
+    const QString upsId = event && event->appData()
+                              ? ConvertUtils().convToEventData(event->appData()->getData()).value
+                              : QString();
+    DataClass *entry = action.dataClasses()
+                           ? action.dataClasses()->dataClassMap.value(QLatin1String(op.entryId))
+                           : nullptr;
+    CommandClass *command =
+        entry ? entry->commandMap.value(QLatin1String(op.commandName)) : nullptr;
+    if (!command)
+        return false;
+
+    ProgressBox progress;
+    if (op.sendsUpsAndLocale) {
+        command->argument1 = upsId;
+        command->argument2 = QLocale().name();
+        progress.open();
+    }
+    if (!action.ExternalCommuCommonProc(entry))
+        return false;
+
+    bool numeric = false;
+    const int result = command->result.toInt(&numeric);
+    if (!numeric || result != 0)
+        action.showErrDialog(QLatin1String(op.failureId));
+    else if (op.successAsDialog)
+        action.showErrDialog(QLatin1String(op.successId));
+    else
+        action.displayToast(QLatin1String(op.successId));
+    progress.close();
+    return sendEntryToView(action, "CMD_ID_CHANGE", QLatin1String(op.screenAfter));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+class AbstractActionObject;
+class AbstractAppEvent;
+
+// The agent-side file operations of the system-information screen: save the
+// system information of a UPS, export or import the settings archive.
+struct SystemInfoFileOperation
+{
+    const char *entryId;
+    const char *commandName;
+    bool sendsUpsAndLocale; // and shows the progress box while it waits
+    const char *successId;
+    bool successAsDialog; // the import's notice needs the user's attention
+    const char *failureId;
+    const char *screenAfter;
+
+    static const SystemInfoFileOperation save;
+    static const SystemInfoFileOperation exportSettings;
+    static const SystemInfoFileOperation importSettings;
+};
+
+// Runs one operation for the UPS id the event carries: one request, the
+// result reported as the operation's notice or error dialog, then the
+// operation's screen. False when the entry is missing or no answer arrived.
+bool runSystemInfoFileOperation(AbstractActionObject &action, const SystemInfoFileOperation &op,
+                                AbstractAppEvent *event);
