@@ -14,6 +14,7 @@
 
 #include "../core/BusTestComponents.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -102,9 +103,17 @@ void TestRemoteAgent::initTestCase()
         QTcpServer tcp;
         QVERIFY(tcp.listen(QHostAddress(kSelf), 0));
         m_tcpPort = tcp.serverPort();
-        QUdpSocket udp;
-        QVERIFY(udp.bind(QHostAddress(QHostAddress::Any), 0));
-        m_udpPort = udp.localPort();
+        // Every case binds and frees this port again, so it is taken from
+        // below the kernel's ephemeral range, where no other socket on the
+        // machine is handed it in between.
+        for (int attempt = 0; attempt < 100 && m_udpPort == 0; ++attempt) {
+            const quint16 candidate = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+            QUdpSocket udp;
+            if (udp.bind(QHostAddress(QHostAddress::Any), candidate,
+                         QUdpSocket::DontShareAddress))
+                m_udpPort = candidate;
+        }
+        QVERIFY(m_udpPort != 0);
     }
     QFile ini(iniPath());
     QVERIFY(ini.open(QIODevice::WriteOnly));

@@ -196,11 +196,16 @@ void TestTraykeeper::pipesAdmitOnlyTheTrayGroup()
     QVERIFY(fixture.start());
     struct stat in;
     struct stat out;
-    QCOMPARE(::stat(fixture.pipeIn().toLocal8Bit().constData(), &in), 0);
-    QCOMPARE(::stat(fixture.pipeOut().toLocal8Bit().constData(), &out), 0);
+    // A pipe is made owner-only and opened up to the group just after, so
+    // the final modes may follow its creation by a moment.
+    const auto modesOf = [&] {
+        const bool present = ::stat(fixture.pipeIn().toLocal8Bit().constData(), &in) == 0 &&
+                             ::stat(fixture.pipeOut().toLocal8Bit().constData(), &out) == 0;
+        return present ? qMakePair(int(in.st_mode & 07777), int(out.st_mode & 07777))
+                       : qMakePair(-1, -1);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(modesOf(), qMakePair(inMode, outMode), 5000);
     QVERIFY(S_ISFIFO(in.st_mode) && S_ISFIFO(out.st_mode));
-    QCOMPARE(int(in.st_mode & 07777), inMode);
-    QCOMPARE(int(out.st_mode & 07777), outMode);
     QCOMPARE(in.st_gid, expectedGroup);
     QCOMPARE(out.st_gid, expectedGroup);
     QCOMPARE(in.st_uid, ::geteuid());
