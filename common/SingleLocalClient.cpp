@@ -49,7 +49,11 @@ bool runUntil(QLocalSocket *socket, const QDeadlineTimer &deadline, Done done)
         QObject::connect(socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
         if (!deadline.isForever())
             timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
-        loop.exec();
+        // Once the application quits no event loop of this thread runs any
+        // more: waiting on would spin until the deadline (minutes for a
+        // notice to the tray daemon) and hold up the exit.
+        if (loop.exec() < 0)
+            return done();
     }
     return true;
 }
