@@ -37,6 +37,26 @@ void noteBindFailure(QtMsgType type, const QMessageLogContext &context, const QS
     g_previousHandler(type, context, text);
 }
 
+// Whether some socket of this machine is bound to the UDP port. Read from the
+// kernel's table rather than found out by binding the port, which would hold
+// it for a moment and make the receiver's own bind fail.
+bool udpPortHeld(quint16 port)
+{
+    const QString suffix = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const char *table : {"/proc/net/udp", "/proc/net/udp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine(); // the heading
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() > 1 && QString::fromLatin1(fields.at(1)).endsWith(suffix))
+                return true;
+        }
+    }
+    return false;
+}
+
 const QString kSelf = QStringLiteral("127.0.0.2");
 
 // "SET_RETARD(RemoteAgentController,delay,"command")": the command as it
@@ -288,10 +308,8 @@ void TestRemoteAgent::aloneBecomesBrowseMasterAndRegistersWithItself()
 {
     m_agent = std::make_unique<RemoteAgent>(&m_bus);
     takeRetarded();
-    // Its receiver holds the port once nobody can bind it unshared.
-    QTRY_VERIFY_WITH_TIMEOUT(!QUdpSocket().bind(QHostAddress(QHostAddress::Any), m_udpPort,
-                                                QUdpSocket::DontShareAddress),
-                             20000);
+    // Its receiver holds the port.
+    QTRY_VERIFY_WITH_TIMEOUT(udpPortHeld(m_udpPort), 20000);
     QCOMPARE(m_agent->getAgentState().count(), qint64(0));
 
     QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_NOTIFY"), QString("OK"));
@@ -418,9 +436,7 @@ void TestRemoteAgent::failedBindIsRetriedAtTheNextTick()
     // Each tick asks the receiver to listen again; a tick that comes while the
     // failed attempt is still winding down finds nothing to retry, so ticks
     // go on until the port is held.
-    QTRY_VERIFY_WITH_TIMEOUT((deliver("REMOTE_AGENT_INTERVAL_NOTIFY"),
-                              !QUdpSocket().bind(QHostAddress(QHostAddress::Any), m_udpPort,
-                                                 QUdpSocket::DontShareAddress)),
+    QTRY_VERIFY_WITH_TIMEOUT((deliver("REMOTE_AGENT_INTERVAL_NOTIFY"), udpPortHeld(m_udpPort)),
                              20000);
 }
 
