@@ -678,5 +678,5 @@ void tst_TopPageActions::refreshRunsTheUpsCountCheckWhenDue()
     QCOMPARE(console.views->commands.first(), QStringLiteral("CMD_ID_UPS_UPDATE "));
 }
 
-QTEST_MAIN(tst_TopPageActions)
+QTEST_GUILESS_MAIN(tst_TopPageActions)
 #include "tst_toppageactions.moc"
