@@ -9,6 +9,7 @@
 #include "DataClassController.h"
 #include "EventData.h"
 #include "UpsCheckedExchange.h"
+#include "sendcommand/EntryToView.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool SendCommandApplyAction::execActionEvent(AbstractAppEvent *event)
     // The previous answer must not survive a send that gets none.
     command->itemMap[ANSWER_ITEM] = QString();
 
-    if (!exchangeWithUpsCheck(*this, entry))
+    if (!exchangeWithUpsCheck(this, entry))
         return false;
     sendEntryToView(*this, "CMD_ID_CHANGE", QStringLiteral("SCREEN_ID_COMMAND_SEND"));
     return sendEntryToView(*this, "CMD_ID_REFLECT", QStringLiteral("SCREEN_ID_COMMAND_SEND"));

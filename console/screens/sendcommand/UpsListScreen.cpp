@@ -3,6 +3,7 @@
 #include "AbstractActionObject.h"
 #include "DataClassController.h"
 #include "UpsCheckedExchange.h"
+#include "sendcommand/EntryToView.h"
 
 bool showWithUpsList(AbstractActionObject &action, const QString &screenId)
 {
@@ -10,7 +11,7 @@ bool showWithUpsList(AbstractActionObject &action, const QString &screenId)
         action.dataClasses()
             ? action.dataClasses()->dataClassMap.value(QStringLiteral("DATA_ID_UPS_LIST"))
             : nullptr;
-    if (!upsList || !exchangeWithUpsCheck(action, upsList))
+    if (!upsList || !exchangeWithUpsCheck(&action, upsList))
         return false;
     return sendEntryToView(action, "CMD_ID_CHANGE", screenId);
 }

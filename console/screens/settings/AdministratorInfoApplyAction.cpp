@@ -5,7 +5,8 @@
 #include "CommandClass.h"
 #include "DataClass.h"
 #include "DataClassController.h"
-#include "sendcommand/UpsCheckedExchange.h"
+#include "UpsCheckedExchange.h"
+#include "sendcommand/EntryToView.h"
 
 AdministratorInfoApplyAction::AdministratorInfoApplyAction(QObject *parent)
     : AbstractActionObject(parent)
@@ -28,7 +29,7 @@ bool AdministratorInfoApplyAction::execActionEvent(AbstractAppEvent *event)
     DataClass *entry = dataClasses()->dataClassMap.value(QStringLiteral("DATA_ID_SET_ADMIN_INFO"));
     const CommandClass *command =
         entry ? entry->commandMap.value(QStringLiteral("SET_ADMIN_INFO")) : nullptr;
-    if (!command || !exchangeWithUpsCheck(*this, entry))
+    if (!command || !exchangeWithUpsCheck(this, entry))
         return false;
     bool numeric = false;
     const int result = command->result.toInt(&numeric);

@@ -2,7 +2,7 @@
 
 #include "AbstractAppEvent.h"
 #include "AppEventNames.h"
-#include "sendcommand/UpsCheckedExchange.h"
+#include "sendcommand/EntryToView.h"
 
 AdministratorInfoCancelAction::AdministratorInfoCancelAction(QObject *parent)
     : AbstractActionObject(parent)

@@ -3,7 +3,8 @@
 #include "AbstractAppEvent.h"
 #include "AppEventNames.h"
 #include "DataClassController.h"
-#include "sendcommand/UpsCheckedExchange.h"
+#include "UpsCheckedExchange.h"
+#include "sendcommand/EntryToView.h"
 
 AdministratorInfoDspAction::AdministratorInfoDspAction(QObject *parent)
     : AbstractActionObject(parent)
@@ -24,7 +25,7 @@ bool AdministratorInfoDspAction::execActionEvent(AbstractAppEvent *event)
     if (!event || event->eventId() != AppEventNames::EVT_ID_RUN || !dataClasses())
         return false;
     DataClass *entry = dataClasses()->dataClassMap.value(QStringLiteral("DATA_ID_GET_ADMIN_INFO"));
-    if (!entry || !exchangeWithUpsCheck(*this, entry))
+    if (!entry || !exchangeWithUpsCheck(this, entry))
         return false;
     sendEntryToView(*this, "CMD_ID_CHANGE", QStringLiteral("SCREEN_ID_ADMINISTRATOR_INFO"));
     return false;

@@ -8,7 +8,7 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
-#include "sendcommand/UpsCheckedExchange.h"
+#include "sendcommand/EntryToView.h"
 
 #include <QCoreApplication>
 #include <QLocale>

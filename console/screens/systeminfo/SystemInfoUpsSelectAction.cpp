@@ -1,6 +1,6 @@
 #include "SystemInfoUpsSelectAction.h"
 
-#include "sendcommand/UpsCheckedExchange.h"
+#include "sendcommand/EntryToView.h"
 
 SystemInfoUpsSelectAction::SystemInfoUpsSelectAction(QObject *parent) : AbstractActionObject(parent)
 {
