@@ -254,6 +254,7 @@ bool CLocalCacheGate::writeCache(const char *command, std::string &reply, bool w
     }
     auto request = std::make_shared<_UPS_CMD_QUEUE>();
     request->command = command ? command : "";
+    request->callerWaits = wait;
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         if (wait)
@@ -261,9 +262,13 @@ bool CLocalCacheGate::writeCache(const char *command, std::string &reply, bool w
         else
             m_queue.push_back(request);
     }
-    m_queueChanged.notify_one();
+    // A background refresh has no caller waiting for it (the reader already has
+    // the cached reply), so it does not wake an idle engine: it goes out with
+    // the next status poll, and a long-term read of the same command on the way
+    // answers it without a second exchange. A waiting request is sent at once.
     if (!wait)
         return false;
+    m_queueChanged.notify_one();
 
     const auto limit =
         std::chrono::steady_clock::now() +
@@ -450,12 +455,16 @@ int CLocalCacheGate::EngineThreadCallback()
                 std::unique_lock<std::mutex> lock(m_queueLock);
                 if (m_queue.empty()) {
                     // Nothing to send until the next status poll is due, unless a
-                    // request comes in: it is sent at once.
+                    // caller queues a request it waits for: that is sent at once.
+                    // Waiting requests are queued at the front, so the front
+                    // tells whether one is there.
                     const uint64_t elapsed = now() - t0;
                     if (elapsed < m_timings.cycleMs)
                         waited = !m_queueChanged.wait_for(
-                            lock, std::chrono::milliseconds(m_timings.cycleMs - elapsed),
-                            [this] { return !m_queue.empty() || !m_running.load(); });
+                            lock, std::chrono::milliseconds(m_timings.cycleMs - elapsed), [this] {
+                                return (!m_queue.empty() && m_queue.front()->callerWaits) ||
+                                       !m_running.load();
+                            });
                     continue;
                 }
                 last = m_queue.front();

@@ -24,6 +24,7 @@ struct _UPS_CMD_QUEUE
     std::string command;
     std::string response;
     uint32_t status = PENDING; // 0 done, else the failure code
+    bool callerWaits = false;  // a caller blocks on it (queued at the front)
 };
 
 // Waits and lifetimes of the gate; the defaults are the production values.

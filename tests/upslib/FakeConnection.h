@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // A scripted transport: replies and result codes per command, counts what it is
 // sent, and can hold one command until released.
@@ -34,6 +35,12 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_holding;
     }
+    // Every command sent, in order.
+    std::vector<std::string> log()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_log;
+    }
     int sends(const std::string &command)
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -54,6 +61,7 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_lock);
         ++m_sends[command];
+        m_log.push_back(command);
         if (m_held == command) {
             m_holding = true;
             m_released.wait(lock, [&] { return m_held != command; });
@@ -85,6 +93,7 @@ private:
     std::map<std::string, std::string> m_replies;
     std::map<std::string, int> m_codes;
     std::map<std::string, int> m_sends;
+    std::vector<std::string> m_log;
     std::string m_held;
     bool m_holding = false;
     bool m_open = true;

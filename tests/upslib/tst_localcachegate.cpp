@@ -75,6 +75,8 @@ private slots:
     void fatalCodeClosesAndCompletesQueue();
     void engineRestartsAfterStop();
     void idleEngineSendsRequestsAtOnce();
+    void backgroundRefreshWaitsForThePoll();
+    void longTermReadAnswersQueuedRefresh();
     void pollingAcrossTheTickWrap();
     void engineConditionOnUncachedWord();
     void noConnection();
@@ -392,16 +394,74 @@ void TestLocalCacheGate::idleEngineSendsRequestsAtOnce()
         conn.script(command, "0" + std::to_string(i));
         QCOMPARE(read(*gate, command.c_str()).reply, "0" + std::to_string(i));
     }
-    // A background refresh is sent at once as well.
+    // A background refresh queued before a waiting request goes out with it.
     std::string ignored;
     gate->writeCache("Rbv ?", ignored, false);
-    QTRY_COMPARE_WITH_TIMEOUT(conn.sends("Rbv ?"), 1, 2000);
+    conn.script("Rbd x", "07");
+    QCOMPARE(read(*gate, "Rbd x").reply, std::string("07"));
+    QTRY_COMPARE_WITH_TIMEOUT(conn.sends("Rbv ?"), 1, 1000);
+    const std::vector<std::string> log = conn.log();
+    QCOMPARE(log.back(), std::string("Rbv ?")); // after the request somebody waited for
     QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
 
     // Stopping wakes the waiting engine rather than waiting out its cycle.
     timer.restart();
     gate.reset();
     QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestLocalCacheGate::backgroundRefreshWaitsForThePoll()
+{
+    // Nobody waits for a background refresh, so it does not wake the idle
+    // engine: it goes out right after the next status poll.
+    FakeConnection conn;
+    conn.script("Q1", "(100.0 100.0 100.0 025 60.0 13.6 30.0 00001001");
+    conn.script("Rbv ?", "1");
+    CacheGateTimings t = quickTimings();
+    t.cycleMs = 1000;
+    t.longTermIntervalMs = 0xFFFFFFF0u; // no long-term reads in this test
+    CLocalCacheGate gate(t);
+    gate.setUPSConnection(&conn);
+    gate.EnablePolling(true);
+    gate.StartEngine();
+    QTRY_COMPARE_WITH_TIMEOUT(conn.sends("Q1"), 1, 2000);
+    QTest::qWait(100);
+
+    std::string ignored;
+    QVERIFY(!gate.writeCache("Rbv ?", ignored, false));
+    QTest::qWait(400);
+    QCOMPARE(conn.sends("Rbv ?"), 0); // still within the cycle: not sent
+    QTRY_COMPARE_WITH_TIMEOUT(conn.sends("Rbv ?"), 1, 2000);
+    const std::vector<std::string> log = conn.log();
+    QCOMPARE(log, (std::vector<std::string>{"Q1", "Q1", "Rbv ?"}));
+    QCOMPARE(gate.cacheKind("Rbv ?"), int(CACHE_TIMED));
+}
+
+void TestLocalCacheGate::longTermReadAnswersQueuedRefresh()
+{
+    // A refresh still queued when the long-term reads send the same command is
+    // answered by them; the UPS gets the command once.
+    FakeConnection conn;
+    conn.script("Q1", "(100.0 100.0 100.0 025 60.0 13.6 30.0 00001001");
+    conn.script("V", "00000000 00000000");
+    CacheGateTimings t = quickTimings();
+    t.cycleMs = 600;
+    t.longTermIntervalMs = 500; // every cycle
+    CLocalCacheGate gate(t);
+    gate.setUPSConnection(&conn);
+    gate.setCache("CF", CF_WITH_V.c_str(), CACHE_FIXED);
+    gate.EnablePolling(true);
+    gate.StartEngine();
+    QTRY_COMPARE_WITH_TIMEOUT(conn.sends("Q1"), 2, 3000);
+    QTest::qWait(100); // the engine waits for its next cycle
+    const int before = conn.sends("V");
+
+    std::string ignored;
+    gate.writeCache("V", ignored, false);
+    QTRY_COMPARE_WITH_TIMEOUT(conn.sends("Q1"), 3, 3000);
+    QTest::qWait(200); // the queue service after that poll has run
+    QCOMPARE(conn.sends("V"), before + 1);
+    QCOMPARE(gate.queuedRequests(), size_t(0));
 }
 
 void TestLocalCacheGate::pollingAcrossTheTickWrap()
