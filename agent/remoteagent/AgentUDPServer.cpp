@@ -42,6 +42,7 @@ RemoteAgentError AgentUDPServer::invoke()
         m_socket = nullptr;
         return REMOTE_AGENT_BIND_FAILED;
     }
+    m_listening = true;
     log(QStringLiteral("UDPServer started."));
     return REMOTE_AGENT_OK;
 }
@@ -50,6 +51,7 @@ void AgentUDPServer::stop()
 {
     if (!m_socket)
         return;
+    m_listening = false;
     m_socket->deleteLater();
     m_socket = nullptr;
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class QUdpSocket;
 
 // Hears the browse masters' notices on the UDP port and reports each valid
@@ -21,6 +23,9 @@ public:
     static constexpr int BUFFER_SIZE = 4096;
 
     AgentUDPServer(quint16 port, int limitRegisterFailed, QObject *parent = nullptr);
+
+    // Whether the port is bound; safe to ask from any thread.
+    bool isListening() const { return m_listening.load(); }
 
     // The failure count of address (0 when it has none).
     qint32 ignoreCount(const QString &address) const;
@@ -39,6 +44,7 @@ public slots:
 
 private:
     QUdpSocket *m_socket = nullptr;
+    std::atomic<bool> m_listening{false};
     quint16 m_port;
     int m_limitRegisterFailed;
     mutable QMutex m_ignoreLock;

@@ -223,9 +223,10 @@ QString RemoteAgent::execSearchAgent(const QString &message)
 QString RemoteAgent::execIntervalNotify(const QString &)
 {
     log(QStringLiteral("RemoteAgent Remote Agent Interval"));
-    // A receiver whose port could not be bound tries again at every tick;
-    // one that listens ignores this.
-    if (m_params.getCommunicationLevel() == COMMUNICATION_LEVEL_NORMAL)
+    // A receiver whose port could not be bound tries again at every tick; one
+    // that listens is left alone rather than woken to say so.
+    if (m_params.getCommunicationLevel() == COMMUNICATION_LEVEL_NORMAL &&
+        !m_udpServer->isListening())
         QMetaObject::invokeMethod(m_udpServer, "invoke", Qt::QueuedConnection);
     m_agentState.update();
     setNotificationInterval();

@@ -296,10 +296,14 @@ void TestAgentElection::failedBindIsRetried()
     QVERIFY(blocker->bind(QHostAddress::Any, port, QUdpSocket::DontShareAddress));
     Node node("127.0.0.2", port);
     QCOMPARE(node.invoke(), REMOTE_AGENT_BIND_FAILED);
+    QVERIFY(!node.server.isListening()); // so the next tick asks it to try again
     blocker.reset();
     QCOMPARE(node.invoke(), REMOTE_AGENT_OK);
+    QVERIFY(node.server.isListening()); // ... and from then on leaves it alone
     send("(NotifyBrowseMaster)", "127.0.0.5", port);
     QTRY_COMPARE_WITH_TIMEOUT(node.hosts(), QStringList{"127.0.0.5"}, kHeardMs);
+    QMetaObject::invokeMethod(&node.server, "stop", Qt::BlockingQueuedConnection);
+    QVERIFY(!node.server.isListening());
 }
 
 // Failures are counted from the main thread while the receiver's thread
