@@ -55,12 +55,12 @@ void OutputLogCollector::resumeAtFirstIncompleteDay()
 
 bool OutputLogCollector::isAfterLastWriteKey(const std::string &key) const
 {
-    const QDateTime time = OutputLogCommon::readKey(key);
+    const QDateTime time = OutputLogCommon::readWallClock(key);
     if (!time.isValid())
         return false;
     if (m_lastWriteKey.empty())
         return true;
-    const QDateTime last = OutputLogCommon::readKey(m_lastWriteKey);
+    const QDateTime last = OutputLogCommon::readWallClock(m_lastWriteKey);
     return time > last || (m_lastKeyInclusive && time == last);
 }
 

@@ -43,6 +43,28 @@ QDateTime OutputLogCommon::readKey(const std::string &key)
     return QDateTime::fromString(fromUtf8(key), QLatin1String(KEY_FORMAT));
 }
 
+QDateTime OutputLogCommon::readWallClock(const std::string &key)
+{
+    // The keys this system writes: "yyyy-MM-dd hh:mm:ss.zzz", fixed width.
+    static const char layout[] = "dddd-dd-dd dd:dd:dd.ddd";
+    bool canonical = key.size() == sizeof(layout) - 1;
+    for (size_t i = 0; canonical && i < key.size(); ++i)
+        canonical = layout[i] == 'd' ? (key[i] >= '0' && key[i] <= '9') : key[i] == layout[i];
+    if (!canonical) {
+        const QDateTime local = readKey(key);
+        return local.isValid() ? QDateTime(local.date(), local.time(), Qt::UTC) : QDateTime();
+    }
+    const auto number = [&key](size_t at, size_t length) {
+        int value = 0;
+        for (size_t i = at; i < at + length; ++i)
+            value = value * 10 + (key[i] - '0');
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
 QDateTime OutputLogCommon::readDate(const std::string &date)
 {
     const QDate day = QDate::fromString(fromUtf8(date), QLatin1String(DATE_FORMAT));
@@ -57,7 +79,7 @@ std::string OutputLogCommon::getAddDate(const std::string &date, int n)
 
 std::string OutputLogCommon::getAddDateTime(const std::string &key, int n)
 {
-    const QDateTime time = readKey(key);
+    const QDateTime time = readWallClock(key);
     return time.isValid() ? dateText(time.date().addDays(n)) : std::string();
 }
 
@@ -69,7 +91,7 @@ std::string OutputLogCommon::getAddMSecTime(const std::string &key, int ms)
 
 std::string OutputLogCommon::getDate(const std::string &key)
 {
-    const QDateTime time = readKey(key);
+    const QDateTime time = readWallClock(key);
     return time.isValid() ? dateText(time.date()) : std::string();
 }
 
@@ -80,7 +102,7 @@ bool OutputLogCommon::checkSameDate(const std::string &a, const std::string &b)
 
 bool OutputLogCommon::checkPastTime(const std::string &a, const std::string &b)
 {
-    return readKey(a) >= readKey(b);
+    return readWallClock(a) >= readWallClock(b);
 }
 
 int OutputLogCommon::getDays(const std::string &a, const std::string &b)

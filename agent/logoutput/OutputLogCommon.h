@@ -55,6 +55,10 @@ public:
 
     static QDateTime readKey(const std::string &key);
     static QDateTime readDate(const std::string &date);
+    // The key's date and time of day as written, with no time zone (UTC spec):
+    // enough to compare keys and take their dates, and free of the time-zone
+    // lookup that a local time costs per key.
+    static QDateTime readWallClock(const std::string &key);
 
 private:
     OutputLogCommon() = default;

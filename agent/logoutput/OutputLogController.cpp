@@ -508,7 +508,7 @@ void OutputLogController::startSearch(Log &log)
     std::string from = getSearchStartDateTime(log.collector->getLastWriteKey());
     // Every day from the first to the end date is tried at most once; a key
     // past the end date, or none at all, means there is nothing to fetch.
-    const int days = OutputLogCommon::readKey(from).isValid()
+    const int days = OutputLogCommon::readWallClock(from).isValid()
                          ? common->getDays(common->getDate(from), endDate)
                          : -1;
     for (int i = 0; i <= days; ++i) {

@@ -74,6 +74,38 @@ private slots:
         QCOMPARE(common->getAddDateTime("garbage", 1), std::string());
     }
 
+    // Dates and order of keys come from their wall-clock reading; it must agree
+    // with the local reading wherever that is defined, summer-time days included.
+    void wallClockReading_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "2017-03-14 10:15:00.250" << true;
+        QTest::newRow("last millisecond of a year") << "2023-12-31 23:59:59.999" << true;
+        QTest::newRow("leap day") << "2024-02-29 08:00:00.000" << true;
+        QTest::newRow("summer time begins") << "2017-03-26 03:00:00.000" << true;
+        QTest::newRow("hour repeated in autumn") << "2017-10-29 02:30:00.000" << true;
+        QTest::newRow("no such day") << "2023-02-29 08:00:00.000" << false;
+        QTest::newRow("hour 24") << "2023-02-28 24:00:00.000" << false;
+        QTest::newRow("date only") << "2024-02-29" << false;
+        QTest::newRow("letters") << "2024-0a-29 08:00:00.000" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void wallClockReading()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, valid);
+        const QDateTime wall = OutputLogCommon::readWallClock(str(key));
+        const QDateTime local = OutputLogCommon::readKey(str(key));
+        QCOMPARE(wall.isValid(), valid);
+        QCOMPARE(local.isValid(), valid);
+        if (!valid)
+            return;
+        QCOMPARE(wall.date(), local.date());
+        QCOMPARE(wall.time(), local.time());
+        QCOMPARE(wall.toString(QLatin1String(OutputLogCommon::KEY_FORMAT)), key);
+    }
+
     void comparisons()
     {
         const std::string key = "2017-03-14 10:15:00.250";
