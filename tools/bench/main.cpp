@@ -435,15 +435,15 @@ void Bench::printIdle(const ProcessSample &before, const ProcessSample &after, q
         const ProcessSample::Thread start = before.threads().value(it.key());
         const qint64 run = it->runNs - start.runNs;
         const qint64 waited = it->voluntary - start.voluntary;
-        const qint64 woken = waited + it->preempted - start.preempted;
+        const qint64 switchedOut = it->preempted - start.preempted;
         runNs += run;
         voluntary += waited;
-        preempted += it->preempted - start.preempted;
-        perThread << QString("    %1 %2: %3 wake-ups/s (%4 waiting), %5 ms CPU")
+        preempted += switchedOut;
+        perThread << QString("    %1 %2: %3 wake-ups/s, %4 preempted/s, %5 ms CPU")
                          .arg(it.key())
                          .arg(it->name, -16)
-                         .arg(woken / seconds, 0, 'f', 2)
                          .arg(waited / seconds, 0, 'f', 2)
+                         .arg(switchedOut / seconds, 0, 'f', 2)
                          .arg(run / 1e6, 0, 'f', 1);
     }
     int gone = 0;
@@ -458,11 +458,13 @@ void Bench::printIdle(const ProcessSample &before, const ProcessSample &after, q
         << QString("  CPU %1 ms in all, %2 % of one core (per-thread run time, schedstat)\n")
                .arg(runNs / 1e6, 0, 'f', 1)
                .arg(100.0 * runNs / 1e9 / seconds, 0, 'f', 3)
-        << QString("  wake-ups %1 /s (context switches of all threads: %2 /s waiting, %3 /s "
-                   "preempted)\n")
-               .arg((voluntary + preempted) / seconds, 0, 'f', 2)
+        << QString("  wake-ups %1 /s (all threads: each time one had gone to sleep and was "
+                   "woken, the voluntary context switches)\n")
                .arg(voluntary / seconds, 0, 'f', 2)
+        << QString("  preemptions %1 /s apart (a running thread switched out, mostly for one it "
+                   "had just woken; they wake nothing); context switches in all %2 /s\n")
                .arg(preempted / seconds, 0, 'f', 2)
+               .arg((voluntary + preempted) / seconds, 0, 'f', 2)
         << QString("  resident %1 MiB (anonymous %2 MiB) at the start, %3 MiB (anonymous %4 "
                    "MiB) at the end\n")
                .arg(before.rssMiB(), 0, 'f', 1)
