@@ -146,18 +146,21 @@ int CUPS_TermiosSerialConnection::readSerialPortBuffer(char *buffer, int length)
     return stored;
 }
 
-int CUPS_TermiosSerialConnection::waitForInput(int steps)
+int CUPS_TermiosSerialConnection::waitForInput(int steps, bool *silent)
 {
     const auto start = std::chrono::steady_clock::now();
     const auto limit = start + steps * PollPause;
     struct pollfd line = {serialFileDescriptor, POLLIN, 0};
     const int timeoutMs =
         int(std::chrono::duration_cast<std::chrono::milliseconds>(steps * PollPause).count());
-    if (::poll(&line, 1, timeoutMs) > 0 && line.revents == POLLIN)
+    if (::poll(&line, 1, timeoutMs) > 0 && line.revents == POLLIN) {
+        *silent = false;
         return int((std::chrono::steady_clock::now() - start) / PollPause);
+    }
     // A time-out, a hang-up, an error or an interruption: the line counts as
     // silent for the whole wait, so a gone device still costs the full poll limit.
     std::this_thread::sleep_until(limit);
+    *silent = true;
     return steps;
 }
 
@@ -200,8 +203,13 @@ int CUPS_TermiosSerialConnection::sendCommand(const char *command, std::string &
             }
             return ++counter > MaxPolls ? Poll::Lost : Poll::GoOn;
         };
+        bool silent = false; // the last wait on the line saw nothing come
         for (;;) {
-            const int n = readSerialPortBuffer(area + total, MaxReplyChars - total);
+            // After a silent wait the line has nothing to read: that poll is
+            // counted empty without asking the line again.
+            const int n =
+                silent ? 0 : readSerialPortBuffer(area + total, MaxReplyChars - total);
+            silent = false;
             Poll outcome = account(n);
             if (outcome == Poll::GoOn) {
                 if (n > 0 && !lastReadEndedLine) {
@@ -214,7 +222,7 @@ int CUPS_TermiosSerialConnection::sendCommand(const char *command, std::string &
                 // pauses that passed without input as the empty polls they stand for.
                 const int left = MaxPolls + 1 - counter;
                 const int steps = total == 0 ? left : std::min(left, MaxQuiet + 2 - quiet);
-                const int passed = std::min(waitForInput(steps), steps - 1);
+                const int passed = std::min(waitForInput(steps, &silent), steps - 1);
                 for (int i = 0; i < passed && outcome == Poll::GoOn; ++i)
                     outcome = account(0);
             }

@@ -36,7 +36,9 @@ public:
 private:
     // Waits up to steps collecting pauses for input on the line; how many whole
     // pauses passed without any (steps when none came).
-    int waitForInput(int steps);
+    // Waits up to steps polls for input; the polls that passed without it.
+    // silent: nothing came in the whole wait.
+    int waitForInput(int steps, bool *silent);
 
     std::map<std::string, std::string> deviceDic; // "COM:" + path -> path
     int serialFileDescriptor = -1;
