@@ -54,7 +54,7 @@ struct Options
 constexpr qint64 kSettleMs = 10000;
 constexpr qint64 kFailureOffMs = 8000; // outlasts the slowest detection, not the countdown
 constexpr qint64 kFailurePeriodMs = 15000;
-constexpr qint64 kNominalPollMs = 2000;
+constexpr qint64 kCommonCycleMs = 10000; // of the 2 s poll and the 2.5 s observation
 
 QTextStream out(stdout);
 
@@ -553,14 +553,19 @@ bool Bench::monitoringRun()
 {
     Root root;
     Simulator simulator(options.simulator);
-    // The failures step through the poll phase: each starts a further part of
-    // the nominal poll cycle later (golden-ratio steps, so any count covers it).
+    // The failures step through the phases of both cycles a failure waits for:
+    // the engine's 2 s status poll and the agent's observation, which comes every
+    // 2.5 s (its 2 s period rounded up to the retarder's 500 ms tick). Each
+    // starts a further part of their common 10 s period later (golden-ratio
+    // steps, so any count covers it); steps of the poll cycle alone would give
+    // every failure the same observation phase as poll phase, and the result
+    // would hang on how the two cycles happened to line up at start.
     const qint64 firstFailure = 15000 + kSettleMs + options.idleSeconds * 1000 + 10000;
     std::vector<qint64> scheduled;
     QByteArray scenario = "model SIMUPS-1000\ndrain 0.1\n";
     for (int i = 0; i < options.failures; ++i) {
         const double step = std::fmod(i * 0.6180339887, 1.0);
-        const qint64 at = firstFailure + i * kFailurePeriodMs + qint64(step * kNominalPollMs);
+        const qint64 at = firstFailure + i * kFailurePeriodMs + qint64(step * kCommonCycleMs);
         scheduled.push_back(at);
         scenario += QString("at %1 mains off\nat %2 mains on\n")
                         .arg(at / 1000.0, 0, 'f', 3)
