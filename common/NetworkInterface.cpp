@@ -34,7 +34,11 @@ QString NetworkInterface::readNicName()
 
 QString NetworkInterface::getHostIPv4()
 {
-    return getHostIPv4(interfaceName, hostInterfaces(), QNetworkInterface::allAddresses());
+    // Each list is a full enumeration of the host's interfaces (a netlink
+    // dump): only the one the answer needs is made.
+    const QString address =
+        interfaceName.isEmpty() ? QString() : getNicAddress(interfaceName, hostInterfaces());
+    return address.isEmpty() ? getFirstHostIPv4(QNetworkInterface::allAddresses()) : address;
 }
 
 QString NetworkInterface::getNicAddress(QString name)
