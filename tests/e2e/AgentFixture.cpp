@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
+
+#include <algorithm>
 
 // A test may run the agent with fakes of its own in the same process.
 #ifndef AGENT_UNDER_TEST
@@ -85,6 +88,39 @@ bool AgentFixture::writeSettings(const QString &fileName, const QString &section
         text += value.first.toUtf8() + "=" + value.second.toUtf8() + "\n";
     return writeFile(iniDir() + "/" + fileName, text,
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+quint16 AgentFixture::freeTcpPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+bool AgentFixture::writeConsoleSettings(quint16 agentPort, const Values &networkSetting,
+                                        const Values &remoteAgent) const
+{
+    Values network = {{"AGENT_PORT", QString::number(agentPort)},
+                      {"IS_BROADCAST", "0"},
+                      {"IS_BLOCK_REMOTE_ACCESS", "0"},
+                      {"DATA_UPDATE_TIME", "30"},
+                      {"LOGOUT_TIME", "30"},
+                      {"VERSION", "1.0.0"}};
+    for (const auto &entry : networkSetting) {
+        const auto same = std::find_if(network.begin(), network.end(),
+                                       [&](const auto &e) { return e.first == entry.first; });
+        if (same == network.end())
+            network << entry;
+        else
+            same->second = entry.second;
+    }
+    Values agentNetwork = Values{{"COMMUNICATION_LEVEL", "2"}} + remoteAgent;
+    agentNetwork << qMakePair(QStringLiteral("TCP_PORT"), QString::number(freeTcpPort()))
+                 << qMakePair(QStringLiteral("UDP_PORT"), QString::number(freeTcpPort()));
+    return writeSettings("NetworkSettings.ini", "NETWORK", {{"NIC_NAME", "lo"}}) &&
+           writeSettings("SystemInfoNetworkSetting.ini", "NETWORK_SETTING", network) &&
+           writeSettings("RemoteAgent.ini", "RemoteAgentSetting", agentNetwork);
 }
 
 bool AgentFixture::installShutdownStub() const

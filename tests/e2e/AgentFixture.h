@@ -42,6 +42,16 @@ public:
     // Writes a whole settings file: "[section]", then one "key=value" a line.
     bool writeSettings(const QString &fileName, const QString &section, const Values &values) const;
 
+    // A free TCP port on the loopback interface (the probe closes at once).
+    static quint16 freeTcpPort();
+    // What a console needs of the agent: its console server on the loopback
+    // interface at agentPort, and a stand-alone agent network on private
+    // ports. An entry of networkSetting replaces the default of the same key in
+    // SystemInfoNetworkSetting.ini, or is added; remoteAgent entries are added
+    // to RemoteAgent.ini.
+    bool writeConsoleSettings(quint16 agentPort, const Values &networkSetting = {},
+                              const Values &remoteAgent = {}) const;
+
     // $VYX_ROOT/sbin/shutdown: appends its arguments, blank-separated, as one
     // line of shutdownCalls() and exits 0.
     bool installShutdownStub() const;

@@ -20,19 +20,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QTcpServer>
+#include <QHostAddress>
 #include <QTest>
 
 #include <functional>
 
 namespace {
-
-quint16 unusedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // Fills the login entry as the console's login action does.
 DataClass *loginEntry(DataClassController &table)
@@ -91,19 +84,8 @@ void TestConsoleAdapter::initTestCase()
     QVERIFY(m_agent.isValid());
     registerRecordMetaTypes();
     m_table.init();
-    m_port = unusedPort();
-    QVERIFY(m_agent.writeSettings("NetworkSettings.ini", "NETWORK", {{"NIC_NAME", "lo"}}));
-    QVERIFY(m_agent.writeSettings("SystemInfoNetworkSetting.ini", "NETWORK_SETTING",
-                                  {{"AGENT_PORT", QString::number(m_port)},
-                                   {"IS_BROADCAST", "0"},
-                                   {"IS_BLOCK_REMOTE_ACCESS", "0"},
-                                   {"DATA_UPDATE_TIME", "30"},
-                                   {"LOGOUT_TIME", "30"},
-                                   {"VERSION", "1.0.0"}}));
-    QVERIFY(m_agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
-                                  {{"COMMUNICATION_LEVEL", "2"},
-                                   {"TCP_PORT", QString::number(unusedPort())},
-                                   {"UDP_PORT", QString::number(unusedPort())}}));
+    m_port = AgentFixture::freeTcpPort();
+    QVERIFY(m_agent.writeConsoleSettings(m_port));
     QVERIFY(m_agent.startWithSimulator("on-line.scn"));
 
     // Trust the agent as an administrator would: its certificate, made at
@@ -181,7 +163,7 @@ void TestConsoleAdapter::adapterOverTlsToTheAgentsAddress()
     {
         // The port counts, which the local link would not look at.
         ExternalCommClientAdpter nowhere;
-        QVERIFY(nowhere.connectToServer(QStringLiteral("::ffff:127.0.0.1"), unusedPort(),
+        QVERIFY(nowhere.connectToServer(QStringLiteral("::ffff:127.0.0.1"), AgentFixture::freeTcpPort(),
                                         LOCAL_SOCK_SVR_NAME, 5000) != 0);
     }
     ExternalCommClientAdpter adapter;

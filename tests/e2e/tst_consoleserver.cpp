@@ -65,20 +65,9 @@ void TestConsoleServer::initTestCase()
     registerRecordMetaTypes();
     m_table.init();
     m_port = freePort();
-    // The console server listens on the loopback interface's address.
-    QVERIFY(m_agent.writeSettings("NetworkSettings.ini", "NETWORK", {{"NIC_NAME", "lo"}}));
-    QVERIFY(m_agent.writeSettings("SystemInfoNetworkSetting.ini", "NETWORK_SETTING",
-                                  {{"AGENT_PORT", QString::number(m_port)},
-                                   {"IS_BROADCAST", "0"},
-                                   {"IS_BLOCK_REMOTE_ACCESS", "0"},
-                                   {"DATA_UPDATE_TIME", "30"},
-                                   {"LOGOUT_TIME", "30"},
-                                   {"VERSION", "1.0.0"}}));
-    // A stand-alone agent: nothing goes to the network.
-    QVERIFY(m_agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
-                                  {{"COMMUNICATION_LEVEL", "2"},
-                                   {"TCP_PORT", QString::number(freePort())},
-                                   {"UDP_PORT", QString::number(freePort())}}));
+    // The console server listens on the loopback interface's address; a
+    // stand-alone agent: nothing goes to the network.
+    QVERIFY(m_agent.writeConsoleSettings(m_port));
     QVERIFY(m_agent.startWithSimulator("on-line.scn"));
 
     QTRY_VERIFY_WITH_TIMEOUT(

@@ -9,17 +9,9 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <QTcpServer>
 #include <QTest>
 
 namespace {
-
-quint16 unusedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // Polls until done() or the bound; the event loop runs in between.
 template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 200)
@@ -88,25 +80,14 @@ bool ConsoleSession::startAgent(const QString &scenario)
 {
     if (!m_agent.isValid())
         return false;
-    m_port = unusedPort();
+    m_port = AgentFixture::freeTcpPort();
     // The console server on the loopback interface's address; a stand-alone
     // agent that sends nothing to the network.
     const bool written =
-        m_agent.writeSettings("NetworkSettings.ini", "NETWORK", {{"NIC_NAME", "lo"}}) &&
-        m_agent.writeSettings("SystemInfoNetworkSetting.ini", "NETWORK_SETTING",
-                              {{"AGENT_PORT", QString::number(m_port)},
-                               {"IS_BROADCAST", "0"},
-                               {"IS_BLOCK_REMOTE_ACCESS", "0"},
-                               {"DATA_UPDATE_TIME", "5"},
-                               {"LOGOUT_TIME", "30"},
-                               {"VERSION", "1.0.0"}}) &&
-        m_agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
-                              {{"COMMUNICATION_LEVEL", "2"},
-                               {"BROADCAST_ADDRESS", "127.255.255.255"},
-                               // The agent lists itself at every tick.
-                               {"INTERVAL_GET_AGENT_LIST", "1000"},
-                               {"TCP_PORT", QString::number(unusedPort())},
-                               {"UDP_PORT", QString::number(unusedPort())}});
+        m_agent.writeConsoleSettings(m_port, {{"DATA_UPDATE_TIME", "5"}},
+                                     {{"BROADCAST_ADDRESS", "127.255.255.255"},
+                                      // The agent lists itself at every tick.
+                                      {"INTERVAL_GET_AGENT_LIST", "1000"}});
     if (!written) {
         m_error = QStringLiteral("agent settings not written");
         return false;

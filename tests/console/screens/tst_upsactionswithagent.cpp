@@ -19,19 +19,7 @@
 #include "UpsScreenTestController.h"
 
 #include <QCryptographicHash>
-#include <QTcpServer>
 #include <QTest>
-
-namespace {
-
-quint16 unusedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-} // namespace
 
 class tst_UpsActionsWithAgent : public QObject
 {
@@ -61,18 +49,8 @@ void tst_UpsActionsWithAgent::initTestCase()
     QVERIFY(m_agent.isValid());
     registerRecordMetaTypes();
     m_table.init();
-    QVERIFY(m_agent.writeSettings("NetworkSettings.ini", "NETWORK", {{"NIC_NAME", "lo"}}));
-    QVERIFY(m_agent.writeSettings("SystemInfoNetworkSetting.ini", "NETWORK_SETTING",
-                                  {{"AGENT_PORT", QString::number(unusedPort())},
-                                   {"IS_BROADCAST", "0"},
-                                   {"IS_BLOCK_REMOTE_ACCESS", "1"},
-                                   {"DATA_UPDATE_TIME", "30"},
-                                   {"LOGOUT_TIME", "30"},
-                                   {"VERSION", "1.0.0"}}));
-    QVERIFY(m_agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
-                                  {{"COMMUNICATION_LEVEL", "2"},
-                                   {"TCP_PORT", QString::number(unusedPort())},
-                                   {"UDP_PORT", QString::number(unusedPort())}}));
+    QVERIFY(m_agent.writeConsoleSettings(AgentFixture::freeTcpPort(),
+                                         {{"IS_BLOCK_REMOTE_ACCESS", "1"}}));
     QVERIFY(m_agent.startWithSimulator("on-line.scn"));
 
     QTRY_COMPARE_WITH_TIMEOUT(
