@@ -40,6 +40,7 @@ public:
 
     void EnableAppend();
     void DisableAppend();
+    bool IsAppendEnabled() const { return m_append; }
 
     // Queues one entry and tries to write the queue out. False when another
     // thread held the store: the entry stays queued for the next flush. A full

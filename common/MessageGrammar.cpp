@@ -72,6 +72,17 @@ int countValueDirectives(const char *format)
     return count;
 }
 
+// Whether the text starts with the format's characters up to its first
+// directive.
+bool literalPrefixMatches(const char *format, const char *text)
+{
+    for (; *format != '\0' && *format != '%'; ++format, ++text) {
+        if (*format != *text)
+            return false;
+    }
+    return true;
+}
+
 void writeRaw(const char *text, char **out)
 {
     const size_t len = std::strlen(text);
@@ -405,8 +416,12 @@ int Dispatch(dispatch_table_elem *table, message_header *header, char **text, vo
     }
     parameter values[DISPATCH_MAX_VALUES + 1];
 
+    // Most rows differ from the message in their leading command name: those
+    // are passed over on that text alone, as Parse would fail them there.
+    const char *start = SkipSpace(*text);
     for (dispatch_table_elem *row = table; row->format != nullptr; ++row) {
-        if (countValueDirectives(row->format) > DISPATCH_MAX_VALUES)
+        if (!literalPrefixMatches(row->format, start) ||
+            countValueDirectives(row->format) > DISPATCH_MAX_VALUES)
             continue;
         char *cursor = *text;
         char *area = areaStart;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLoggingCategory>
 
 #include <ctime>
 #include <unistd.h>
@@ -97,6 +98,11 @@ void QDebugMsgLogger::Open(const std::string &name, int mask)
     levelMask = mask;
     open = true;
     qInstallMessageHandler(&QDebugMsgLogger::MessageHandler);
+    // A level the mask leaves out is switched off where Qt looks first, so
+    // code on a busy path can skip formatting a line nobody will read.
+    QLoggingCategory *messages = QLoggingCategory::defaultCategory();
+    messages->setEnabled(QtDebugMsg, (mask & levelFor(QtDebugMsg).bit) != 0);
+    messages->setEnabled(QtInfoMsg, (mask & levelFor(QtInfoMsg).bit) != 0);
 }
 
 void QDebugMsgLogger::Close()

@@ -191,7 +191,19 @@ bool CLocalCacheGate::expired(const CacheEntry &entry) const
 
 bool CLocalCacheGate::getCache(const char *command, std::string &reply)
 {
-    const std::string key = command ? command : "";
+    const std::string_view name = command ? command : "";
+    {
+        // The common case, a reply still valid: one look and one copy.
+        std::lock_guard<std::mutex> lock(m_cacheLock);
+        const auto it = m_cache.find(name);
+        if (it != m_cache.end() && it->second.kind != CACHE_INVALID &&
+            it->second.kind != CACHE_INITIAL &&
+            (it->second.kind != CACHE_TIMED || !expired(it->second))) {
+            reply = it->second.reply;
+            return true;
+        }
+    }
+    const std::string key(name);
     for (;;) {
         CacheEntry copy;
         bool present = false;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace kups {
@@ -103,7 +104,7 @@ private:
     std::atomic<IUPSConnection *> m_connection{nullptr};
     std::atomic<uint64_t> m_resetMark{0};
     std::mutex m_cacheLock;
-    std::map<std::string, CacheEntry> m_cache;
+    std::map<std::string, CacheEntry, std::less<>> m_cache;
     std::atomic<uint32_t> m_lastLongTermTick{0};
     std::atomic<bool> m_running{false};
     std::mutex m_engineLock; // guards m_engine against two threads starting it at once

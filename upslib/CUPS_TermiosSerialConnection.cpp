@@ -203,7 +203,10 @@ int CUPS_TermiosSerialConnection::sendCommand(const char *command, std::string &
             }
             return ++counter > MaxPolls ? Poll::Lost : Poll::GoOn;
         };
-        bool silent = false; // the last wait on the line saw nothing come
+        // The last wait on the line saw nothing come. The poll right after the
+        // write counts as such: a reply that is already there ends the first
+        // wait at once, so reading before it would only cost a call.
+        bool silent = true;
         for (;;) {
             // After a silent wait the line has nothing to read: that poll is
             // counted empty without asking the line again.

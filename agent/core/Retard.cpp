@@ -1,6 +1,7 @@
 #include "Retard.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <limits>
@@ -10,8 +11,11 @@ bool Retard::update(long long nowMs)
     if (nowMs > lastTick)
         elapsed += nowMs - lastTick;
     lastTick = nowMs;
-    qDebug("RetardedTime %lld : ElapsedTime %lld", static_cast<long long>(data.getRetardTime()),
-           elapsed);
+    // Runs for every waiting entry at every tick: formatted only when debug
+    // lines are written at all.
+    if (QLoggingCategory::defaultCategory()->isDebugEnabled())
+        qDebug("RetardedTime %lld : ElapsedTime %lld",
+               static_cast<long long>(data.getRetardTime()), elapsed);
     return isOverTime();
 }
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 QString fromUtf8(const std::string &text)
 {
@@ -27,8 +29,16 @@ std::string keyText(const QDateTime &time)
 
 std::string dateText(const QDate &date)
 {
-    return date.isValid() ? toUtf8(date.toString(QLatin1String(OutputLogCommon::DATE_FORMAT)))
-                          : std::string();
+    if (!date.isValid())
+        return std::string();
+    // The catch-up over a log term formats hundreds of dates in one step; the
+    // four-digit years print directly, any other through Qt's formatter.
+    if (date.year() >= 1 && date.year() <= 9999) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%04d-%02d-%02d", date.year(), date.month(), date.day());
+        return text;
+    }
+    return toUtf8(date.toString(QLatin1String(OutputLogCommon::DATE_FORMAT)));
 }
 } // namespace
 

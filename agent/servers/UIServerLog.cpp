@@ -28,11 +28,12 @@ UIServerLog::~UIServerLog() = default;
 
 void UIServerLog::append(const QString &text)
 {
-    // Every line passes the redaction, whoever writes it.
-    const std::string line = redactCredentials(text.toLocal8Bit().toStdString());
     QMutexLocker locker(&mutex);
-    if (store)
-        store->Append(line);
+    // Most of the time the log is off: nothing to prepare then.
+    if (!store || !store->IsAppendEnabled())
+        return;
+    // Every line passes the redaction, whoever writes it.
+    store->Append(redactCredentials(text.toLocal8Bit().toStdString()));
 }
 
 void UIServerLog::setOutputLogOnOff(const std::string &value)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -70,6 +71,10 @@ void TestQDebugMsgLogger::writesFilteredLines()
     {
         DiagUtil::ScopedQDebugRecorder recorder("Sentrel", 28);
         QDebugMsgLogger::Start("Other", 31); // already open: ignored
+        // Levels the mask leaves out are off where callers can ask.
+        QVERIFY(!QLoggingCategory::defaultCategory()->isDebugEnabled());
+        QVERIFY(!QLoggingCategory::defaultCategory()->isInfoEnabled());
+        QVERIFY(QLoggingCategory::defaultCategory()->isWarningEnabled());
         qDebug("debug line");
         qInfo("info line");
         qWarning("warning %s", "with %1 and %2");
@@ -105,13 +110,17 @@ void TestQDebugMsgLogger::restartWritesNewFile()
     const QString first = QDebugMsgLogger::getLogger()->fileName();
     // The file name carries the start time to the second.
     QTest::qWait(1100);
-    QDebugMsgLogger::Start("Sentrel", 4);
-    qWarning("second run");
+    // A mask with the debug bit turns debug lines back on.
+    QDebugMsgLogger::Start("Sentrel", 1 | 4);
+    QVERIFY(QLoggingCategory::defaultCategory()->isDebugEnabled());
+    qDebug("second run");
+    qInfo("not in the mask");
     QDebugMsgLogger::Stop();
     const QString second = QDebugMsgLogger::getLogger()->fileName();
     QVERIFY(first != second);
     QCOMPARE(logFiles().size(), 2);
     QCOMPARE(readLines(second), QStringList({readLines(second).value(0), kClosing}));
+    QVERIFY(readLines(second).value(0).startsWith(QStringLiteral("D:[")));
     QVERIFY(readLines(second).value(0).endsWith(QStringLiteral("] second run")));
     QCOMPARE(readLines(first).last(), kClosing);
 }

@@ -46,6 +46,8 @@ private slots:
         QTest::newRow("back over leap day") << "2024-03-01" << -1 << "2024-02-29";
         QTest::newRow("summer time begins") << "2017-03-25" << 1 << "2017-03-26";
         QTest::newRow("summer time ends") << "2017-10-29" << 1 << "2017-10-30";
+        QTest::newRow("into the four-digit years") << "0999-12-31" << 1 << "1000-01-01";
+        QTest::newRow("last four-digit day") << "9999-12-30" << 1 << "9999-12-31";
         QTest::newRow("invalid") << "2017-02-30" << 1 << "";
         QTest::newRow("key is no date") << "2017-02-03 00:00:00.000" << 1 << "";
     }
