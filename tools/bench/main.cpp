@@ -327,6 +327,7 @@ private:
     bool monitoringRun();
     void printIdle(const ProcessSample &before, const ProcessSample &after, qint64 windowStart,
                    qint64 windowEnd, const Simulator &simulator);
+    void printStartUpMinute(const ProcessSample &before, const ProcessSample &after);
     void printReaction(const Root &root, const Simulator &simulator,
                        const std::vector<qint64> &scheduled);
     // Launches the agent and waits for its connection: the time of its 1002, or
@@ -420,6 +421,32 @@ bool Bench::startStopRuns()
         << "  each run: " << joined(stops) << "\n";
     out.flush();
     return true;
+}
+
+void Bench::printStartUpMinute(const ProcessSample &before, const ProcessSample &after)
+{
+    const double seconds = (after.monotonicNs() - before.monotonicNs()) / 1e9;
+    qint64 runNs = 0;
+    qint64 voluntary = 0;
+    QStringList perThread;
+    for (auto it = after.threads().cbegin(); it != after.threads().cend(); ++it) {
+        const ProcessSample::Thread start = before.threads().value(it.key());
+        runNs += it->runNs - start.runNs;
+        voluntary += it->voluntary - start.voluntary;
+        if (it->voluntary != start.voluntary)
+            perThread << QString("%1 %2 /s %3 ms")
+                             .arg(it->name)
+                             .arg((it->voluntary - start.voluntary) / seconds, 0, 'f', 2)
+                             .arg((it->runNs - start.runNs) / 1e6, 0, 'f', 1);
+    }
+    out << QString("the %1 s before that (from 10 s after the connection; the agent's first "
+                   "log-output step and agent-network start fall here):\n")
+               .arg(seconds, 0, 'f', 1)
+        << QString("  CPU %1 ms in all, wake-ups %2 /s; %3\n")
+               .arg(runNs / 1e6, 0, 'f', 1)
+               .arg(voluntary / seconds, 0, 'f', 2)
+               .arg(perThread.join(", "));
+    out.flush();
 }
 
 void Bench::printIdle(const ProcessSample &before, const ProcessSample &after, qint64 windowStart,
@@ -560,7 +587,7 @@ bool Bench::monitoringRun()
     // steps, so any count covers it); steps of the poll cycle alone would give
     // every failure the same observation phase as poll phase, and the result
     // would hang on how the two cycles happened to line up at start.
-    const qint64 firstFailure = 15000 + kSettleMs + options.idleSeconds * 1000 + 10000;
+    const qint64 firstFailure = 15000 + kSettleMs + 2 * options.idleSeconds * 1000 + 10000;
     std::vector<qint64> scheduled;
     QByteArray scenario = "model SIMUPS-1000\ndrain 0.1\n";
     for (int i = 0; i < options.failures; ++i) {
@@ -587,9 +614,16 @@ bool Bench::monitoringRun()
         return false;
     }
 
-    const qint64 idleFrom = connected + kSettleMs;
+    // The agent's first minute still holds start-up work (the first log-output
+    // step catches up over the whole log term, the agent network starts): it is
+    // measured apart, and the idle window follows it.
+    const qint64 firstMinuteFrom = connected + kSettleMs;
     waitFor(
-        simulator, [&] { return wallMs() >= idleFrom; }, int(kSettleMs) + 1000);
+        simulator, [&] { return wallMs() >= firstMinuteFrom; }, int(kSettleMs) + 1000);
+    const ProcessSample firstMinute = ProcessSample::take(agent.pid());
+    const qint64 idleFrom = wallMs() + options.idleSeconds * 1000;
+    waitFor(
+        simulator, [&] { return wallMs() >= idleFrom; }, options.idleSeconds * 1000 + 1000);
     const qint64 windowStart = wallMs();
     const ProcessSample before = ProcessSample::take(agent.pid());
     waitFor(
@@ -597,12 +631,13 @@ bool Bench::monitoringRun()
         options.idleSeconds * 1000 + 1000);
     const ProcessSample after = ProcessSample::take(agent.pid());
     const qint64 windowEnd = wallMs();
-    if (!before.isValid() || !after.isValid() || !simulator.mainsOff.empty() ||
-        simulatorClock.elapsed() > firstFailure) {
+    if (!firstMinute.isValid() || !before.isValid() || !after.isValid() ||
+        !simulator.mainsOff.empty() || simulatorClock.elapsed() > firstFailure) {
         out << "idle monitoring: not measured (the agent ended or the window reached the first "
                "failure)\n";
     } else {
         printIdle(before, after, windowStart, windowEnd, simulator);
+        printStartUpMinute(firstMinute, before);
     }
 
     const qint64 end = scheduled.back() + kFailurePeriodMs;
