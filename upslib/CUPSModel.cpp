@@ -5,6 +5,8 @@
 #include "TransportCodes.h"
 #include "UPSConnectionException.h"
 
+#include <string_view>
+
 namespace kups {
 
 CUPSModel::CUPSModel() : m_gate(new CLocalCacheGate())
@@ -94,7 +96,9 @@ void CUPSModel::setCacheGate(ICacheGate *gate)
 
 CFunctionSet *CUPSModel::GetFS(const char *key)
 {
-    const auto it = m_functionSets.find(key ? key : "");
+    // Looked up by the caller's text itself: most names are too long for a
+    // string to hold without allocating.
+    const auto it = m_functionSets.find(std::string_view(key ? key : ""));
     return it == m_functionSets.end() ? nullptr : it->second.get();
 }
 

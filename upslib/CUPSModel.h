@@ -43,7 +43,7 @@ public:
 
 protected:
     std::unique_ptr<ICacheGate> m_gate;
-    std::map<std::string, std::unique_ptr<CFunctionSet>> m_functionSets;
+    std::map<std::string, std::unique_ptr<CFunctionSet>, std::less<>> m_functionSets;
 };
 
 } // namespace kups
