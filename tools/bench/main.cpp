@@ -53,7 +53,11 @@ struct Options
 // window (from 10 s after the connection) ends before the first failure.
 constexpr qint64 kSettleMs = 10000;
 constexpr qint64 kFailureOffMs = 8000; // outlasts the slowest detection, not the countdown
-constexpr qint64 kFailurePeriodMs = 15000;
+// Two consecutive golden-ratio steps (below) lie at most 0.382 of the common
+// cycle apart backwards, so mains stays on for 6 s or more between two
+// failures: longer than the slowest detection, else the agent may not see
+// mains return and the next failure is no change to it.
+constexpr qint64 kFailurePeriodMs = 18000;
 constexpr qint64 kCommonCycleMs = 10000; // of the 2 s poll and the 2.5 s observation
 
 QTextStream out(stdout);
