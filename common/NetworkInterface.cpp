@@ -36,9 +36,8 @@ QString NetworkInterface::getHostIPv4()
 {
     // Each list is a full enumeration of the host's interfaces (a netlink
     // dump): only the one the answer needs is made.
-    const QString address =
-        interfaceName.isEmpty() ? QString() : getNicAddress(interfaceName, hostInterfaces());
-    return address.isEmpty() ? getFirstHostIPv4(QNetworkInterface::allAddresses()) : address;
+    const QString address = interfaceName.isEmpty() ? QString() : getNicAddress(interfaceName);
+    return address.isEmpty() ? getFirstHostIPv4() : address;
 }
 
 QString NetworkInterface::getNicAddress(QString name)

@@ -35,9 +35,8 @@ public:
 
 private:
     // Waits up to steps collecting pauses for input on the line; how many whole
-    // pauses passed without any (steps when none came).
-    // Waits up to steps polls for input; the polls that passed without it.
-    // silent: nothing came in the whole wait.
+    // pauses passed without any (steps when none came). silent: nothing came
+    // in the whole wait.
     int waitForInput(int steps, bool *silent);
 
     std::map<std::string, std::string> deviceDic; // "COM:" + path -> path

@@ -55,3 +55,15 @@ ProcessSample ProcessSample::take(qint64 pid)
     sample.valid = sample.rssKiB >= 0 && !sample.perThread.isEmpty();
     return sample;
 }
+
+QMap<int, ProcessSample::Thread> ProcessSample::threadsSince(const ProcessSample &earlier) const
+{
+    QMap<int, Thread> deltas;
+    for (auto it = perThread.cbegin(); it != perThread.cend(); ++it) {
+        const Thread start = earlier.perThread.value(it.key());
+        deltas.insert(it.key(), Thread{it->name, it->runNs - start.runNs,
+                                       it->voluntary - start.voluntary,
+                                       it->preempted - start.preempted});
+    }
+    return deltas;
+}

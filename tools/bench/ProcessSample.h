@@ -26,6 +26,9 @@ public:
     double anonRssMiB() const { return anonKiB / 1024.0; }
     int threadCount() const { return perThread.size(); }
     int descriptorCount() const { return descriptors; }
+    // What each thread of this sample did since an earlier one: run time and
+    // context switches as differences (a thread born since counts from zero).
+    QMap<int, Thread> threadsSince(const ProcessSample &earlier) const;
 
 private:
     bool valid = false;

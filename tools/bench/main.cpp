@@ -433,15 +433,14 @@ void Bench::printStartUpMinute(const ProcessSample &before, const ProcessSample 
     qint64 runNs = 0;
     qint64 voluntary = 0;
     QStringList perThread;
-    for (auto it = after.threads().cbegin(); it != after.threads().cend(); ++it) {
-        const ProcessSample::Thread start = before.threads().value(it.key());
-        runNs += it->runNs - start.runNs;
-        voluntary += it->voluntary - start.voluntary;
-        if (it->voluntary != start.voluntary)
+    for (const ProcessSample::Thread &thread : after.threadsSince(before)) {
+        runNs += thread.runNs;
+        voluntary += thread.voluntary;
+        if (thread.voluntary != 0)
             perThread << QString("%1 %2 /s %3 ms")
-                             .arg(it->name)
-                             .arg((it->voluntary - start.voluntary) / seconds, 0, 'f', 2)
-                             .arg((it->runNs - start.runNs) / 1e6, 0, 'f', 1);
+                             .arg(thread.name)
+                             .arg(thread.voluntary / seconds, 0, 'f', 2)
+                             .arg(thread.runNs / 1e6, 0, 'f', 1);
     }
     out << QString("the %1 s before that (from 10 s after the connection; the agent's first "
                    "log-output step and agent-network start fall here):\n")
@@ -461,21 +460,17 @@ void Bench::printIdle(const ProcessSample &before, const ProcessSample &after, q
     qint64 voluntary = 0;
     qint64 preempted = 0;
     QStringList perThread;
-    for (auto it = after.threads().cbegin(); it != after.threads().cend(); ++it) {
-        // A thread born in the window counts from zero.
-        const ProcessSample::Thread start = before.threads().value(it.key());
-        const qint64 run = it->runNs - start.runNs;
-        const qint64 waited = it->voluntary - start.voluntary;
-        const qint64 switchedOut = it->preempted - start.preempted;
-        runNs += run;
-        voluntary += waited;
-        preempted += switchedOut;
+    const QMap<int, ProcessSample::Thread> threads = after.threadsSince(before);
+    for (auto it = threads.cbegin(); it != threads.cend(); ++it) {
+        runNs += it->runNs;
+        voluntary += it->voluntary;
+        preempted += it->preempted;
         perThread << QString("    %1 %2: %3 wake-ups/s, %4 preempted/s, %5 ms CPU")
                          .arg(it.key())
                          .arg(it->name, -16)
-                         .arg(waited / seconds, 0, 'f', 2)
-                         .arg(switchedOut / seconds, 0, 'f', 2)
-                         .arg(run / 1e6, 0, 'f', 1);
+                         .arg(it->voluntary / seconds, 0, 'f', 2)
+                         .arg(it->preempted / seconds, 0, 'f', 2)
+                         .arg(it->runNs / 1e6, 0, 'f', 1);
     }
     int gone = 0;
     for (auto it = before.threads().cbegin(); it != before.threads().cend(); ++it)
