@@ -8,7 +8,8 @@
 //     the agent while it only watches a UPS on mains power;
 //  3. reaction: the time from the simulator's own mains-failure instant to the
 //     power failure entry (2001), over failures whose instants are spread over
-//     the phase of the status poll.
+//     the phases of the status poll and the observation cycle, in several
+//     launches of the agent, each with its own phase of the two cycles.
 //
 // The agent runs with its default settings, apart from the port to search and
 // the agent-network ports, which are private so that other agents on the
@@ -37,6 +38,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -47,18 +49,20 @@ struct Options
     int runs = 5;         // start and stop runs
     int idleSeconds = 60; // the idle window
     int failures = 12;    // mains failures
+    int launches = 4;     // agent launches the failures are spread over
+    quint64 seed = std::random_device()(); // of the failure instants
 };
 
 // Scenario of the reaction phase, in ms from the simulator's start. The idle
 // window (from 10 s after the connection) ends before the first failure.
 constexpr qint64 kSettleMs = 10000;
 constexpr qint64 kFailureOffMs = 8000; // outlasts the slowest detection, not the countdown
-// Two consecutive golden-ratio steps (below) lie at most 0.382 of the common
-// cycle apart backwards, so mains stays on for 6 s or more between two
-// failures: longer than the slowest detection, else the agent may not see
-// mains return and the next failure is no change to it.
-constexpr qint64 kFailurePeriodMs = 18000;
-constexpr qint64 kCommonCycleMs = 10000; // of the 2 s poll and the 2.5 s observation
+// Each failure falls at a random instant of its own window. Mains stays on for
+// 6 s or more between two failures: longer than the slowest detection, else the
+// agent may not see mains return and the next failure is no change to it.
+constexpr qint64 kFailureWindowMs = 10000;
+constexpr qint64 kFailurePeriodMs = kFailureOffMs + 6000 + kFailureWindowMs;
+constexpr qint64 kRetarderTickMs = 500;  // the observation is delivered at one of these ticks
 
 QTextStream out(stdout);
 
@@ -115,20 +119,36 @@ QString loadAverage()
     return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
 }
 
-// "min a, median b, max c" of values in seconds; the median of an even count
-// is the mean of the two middle values.
-QString summary(std::vector<double> values, int decimals = 2)
+// The median of an even count is the mean of the two middle values.
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double mean(const std::vector<double> &values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / double(values.size());
+}
+
+// "min a, median b, mean c, max d" of values in seconds.
+QString summary(const std::vector<double> &values, int decimals = 2)
 {
     if (values.empty())
         return "no values";
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return QString("min %1 s, median %2 s, max %3 s (%4 values)")
-        .arg(values.front(), 0, 'f', decimals)
-        .arg(median, 0, 'f', decimals)
-        .arg(values.back(), 0, 'f', decimals)
-        .arg(n);
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    return QString("min %1 s, median %2 s, mean %3 s, max %4 s (%5 values)")
+        .arg(*least, 0, 'f', decimals)
+        .arg(median(values), 0, 'f', decimals)
+        .arg(mean(values), 0, 'f', decimals)
+        .arg(*most, 0, 'f', decimals)
+        .arg(values.size());
 }
 
 QString joined(const std::vector<double> &values, int decimals = 2)
@@ -327,13 +347,28 @@ public:
     int run();
 
 private:
+    // The failures of all launches together.
+    struct Reaction
+    {
+        std::vector<double> delays;        // failure to its 2001
+        std::vector<double> toPoll;        // failure to the first poll after it: the engine's part
+        std::vector<double> toObservation; // that poll to the 2001: the observation cycle's part
+        std::vector<double> pollGaps;
+        int switched = 0;
+        int scheduled = 0;
+        int missed = 0;
+    };
+
     bool startStopRuns();
-    bool monitoringRun();
+    bool reactionRuns();
+    // One launch of the agent; the first also measures the idle monitoring.
+    bool monitoringRun(int launch, int failureCount, bool measureIdle, Reaction &pooled);
     void printIdle(const ProcessSample &before, const ProcessSample &after, qint64 windowStart,
                    qint64 windowEnd, const Simulator &simulator);
     void printStartUpMinute(const ProcessSample &before, const ProcessSample &after);
-    void printReaction(const Root &root, const Simulator &simulator,
-                       const std::vector<qint64> &scheduled);
+    void collectReaction(int launch, const Root &root, const Simulator &simulator,
+                         const std::vector<qint64> &scheduled, Reaction &pooled);
+    void printReaction(const Reaction &pooled);
     // Launches the agent and waits for its connection: the time of its 1002, or
     // -1 when it did not start or connect in time.
     qint64 startUntilConnected(Agent &agent, const Root &root, Simulator &simulator, int timeoutMs,
@@ -512,14 +547,13 @@ void Bench::printIdle(const ProcessSample &before, const ProcessSample &after, q
     out.flush();
 }
 
-void Bench::printReaction(const Root &root, const Simulator &simulator,
-                          const std::vector<qint64> &scheduled)
+void Bench::collectReaction(int launch, const Root &root, const Simulator &simulator,
+                            const std::vector<qint64> &scheduled, Reaction &pooled)
 {
     const std::vector<qint64> failures = root.eventTimes(2001);
     std::vector<double> delays;
-    std::vector<double> phases;
-    std::vector<double> toPoll;        // failure to the first poll after it: the engine's part
-    std::vector<double> toObservation; // that poll to the 2001: the observation cycle's part
+    std::vector<double> toObservation;
+    std::vector<double> tickOffsets;
     QStringList rows;
     int missed = 0;
     const std::vector<qint64> &off = simulator.mainsOff;
@@ -532,21 +566,22 @@ void Bench::printReaction(const Root &root, const Simulator &simulator,
         // The phase: how long before the failure the last status poll went out.
         const auto poll = std::upper_bound(simulator.polls.begin(), simulator.polls.end(), off[i]);
         const double phase = poll == simulator.polls.begin() ? -1 : (off[i] - *(poll - 1)) / 1000.0;
-        if (phase >= 0)
-            phases.push_back(phase);
         if (entry == failures.end()) {
             ++missed;
-            rows << QString("    failure %1: no 2001 before the next failure").arg(i + 1);
+            rows << QString("      failure %1: no 2001 before the next failure").arg(i + 1);
             continue;
         }
         delays.push_back((*entry - off[i]) / 1000.0);
         QString split;
         if (poll != simulator.polls.end() && *poll <= *entry) {
-            toPoll.push_back((*poll - off[i]) / 1000.0);
+            pooled.toPoll.push_back((*poll - off[i]) / 1000.0);
             toObservation.push_back((*entry - *poll) / 1000.0);
-            split = QString(", next poll after %1 s").arg(toPoll.back(), 0, 'f', 3);
+            tickOffsets.push_back(((*entry - *poll) % kRetarderTickMs) / 1000.0);
+            split = QString(", next poll after %1 s, %2 s before a tick")
+                        .arg(pooled.toPoll.back(), 0, 'f', 3)
+                        .arg(tickOffsets.back(), 0, 'f', 3);
         }
-        rows << QString("    failure %1: 2001 after %2 s (%3 s after the last poll%4)")
+        rows << QString("      failure %1: 2001 after %2 s (%3 s after the last poll%4)")
                     .arg(i + 1)
                     .arg(delays.back(), 0, 'f', 3)
                     .arg(phase, 0, 'f', 3)
@@ -555,43 +590,65 @@ void Bench::printReaction(const Root &root, const Simulator &simulator,
     std::vector<double> gaps;
     for (size_t i = 1; i < simulator.polls.size(); ++i)
         gaps.push_back((simulator.polls[i] - simulator.polls[i - 1]) / 1000.0);
-    std::sort(gaps.begin(), gaps.end());
-    std::sort(phases.begin(), phases.end());
-    out << QString("mains failure (simulator's instant) to 2001: %1\n").arg(summary(delays, 3))
-        << QString("  %1 failures switched of %2 scheduled, %3 without a 2001\n")
+    pooled.delays.insert(pooled.delays.end(), delays.begin(), delays.end());
+    pooled.toObservation.insert(pooled.toObservation.end(), toObservation.begin(),
+                                toObservation.end());
+    pooled.pollGaps.insert(pooled.pollGaps.end(), gaps.begin(), gaps.end());
+    pooled.switched += int(off.size());
+    pooled.scheduled += int(scheduled.size());
+    pooled.missed += missed;
+    // The observation comes at a retarder tick, so the wait from a poll to the
+    // next observation is the poll's offset before a tick plus whole ticks.
+    out << QString("  launch %1: 2001 after %2 s median, %3 s mean over %4 failures (%5 without "
+                   "a 2001); poll to 2001 %6 s mean; the polls lie %7 s before an observation "
+                   "tick (median offset)\n")
+               .arg(launch)
+               .arg(median(delays), 0, 'f', 3)
+               .arg(mean(delays), 0, 'f', 3)
                .arg(off.size())
-               .arg(scheduled.size())
                .arg(missed)
-        << QString("  status poll every %1 s (median gap); failure phases after the last poll, "
-                   "sorted: %2\n")
-               .arg(gaps.empty() ? 0.0 : gaps[gaps.size() / 2], 0, 'f', 3)
-               .arg(joined(phases))
-        << QString("  of which failure to the next poll: %1\n").arg(summary(toPoll, 3))
-        << QString("  and that poll to the 2001 (observation cycle): %1\n")
-               .arg(summary(toObservation, 3))
+               .arg(mean(toObservation), 0, 'f', 3)
+               .arg(median(tickOffsets), 0, 'f', 3)
         << rows.join('\n') << "\n";
     if (root.shutdownRan())
-        out << "  note: the OS shutdown stub was called (a countdown ran out)\n";
+        out << "      note: the OS shutdown stub was called (a countdown ran out)\n";
     out.flush();
 }
 
-bool Bench::monitoringRun()
+void Bench::printReaction(const Reaction &pooled)
+{
+    out << QString("mains failure (simulator's instant) to 2001, all launches: %1\n")
+               .arg(summary(pooled.delays, 3))
+        << QString("  %1 failures switched of %2 scheduled, %3 without a 2001\n")
+               .arg(pooled.switched)
+               .arg(pooled.scheduled)
+               .arg(pooled.missed)
+        << QString("  status poll gap: %1\n").arg(summary(pooled.pollGaps, 3))
+        << QString("  of which failure to the next poll: %1\n").arg(summary(pooled.toPoll, 3))
+        << QString("  and that poll to the 2001 (observation cycle): %1\n")
+               .arg(summary(pooled.toObservation, 3));
+    out.flush();
+}
+
+bool Bench::monitoringRun(int launch, int failureCount, bool measureIdle, Reaction &pooled)
 {
     Root root;
     Simulator simulator(options.simulator);
-    // The failures step through the phases of both cycles a failure waits for:
-    // the engine's 2 s status poll and the agent's observation, which comes every
-    // 2.5 s (its 2 s period rounded up to the retarder's 500 ms tick). Each
-    // starts a further part of their common 10 s period later (golden-ratio
-    // steps, so any count covers it); steps of the poll cycle alone would give
-    // every failure the same observation phase as poll phase, and the result
-    // would hang on how the two cycles happened to line up at start.
-    const qint64 firstFailure = 15000 + kSettleMs + 2 * options.idleSeconds * 1000 + 10000;
+    // A failure waits for the engine's next status poll (2 s, longer when the
+    // long-term reads follow it), then for the agent's next observation (every
+    // 2.5 s: its 2 s period rounded up to the retarder's 500 ms tick). How both
+    // cycles lie against each other follows from the start-up, so it comes out
+    // much the same in every launch, and a schedule fixed against the launch
+    // would meet the same phases every time; random instants meet them all.
+    // Every launch passes its first minute before the first failure.
+    const qint64 firstFailure = 15000 + kSettleMs + options.idleSeconds * 1000 +
+                                (measureIdle ? options.idleSeconds * 1000 + 10000 : 0);
     std::vector<qint64> scheduled;
     QByteArray scenario = "model SIMUPS-1000\ndrain 0.1\n";
-    for (int i = 0; i < options.failures; ++i) {
-        const double step = std::fmod(i * 0.6180339887, 1.0);
-        const qint64 at = firstFailure + i * kFailurePeriodMs + qint64(step * kCommonCycleMs);
+    std::mt19937_64 random(options.seed + quint64(launch));
+    std::uniform_int_distribution<qint64> withinWindow(0, kFailureWindowMs - 1);
+    for (int i = 0; i < failureCount; ++i) {
+        const qint64 at = firstFailure + i * kFailurePeriodMs + withinWindow(random);
         scheduled.push_back(at);
         scenario += QString("at %1 mains off\nat %2 mains on\n")
                         .arg(at / 1000.0, 0, 'f', 3)
@@ -613,47 +670,64 @@ bool Bench::monitoringRun()
         return false;
     }
 
-    // The agent's first minute still holds start-up work (the first log-output
-    // step catches up over the whole log term, the agent network starts): it is
-    // measured apart, and the idle window follows it.
-    const qint64 firstMinuteFrom = connected + kSettleMs;
-    waitFor(
-        simulator, [&] { return wallMs() >= firstMinuteFrom; }, int(kSettleMs) + 1000);
-    const ProcessSample firstMinute = ProcessSample::take(agent.pid());
-    const qint64 idleFrom = wallMs() + options.idleSeconds * 1000;
-    waitFor(
-        simulator, [&] { return wallMs() >= idleFrom; }, options.idleSeconds * 1000 + 1000);
-    const qint64 windowStart = wallMs();
-    const ProcessSample before = ProcessSample::take(agent.pid());
-    waitFor(
-        simulator, [&] { return wallMs() >= windowStart + options.idleSeconds * 1000; },
-        options.idleSeconds * 1000 + 1000);
-    const ProcessSample after = ProcessSample::take(agent.pid());
-    const qint64 windowEnd = wallMs();
-    if (!firstMinute.isValid() || !before.isValid() || !after.isValid() ||
-        !simulator.mainsOff.empty() || simulatorClock.elapsed() > firstFailure) {
-        out << "idle monitoring: not measured (the agent ended or the window reached the first "
-               "failure)\n";
-    } else {
-        printIdle(before, after, windowStart, windowEnd, simulator);
-        printStartUpMinute(firstMinute, before);
+    if (measureIdle) {
+        // The agent's first minute still holds start-up work (the first
+        // log-output step catches up over the whole log term, the agent network
+        // starts): it is measured apart, and the idle window follows it.
+        const qint64 firstMinuteFrom = connected + kSettleMs;
+        waitFor(
+            simulator, [&] { return wallMs() >= firstMinuteFrom; }, int(kSettleMs) + 1000);
+        const ProcessSample firstMinute = ProcessSample::take(agent.pid());
+        const qint64 idleFrom = wallMs() + options.idleSeconds * 1000;
+        waitFor(
+            simulator, [&] { return wallMs() >= idleFrom; }, options.idleSeconds * 1000 + 1000);
+        const qint64 windowStart = wallMs();
+        const ProcessSample before = ProcessSample::take(agent.pid());
+        waitFor(
+            simulator, [&] { return wallMs() >= windowStart + options.idleSeconds * 1000; },
+            options.idleSeconds * 1000 + 1000);
+        const ProcessSample after = ProcessSample::take(agent.pid());
+        const qint64 windowEnd = wallMs();
+        if (!firstMinute.isValid() || !before.isValid() || !after.isValid() ||
+            !simulator.mainsOff.empty() || simulatorClock.elapsed() > firstFailure) {
+            out << "idle monitoring: not measured (the agent ended or the window reached the "
+                   "first failure)\n";
+        } else {
+            printIdle(before, after, windowStart, windowEnd, simulator);
+            printStartUpMinute(firstMinute, before);
+        }
+        out << "mains failures, launch by launch:\n";
     }
 
     const qint64 end = scheduled.back() + kFailurePeriodMs;
     waitFor(
         simulator, [&] { return simulatorClock.elapsed() >= end; },
         int(end - simulatorClock.elapsed()) + 1000, &agent);
-    printReaction(root, simulator, scheduled);
+    collectReaction(launch, root, simulator, scheduled, pooled);
     agent.stop();
+    return true;
+}
+
+bool Bench::reactionRuns()
+{
+    Reaction pooled;
+    const int launches = std::min(options.launches, options.failures);
+    for (int launch = 1; launch <= launches; ++launch) {
+        const int count = options.failures / launches + (launch <= options.failures % launches);
+        if (!monitoringRun(launch, count, launch == 1, pooled))
+            return false;
+    }
+    printReaction(pooled);
     return true;
 }
 
 int Bench::run()
 {
     out << "VYX benchmark: " << options.agent << "\n"
-        << "load average at the start: " << loadAverage() << "\n";
+        << "load average at the start: " << loadAverage() << "\n"
+        << "failure instants drawn with --seed " << options.seed << "\n";
     out.flush();
-    const bool ok = startStopRuns() && monitoringRun();
+    const bool ok = startStopRuns() && reactionRuns();
     out << "load average at the end: " << loadAverage() << "\n";
     return ok ? 0 : 1;
 }
@@ -674,6 +748,10 @@ bool parse(const QStringList &arguments, Options &options)
             ;
         else if (a == "--failures" && (options.failures = value.toInt(&number)) > 0 && number)
             ;
+        else if (a == "--launches" && (options.launches = value.toInt(&number)) > 0 && number)
+            ;
+        else if (a == "--seed" && ((options.seed = value.toULongLong(&number)), number))
+            ;
         else
             return false;
         ++i;
@@ -688,7 +766,7 @@ int main(int argc, char **argv)
     Options options;
     if (!parse(app.arguments(), options)) {
         out << "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--runs N] [--idle SECONDS] "
-               "[--failures N]\n";
+               "[--failures N] [--launches N] [--seed N]\n";
         return 2;
     }
     return Bench(options).run();
