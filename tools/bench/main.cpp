@@ -51,6 +51,7 @@ struct Options
     int failures = 12;    // mains failures
     int launches = 4;     // agent launches the failures are spread over
     quint64 seed = std::random_device()(); // of the failure instants
+    int networkIntervalMs = 0; // the agent network's three periods; 0: the agent's defaults
 };
 
 // Scenario of the reaction phase, in ms from the simulator's start. The idle
@@ -228,14 +229,23 @@ class Root
 public:
     Root() : dir("/tmp/vyxbenchXXXXXX"), firstDay(QDate::currentDate()) {}
 
-    bool prepare(const QString &slave)
+    // networkIntervalMs, when not 0, sets the periods of the agent network's
+    // notice, expiry and agent-list request, so that a long one keeps its
+    // periodic work out of the measurement.
+    bool prepare(const QString &slave, int networkIntervalMs)
     {
         const QString programs = path() + "/usr/local/bin/KAVEX/VYX/1.0/";
         const QString ini = path() + "/var/lib/KAVEX/VYX/1.0/INI/";
         const QByteArray networkPort = QByteArray::number(freePort());
+        QByteArray remoteAgent =
+            "[RemoteAgentSetting]\nTCP_PORT=" + networkPort + "\nUDP_PORT=" + networkPort + "\n";
+        if (networkIntervalMs != 0) {
+            const QByteArray interval = QByteArray::number(networkIntervalMs);
+            remoteAgent += "NOTIFICATION_INTERVAL=" + interval + "\nINTERVAL_EXPIRE=" + interval +
+                           "\nINTERVAL_GET_AGENT_LIST=" + interval + "\n";
+        }
         return dir.isValid() && networkPort != "0" &&
-               writeFile(ini + "RemoteAgent.ini", "[RemoteAgentSetting]\nTCP_PORT=" + networkPort +
-                                                      "\nUDP_PORT=" + networkPort + "\n") &&
+               writeFile(ini + "RemoteAgent.ini", remoteAgent) &&
                copyFile(UPSLIB_DATA_DIR "/KavexUPSModels.conf", programs + "KavexUPSModels.conf") &&
                copyFile(UPSLIB_DATA_DIR "/KavexUPSRanges.conf", programs + "KavexUPSRanges.conf") &&
                writeFile(programs + "KavexUPSDevices.conf",
@@ -414,7 +424,7 @@ bool Bench::startStopRuns()
     Simulator simulator(options.simulator);
     const QString scenario = root.path() + "/on-line.scn";
     if (!writeFile(scenario, "model SIMUPS-1000\n") || !simulator.start(scenario) ||
-        !root.prepare(simulator.port)) {
+        !root.prepare(simulator.port, options.networkIntervalMs)) {
         out << "start and stop: could not set up the data root or the simulator\n";
         return false;
     }
@@ -657,7 +667,7 @@ bool Bench::monitoringRun(int launch, int failureCount, bool measureIdle, Reacti
     }
     const QString scenarioPath = root.path() + "/failures.scn";
     if (!writeFile(scenarioPath, scenario) || !simulator.start(scenarioPath) ||
-        !root.prepare(simulator.port)) {
+        !root.prepare(simulator.port, options.networkIntervalMs)) {
         out << "monitoring: could not set up the data root or the simulator\n";
         return false;
     }
@@ -726,6 +736,9 @@ int Bench::run()
     out << "VYX benchmark: " << options.agent << "\n"
         << "load average at the start: " << loadAverage() << "\n"
         << "failure instants drawn with --seed " << options.seed << "\n";
+    if (options.networkIntervalMs != 0)
+        out << "agent network: notice, expiry and agent-list periods " << options.networkIntervalMs
+            << " ms\n";
     out.flush();
     const bool ok = startStopRuns() && reactionRuns();
     out << "load average at the end: " << loadAverage() << "\n";
@@ -752,6 +765,9 @@ bool parse(const QStringList &arguments, Options &options)
             ;
         else if (a == "--seed" && ((options.seed = value.toULongLong(&number)), number))
             ;
+        else if (a == "--agent-network-interval" &&
+                 (options.networkIntervalMs = value.toInt(&number)) > 0 && number)
+            ;
         else
             return false;
         ++i;
@@ -766,7 +782,7 @@ int main(int argc, char **argv)
     Options options;
     if (!parse(app.arguments(), options)) {
         out << "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--runs N] [--idle SECONDS] "
-               "[--failures N] [--launches N] [--seed N]\n";
+               "[--failures N] [--launches N] [--seed N] [--agent-network-interval MS]\n";
         return 2;
     }
     return Bench(options).run();
