@@ -448,7 +448,6 @@ int CLocalCacheGate::EngineThreadCallback()
 
     std::shared_ptr<_UPS_CMD_QUEUE> last;
     int32_t failure = 0;
-    bool firstCycle = true;
     try {
         while (m_running.load()) {
             const uint64_t t0 = now();
@@ -459,20 +458,6 @@ int CLocalCacheGate::EngineThreadCallback()
                     UpdateCmds(command, text, 0);
                 }
             }
-            // Long-term reads that are due follow the status poll inside its
-            // cycle: after the queue service they would stretch the cycle, and
-            // the wait for the next poll, by their own length. The first cycle
-            // leaves them to the next, as it did when they ended a cycle.
-            const uint32_t tick = static_cast<uint32_t>(now());
-            if (!firstCycle && m_running.load() && m_pollingEnabled.load() &&
-                tick - m_lastLongTermTick.load() >= m_timings.longTermIntervalMs) {
-                for (const auto &reader : readers) {
-                    if (reader->isAvailable())
-                        reader->read();
-                }
-                m_lastLongTermTick = static_cast<uint32_t>(now());
-            }
-            firstCycle = false;
             bool waited = false; // the cycle ended in a wait on the queue
             do {
                 // Every other holder of the queue lock keeps it for a few
@@ -521,6 +506,15 @@ int CLocalCacheGate::EngineThreadCallback()
                 }
             } while (m_running.load() && now() - t0 < m_timings.cycleMs);
 
+            const uint32_t tick = static_cast<uint32_t>(now());
+            if (m_running.load() && m_pollingEnabled.load() &&
+                tick - m_lastLongTermTick.load() >= m_timings.longTermIntervalMs) {
+                for (const auto &reader : readers) {
+                    if (reader->isAvailable())
+                        reader->read();
+                }
+                m_lastLongTermTick = static_cast<uint32_t>(now());
+            }
             // The pause lets a busy engine yield between cycles; one that has
             // just waited out its cycle has yielded already.
             if (!waited)

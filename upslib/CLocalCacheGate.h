@@ -33,7 +33,7 @@ struct CacheGateTimings
 {
     uint32_t waitStepMs = 200;          // look at a waited request this often
     uint32_t waitSteps = 50;            // ... this many times, then give up with 999
-    uint32_t cycleMs = 2000; // one engine cycle: status poll, long-term reads when due, queue service
+    uint32_t cycleMs = 2000;            // one engine cycle: status poll, then queue service
     uint32_t longTermIntervalMs = 5001; // long-term reads at least this far apart
     uint32_t resetMarginMs = 10000;     // ResetCache expires what is due within this
     uint32_t defaultLifetimeMs = 10000;

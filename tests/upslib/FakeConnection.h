@@ -2,12 +2,10 @@
 
 #include "CAbstructUPSConnection.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // A scripted transport: replies and result codes per command, counts what it is
@@ -32,12 +30,6 @@ public:
         m_held.clear();
         m_released.notify_all();
     }
-    // Each exchange of the command takes this long, as on a real line.
-    void takes(const std::string &command, std::chrono::milliseconds duration)
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_durations[command] = duration;
-    }
     bool holding()
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -53,12 +45,6 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_sends[command];
-    }
-    // When each exchange of the command began.
-    std::vector<std::chrono::steady_clock::time_point> sendTimes(const std::string &command)
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_sendTimes[command];
     }
     void setOpen(bool open)
     {
@@ -76,14 +62,6 @@ public:
         std::unique_lock<std::mutex> lock(m_lock);
         ++m_sends[command];
         m_log.push_back(command);
-        m_sendTimes[command].push_back(std::chrono::steady_clock::now());
-        const auto duration = m_durations.find(command);
-        if (duration != m_durations.end()) {
-            const auto wait = duration->second;
-            lock.unlock();
-            std::this_thread::sleep_for(wait);
-            lock.lock();
-        }
         if (m_held == command) {
             m_holding = true;
             m_released.wait(lock, [&] { return m_held != command; });
@@ -115,8 +93,6 @@ private:
     std::map<std::string, std::string> m_replies;
     std::map<std::string, int> m_codes;
     std::map<std::string, int> m_sends;
-    std::map<std::string, std::chrono::milliseconds> m_durations;
-    std::map<std::string, std::vector<std::chrono::steady_clock::time_point>> m_sendTimes;
     std::vector<std::string> m_log;
     std::string m_held;
     bool m_holding = false;

@@ -77,7 +77,6 @@ private slots:
     void idleEngineSendsRequestsAtOnce();
     void backgroundRefreshWaitsForThePoll();
     void longTermReadAnswersQueuedRefresh();
-    void longTermReadsKeepTheCycle();
     void pollingAcrossTheTickWrap();
     void engineConditionOnUncachedWord();
     void noConnection();
@@ -463,43 +462,6 @@ void TestLocalCacheGate::longTermReadAnswersQueuedRefresh()
     QTest::qWait(200); // the queue service after that poll has run
     QCOMPARE(conn.sends("V"), before + 1);
     QCOMPARE(gate.queuedRequests(), size_t(0));
-}
-
-void TestLocalCacheGate::longTermReadsKeepTheCycle()
-{
-    // Long-term reads take their time on the line; they follow the status poll
-    // within its cycle, so the polls stay one cycle apart, and none come in the
-    // first cycle, where a new connection's opening reads are under way.
-    FakeConnection conn;
-    conn.script("Q1", "(100.0 100.0 100.0 025 60.0 13.6 30.0 00001001");
-    conn.script("V", "00000000 00000000");
-    conn.takes("V", std::chrono::milliseconds(150));
-    CacheGateTimings t = quickTimings();
-    t.cycleMs = 400;
-    t.longTermIntervalMs = 500; // every other cycle
-    CLocalCacheGate gate(t);
-    gate.setUPSConnection(&conn);
-    gate.setCache("CF", CF_WITH_V.c_str(), CACHE_FIXED);
-    gate.EnablePolling(true);
-    gate.StartEngine();
-    QTRY_VERIFY_WITH_TIMEOUT(conn.sends("Q1") >= 6, 5000);
-    gate.StopEngine();
-
-    const std::vector<std::string> log = conn.log();
-    QCOMPARE(log.at(0), std::string("Q1"));
-    QCOMPARE(log.at(1), std::string("Q1"));
-    for (size_t i = 1; i < log.size(); ++i) {
-        if (log[i] == "V")
-            QCOMPARE(log[i - 1], std::string("Q1"));
-    }
-    QVERIFY(conn.sends("V") >= 2);
-    const auto polls = conn.sendTimes("Q1");
-    for (size_t i = 1; i < polls.size(); ++i) {
-        const auto gap =
-            std::chrono::duration_cast<std::chrono::milliseconds>(polls[i] - polls[i - 1]);
-        // 400 ms and the 1 ms pause; a read after the queue service would add 150.
-        QVERIFY2(gap.count() >= 395 && gap.count() < 480, qPrintable(QString::number(gap.count())));
-    }
 }
 
 void TestLocalCacheGate::pollingAcrossTheTickWrap()

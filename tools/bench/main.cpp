@@ -644,12 +644,12 @@ bool Bench::monitoringRun(int launch, int failureCount, bool measureIdle, Reacti
 {
     Root root;
     Simulator simulator(options.simulator);
-    // A failure waits for the engine's next status poll (every 2 s), then for
-    // the agent's next observation (every 2.5 s: its 2 s period rounded up to
-    // the retarder's 500 ms tick). How both cycles lie against each other
-    // follows from the start-up, so it comes out much the same in every launch,
-    // and a schedule fixed against the launch would meet the same phases every
-    // time; random instants meet them all.
+    // A failure waits for the engine's next status poll (2 s, longer when the
+    // long-term reads follow it), then for the agent's next observation (every
+    // 2.5 s: its 2 s period rounded up to the retarder's 500 ms tick). How both
+    // cycles lie against each other follows from the start-up, so it comes out
+    // much the same in every launch, and a schedule fixed against the launch
+    // would meet the same phases every time; random instants meet them all.
     // Every launch passes its first minute before the first failure.
     const qint64 firstFailure = 15000 + kSettleMs + options.idleSeconds * 1000 +
                                 (measureIdle ? options.idleSeconds * 1000 + 10000 : 0);
