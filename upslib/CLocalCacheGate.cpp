@@ -189,6 +189,12 @@ bool CLocalCacheGate::expired(const CacheEntry &entry) const
     return now() > entry.deadline || entry.deadline < m_resetMark.load();
 }
 
+bool CLocalCacheGate::servable(const CacheEntry &entry) const
+{
+    return entry.kind != CACHE_INVALID && entry.kind != CACHE_INITIAL &&
+           (entry.kind != CACHE_TIMED || !expired(entry));
+}
+
 bool CLocalCacheGate::getCache(const char *command, std::string &reply)
 {
     const std::string_view name = command ? command : "";
@@ -196,9 +202,7 @@ bool CLocalCacheGate::getCache(const char *command, std::string &reply)
         // The common case, a reply still valid: one look and one copy.
         std::lock_guard<std::mutex> lock(m_cacheLock);
         const auto it = m_cache.find(name);
-        if (it != m_cache.end() && it->second.kind != CACHE_INVALID &&
-            it->second.kind != CACHE_INITIAL &&
-            (it->second.kind != CACHE_TIMED || !expired(it->second))) {
+        if (it != m_cache.end() && servable(it->second)) {
             reply = it->second.reply;
             return true;
         }
@@ -231,7 +235,7 @@ bool CLocalCacheGate::getCache(const char *command, std::string &reply)
                 copy.kind = CACHE_FIXED;
             }
         }
-        if (copy.kind != CACHE_TIMED || !expired(copy)) {
+        if (servable(copy)) {
             reply = copy.reply;
             return true;
         }

@@ -95,6 +95,8 @@ private:
     uint64_t now() const;
     CommandRule ruleFor(const std::string &command);
     bool expired(const CacheEntry &entry) const;
+    // A reply that a read may take as it stands: valid, or being refreshed.
+    bool servable(const CacheEntry &entry) const;
     bool onEngineThread() const;
     void startEngineLocked();
     void completeRequests(const char *command, const std::string &reply, uint32_t status);

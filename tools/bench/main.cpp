@@ -7,9 +7,8 @@
 //  2. idle monitoring: CPU time, wake-ups, memory, threads and descriptors of
 //     the agent while it only watches a UPS on mains power;
 //  3. reaction: the time from the simulator's own mains-failure instant to the
-//     power failure entry (2001), over failures whose instants are spread over
-//     the phases of the status poll and the observation cycle, in several
-//     launches of the agent, each with its own phase of the two cycles.
+//     power failure entry (2001), over failures at random instants, spread
+//     over several launches of the agent.
 //
 // The agent runs with its default settings, apart from the port to search and
 // the agent-network ports, which are private so that other agents on the
@@ -562,6 +561,7 @@ void Bench::collectReaction(int launch, const Root &root, const Simulator &simul
 {
     const std::vector<qint64> failures = root.eventTimes(2001);
     std::vector<double> delays;
+    std::vector<double> toPoll;
     std::vector<double> toObservation;
     std::vector<double> tickOffsets;
     QStringList rows;
@@ -584,11 +584,11 @@ void Bench::collectReaction(int launch, const Root &root, const Simulator &simul
         delays.push_back((*entry - off[i]) / 1000.0);
         QString split;
         if (poll != simulator.polls.end() && *poll <= *entry) {
-            pooled.toPoll.push_back((*poll - off[i]) / 1000.0);
+            toPoll.push_back((*poll - off[i]) / 1000.0);
             toObservation.push_back((*entry - *poll) / 1000.0);
             tickOffsets.push_back(((*entry - *poll) % kRetarderTickMs) / 1000.0);
             split = QString(", next poll after %1 s, %2 s before a tick")
-                        .arg(pooled.toPoll.back(), 0, 'f', 3)
+                        .arg(toPoll.back(), 0, 'f', 3)
                         .arg(tickOffsets.back(), 0, 'f', 3);
         }
         rows << QString("      failure %1: 2001 after %2 s (%3 s after the last poll%4)")
@@ -600,10 +600,13 @@ void Bench::collectReaction(int launch, const Root &root, const Simulator &simul
     std::vector<double> gaps;
     for (size_t i = 1; i < simulator.polls.size(); ++i)
         gaps.push_back((simulator.polls[i] - simulator.polls[i - 1]) / 1000.0);
-    pooled.delays.insert(pooled.delays.end(), delays.begin(), delays.end());
-    pooled.toObservation.insert(pooled.toObservation.end(), toObservation.begin(),
-                                toObservation.end());
-    pooled.pollGaps.insert(pooled.pollGaps.end(), gaps.begin(), gaps.end());
+    const auto append = [](std::vector<double> &to, const std::vector<double> &values) {
+        to.insert(to.end(), values.begin(), values.end());
+    };
+    append(pooled.delays, delays);
+    append(pooled.toPoll, toPoll);
+    append(pooled.toObservation, toObservation);
+    append(pooled.pollGaps, gaps);
     pooled.switched += int(off.size());
     pooled.scheduled += int(scheduled.size());
     pooled.missed += missed;
