@@ -1,5 +1,7 @@
 # Shared build helpers.
 
+set(VYX_TEST_PCH_SOURCE ${CMAKE_CURRENT_LIST_DIR}/TestPch.cpp)
+
 # vyx_glob_sources(<var> <dir>): every .cpp/.h directly in <dir>.
 function(vyx_glob_sources var dir)
     file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -25,13 +27,32 @@ endfunction()
 # calling folder, linked with Qt Test and <libs>. A file tst_<name>.cmake next
 # to the source is included afterwards to add sources, libraries or properties
 # to the target tst_<name> (the variable VYX_TEST_TARGET names it).
+#
+# A folder of three or more programs shares one precompiled header of Qt Core
+# and Qt Test, built with the folder's libraries: parsing those headers was
+# half of each test file's compile time. A program whose own additions make
+# the header unusable (another Qt module's macros) compiles without it.
 function(vyx_add_qtests)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    set(pch_holder "")
+    list(LENGTH tests count)
+    if(count GREATER_EQUAL 3)
+        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+        string(MAKE_C_IDENTIFIER "${folder}" folder)
+        set(pch_holder vyxtestpch_${folder})
+        add_library(${pch_holder} OBJECT ${VYX_TEST_PCH_SOURCE})
+        target_link_libraries(${pch_holder} PRIVATE Qt5::Test ${ARG_LIBS})
+        target_precompile_headers(${pch_holder} PRIVATE <QtCore> <QtTest>)
+        set_target_properties(${pch_holder} PROPERTIES AUTOMOC OFF)
+    endif()
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
         add_executable(${name} ${src})
         target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+        if(pch_holder)
+            target_precompile_headers(${name} REUSE_FROM ${pch_holder})
+        endif()
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -1,14 +1,12 @@
 #include "LogindPowerEventSource.h"
 
+#include "LogindNames.h"
 #include "LogindSleepReceiver.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
 namespace {
-const QString kService = QStringLiteral("org.freedesktop.login1");
-const QString kPath = QStringLiteral("/org/freedesktop/login1");
-const QString kInterface = QStringLiteral("org.freedesktop.login1.Manager");
 const QString kSignal = QStringLiteral("PrepareForSleep");
 } // namespace
 
@@ -38,7 +36,7 @@ bool LogindPowerEventSource::registerForSystemPower(Handler handler)
     // The bus delivers the signal to the receiver's thread, which is this
     // observation thread, while runFor spins its event loop.
     receiver = new LogindSleepReceiver(std::move(handler), bus);
-    if (!bus.connect(kService, kPath, kInterface, kSignal, QStringLiteral("b"), receiver,
+    if (!bus.connect(LogindNames::service, LogindNames::path, LogindNames::interface, kSignal, QStringLiteral("b"), receiver,
                      SLOT(prepareForSleep(bool)))) {
         delete receiver;
         receiver = nullptr;
@@ -60,7 +58,7 @@ void LogindPowerEventSource::deregisterForSystemPower()
 {
     if (!receiver)
         return;
-    bus.disconnect(kService, kPath, kInterface, kSignal, QStringLiteral("b"), receiver,
+    bus.disconnect(LogindNames::service, LogindNames::path, LogindNames::interface, kSignal, QStringLiteral("b"), receiver,
                    SLOT(prepareForSleep(bool)));
     delete receiver;
     receiver = nullptr;

@@ -1,13 +1,12 @@
 #include "LogindSleepReceiver.h"
 
+#include "LogindNames.h"
+
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDebug>
 
 namespace {
-const QString kService = QStringLiteral("org.freedesktop.login1");
-const QString kPath = QStringLiteral("/org/freedesktop/login1");
-const QString kInterface = QStringLiteral("org.freedesktop.login1.Manager");
 constexpr int kCallTimeoutMs = 5000;
 } // namespace
 
@@ -26,7 +25,7 @@ bool LogindSleepReceiver::takeSleepLock()
     if (lock.isValid())
         return true;
     QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
+        QDBusMessage::createMethodCall(LogindNames::service, LogindNames::path, LogindNames::interface, QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << QStringLiteral("Sentrel")
          << QStringLiteral("Log out the console before the system sleeps")
          << QStringLiteral("delay");

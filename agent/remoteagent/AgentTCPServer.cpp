@@ -12,15 +12,6 @@
 
 #include <unistd.h>
 
-namespace {
-
-void log(const QString &text)
-{
-    RemoteAgentLogger::write(text);
-}
-
-} // namespace
-
 AgentTCPServer::AgentTCPServer(AgentRecordSet *agentList, SelfAgentRecordBuilder *builder,
                                QObject *parent, int maxConnections, const QHostAddress &address)
     : QObject(parent), m_agentList(agentList), m_builder(builder), m_maxConnections(maxConnections),
@@ -48,12 +39,12 @@ AgentTCPServer::~AgentTCPServer()
 RemoteAgentError AgentTCPServer::invoke()
 {
     if (m_listener) {
-        log(QStringLiteral("TCPServer is already started."));
+        RemoteAgentLogger::write(QStringLiteral("TCPServer is already started."));
         return REMOTE_AGENT_SERVER_STARTED;
     }
     QString error;
     if (!agentSslConfiguration(RemoteAgentParams::getInstance(), &m_configuration, &error)) {
-        log(QStringLiteral("TCPServer TLS identity error : %1").arg(error));
+        RemoteAgentLogger::write(QStringLiteral("TCPServer TLS identity error : %1").arg(error));
         qWarning().noquote() << "Agent request server: TLS identity not loaded:" << error;
         return REMOTE_AGENT_LISTEN_FAILED;
     }
@@ -62,10 +53,10 @@ RemoteAgentError AgentTCPServer::invoke()
             &AgentTCPServer::processConnection);
     const quint16 port = RemoteAgentParams::getInstance().getTCPPort();
     if (!m_listener->listen(m_address, port)) {
-        log(QStringLiteral("TCPServer failed to listen error."));
+        RemoteAgentLogger::write(QStringLiteral("TCPServer failed to listen error."));
         return REMOTE_AGENT_LISTEN_FAILED;
     }
-    log(QStringLiteral("TCP Server Started. port=%1").arg(port));
+    RemoteAgentLogger::write(QStringLiteral("TCP Server Started. port=%1").arg(port));
     return REMOTE_AGENT_OK;
 }
 
@@ -81,37 +72,37 @@ bool AgentTCPServer::stop()
 
 void AgentTCPServer::processConnection(qintptr descriptor)
 {
-    log(QStringLiteral("TCPServer connection pending."));
+    RemoteAgentLogger::write(QStringLiteral("TCPServer connection pending."));
     if (m_connections.size() >= m_maxConnections) {
-        log(QStringLiteral("TCPServer too many connections, closing the new one."));
+        RemoteAgentLogger::write(QStringLiteral("TCPServer too many connections, closing the new one."));
         ::close(int(descriptor));
         return;
     }
-    log(QStringLiteral("TCPServer connection object creating."));
+    RemoteAgentLogger::write(QStringLiteral("TCPServer connection object creating."));
     auto *connection =
         new TCPServerConnection(descriptor, *m_agentList, *m_builder, m_configuration);
-    log(QStringLiteral("TCPServer connection object appending."));
+    RemoteAgentLogger::write(QStringLiteral("TCPServer connection object appending."));
     m_connections.append(connection);
-    log(QStringLiteral("TCPServer connection object registers signal-slot."));
+    RemoteAgentLogger::write(QStringLiteral("TCPServer connection object registers signal-slot."));
     connect(connection, &TCPServerConnection::finished, this, &AgentTCPServer::deleteConnection,
             Qt::QueuedConnection);
-    log(QStringLiteral("TCPServer connection object starting."));
+    RemoteAgentLogger::write(QStringLiteral("TCPServer connection object starting."));
     connection->start(QThread::InheritPriority);
-    log(QStringLiteral("TCPServer connection object ready."));
+    RemoteAgentLogger::write(QStringLiteral("TCPServer connection object ready."));
 }
 
 void AgentTCPServer::deleteConnection(TCPServerConnection *connection)
 {
-    log(QStringLiteral("TCPServer wait closing connection."));
+    RemoteAgentLogger::write(QStringLiteral("TCPServer wait closing connection."));
     if (!m_connections.contains(connection))
         return;
     if (connection->isRunning()) {
         // finished is emitted just before run() returns.
         QTimer::singleShot(1, this, [this, connection] { deleteConnection(connection); });
-        log(QStringLiteral("TCPServer delete connection recall"));
+        RemoteAgentLogger::write(QStringLiteral("TCPServer delete connection recall"));
         return;
     }
     m_connections.removeOne(connection);
     delete connection;
-    log(QStringLiteral("TCPServer connection deleted."));
+    RemoteAgentLogger::write(QStringLiteral("TCPServer connection deleted."));
 }

@@ -18,10 +18,6 @@
 
 namespace {
 
-void log(const QString &text)
-{
-    RemoteAgentLogger::write(text);
-}
 
 const QString RES_OK = QStringLiteral("OK");
 const QString RES_ERROR = QStringLiteral("ERROR");
@@ -54,7 +50,7 @@ RemoteAgent::RemoteAgent(Connector *connector, QObject *parent, RemoteAgentParam
       m_agentState(params.getBindAddress()),
       m_registerDelay(quint32(params.getMsMaxDelayRegister()))
 {
-    log(QStringLiteral("RemoteAgent start"));
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent start"));
 
     m_builder = new SelfAgentRecordBuilder(connector, this);
     m_agentList = new AgentRecordSet(m_builder);
@@ -88,21 +84,21 @@ RemoteAgent::RemoteAgent(Connector *connector, QObject *parent, RemoteAgentParam
 
     switch (params.getCommunicationLevel()) {
     case COMMUNICATION_LEVEL_SILENT:
-        log(QStringLiteral("Communication Level : SILENT"));
+        RemoteAgentLogger::write(QStringLiteral("Communication Level : SILENT"));
         m_agentState.setSilent(true);
         m_agentList->clear();
         setBrowseMasterAddress(QString::fromLatin1(BROWSE_MASTER_SELF));
         QMetaObject::invokeMethod(m_tcpServer, "invoke", Qt::QueuedConnection);
         break;
     case COMMUNICATION_LEVEL_STAND_ALONE:
-        log(QStringLiteral("Communication Level : STAND ALONE"));
+        RemoteAgentLogger::write(QStringLiteral("Communication Level : STAND ALONE"));
         m_agentState.setSilent(true);
         m_agentList->clear();
         setBrowseMasterAddress(QString::fromLatin1(BROWSE_MASTER_SELF));
         m_tcpClient->setEnabled(false);
         break;
     default:
-        log(QStringLiteral("Communication Level : NORMAL"));
+        RemoteAgentLogger::write(QStringLiteral("Communication Level : NORMAL"));
         QMetaObject::invokeMethod(m_tcpServer, "invoke", Qt::QueuedConnection);
         QMetaObject::invokeMethod(m_udpServer, "invoke", Qt::QueuedConnection);
         break;
@@ -120,7 +116,7 @@ RemoteAgent::RemoteAgent(Connector *connector, QObject *parent, RemoteAgentParam
     setNotificationInterval();
     setIntervalExpire();
     setIntervalGetAgentList();
-    log(QStringLiteral("RemoteAgent initialized"));
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent initialized"));
 }
 
 RemoteAgent::~RemoteAgent()
@@ -153,13 +149,13 @@ RemoteAgent::~RemoteAgent()
     }
     // The TCP server's connections used the list; they have ended with it.
     delete m_agentList;
-    log(QStringLiteral("RemoteAgent destructed"));
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent destructed"));
 }
 
 CommunicationData RemoteAgent::receive(CommunicationData message)
 {
     const QString text = QString::fromUtf8(message.getMessage().c_str());
-    log(QStringLiteral("RemoteAgent Received : %1").arg(text));
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent Received : %1").arg(text));
     for (const Command &command : COMMANDS) {
         if (!text.startsWith(QLatin1String(command.name)))
             continue;
@@ -206,7 +202,7 @@ QString RemoteAgent::searchAgent(QString address)
 QString RemoteAgent::execGetAgentList(const QString &)
 {
     const QString reply = fetchAgentList();
-    log(QStringLiteral("RemoteAgent Get Agent List : %1").arg(reply));
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent Get Agent List : %1").arg(reply));
     return reply;
 }
 
@@ -216,13 +212,13 @@ QString RemoteAgent::execSearchAgent(const QString &message)
     const QString reply = quotedArgument(message, QStringLiteral("SEARCH_AGENT"), &address)
                               ? searchAgent(address)
                               : QStringLiteral("RES_SEARCH_AGENT{-1}");
-    log(QStringLiteral("RemoteAgent Search Agent : %1").arg(reply));
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent Search Agent : %1").arg(reply));
     return reply;
 }
 
 QString RemoteAgent::execIntervalNotify(const QString &)
 {
-    log(QStringLiteral("RemoteAgent Remote Agent Interval"));
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent Remote Agent Interval"));
     // A receiver whose port could not be bound tries again at every tick; one
     // that listens is left alone rather than woken to say so.
     if (m_params.getCommunicationLevel() == COMMUNICATION_LEVEL_NORMAL &&
@@ -238,7 +234,7 @@ QString RemoteAgent::execRegisterDelay(const QString &message)
     QString host;
     if (!quotedArgument(message, QStringLiteral("REMOTE_AGENT_REGISTER_DELAY"), &host))
         return QStringLiteral("RES_REMOTE_AGENT_REGISTER_DELAY{-1}");
-    log(QStringLiteral("RemoteAgent Remote Agent Register Delay"));
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent Remote Agent Register Delay"));
     // The client's thread makes no bus requests: it sends the record built here.
     m_builder->createAgentRecord();
     QMetaObject::invokeMethod(m_tcpClient, "registerSelfAgent", Qt::QueuedConnection,
@@ -302,14 +298,14 @@ void RemoteAgent::applyLevel(RemoteAgentCommunicationLevel level)
 {
     switch (level) {
     case COMMUNICATION_LEVEL_NORMAL:
-        log(QStringLiteral("Set Communication Level : NORMAL"));
+        RemoteAgentLogger::write(QStringLiteral("Set Communication Level : NORMAL"));
         m_agentState.setSilent(false);
         QMetaObject::invokeMethod(m_tcpServer, "invoke", Qt::QueuedConnection);
         QMetaObject::invokeMethod(m_udpServer, "invoke", Qt::QueuedConnection);
         m_tcpClient->setEnabled(true);
         break;
     case COMMUNICATION_LEVEL_SILENT:
-        log(QStringLiteral("Set Communication Level : SILENT"));
+        RemoteAgentLogger::write(QStringLiteral("Set Communication Level : SILENT"));
         m_agentState.setSilent(true);
         QMetaObject::invokeMethod(m_udpServer, "stop", Qt::QueuedConnection);
         // The silent level serves requests, also after stand-alone stopped the server.
@@ -319,7 +315,7 @@ void RemoteAgent::applyLevel(RemoteAgentCommunicationLevel level)
         m_tcpClient->setEnabled(true);
         break;
     case COMMUNICATION_LEVEL_STAND_ALONE:
-        log(QStringLiteral("Set Communication Level : STAND ALONE"));
+        RemoteAgentLogger::write(QStringLiteral("Set Communication Level : STAND ALONE"));
         m_agentState.setSilent(true);
         QMetaObject::invokeMethod(m_udpServer, "stop", Qt::QueuedConnection);
         QMetaObject::invokeMethod(m_tcpServer, "stop", Qt::QueuedConnection);
@@ -334,7 +330,7 @@ void RemoteAgent::applyLevel(RemoteAgentCommunicationLevel level)
 
 void RemoteAgent::setBrowseMasterAddress(QString host)
 {
-    log(QStringLiteral("RemoteAgent New BrowseMaster Address : %1").arg(host));
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent New BrowseMaster Address : %1").arg(host));
     m_browseMasterAddress = host;
 }
 
@@ -389,7 +385,7 @@ void RemoteAgent::setRetard(int delayMs, const QString &command, const char *log
                                 std::to_string(delayMs) + "," +
                                 EscapeSequence::encode(command.toUtf8().toStdString()) + ")";
     if (logFormat)
-        log(QString::fromLatin1(logFormat).arg(QString::fromStdString(request)));
+        RemoteAgentLogger::write(QString::fromLatin1(logFormat).arg(QString::fromStdString(request)));
     if (!m_connector)
         return;
     CommunicationData reply;

@@ -20,7 +20,7 @@ file(CONFIGURE OUTPUT ${_vyx_agent_qm_dir}/translations_Sentrel.qrc
      @ONLY)
 qt5_add_resources(_vyx_agent_translation_sources ${_vyx_agent_qm_dir}/translations_Sentrel.qrc)
 set_source_files_properties(${_vyx_agent_translation_sources} PROPERTIES
-    SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
+    SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 
 add_library(vyxagenttranslations STATIC ${_vyx_agent_ts_dir}/AgentTranslations.cpp
     ${_vyx_agent_ts_dir}/AgentTranslations.h ${_vyx_agent_translation_sources})

@@ -1,4 +1,5 @@
 #include "UPSController.h"
+#include "UPSControllerContext.h"
 
 #include "AddressBuilder.h"
 #include "Communication.h"
@@ -31,10 +32,7 @@ constexpr int UI_STATE_TESTING = 8;
 constexpr uint64_t INPUT_FAIL_BIT = 0x2;
 constexpr unsigned long FLAGS_NOT_READ = ~0UL;
 
-UPSController *self(void *context)
-{
-    return static_cast<UPSController *>(context);
-}
+using upscontext::self;
 
 int convToInt(const std::string &text)
 {
@@ -71,10 +69,7 @@ bool isInteger(const std::string &text, int *value)
     return true;
 }
 
-void logInfo(const std::string &text)
-{
-    UPSLogger::instance()->outputLogInfo(text);
-}
+using upscontext::logInfo;
 
 void logUtil(const std::string &text)
 {

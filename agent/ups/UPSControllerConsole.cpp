@@ -3,6 +3,7 @@
 // groups are quoted with the bus grammar's escapes so that %s reads them back intact.
 
 #include "UPSController.h"
+#include "UPSControllerContext.h"
 
 #include "DataLog.h"
 #include "EscapeSequence.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-UPSController *self(void *context)
-{
-    return static_cast<UPSController *>(context);
-}
+using upscontext::self;
 
 std::string textOf(const parameter &value)
 {
@@ -63,10 +61,7 @@ bool isConsoleDate(const std::string &text)
     return QDate::fromString(QString::fromStdString(text), QStringLiteral("yyyyMMdd")).isValid();
 }
 
-void logInfo(const std::string &text)
-{
-    UPSLogger::instance()->outputLogInfo(text);
-}
+using upscontext::logInfo;
 
 std::string group(std::initializer_list<std::string> fields)
 {

@@ -61,5 +61,5 @@ endforeach()
 qt5_add_resources(_vyx_translation_sources
     ${_vyx_qm_dir}/translations_qt.qrc ${_vyx_qm_dir}/translations_logResource.qrc)
 set_source_files_properties(${_vyx_translation_sources} PROPERTIES
-    SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
+    SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 target_sources(vyxcommon PRIVATE ${_vyx_translation_sources})

@@ -7,18 +7,10 @@
 #include "AppEventTransmit.h"
 #include "CommandClass.h"
 #include "DataClass.h"
+#include "DataClassCommand.h"
 #include "DiagnosticPause.h"
 #include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
-
-namespace {
-
-CommandClass *commandOf(const DataClass *entry, const char *name)
-{
-    return entry ? entry->commandMap.value(QLatin1String(name)) : nullptr;
-}
-
-} // namespace
 
 AgentListSettingAction::AgentListSettingAction(QObject *parent) : AbstractActionObject(parent) {}
 

@@ -6,6 +6,7 @@
 #include "CommandClass.h"
 #include "ConvertUtils.h"
 #include "DataClass.h"
+#include "DataClassCommand.h"
 #include "EventData.h"
 #include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
@@ -23,11 +24,6 @@ const QString LOCAL_COMMAND = QStringLiteral("AGENT_LIST_LOCALDATA");
 const QString LOGIN_ENTRY = QStringLiteral("DATA_ID_LOGIN");
 const QString LOGIN_COMMAND = QStringLiteral("LOGIN_AGENT");
 const QString DESTINATION = QStringLiteral("UIServerController");
-
-CommandClass *commandOf(const DataClass *entry, const QString &name)
-{
-    return entry ? entry->commandMap.value(name) : nullptr;
-}
 
 // The wire's form of a password: MD5 of its UTF-8 bytes up to the first
 // zero byte, in lower-case hexadecimal.

@@ -20,7 +20,7 @@ file(CONFIGURE OUTPUT ${_vyx_traylet_qm_dir}/translations_Traylet.qrc
      @ONLY)
 qt5_add_resources(_vyx_traylet_translation_sources ${_vyx_traylet_qm_dir}/translations_Traylet.qrc)
 set_source_files_properties(${_vyx_traylet_translation_sources} PROPERTIES
-    SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
+    SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 
 add_library(vyxtraylettranslations STATIC ${_vyx_traylet_ts_dir}/TrayletTranslations.cpp
     ${_vyx_traylet_ts_dir}/TrayletTranslations.h ${_vyx_traylet_translation_sources})

@@ -1,0 +1,2 @@
+// The one source of a test folder's precompiled-header target; the header is
+// all it builds.
