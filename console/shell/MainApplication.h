@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DataClassController.h"
-#include "ExternalCommClientAdpter.h"
+#include "common/ExternalCommClientAdpter.h"
 
 #include <QObject>
 

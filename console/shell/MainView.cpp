@@ -2,7 +2,6 @@
 
 #include "AbstractAppData.h"
 #include "AbstractAppEvent.h"
-#include "AgentDataModel.h"
 #include "AgentQmlApplicationEngine.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
@@ -12,9 +11,10 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
-#include "LangselDllWrapper.h"
-#include "TopPageInfoUpsListModel.h"
-#include "UpdateDataClass.h"
+#include "agentlist/AgentDataModel.h"
+#include "common/LangselDllWrapper.h"
+#include "common/UpdateDataClass.h"
+#include "toppage/TopPageInfoUpsListModel.h"
 
 #include <QCoreApplication>
 #include <QDebug>

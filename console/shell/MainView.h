@@ -1,9 +1,9 @@
 #pragma once
 
 #include "AbstractViewObject.h"
-#include "UpsSettingSensitivityDataModel.h"
-#include "UpsSettingVoltageDataModel.h"
 #include "ViewEventTransmit.h"
+#include "upssetting/UpsSettingSensitivityDataModel.h"
+#include "upssetting/UpsSettingVoltageDataModel.h"
 
 #include <QDateTime>
 #include <QLatin1String>

@@ -1,8 +1,8 @@
 #include "CommonTranslations.h"
 #include "ImportTranslation.h"
-#include "Manualpathfile.h"
 #include "Monivo.h"
 #include "ScopedQDebugRecorder.h"
+#include "common/Manualpathfile.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -9,12 +9,12 @@
 #include "ConsoleLinkFrame.h"
 #include "DataClass.h"
 #include "DataClassController.h"
-#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 #include "SSLClient.h"
 #include "TrustedAgentCertificates.h"
+#include "common/ExternalCommClientAdpter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -163,8 +163,9 @@ void TestConsoleAdapter::adapterOverTlsToTheAgentsAddress()
     {
         // The port counts, which the local link would not look at.
         ExternalCommClientAdpter nowhere;
-        QVERIFY(nowhere.connectToServer(QStringLiteral("::ffff:127.0.0.1"), AgentFixture::freeTcpPort(),
-                                        LOCAL_SOCK_SVR_NAME, 5000) != 0);
+        QVERIFY(nowhere.connectToServer(QStringLiteral("::ffff:127.0.0.1"),
+                                        AgentFixture::freeTcpPort(), LOCAL_SOCK_SVR_NAME,
+                                        5000) != 0);
     }
     ExternalCommClientAdpter adapter;
     QCOMPARE(adapter.connectToServer(QStringLiteral("::ffff:127.0.0.1"), m_port,

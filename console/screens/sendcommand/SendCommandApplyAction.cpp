@@ -8,7 +8,7 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
-#include "UpsCheckedExchange.h"
+#include "common/UpsCheckedExchange.h"
 #include "sendcommand/EntryToView.h"
 
 namespace {

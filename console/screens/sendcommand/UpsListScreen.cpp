@@ -2,7 +2,7 @@
 
 #include "AbstractActionObject.h"
 #include "DataClassController.h"
-#include "UpsCheckedExchange.h"
+#include "common/UpsCheckedExchange.h"
 #include "sendcommand/EntryToView.h"
 
 bool showWithUpsList(AbstractActionObject &action, const QString &screenId)

@@ -2,7 +2,7 @@
 
 #include "DataClassController.h"
 #include "TestContext.h"
-#include "UpdateDataClass.h"
+#include "common/UpdateDataClass.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>

@@ -11,14 +11,14 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
-#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "InterfaceAppController.h"
 #include "LocalIpcNames.h"
 #include "LocalServerControlThread.h"
 #include "RecordMetaTypes.h"
 #include "UpsScreenTestController.h"
-#include "UpsSettingBatteryChangeDateApplyAction.h"
+#include "common/ExternalCommClientAdpter.h"
+#include "upssetting/UpsSettingBatteryChangeDateApplyAction.h"
 
 #include <QMutex>
 #include <QTemporaryDir>

@@ -4,7 +4,6 @@
 #include "AbstractAppData.h"
 #include "AbstractAppEvent.h"
 #include "AbstractViewFactory.h"
-#include "AgentDataModel.h"
 #include "AgentQmlApplicationEngine.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
@@ -15,8 +14,9 @@
 #include "DataClassController.h"
 #include "EventData.h"
 #include "MainView.h"
-#include "UpdateDataClass.h"
 #include "ViewEventTransmit.h"
+#include "agentlist/AgentDataModel.h"
+#include "common/UpdateDataClass.h"
 
 #include <QFile>
 #include <QKeyEvent>

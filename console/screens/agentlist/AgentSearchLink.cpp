@@ -1,0 +1,41 @@
+#include "agentlist/AgentSearchLink.h"
+
+#include "AbstractActionObject.h"
+#include "CommandClass.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+#include "ExternalCommunicationDataClass.h"
+#include "RecordMetaTypes.h"
+#include "common/ExternalCommClientAdpter.h"
+
+namespace AgentSearchLink {
+
+void connect(ExternalCommClientAdpter *adapter)
+{
+    // An empty address is this computer: the local socket.
+    if (adapter)
+        adapter->connectToServer(QString(), 0,
+                                 QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH"), 600000);
+}
+
+int send(ExternalCommClientAdpter *adapter, const DataClass &record, QList<QVariant> &reply)
+{
+    if (!adapter)
+        return 3;
+    registerRecordMetaTypes();
+    return adapter->dataToUIServer(0, {QVariant::fromValue(ExternalCommunicationDataClass(record))},
+                                   reply);
+}
+
+void setRefreshInterval(const AbstractActionObject *action, int seconds)
+{
+    DataClassController *table = action ? action->dataClasses() : nullptr;
+    const DataClass *info =
+        table ? table->dataClassMap.value(QStringLiteral("DATA_ID_GET_COM_INFO")) : nullptr;
+    CommandClass *command =
+        info ? info->commandMap.value(QStringLiteral("GET_UPDATEDATA_INTERVAL")) : nullptr;
+    if (command)
+        command->itemMap[QStringLiteral("ITEM_COM_SETTING_DATA_UPDATE_TIME_GET")] = seconds;
+}
+
+} // namespace AgentSearchLink
