@@ -31,6 +31,10 @@
 #include "sendcommand/SendCommandApplyAction.h"
 #include "sendcommand/SendCommandDspAction.h"
 #include "sendcommand/SendCommandUpdateDspAction.h"
+#include "shutdownparam/ShutdownParamApplyAction.h"
+#include "shutdownparam/ShutdownParamCancelAction.h"
+#include "shutdownparam/ShutdownParamDspAction.h"
+#include "shutdownparam/ShutdownParamScriptListDspAction.h"
 #include "systeminfo/SystemInfoDspAction.h"
 #include "systeminfo/SystemInfoExportAction.h"
 #include "systeminfo/SystemInfoImportAction.h"
@@ -122,6 +126,10 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_ADMINISTRATOR_INFO_DSP", make<AdministratorInfoDspAction>},
     {"ACT_ADMINISTRATOR_INFO_APPLY", make<AdministratorInfoApplyAction>},
     {"ACT_ADMINISTRATOR_INFO_CANCEL", make<AdministratorInfoCancelAction>},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_DSP", make<ShutdownParamDspAction>},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_APPLY", make<ShutdownParamApplyAction>},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_CANCEL", make<ShutdownParamCancelAction>},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_SCRIPT_LIST", make<ShutdownParamScriptListDspAction>},
 };
 
 } // namespace

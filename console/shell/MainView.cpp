@@ -14,6 +14,7 @@
 #include "agentlist/AgentDataModel.h"
 #include "common/LangselDllWrapper.h"
 #include "common/UpdateDataClass.h"
+#include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,7 @@ const ListModelRow LIST_MODEL_TABLE[] = {
     {"topPageInfoUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
     {"upsSettingUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
     {"manualOperateUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
+    {"shutdownParamScriptInfoModel", makeModel<ShutdownParamScriptInfoModel>, false},
 };
 
 bool hasFunction(const QObject *object, const char *function)
