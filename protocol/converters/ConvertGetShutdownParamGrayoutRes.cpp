@@ -9,3 +9,15 @@ ConvertGetShutdownParamGrayoutRes::ConvertGetShutdownParamGrayoutRes(QObject *pa
                           parent)
 {
 }
+
+bool ConvertGetShutdownParamGrayoutRes::endsAtResult(qint64 result,
+                                                     QMap<QString, QVariant> *items) const
+{
+    if (result >= 0)
+        return false;
+    for (const char *name :
+         {"ITEM_SHUTDOWN_PARAM_OUTPUT_B_GRAY", "ITEM_SHUTDOWN_PARAM_OUTPUT_C_GRAY",
+          "ITEM_SHUTDOWN_PARAM_MAX_BACKUP_TIME_GRAY"})
+        items->insert(QLatin1String(name), QVariant(qlonglong(0)));
+    return true;
+}

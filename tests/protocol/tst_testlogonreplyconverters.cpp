@@ -166,6 +166,18 @@ void tst_TestLogonReplyConverters::shutdownScriptsAndTests_data()
     QTest::newRow("max backup time without its group")
         << "GET_MAX_BACKUP_TIME" << QByteArray("RES_GET_MAX_BACKUP_TIME{0}") << false << ll(0)
         << none << none;
+    auto grey = [](qint64 b, qint64 c, qint64 backup) {
+        return fields({{"ITEM_SHUTDOWN_PARAM_OUTPUT_B_GRAY", ll(b)},
+                       {"ITEM_SHUTDOWN_PARAM_OUTPUT_C_GRAY", ll(c)},
+                       {"ITEM_SHUTDOWN_PARAM_MAX_BACKUP_TIME_GRAY", ll(backup)}});
+    };
+    QTest::newRow("shutdown parameter grey-outs")
+        << "GET_SHUTDOWN_PARAM_GRAYOUT" << QByteArray("RES_GET_SHUTDOWN_PARAM_GRAYOUT{0}{1,0,1}")
+        << true << ll(0) << grey(1, 0, 1) << none;
+    // No UPS of that id: the agent sends no flags, and nothing applies.
+    QTest::newRow("shutdown parameter grey-outs refused")
+        << "GET_SHUTDOWN_PARAM_GRAYOUT" << QByteArray("RES_GET_SHUTDOWN_PARAM_GRAYOUT{-1}") << true
+        << ll(-1) << grey(0, 0, 0) << none;
     QTest::newRow("set max backup time")
         << "SET_MAX_BACKUP_TIME" << QByteArray("RES_SET_MAX_BACKUP_TIME{-1}") << true << ll(-1)
         << none << none;

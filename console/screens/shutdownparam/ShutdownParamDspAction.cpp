@@ -55,6 +55,8 @@ bool ShutdownParamDspAction::readParameters(int parameterSet, const QString &ups
     grayout->destination = QStringLiteral("UPSController");
     grayout->sendFlags = CommandClass::SEND_ARGUMENTS;
     osGrayout->destination = QStringLiteral("OSController");
+    // It takes no argument; the entry's flag would append an empty one.
+    osGrayout->sendFlags = 0;
     if (exchange(info, Write::AfterCheck) != Outcome::Answered)
         return false;
     clearWhenRefused(grayout);

@@ -1,0 +1,130 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>ShutdownParam</name>
+    <message>
+        <source>最大バックアップ時間が不足しています。</source>
+        <translation>最大バックアップ時間が不足しています。</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownParamDeviceSettingsComponent</name>
+    <message>
+        <source>出力コンセントA</source>
+        <translation>出力コンセントA</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>出力コンセントC</source>
+        <translation>出力コンセントC</translation>
+    </message>
+    <message>
+        <source>出力コンセントB</source>
+        <translation>出力コンセントB</translation>
+    </message>
+    <message>
+        <source>停電時最大バックアップ時間</source>
+        <translation>停電時最大バックアップ時間</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownParamForm.ui</name>
+    <message>
+        <source>シャットダウンパラメータ設定</source>
+        <translation>シャットダウンパラメータ設定</translation>
+    </message>
+    <message>
+        <source>初期値に戻します。</source>
+        <translation>初期値に戻します。</translation>
+    </message>
+    <message>
+        <source>初期値長め</source>
+        <translation>初期値長め</translation>
+    </message>
+    <message>
+        <source>初期値標準</source>
+        <translation>初期値標準</translation>
+    </message>
+    <message>
+        <source>初期値短め</source>
+        <translation>初期値短め</translation>
+    </message>
+    <message>
+        <source>パラメータ</source>
+        <translation>パラメータ</translation>
+    </message>
+    <message>
+        <source>出力停止までの時間</source>
+        <translation>出力停止までの時間</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownParamSettingsComponent</name>
+    <message>
+        <source>使用する出力コンセント</source>
+        <translation>使用する出力コンセント</translation>
+    </message>
+    <message>
+        <source>シャットダウン動作に使用する出力コンセントを選択します。</source>
+        <translation>シャットダウン動作に使用する出力コンセントを選択します。</translation>
+    </message>
+    <message>
+        <source>停電確認時間</source>
+        <translation>停電確認時間</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>シャットダウン開始遅延時間</source>
+        <translation>シャットダウン開始遅延時間</translation>
+    </message>
+    <message>
+        <source>スクリプト実行時間</source>
+        <translation>スクリプト実行時間</translation>
+    </message>
+    <message>
+        <source>シャットダウン所要時間</source>
+        <translation>シャットダウン所要時間</translation>
+    </message>
+    <message>
+        <source>スクリプト</source>
+        <translation>スクリプト</translation>
+    </message>
+    <message>
+        <source>詳細</source>
+        <translation>詳細</translation>
+    </message>
+    <message>
+        <source>UPS自動停止</source>
+        <translation>UPS自動停止</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownScriptListComponent</name>
+    <message>
+        <source>スクリプト名</source>
+        <translation>スクリプト名</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownScriptListDialog</name>
+    <message>
+        <source>スクリプト実行リスト</source>
+        <translation>スクリプト実行リスト</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,130 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>ShutdownParam</name>
+    <message>
+        <source>最大バックアップ時間が不足しています。</source>
+        <translation>最长后备时间不足。</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownParamDeviceSettingsComponent</name>
+    <message>
+        <source>出力コンセントA</source>
+        <translation>输出插座A</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>出力コンセントC</source>
+        <translation>输出插座C</translation>
+    </message>
+    <message>
+        <source>出力コンセントB</source>
+        <translation>输出插座B</translation>
+    </message>
+    <message>
+        <source>停電時最大バックアップ時間</source>
+        <translation>停电时最长后备时间</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分钟</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownParamForm.ui</name>
+    <message>
+        <source>シャットダウンパラメータ設定</source>
+        <translation>关机参数设置</translation>
+    </message>
+    <message>
+        <source>初期値に戻します。</source>
+        <translation>恢复初始值。</translation>
+    </message>
+    <message>
+        <source>初期値長め</source>
+        <translation>较长</translation>
+    </message>
+    <message>
+        <source>初期値標準</source>
+        <translation>标准</translation>
+    </message>
+    <message>
+        <source>初期値短め</source>
+        <translation>较短</translation>
+    </message>
+    <message>
+        <source>パラメータ</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>出力停止までの時間</source>
+        <translation>输出停止前的时间</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownParamSettingsComponent</name>
+    <message>
+        <source>使用する出力コンセント</source>
+        <translation>选择UPS输出插座</translation>
+    </message>
+    <message>
+        <source>シャットダウン動作に使用する出力コンセントを選択します。</source>
+        <translation>选择用于关机操作的输出插座。</translation>
+    </message>
+    <message>
+        <source>停電確認時間</source>
+        <translation>停电延迟时间</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>シャットダウン開始遅延時間</source>
+        <translation>关机开始延迟时间</translation>
+    </message>
+    <message>
+        <source>スクリプト実行時間</source>
+        <translation>脚本执行时间</translation>
+    </message>
+    <message>
+        <source>シャットダウン所要時間</source>
+        <translation>关机所需时间</translation>
+    </message>
+    <message>
+        <source>スクリプト</source>
+        <translation>脚本</translation>
+    </message>
+    <message>
+        <source>詳細</source>
+        <translation>详细信息</translation>
+    </message>
+    <message>
+        <source>UPS自動停止</source>
+        <translation>UPS自动停止</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownScriptListComponent</name>
+    <message>
+        <source>スクリプト名</source>
+        <translation>脚本名称</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownScriptListDialog</name>
+    <message>
+        <source>スクリプト実行リスト</source>
+        <translation>脚本执行列表</translation>
+    </message>
+</context>
+</TS>
