@@ -28,7 +28,7 @@ Rectangle {
     signal timelineRefresh
 
     visible: true
-    height: 50
+    height: 64
     color: "#00000000"
 
     function checkParameterSet() {
@@ -71,7 +71,7 @@ Rectangle {
             Row {
                 anchors.fill: parent
                 anchors.margins: 5
-                spacing: 40
+                spacing: 10
 
                 Column {
                     spacing: 5
@@ -80,7 +80,7 @@ Rectangle {
                         id: row_SpinboxParam5
                         caption: qsTr("出力コンセントA")
                         unit: qsTr("秒")
-                        unitWidth: 100
+                        unitWidth: 50
                         minimumValue: 0
                         maximumValue: 16200
                         stepSize: 60
@@ -139,13 +139,14 @@ Rectangle {
 
                     InputComponent {
                         id: row_InputParam1
-                        width: 360
+                        width: 330
                         height: 20
                         caption: qsTr("停電時最大バックアップ時間")
-                        captionWidth: 120
+                        // The long caption reaches into the field's left margin.
+                        captionWidth: 170
                         unit: qsTr("分")
                         unitVisible: true
-                        textWidth: 100
+                        textWidth: 60
                         buttonVisible: false
                         valueValidator: IntValidator { bottom: 0 }
                         valueString: "60"

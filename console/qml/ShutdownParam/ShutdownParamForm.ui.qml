@@ -111,7 +111,7 @@ Item {
                 anchors.top: sectionOtherDevice.rectangle_title_area.bottom
                 anchors.left: parent.left
                 anchors.right: parent.right
-                height: 55
+                height: 64
             }
         }
 

@@ -24,13 +24,17 @@ bool ShutdownParamApplyAction::execActionEvent(AbstractAppEvent *event)
     keepCloseModes(setParameters);
     if (exchange(parameters) != Outcome::Answered)
         return false;
-    setBackup->argument1 = upsNumber;
-    setBackup->destination = QStringLiteral("UPSController");
-    if (exchange(backup) != Outcome::Answered)
-        return false;
-    // Without a UPS there is no backup time to set; the agent's refusal of
-    // the empty UPS number is expected then.
-    const bool failed = refused(setParameters) || (connected && refused(setBackup));
+    // A refused submit writes nothing more.
+    bool failed = refused(setParameters);
+    if (!failed) {
+        setBackup->argument1 = upsNumber;
+        setBackup->destination = QStringLiteral("UPSController");
+        if (exchange(backup) != Outcome::Answered)
+            return false;
+        // Without a UPS there is no backup time to set; the agent's refusal
+        // of the empty UPS number is expected then.
+        failed = connected && refused(setBackup);
+    }
 
     if (!redisplay(eventScreen(event)))
         return false; // the failed redisplay has been reported

@@ -83,11 +83,10 @@ bool ConsoleSession::startAgent(const QString &scenario)
     m_port = AgentFixture::freeTcpPort();
     // The console server on the loopback interface's address; a stand-alone
     // agent that sends nothing to the network.
-    const bool written =
-        m_agent.writeConsoleSettings(m_port, {{"DATA_UPDATE_TIME", "5"}},
-                                     {{"BROADCAST_ADDRESS", "127.255.255.255"},
-                                      // The agent lists itself at every tick.
-                                      {"INTERVAL_GET_AGENT_LIST", "1000"}});
+    const bool written = m_agent.writeConsoleSettings(m_port, {{"DATA_UPDATE_TIME", "5"}},
+                                                      {{"BROADCAST_ADDRESS", "127.255.255.255"},
+                                                       // The agent lists itself at every tick.
+                                                       {"INTERVAL_GET_AGENT_LIST", "1000"}});
     if (!written) {
         m_error = QStringLiteral("agent settings not written");
         return false;
@@ -132,8 +131,9 @@ bool ConsoleSession::startConsole()
     environment.insert("DISPLAY", m_display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("QT_QUICK_BACKEND", "software");
-    environment.insert("LANGUAGE", "en");
-    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("LANGUAGE", m_locale.isEmpty() ? QStringLiteral("en") : m_locale.left(2));
+    environment.insert("LC_ALL",
+                       m_locale.isEmpty() ? QStringLiteral("C.UTF-8") : m_locale + ".UTF-8");
     m_console->setProcessEnvironment(environment);
     m_console->setProcessChannelMode(QProcess::MergedChannels);
     m_console->setStandardOutputFile(m_agent.root() + "/console.out");

@@ -52,6 +52,9 @@ public:
     bool startAgent(const QString &scenario = QStringLiteral("on-line.scn"));
     bool startConsole();
     void stopConsole();
+    // The locale the console starts in next (for example "ja_JP"); English
+    // when empty.
+    void setLocale(const QString &locale) { m_locale = locale; }
 
     // Waits until the agent list shows a row (the local agent's, the only
     // one a stand-alone agent knows).
@@ -120,4 +123,5 @@ private:
     quint16 m_port = 0;
     QString m_error;
     bool m_fullMenu = false;
+    QString m_locale;
 };

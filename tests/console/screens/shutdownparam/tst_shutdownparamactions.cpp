@@ -245,15 +245,18 @@ void tst_ShutdownParamActions::applySendsTheStoredValues()
 void tst_ShutdownParamActions::refusalIsNeverSubmitted_data()
 {
     QTest::addColumn<QString>("refused");
-    QTest::newRow("parameters") << "SET_SHUTDOWN_PARAM";
-    QTest::newRow("backup time") << "SET_MAX_BACKUP_TIME";
-    QTest::newRow("both") << "SET_";
+    QTest::addColumn<int>("sets");
+    // Refused parameters: the backup time is not sent after them.
+    QTest::newRow("parameters") << "SET_SHUTDOWN_PARAM" << 1;
+    QTest::newRow("backup time") << "SET_MAX_BACKUP_TIME" << 2;
+    QTest::newRow("both") << "SET_" << 1;
 }
 
 // One error popup, the agent's values shown again, never "Submitted".
 void tst_ShutdownParamActions::refusalIsNeverSubmitted()
 {
     QFETCH(QString, refused);
+    QFETCH(int, sets);
     agent->setAnswer([refused](const QString &inner) {
         if (inner.startsWith(refused)) {
             const QString name = inner.left(inner.indexOf('('));
@@ -262,7 +265,7 @@ void tst_ShutdownParamActions::refusalIsNeverSubmitted()
         return agentAnswer(inner);
     });
     QVERIFY(!run("ACT_SHUTDOWN_PARAMETER_SETTING_APPLY", EASY, " "));
-    QCOMPARE(agent->takeFrames().size(), 2 + 3);
+    QCOMPARE(agent->takeFrames().size(), sets + 3);
     QCOMPARE(takeTold(), (QStringList{"CMD_ID_CHANGE " + EASY, "CMD_ID_REFLECT " + FULL,
                                       "CMD_ID_ERRORPOPUP 999"}));
 }

@@ -1,0 +1,237 @@
+// The real console on its own X display, logged on to the real agent with the
+// UPS simulator: the shutdown parameter pages show the parameters the agent
+// stores, a submitted change lands in the agent's settings files and is shown
+// again after logging off and on, and a submit the agent refuses changes
+// nothing. What the page shows is read through the desktop's accessibility
+// service; each step leaves a screenshot under artefacts/, both pages in
+// English, Japanese and Chinese.
+
+#include "AccessibleTree.h"
+#include "ConsoleSession.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString CONSOLE = QStringLiteral("Monivo");
+const QString FULL = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING");
+const QString EASY = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY");
+
+template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(stepMs);
+    }
+    return true;
+}
+
+// Points of the page, in main-window coordinates.
+const QPoint WAIT_UP(505, 190);
+const QPoint OUTLET_A_UP(505, 335);
+const QPoint OUTLET_C_UP(505, 360);
+const QPoint SUBMIT(839, 413);
+const QPoint DETAILS(782, 168);
+const QRect CONTENTS(200, 0, 800, 700);
+
+} // namespace
+
+class tst_ShutdownParamScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void showsTheStoredParameters();
+    void submittedDelaysAreStoredAndReadBack();
+    void refusedSubmitChangesNothing();
+    void pagesInEveryLanguage_data();
+    void pagesInEveryLanguage();
+
+private:
+    // The page's number fields in order: power-failure delay, start delay,
+    // script time, OS time, outlets A, C and B, maximum backup time.
+    QStringList fields() { return tree.names(CONSOLE, QStringLiteral("text")); }
+    bool showsFields(const QStringList &expected)
+    {
+        return waitUntil([&] { return fields() == expected; }, 30000);
+    }
+    QString iniValue(const QString &file, const QString &key) const;
+    bool openPage(const QString &screenId);
+    bool waitStill();
+
+    AccessibleTree tree;
+    std::unique_ptr<ConsoleSession> session;
+};
+
+void tst_ShutdownParamScreens::initTestCase()
+{
+    session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    AgentFixture &agent = session->agent();
+    QVERIFY(agent.writeSettings("ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
+                                {{"VERSION", "1.0.0"},
+                                 {"WAIT_TIME", "240"},
+                                 {"SHUTDOWN_DELAY_TIME", "60"},
+                                 {"WAIT_EXTERNAL_CMD_TIME", "120"},
+                                 {"SHUTDOWN_EXE_TIME", "180"}}));
+    QVERIFY(agent.writeSettings("ShutdownUPSParam.ini", "SHUTDOWN_UPS_PARAM",
+                                {{"VERSION", "1.0.0"},
+                                 {"UPS_AUTO_STOP", "1"},
+                                 {"CONCENT_A_OTHER_TIME", "600"},
+                                 {"CONCENT_B_OTHER_TIME", "420"},
+                                 {"CONCENT_C_OTHER_TIME", "0"}}));
+    QVERIFY(tree.start());
+    tree.exportEnvironment();
+    QVERIFY2(session->start(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+}
+
+QString tst_ShutdownParamScreens::iniValue(const QString &file, const QString &key) const
+{
+    QFile ini(session->agent().iniDir() + "/" + file);
+    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    for (const QByteArray &line : ini.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(key + "="))
+            return text.mid(key.size() + 1);
+    }
+    return QString();
+}
+
+bool tst_ShutdownParamScreens::waitStill()
+{
+    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
+    QImage last;
+    return waitUntil(
+        [&] {
+            const QImage now = session->grab().copy(onScreen);
+            const bool still = !now.isNull() && now == last;
+            last = now;
+            return still;
+        },
+        20000, 500);
+}
+
+bool tst_ShutdownParamScreens::openPage(const QString &screenId)
+{
+    return session->openScreen(screenId) && waitStill();
+}
+
+void tst_ShutdownParamScreens::showsTheStoredParameters()
+{
+    QVERIFY2(openPage(FULL), qPrintable(session->lastError()));
+    QVERIFY2(showsFields({"240", "60", "120", "180", "600", "0", "420", "0"}),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    session->screenshot("01_stored_parameters");
+    // The easy page shows the same.
+    QVERIFY(openPage(EASY));
+    QVERIFY(showsFields({"240", "60", "120", "180", "600", "0", "420", "0"}));
+    session->screenshot("02_easy_page_stored_parameters");
+}
+
+void tst_ShutdownParamScreens::submittedDelaysAreStoredAndReadBack()
+{
+    QVERIFY(openPage(FULL));
+    QVERIFY(showsFields({"240", "60", "120", "180", "600", "0", "420", "0"}));
+    // One click each: the delay steps by 60 above 60 s, the outlets by 60.
+    QVERIFY(session->clickMain(WAIT_UP));
+    QVERIFY(session->clickMain(OUTLET_A_UP));
+    QVERIFY(session->clickMain(OUTLET_C_UP));
+    QVERIFY2(showsFields({"300", "60", "120", "180", "660", "60", "420", "0"}),
+             qPrintable(fields().join(' ')));
+    session->screenshot("03_changed");
+    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(
+        waitUntil([&] { return iniValue("ShutdownOSParam.ini", "WAIT_TIME") == "300"; }, 20000));
+    QCOMPARE(iniValue("ShutdownUPSParam.ini", "CONCENT_A_OTHER_TIME"), QStringLiteral("660"));
+    QCOMPARE(iniValue("ShutdownUPSParam.ini", "CONCENT_C_OTHER_TIME"), QStringLiteral("60"));
+    QCOMPARE(iniValue("ShutdownUPSParam.ini", "CONCENT_B_OTHER_TIME"), QStringLiteral("420"));
+    QCOMPARE(iniValue("ShutdownOSParam.ini", "SHUTDOWN_DELAY_TIME"), QStringLiteral("60"));
+    waitStill();
+    session->screenshot("04_submitted");
+
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    QVERIFY(openPage(FULL));
+    QVERIFY2(showsFields({"300", "60", "120", "180", "660", "60", "420", "0"}),
+             qPrintable(fields().join(' ')));
+    session->screenshot("05_read_back_after_logon");
+}
+
+// The agent cannot store the change (its settings file is in the way): the
+// error popup shows, and the page and the files keep the agent's values.
+void tst_ShutdownParamScreens::refusedSubmitChangesNothing()
+{
+    QVERIFY(openPage(FULL));
+    QVERIFY(showsFields({"300", "60", "120", "180", "660", "60", "420", "0"}));
+    const QString osFile = session->agent().iniDir() + "/ShutdownOSParam.ini";
+    QVERIFY(QFile::rename(osFile, osFile + ".kept"));
+    QVERIFY(QDir().mkpath(osFile + "/in-the-way"));
+
+    QVERIFY(session->clickMain(WAIT_UP));
+    QVERIFY(session->clickMain(OUTLET_A_UP));
+    QVERIFY(showsFields({"360", "60", "120", "180", "720", "60", "420", "0"}));
+    QVERIFY(session->clickMain(SUBMIT));
+    QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
+    session->screenshot("06_refused_error_popup");
+    QVERIFY(session->closeMessageBox());
+
+    QVERIFY(QDir(osFile).removeRecursively());
+    QVERIFY(QFile::rename(osFile + ".kept", osFile));
+    // Shown again as the agent holds them; nothing was written.
+    QVERIFY2(showsFields({"300", "60", "120", "180", "660", "60", "420", "0"}),
+             qPrintable(fields().join(' ')));
+    QCOMPARE(iniValue("ShutdownOSParam.ini", "WAIT_TIME"), QStringLiteral("300"));
+    QCOMPARE(iniValue("ShutdownUPSParam.ini", "CONCENT_A_OTHER_TIME"), QStringLiteral("660"));
+    // The agent still holds them: a fresh reading shows the same.
+    QVERIFY(openPage(EASY));
+    QVERIFY(showsFields({"300", "60", "120", "180", "660", "60", "420", "0"}));
+}
+
+void tst_ShutdownParamScreens::pagesInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("English") << ""
+                             << "en";
+    QTest::newRow("Japanese") << "ja_JP"
+                              << "ja";
+    QTest::newRow("Chinese") << "zh_CN"
+                             << "zh";
+}
+
+void tst_ShutdownParamScreens::pagesInEveryLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, tag);
+    if (!locale.isEmpty()) {
+        session->stopConsole();
+        session->setLocale(locale);
+        QVERIFY2(session->startConsole(), qPrintable(session->lastError()));
+        QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    }
+    QVERIFY(openPage(FULL));
+    session->screenshot("10_full_page_" + tag);
+    QVERIFY(session->clickMain(DETAILS));
+    auto listShown = [&] {
+        for (const ConsoleSession::Window &window : session->visibleWindows()) {
+            if (window.geometry.size() == QSize(400, 300))
+                return window;
+        }
+        return ConsoleSession::Window();
+    };
+    QVERIFY(waitUntil([&] { return !listShown().id.isEmpty(); }, 20000));
+    QVERIFY(waitStill());
+    session->screenshot("11_script_list_" + tag);
+    // "Close", at the dialog's bottom right.
+    QVERIFY(session->click(listShown().geometry.topLeft() + QPoint(350, 277)));
+    QVERIFY(waitUntil([&] { return listShown().id.isEmpty(); }, 20000));
+    QVERIFY(openPage(EASY));
+    session->screenshot("12_easy_page_" + tag);
+}
+
+QTEST_MAIN(tst_ShutdownParamScreens)
+#include "tst_shutdownparamscreens.moc"
