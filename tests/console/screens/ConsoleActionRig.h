@@ -9,6 +9,7 @@
 #include "AbstractViewFactory.h"
 #include "AbstractViewObject.h"
 #include "AppActionFactory.h"
+#include "AppController.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
 #include "ConsoleTransfer.h"
@@ -27,6 +28,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace consolerig {
 
@@ -233,6 +235,54 @@ private:
     int upsCount = 1;
     QStringList sent;
     QList<QStringList> frames;
+};
+
+// The console's controller, data-class table and logon adapter connected to
+// a ConvertingAgent, for a test class to derive from.
+class ActionBench
+{
+protected:
+    // False when the agent or the connection did not come up.
+    bool openBench()
+    {
+        agent = std::make_unique<ConvertingAgent>();
+        if (!agent->listen())
+            return false;
+        table = std::make_unique<DataClassController>();
+        table->init();
+        logon = std::make_unique<ExternalCommClientAdpter>();
+        search = std::make_unique<ExternalCommClientAdpter>();
+        if (logon->connectToServer(QString(), 0, SERVER, 20000) != 0)
+            return false;
+        views = new RecordingViewFactory;
+        controller = std::make_unique<AppController>(
+            views, new TestRegistry(table.get(), logon.get(), search.get()));
+        return true;
+    }
+    // What the main view was told since the last call.
+    QStringList takeTold()
+    {
+        const QStringList out = views->told;
+        views->told.clear();
+        return out;
+    }
+    void closeBench()
+    {
+        controller.reset();
+        if (logon)
+            logon->disconnectFromServer();
+        logon.reset();
+        search.reset();
+        table.reset();
+        agent.reset();
+    }
+
+    std::unique_ptr<ConvertingAgent> agent;
+    std::unique_ptr<DataClassController> table;
+    std::unique_ptr<ExternalCommClientAdpter> logon;
+    std::unique_ptr<ExternalCommClientAdpter> search;
+    std::unique_ptr<AppController> controller;
+    RecordingViewFactory *views = nullptr;
 };
 
 } // namespace consolerig

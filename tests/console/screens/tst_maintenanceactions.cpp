@@ -80,7 +80,7 @@ QString standardAnswer(const QString &inner)
 
 } // namespace
 
-class tst_MaintenanceActions : public QObject
+class tst_MaintenanceActions : public QObject, private ActionBench
 {
     Q_OBJECT
 private slots:
@@ -116,20 +116,8 @@ private:
              QLatin1String eventId = EVT_ID_RUN);
     CommandClass *command(const char *entry, const char *name);
     QStringList told() const { return views->told; }
-    QStringList takeTold()
-    {
-        const QStringList out = views->told;
-        views->told.clear();
-        return out;
-    }
 
     QTemporaryDir root{QStringLiteral("/tmp/vm-XXXXXX")};
-    std::unique_ptr<ConvertingAgent> agent;
-    std::unique_ptr<DataClassController> table;
-    std::unique_ptr<ExternalCommClientAdpter> logon;
-    std::unique_ptr<ExternalCommClientAdpter> search;
-    std::unique_ptr<AppController> controller;
-    RecordingViewFactory *views = nullptr;
 };
 
 void tst_MaintenanceActions::initTestCase()
@@ -141,27 +129,13 @@ void tst_MaintenanceActions::initTestCase()
 
 void tst_MaintenanceActions::init()
 {
-    agent = std::make_unique<ConvertingAgent>();
-    QVERIFY(agent->listen());
+    QVERIFY(openBench());
     agent->setAnswer(standardAnswer);
-    table = std::make_unique<DataClassController>();
-    table->init();
-    logon = std::make_unique<ExternalCommClientAdpter>();
-    search = std::make_unique<ExternalCommClientAdpter>();
-    QCOMPARE(logon->connectToServer(QString(), 0, SERVER, 20000), 0);
-    views = new RecordingViewFactory;
-    controller = std::make_unique<AppController>(
-        views, new TestRegistry(table.get(), logon.get(), search.get()));
 }
 
 void tst_MaintenanceActions::cleanup()
 {
-    controller.reset();
-    logon->disconnectFromServer();
-    logon.reset();
-    search.reset();
-    table.reset();
-    agent.reset();
+    closeBench();
 }
 
 bool tst_MaintenanceActions::run(const char *action, const QString &data, QLatin1String eventId)

@@ -56,7 +56,7 @@ QList<QStringList> displayFrames(int set, const QString &ups)
 
 } // namespace
 
-class tst_ShutdownParamActions : public QObject
+class tst_ShutdownParamActions : public QObject, private ActionBench
 {
     Q_OBJECT
 private slots:
@@ -89,20 +89,8 @@ private:
             std::sort(frame.begin(), frame.end());
         return out;
     }
-    QStringList takeTold()
-    {
-        const QStringList out = views->told;
-        views->told.clear();
-        return out;
-    }
 
     QTemporaryDir root{QStringLiteral("/tmp/vs-XXXXXX")};
-    std::unique_ptr<ConvertingAgent> agent;
-    std::unique_ptr<DataClassController> table;
-    std::unique_ptr<ExternalCommClientAdpter> logon;
-    std::unique_ptr<ExternalCommClientAdpter> search;
-    std::unique_ptr<AppController> controller;
-    RecordingViewFactory *views = nullptr;
 };
 
 void tst_ShutdownParamActions::initTestCase()
@@ -114,28 +102,14 @@ void tst_ShutdownParamActions::initTestCase()
 
 void tst_ShutdownParamActions::init()
 {
-    agent = std::make_unique<ConvertingAgent>();
-    QVERIFY(agent->listen());
+    QVERIFY(openBench());
     agent->setAnswer(agentAnswer);
-    table = std::make_unique<DataClassController>();
-    table->init();
     table->setDataClassVar("ITEM_LOCAL_SELECT_UPS_NUM", "ups1");
-    logon = std::make_unique<ExternalCommClientAdpter>();
-    search = std::make_unique<ExternalCommClientAdpter>();
-    QCOMPARE(logon->connectToServer(QString(), 0, SERVER, 20000), 0);
-    views = new RecordingViewFactory;
-    controller = std::make_unique<AppController>(
-        views, new TestRegistry(table.get(), logon.get(), search.get()));
 }
 
 void tst_ShutdownParamActions::cleanup()
 {
-    controller.reset();
-    logon->disconnectFromServer();
-    logon.reset();
-    search.reset();
-    table.reset();
-    agent.reset();
+    closeBench();
 }
 
 bool tst_ShutdownParamActions::run(const char *action, const QString &screen, const QString &data)
