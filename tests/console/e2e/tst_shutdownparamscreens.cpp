@@ -58,6 +58,19 @@ private:
     {
         return waitUntil([&] { return fields() == expected; }, 30000);
     }
+    // The notice box ("Submitted") is drawn in its own colour; its text is
+    // no accessible object.
+    bool toastShown()
+    {
+        const QImage screen = session->grab().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < screen.height(); y += 2) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+            for (int x = 0; x < screen.width(); x += 2)
+                count += qRgb(0xC2, 0xD4, 0xF4) == (line[x] | 0xff000000u);
+        }
+        return count > 2000;
+    }
     QString iniValue(const QString &file, const QString &key) const;
     bool openPage(const QString &screenId);
     bool waitStill();
@@ -144,6 +157,7 @@ void tst_ShutdownParamScreens::submittedDelaysAreStoredAndReadBack()
              qPrintable(fields().join(' ')));
     session->screenshot("03_changed");
     QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(waitUntil([&] { return toastShown(); }, 20000));
     QVERIFY(
         waitUntil([&] { return iniValue("ShutdownOSParam.ini", "WAIT_TIME") == "300"; }, 20000));
     QCOMPARE(iniValue("ShutdownUPSParam.ini", "CONCENT_A_OTHER_TIME"), QStringLiteral("660"));
@@ -177,6 +191,7 @@ void tst_ShutdownParamScreens::refusedSubmitChangesNothing()
     QVERIFY(session->clickMain(SUBMIT));
     QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
     session->screenshot("06_refused_error_popup");
+    QVERIFY(!toastShown());
     QVERIFY(session->closeMessageBox());
 
     QVERIFY(QDir(osFile).removeRecursively());
