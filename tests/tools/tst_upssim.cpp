@@ -2,6 +2,8 @@
 #include "UpsSimulator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +40,8 @@ private slots:
     void orders_data();
     void orders();
     void settingsAndFixedReplies();
+    void statementsWhileRunning();
+    void statementsFromStandardInput();
 };
 
 void TestUpsSim::shippedScenariosLoad()
@@ -173,6 +177,65 @@ void TestUpsSim::settingsAndFixedReplies()
     QCOMPARE(*ups.answer("XX", 0), std::string("A\rB"));
     QCOMPARE(*ups.answer("WHAT", 0), std::string("NAK"));
     QVERIFY(!ups.answer("Q1", 5));
+}
+
+void TestUpsSim::statementsWhileRunning()
+{
+    Scenario::Event event;
+    QVERIFY(!Scenario::parseEvent("mains off", event));
+    QVERIFY(!Scenario::parseEvent("at soon mains off", event));
+    QVERIFY(!Scenario::parseEvent("at 1 mains maybe", event));
+
+    // Timed from the moment they arrive, and played in time order with the
+    // scenario's own events.
+    UpsSimulator ups(parse("at 20 mains on\n"));
+    ups.advance(5);
+    QVERIFY(Scenario::parseEvent("at 30 end", event));
+    ups.schedule(event, 6);
+    QVERIFY(Scenario::parseEvent("  at 0 mains off", event));
+    ups.schedule(event, 7);
+    ups.advance(7);
+    QCOMPARE(ups.answer("Q1", 7)->substr(1, 5), std::string("000.0"));
+    ups.advance(35.9);
+    QVERIFY(!ups.ended());
+    ups.advance(36);
+    QVERIFY(ups.ended());
+    const std::vector<std::string> expected = {"MAINS OFF", "MAINS ON"};
+    QCOMPARE(ups.takeReports(), expected);
+}
+
+void TestUpsSim::statementsFromStandardInput()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.scn");
+    std::ofstream(path.toStdString()) << "model STDIN-1\n";
+    QProcess ups;
+    ups.start(UPSSIM_PROGRAM, {"--stdin", path});
+    QVERIFY(ups.waitForStarted());
+    QByteArray out;
+    auto readUntil = [&](const QByteArray &text) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains(text) && waited.elapsed() < 10000) {
+            ups.waitForReadyRead(200);
+            out += ups.readAllStandardOutput();
+        }
+        return out.contains(text);
+    };
+    QVERIFY(readUntil("/dev/"));
+    ups.write("what now\nat 0 mains ");
+    QTest::qWait(300);
+    out += ups.readAllStandardOutput();
+    QVERIFY(!out.contains("MAINS OFF"));
+    // The rest of the line; its end of input leaves the UPS running.
+    ups.write("off\n");
+    ups.closeWriteChannel();
+    QVERIFY2(readUntil("MAINS OFF"), out.constData());
+    QVERIFY(ups.readAllStandardError().contains("cannot read \"what now\""));
+    QVERIFY(!ups.waitForFinished(300));
+    ups.terminate();
+    QVERIFY(ups.waitForFinished(5000));
+    QCOMPARE(ups.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestUpsSim)

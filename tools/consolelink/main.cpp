@@ -137,9 +137,13 @@ int main(int argc, char **argv)
             linkOpen = false;
             break;
         }
+        // Voltages come in tenths of a volt, as the console's top page reads them.
+        const auto volts = [&](const QString &name) {
+            return QString::number(item(reply, "GET_UPS_STATUS", name).toDouble() / 10, 'f', 1);
+        };
         const QString line = QStringLiteral("input %1 V, output %2 V, battery %3 %")
-                                 .arg(item(reply, "GET_UPS_STATUS", "ITEM_UPS_INPUT_VOLTAGE"),
-                                      item(reply, "GET_UPS_STATUS", "ITEM_UPS_OUTPUT_VOLUTAGE"),
+                                 .arg(volts("ITEM_UPS_INPUT_VOLTAGE"),
+                                      volts("ITEM_UPS_OUTPUT_VOLUTAGE"),
                                       item(reply, "GET_UPS_STATUS", "ITEM_UPS_BATTERY_CAPACITY"));
         if (line != last)
             std::printf("console: UPS status %s\n", qPrintable(line));

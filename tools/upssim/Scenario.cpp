@@ -40,6 +40,30 @@ std::string unescape(const std::string &text)
 }
 } // namespace
 
+bool Scenario::parseEvent(const std::string &statement, Event &event)
+{
+    std::istringstream words(trim(statement));
+    std::string at, when, what, value;
+    words >> at >> when >> what >> value;
+    if (at != "at" || !number(when, event.at))
+        return false;
+    if (what == "mains" && value == "off")
+        event.action = Action::MainsOff;
+    else if (what == "mains" && value == "on")
+        event.action = Action::MainsOn;
+    else if (what == "fault" && !value.empty())
+        event.action = Action::Fault, event.value = value;
+    else if (what == "silent" && value == "on")
+        event.action = Action::SilentOn;
+    else if (what == "silent" && value == "off")
+        event.action = Action::SilentOff;
+    else if (what == "end" && value.empty())
+        event.action = Action::End;
+    else
+        return false;
+    return true;
+}
+
 bool Scenario::load(const std::string &path, Scenario &scenario, std::string &error)
 {
     std::ifstream in(path);
@@ -69,24 +93,8 @@ bool Scenario::load(const std::string &path, Scenario &scenario, std::string &er
             words >> scenario.model;
             good = !scenario.model.empty();
         } else if (word == "at") {
-            std::string when, what, value;
-            words >> when >> what >> value;
             Event event;
-            good = number(when, event.at);
-            if (what == "mains" && value == "off")
-                event.action = Action::MainsOff;
-            else if (what == "mains" && value == "on")
-                event.action = Action::MainsOn;
-            else if (what == "fault" && !value.empty())
-                event.action = Action::Fault, event.value = value;
-            else if (what == "silent" && value == "on")
-                event.action = Action::SilentOn;
-            else if (what == "silent" && value == "off")
-                event.action = Action::SilentOff;
-            else if (what == "end" && value.empty())
-                event.action = Action::End;
-            else
-                good = false;
+            good = parseEvent(text, event);
             if (good)
                 scenario.events.push_back(event);
         } else {

@@ -34,4 +34,6 @@ struct Scenario
 
     // Reads a scenario; on failure error names the line.
     static bool load(const std::string &path, Scenario &scenario, std::string &error);
+    // Reads one "at T ..." statement.
+    static bool parseEvent(const std::string &statement, Event &event);
 };

@@ -147,6 +147,17 @@ void UpsSimulator::runBattery(double until)
     }
 }
 
+void UpsSimulator::schedule(Scenario::Event event, double now)
+{
+    event.at += std::max(now, m_now);
+    std::vector<Scenario::Event> &events = m_scenario.events;
+    // After the played ones and after any already due at the same time.
+    const auto at = std::upper_bound(
+        events.begin() + static_cast<std::ptrdiff_t>(m_nextEvent), events.end(), event,
+        [](const Scenario::Event &a, const Scenario::Event &b) { return a.at < b.at; });
+    events.insert(at, event);
+}
+
 void UpsSimulator::advance(double now)
 {
     if (now < m_now)

@@ -17,6 +17,9 @@ public:
 
     // Moves the simulation to now (seconds from the start; never backwards).
     void advance(double now);
+    // Adds an event event.at seconds after now, for statements that arrive
+    // while the simulation runs.
+    void schedule(Scenario::Event event, double now);
     // The reply line (without CR) to a command; nothing while the UPS is silent.
     std::optional<std::string> answer(const std::string &command, double now);
     // Report lines produced since the last call, for standard output.

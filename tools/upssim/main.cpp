@@ -1,10 +1,12 @@
-// upssim [--times] SCENARIO-FILE
+// upssim [--times] [--stdin] SCENARIO-FILE
 //
 // A simulated UPS on the master side of a pseudo-terminal. The first line on
 // standard output is the path of the slave side, which a serial transport opens
 // like a serial port. Further lines report what the UPS does (see README.md);
 // with --times each starts with its wall-clock time and every command received
-// is reported too. Ends on SIGTERM or SIGINT, or at the scenario's "end".
+// is reported too. With --stdin, "at" statements read from standard input are
+// played too, timed from when they arrive. Ends on SIGTERM or SIGINT, or at the
+// scenario's "end".
 
 #include "Scenario.h"
 #include "UpsSimulator.h"
@@ -15,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -59,18 +62,50 @@ bool writeAll(int fd, const std::string &bytes)
     }
     return true;
 }
+
+// Plays the complete "at" lines of what arrived on standard input; false
+// once it has ended.
+bool readStatements(int fd, std::string &pending, UpsSimulator &ups, double now)
+{
+    char buffer[256];
+    const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+    if (n < 0)
+        return errno == EINTR || errno == EAGAIN;
+    if (n == 0)
+        return false;
+    pending.append(buffer, static_cast<size_t>(n));
+    for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        Scenario::Event event;
+        if (Scenario::parseEvent(line, event))
+            ups.schedule(event, now);
+        else if (line.find_first_not_of(" \t\r") != std::string::npos)
+            std::fprintf(stderr, "upssim: standard input: cannot read \"%s\"\n", line.c_str());
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    s_times = argc == 3 && std::strcmp(argv[1], "--times") == 0;
-    if (argc != 2 && !s_times) {
-        std::fprintf(stderr, "usage: upssim [--times] SCENARIO-FILE\n");
+    bool fromStdin = false;
+    int arg = 1;
+    for (; arg < argc - 1; ++arg) {
+        if (std::strcmp(argv[arg], "--times") == 0)
+            s_times = true;
+        else if (std::strcmp(argv[arg], "--stdin") == 0)
+            fromStdin = true;
+        else
+            break;
+    }
+    if (arg != argc - 1 || argv[arg][0] == '-') {
+        std::fprintf(stderr, "usage: upssim [--times] [--stdin] SCENARIO-FILE\n");
         return 2;
     }
     Scenario scenario;
     std::string error;
-    if (!Scenario::load(argv[argc - 1], scenario, error)) {
+    if (!Scenario::load(argv[arg], scenario, error)) {
         std::fprintf(stderr, "upssim: %s\n", error.c_str());
         return 2;
     }
@@ -102,9 +137,13 @@ int main(int argc, char **argv)
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     std::string pending;
+    std::string statements;
     while (!s_stop && !ups.ended()) {
-        struct pollfd p = {master, POLLIN, 0};
-        const int ready = ::poll(&p, 1, 50);
+        struct pollfd polled[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        const int ready = ::poll(polled, fromStdin ? 2 : 1, 50);
+        if (ready > 0 && (polled[1].revents & (POLLIN | POLLHUP)))
+            fromStdin = readStatements(STDIN_FILENO, statements, ups, seconds());
+        const struct pollfd &p = polled[0];
         if (ready > 0 && (p.revents & POLLIN)) {
             char buffer[256];
             const ssize_t n = ::read(master, buffer, sizeof(buffer));
