@@ -141,10 +141,10 @@ int main(int argc, char **argv)
         const auto volts = [&](const QString &name) {
             return QString::number(item(reply, "GET_UPS_STATUS", name).toDouble() / 10, 'f', 1);
         };
-        const QString line = QStringLiteral("input %1 V, output %2 V, battery %3 %")
-                                 .arg(volts("ITEM_UPS_INPUT_VOLTAGE"),
-                                      volts("ITEM_UPS_OUTPUT_VOLUTAGE"),
-                                      item(reply, "GET_UPS_STATUS", "ITEM_UPS_BATTERY_CAPACITY"));
+        const QString line =
+            QStringLiteral("input %1 V, output %2 V, battery %3 %")
+                .arg(volts("ITEM_UPS_INPUT_VOLTAGE"), volts("ITEM_UPS_OUTPUT_VOLUTAGE"),
+                     item(reply, "GET_UPS_STATUS", "ITEM_UPS_BATTERY_CAPACITY"));
         if (line != last)
             std::printf("console: UPS status %s\n", qPrintable(line));
         std::fflush(stdout);

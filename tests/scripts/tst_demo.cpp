@@ -1,0 +1,301 @@
+// scripts/demo as a user runs it, on the built tree, while every core is kept
+// busy: each run must show every step done and leave no process and no data
+// root behind, also when it is interrupted during the power failure.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Spins one thread per core (or $VYX_DEMO_TEST_BURNERS) until destroyed.
+class CpuBurners
+{
+public:
+    CpuBurners()
+    {
+        bool set = false;
+        int count = qEnvironmentVariableIntValue("VYX_DEMO_TEST_BURNERS", &set);
+        if (!set)
+            count = QThread::idealThreadCount();
+        for (int i = 0; i < count; ++i)
+            threads.emplace_back([this] {
+                volatile unsigned long spins = 0;
+                while (!stop.load(std::memory_order_relaxed))
+                    spins = spins + 1;
+            });
+    }
+    ~CpuBurners()
+    {
+        stop = true;
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+    int count() const { return int(threads.size()); }
+
+private:
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+};
+
+// The demo in a process group of its own, as a shell starts a job.
+class GroupLeaderProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::setpgid(0, 0); }
+};
+
+// A process by its id and start time, so a reused id is not taken for it.
+struct Seen
+{
+    qint64 pid;
+    QByteArray started;
+};
+
+QByteArray startTime(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which may hold blanks; the start
+    // time is field 22 of the line, the 20th after the name.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? fields.at(19) : QByteArray();
+}
+
+bool alive(const Seen &process)
+{
+    const QByteArray now = startTime(process.pid);
+    return !now.isEmpty() && now == process.started;
+}
+
+QStringList run(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(10000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Every process below pid now, one level at a time with pgrep -P.
+QList<qint64> descendants(qint64 pid)
+{
+    QList<qint64> all;
+    QStringList level{QString::number(pid)};
+    while (!level.isEmpty()) {
+        level = run(QStringLiteral("pgrep"), {"-P", level.join(',')});
+        for (const QString &child : level)
+            all.append(child.toLongLong());
+    }
+    return all;
+}
+
+// Processes whose environment names the data root, wherever they went.
+QList<qint64> processesOfRoot(const QString &root)
+{
+    QList<qint64> found;
+    const QByteArray needle = "VYX_ROOT=" + root.toLocal8Bit() + '\0';
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (number && environment.open(QIODevice::ReadOnly) &&
+            (environment.readAll() + '\0').contains(needle))
+            found.append(pid);
+    }
+    return found;
+}
+
+struct DemoRun
+{
+    QByteArray output;
+    int exitCode = -1;
+    QString root;
+    QString leftovers; // what the run left behind, empty when nothing
+};
+
+// Runs the demo; interrupt, when given, is sent once the output shows the
+// power failure (to the group for SIGINT, as Ctrl-C does; to the demo
+// alone for SIGTERM, as kill does).
+DemoRun runDemo(const QString &shots, int interrupt = 0)
+{
+    DemoRun result;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The demo's own display and its data root under /tmp; the run's
+    // programs pick their platform themselves.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("TMPDIR"));
+    environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(BUILD_DIR));
+    environment.insert(QStringLiteral("VYX_DEMO_SHOTS"), shots);
+    GroupLeaderProcess demo;
+    demo.setProcessEnvironment(environment);
+    demo.setProcessChannelMode(QProcess::MergedChannels);
+    demo.start(QStringLiteral(DEMO_SCRIPT), {QStringLiteral("--no-build")});
+    if (!demo.waitForStarted(10000)) {
+        result.leftovers = QStringLiteral("the demo did not start");
+        return result;
+    }
+    const qint64 group = demo.processId();
+    QList<Seen> seen;
+    QSet<qint64> known;
+    bool interrupted = false;
+    bool rootSeen = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (demo.state() != QProcess::NotRunning && elapsed.elapsed() < 300000) {
+        demo.waitForReadyRead(250);
+        result.output += demo.readAll();
+        for (qint64 pid : descendants(group)) {
+            const QByteArray started = startTime(pid);
+            if (!started.isEmpty() && !known.contains(pid)) {
+                known.insert(pid);
+                seen.append({pid, started});
+            }
+        }
+        const int rootAt = result.output.indexOf("data root ");
+        if (result.root.isEmpty() && rootAt >= 0 && result.output.indexOf('\n', rootAt) > 0) {
+            const int end = result.output.indexOf('\n', rootAt);
+            result.root = QString::fromLocal8Bit(result.output.mid(rootAt + 10, end - rootAt - 10));
+        }
+        rootSeen = rootSeen || (!result.root.isEmpty() && QFileInfo(result.root).isDir());
+        if (interrupt != 0 && !interrupted && result.output.contains("event 2001")) {
+            ::kill(interrupt == SIGINT ? pid_t(-group) : pid_t(group), interrupt);
+            interrupted = true;
+        }
+    }
+    if (demo.state() != QProcess::NotRunning) {
+        ::kill(pid_t(-group), SIGKILL);
+        demo.waitForFinished(5000);
+        result.leftovers += QStringLiteral("the demo did not end within 300 s; ");
+    }
+    result.output += demo.readAll();
+    result.exitCode = demo.exitStatus() == QProcess::NormalExit ? demo.exitCode() : -1;
+
+    for (const Seen &process : seen) {
+        if (alive(process))
+            result.leftovers +=
+                QStringLiteral("process %1 (%2) still runs; ")
+                    .arg(process.pid)
+                    .arg(run("ps", {"-o", "args=", "-p", QString::number(process.pid)}).join(' '));
+    }
+    const QStringList inGroup = run(QStringLiteral("pgrep"), {"-g", QString::number(group)});
+    if (!inGroup.isEmpty())
+        result.leftovers += QStringLiteral("its process group has %1; ").arg(inGroup.join(' '));
+    if (!result.root.isEmpty()) {
+        const QList<qint64> ofRoot = processesOfRoot(result.root);
+        if (!ofRoot.isEmpty())
+            result.leftovers +=
+                QStringLiteral("%1 processes work in its data root; ").arg(ofRoot.size());
+    }
+    if (!result.root.isEmpty() && QFileInfo::exists(result.root))
+        result.leftovers += QStringLiteral("its data root %1 is still there; ").arg(result.root);
+    if (!rootSeen || seen.size() < 6)
+        result.leftovers +=
+            QStringLiteral("the run was not watched (%1 processes seen); ").arg(seen.size());
+    // What remains is the test's to stop, so the next run starts clean.
+    for (const Seen &process : seen)
+        if (alive(process))
+            ::kill(pid_t(process.pid), SIGKILL);
+    return result;
+}
+
+} // namespace
+
+class TestDemo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void completeRunsOnABusyMachine_data();
+    void completeRunsOnABusyMachine();
+    void interruptedDuringThePowerFailure_data();
+    void interruptedDuringThePowerFailure();
+
+private:
+    std::unique_ptr<CpuBurners> burners;
+};
+
+void TestDemo::initTestCase()
+{
+    burners = std::make_unique<CpuBurners>();
+    qInfo("%d CPU burners running", burners->count());
+}
+
+void TestDemo::cleanupTestCase()
+{
+    burners.reset();
+}
+
+void TestDemo::completeRunsOnABusyMachine_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::newRow("first") << 1;
+    QTest::newRow("second") << 2;
+    QTest::newRow("third") << 3;
+}
+
+void TestDemo::completeRunsOnABusyMachine()
+{
+    QFETCH(int, run);
+    const QString shots = QStringLiteral(ARTEFACTS_DIR "/run%1").arg(run);
+    QDir(shots).removeRecursively();
+    const DemoRun demo = runDemo(shots);
+    const QString output = QString::fromLocal8Bit(demo.output);
+    QVERIFY2(demo.leftovers.isEmpty(), qPrintable(demo.leftovers + "\n" + output));
+    QVERIFY2(demo.exitCode == 0, qPrintable(output));
+    for (const char *line :
+         {"MONIVO logged on to the agent as Admin", "TRAY   countdown window saved as",
+          "MONIVO console saved as", "console-link client: read the UPS status",
+          "console Monivo: logged on; during the power failure: ", "OS shutdown: shutdown -h now",
+          "output turned off"})
+        QVERIFY2(output.contains(QLatin1String(line)), line);
+    // Side by side on the demo's display: the console and the countdown.
+    for (const char *name : {"tray-countdown.png", "console-powerfail.png"}) {
+        const QImage shot(shots + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY2(shot.width() >= 1500 && shot.height() >= 730, name);
+    }
+    // The power failure follows the logon, and every line has its own time.
+    QVERIFY(output.indexOf("MONIVO logged on") < output.indexOf("UPS    MAINS OFF"));
+    QVERIFY(!output.contains("not saved") && !output.contains("not shown"));
+}
+
+void TestDemo::interruptedDuringThePowerFailure_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("Ctrl-C") << int(SIGINT) << 130;
+    QTest::newRow("kill") << int(SIGTERM) << 143;
+}
+
+void TestDemo::interruptedDuringThePowerFailure()
+{
+    QFETCH(int, signal);
+    QFETCH(int, exitCode);
+    const DemoRun demo = runDemo(QStringLiteral(ARTEFACTS_DIR "/interrupted"), signal);
+    const QString output = QString::fromLocal8Bit(demo.output);
+    QVERIFY2(demo.leftovers.isEmpty(), qPrintable(demo.leftovers + "\n" + output));
+    QVERIFY2(output.contains("event 2001") && !output.contains("Summary"), qPrintable(output));
+    QCOMPARE(demo.exitCode, exitCode);
+}
+
+QTEST_GUILESS_MAIN(TestDemo)
+#include "tst_demo.moc"
