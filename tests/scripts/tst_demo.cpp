@@ -186,6 +186,7 @@ DemoRun runDemo(const QString &shots, int interrupt = 0)
         result.leftovers += QStringLiteral("the demo did not end within 300 s; ");
     }
     result.output += demo.readAll();
+    qInfo("the demo ran %.1f s", elapsed.elapsed() / 1000.0);
     result.exitCode = demo.exitStatus() == QProcess::NormalExit ? demo.exitCode() : -1;
 
     for (const Seen &process : seen) {
