@@ -43,9 +43,13 @@ FifoFrameReader::Frame FifoFrameReader::take(const char *bytes, std::size_t size
     const uint32_t type = headerValue(piece, 1);
     const uint32_t first = headerValue(piece, 2);
     const uint32_t second = headerValue(piece, 3);
-    reset();
-    if (magic != kMagic)
+    if (magic != kMagic || type < FrameOpen || type > FrameCustom) {
+        // Not a header here: look for one a byte further on.
+        piece.erase(piece.begin());
+        ++skipped;
         return frame;
+    }
+    reset();
     switch (type) {
     case FrameOpen:
         frame.kind = Frame::Open;
@@ -70,10 +74,15 @@ FifoFrameReader::Frame FifoFrameReader::take(const char *bytes, std::size_t size
         frame.first = first;
         frame.second = second;
         break;
-    default:
-        break;
     }
     return frame;
+}
+
+std::size_t FifoFrameReader::takeSkipped()
+{
+    const std::size_t taken = skipped;
+    skipped = 0;
+    return taken;
 }
 
 } // namespace Fifo

@@ -10,7 +10,9 @@ namespace Fifo {
 //
 // Frame: a 16-byte header of four native-order 32-bit values (magic 0x88A,
 // type, two values); a data frame is followed by as many bytes as its first
-// value says. A header without the magic, or of an unknown type, is skipped.
+// value says. After a header without the magic, or of an unknown type (a
+// peer's garbage, or bytes lost in between), the reader moves on one byte at
+// a time until the next valid header, so the frames after it still arrive.
 class FifoFrameReader
 {
 public:
@@ -56,11 +58,16 @@ public:
     // Forgets a partly collected frame.
     void reset();
 
+    // Bytes passed over while looking for a valid header, since the reader
+    // was made or last asked.
+    std::size_t takeSkipped();
+
 private:
     std::vector<char> piece;
     std::size_t expected = kHeaderSize;
     bool inData = false;
     uint32_t dataId = 0;
+    std::size_t skipped = 0;
 };
 
 } // namespace Fifo

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,20 +78,35 @@ bool NamedFifo::makePipeFile(const std::string &path, mode_t mode)
     return ::mkfifo(path.c_str(), mode) == 0 && ::chmod(path.c_str(), mode) == 0;
 }
 
+NamedFifo::Failure NamedFifo::lastFailure() const
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return failure;
+}
+
+void NamedFifo::fail(const std::string &path, int error)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    failure = {path, error};
+}
+
 bool NamedFifo::Init(const std::string &first, const std::string &second, bool create, mode_t mode)
 {
     readPath.clear();
     writePath.clear();
+    fail(std::string(), 0);
+    auto take = [this](const std::string &path, bool made, std::string &into) {
+        if (made)
+            into = path;
+        else if (failure.path.empty())
+            fail(path, errno);
+    };
     if (create) {
-        if (!first.empty() && makePipeFile(first, mode))
-            readPath = first;
-        if (!second.empty() && makePipeFile(second, mode))
-            writePath = second;
+        take(first, !first.empty() && makePipeFile(first, mode), readPath);
+        take(second, !second.empty() && makePipeFile(second, mode), writePath);
     } else {
-        if (isFileExists(second))
-            readPath = second;
-        if (isFileExists(first))
-            writePath = first;
+        take(second, isFileExists(second), readPath);
+        take(first, isFileExists(first), writePath);
     }
     creator = create;
     pipeMode = mode;
@@ -198,15 +214,25 @@ bool NamedFifo::writeAll(const char *data, std::size_t size, int64_t deadlineMs)
 bool NamedFifo::openFDs()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    bool ok = openHolder();
+    fail(std::string(), 0);
+    // A peer takes its writer first: the lock on it decides whether this
+    // peer may use the pair at all, before it opens anything else.
+    bool ok = creator || openWriter();
+    if (ok) {
+        ok = openHolder();
+        if (!ok)
+            fail(readPath, errno);
+    }
     if (ok) {
         // The holder is a writer of our own, so this open does not wait for
         // a peer and the reader sees no end-of-file while none is there.
         readerFd = ::open(readPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ok = readerFd >= 0;
+        if (!ok)
+            fail(readPath, errno);
     }
     if (ok && !creator)
-        ok = openWriter();
+        ok = sendFrame(FrameOpen, 0, 0, nullptr, 0);
     if (!ok)
         closeFds();
     return ok;
@@ -255,11 +281,22 @@ bool NamedFifo::openWriter()
     // not there yet.
     const int temporary = ::open(writePath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     writerFd = ::open(writePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
     if (temporary >= 0)
         ::close(temporary);
-    if (writerFd < 0)
+    if (writerFd < 0) {
+        fail(writePath, openError);
         return false;
-    sendFrame(FrameOpen, 0, 0, nullptr, 0);
+    }
+    if (!creator && exclusive && ::flock(writerFd, LOCK_EX | LOCK_NB) != 0) {
+        fail(writePath, errno);
+        closeDescriptor(writerFd);
+        return false;
+    }
+    // The creator answers a peer's open with its own; a peer announces
+    // itself once all of its side is open (openFDs).
+    if (creator)
+        sendFrame(FrameOpen, 0, 0, nullptr, 0);
     return true;
 }
 
@@ -365,7 +402,16 @@ void NamedFifo::onCloseCmd()
 void NamedFifo::onPipeCloseDetect()
 {
     if (!creator) {
+        // The creator has gone; so has the link. One that said goodbye
+        // (a close frame, which closed our writer) was reported then.
         running = false;
+        bool silent = false;
+        {
+            std::lock_guard<std::recursive_mutex> guard(lock);
+            silent = writerFd >= 0;
+        }
+        if (FifoEventObserver *current = observer; silent && current)
+            current->PipeClosed();
         return;
     }
     // Every writer of our read FIFO has gone: wait for the next peer.

@@ -53,6 +53,21 @@ public:
     // first and write second; the other side reads second and writes first,
     // and only takes paths that exist. True when both paths were taken.
     bool Init(const std::string &first, const std::string &second, bool create, mode_t mode = 0600);
+    // The side that does not create the pipes takes an exclusive lock on
+    // the pipe it writes when it opens it, so that one peer at a time uses
+    // the pair: a pipe hands each byte to one reader, and two peers would
+    // tear each other's frames. Before Start.
+    void setExclusive(bool exclusive) { this->exclusive = exclusive; }
+
+    // Why the last Init or Start failed: the path it could not take, and the
+    // errno of that failure (EWOULDBLOCK: another peer holds the lock).
+    struct Failure
+    {
+        std::string path;
+        int error = 0;
+    };
+    Failure lastFailure() const;
+
     // Opens the descriptors and starts the reader thread; only in state 2.
     bool Start(FifoEventObserver *observer);
     // Ends the reader thread (telling the peer) and forgets the observer.
@@ -77,6 +92,7 @@ private:
     bool openHolder();
     void closeHolder();
     bool openWriter();
+    void fail(const std::string &path, int error);
     void closeWriter(bool silent);
     void closeReader();
     void thread_entry();
@@ -96,11 +112,13 @@ private:
     int readerFd = -1;
     int writerFd = -1;
     bool creator = false;
+    bool exclusive = false;
+    Failure failure;
     mode_t pipeMode = 0600;
     std::string readPath;
     std::string writePath;
     std::atomic<FifoEventObserver *> observer{nullptr};
-    std::recursive_mutex lock;
+    mutable std::recursive_mutex lock;
     FifoFrameReader frames;
     std::vector<char> readBuffer;
     std::atomic<int> state{StateNotInitialised};

@@ -27,6 +27,7 @@ Window {
         [26, QT_TR_NOOP("ほかのユーザがログインしています。")],
         [27, QT_TR_NOOP("接続が切断されているか、ほかのユーザがログインしています。")],
         [28, QT_TR_NOOP("接続先のIPアドレスが不正です。")],
+        [29, QT_TR_NOOP("エージェントの証明書は信頼されていません。\nSHA-256 フィンガープリント:\n%1\nこのエージェントを信頼するには、フィンガープリントをエージェントのものと照合してから、その証明書を次のフォルダに置いてください:\n%2")],
         [30, QT_TR_NOOP("エージェントが見つかりませんでした。")],
         [40, QT_TR_NOOP("開始できませんでした。")],
         [41, QT_TR_NOOP("停止できませんでした。")],
@@ -55,12 +56,15 @@ Window {
         [6, QT_TR_NOOP("自動選択を開始しました")]
     ]
 
-    function showErrorPopup(msgID) {
+    // args: the texts that take the places "%1", "%2", ... of the message.
+    function showErrorPopup(msgID, args) {
         errorPopupDialog.title = qsTr("VYX")
         var text = qsTr("エラーが発生しました。")
         for (var i = 0; i < errorTexts.length; ++i) {
             if (errorTexts[i][0] === msgID) {
                 text = qsTr(errorTexts[i][1])
+                for (var a = 0; args !== undefined && a < args.length; ++a)
+                    text = text.arg(args[a])
                 if (msgID === 10)
                     errorPopupDialog.title = qsTr("ログイン")
                 break

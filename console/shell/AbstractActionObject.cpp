@@ -80,6 +80,7 @@ bool AbstractActionObject::event(QEvent *event)
 int AbstractActionObject::dataToUIServerWithUPSCheck(int commandId, QList<QVariant> request,
                                                      QList<QVariant> &response)
 {
+    m_upsCheckReported = false;
     const qint64 now = m_clock();
     if (now - m_lastUpsCheckMs > kUpsCountPeriodMs) {
         m_lastUpsCheckMs = now;
@@ -88,8 +89,10 @@ int AbstractActionObject::dataToUIServerWithUPSCheck(int commandId, QList<QVaria
         // adapter); sending on would report a broken connection a second
         // time over a disconnected adapter. The caller sees a request that
         // got no answer.
-        if (!getUPSCount(&count))
+        if (!getUPSCount(&count)) {
+            m_upsCheckReported = m_commonProcReported;
             return 0;
+        }
         if (count != m_lastUpsCount) {
             sendToMainView(AppEventNames::CMD_ID_UPS_UPDATE, QVariant());
             m_lastUpsCount = count;
@@ -108,6 +111,7 @@ int AbstractActionObject::dataToUIServer(int commandId, QList<QVariant> request,
 
 bool AbstractActionObject::ExternalCommuCommonProc(DataClass *record)
 {
+    m_commonProcReported = false;
     if (!record)
         return false;
     registerRecordMetaTypes();
@@ -116,6 +120,7 @@ bool AbstractActionObject::ExternalCommuCommonProc(DataClass *record)
     const int result = dataToUIServer(0, {QVariant::fromValue(outgoing)}, response);
     if (result != 0) {
         ExternalCommuErrorProc();
+        m_commonProcReported = true;
         return false;
     }
     if (response.isEmpty())
@@ -124,8 +129,10 @@ bool AbstractActionObject::ExternalCommuCommonProc(DataClass *record)
     AbstractAppData payload(response.first());
     if (!AppEventTransmit::sendEventToController(AppEventNames::ACT_SOCKETERROR_CHECK,
                                                  AppEventNames::EVT_ID_RUN, &payload, name(),
-                                                 m_controller))
+                                                 m_controller)) {
+        m_commonProcReported = true;
         return false;
+    }
     const auto reply = response.first().value<ExternalCommunicationDataClass>();
     reply.convertToDataClass(record);
     return true;
@@ -159,8 +166,14 @@ bool AbstractActionObject::updateUPSList()
 
 bool AbstractActionObject::showErrDialog(QString popupId)
 {
+    return showErrDialog(std::move(popupId), {});
+}
+
+bool AbstractActionObject::showErrDialog(QString popupId, const QStringList &arguments)
+{
     EventData data;
     data.value = popupId;
+    data.target = arguments.join(kArgumentSeparator);
     return sendToMainView(AppEventNames::CMD_ID_ERRORPOPUP, ConvertUtils().convToVariant(data));
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -38,12 +39,20 @@ public:
 
     int dataToUIServerWithUPSCheck(int commandId, QList<QVariant> request,
                                    QList<QVariant> &response);
+    // Whether the last dataToUIServerWithUPSCheck sent nothing because its
+    // UPS-count check failed and already told the user (a lost link, a
+    // refused reply), rather than because the adapter was busy.
+    bool upsCheckReported() const { return m_upsCheckReported; }
     int dataToUIServer(int commandId, QList<QVariant> request, QList<QVariant> &response);
     bool ExternalCommuCommonProc(DataClass *record);
     void ExternalCommuErrorProc();
     bool getUPSCount(int *count);
     bool updateUPSList();
     bool showErrDialog(QString popupId);
+    // A message whose text takes arguments ("%1", "%2", ...).
+    bool showErrDialog(QString popupId, const QStringList &arguments);
+    // How the arguments of a message travel in its event data.
+    static constexpr QChar kArgumentSeparator = QChar(0x1F);
     void displayToast(QString toastId);
 
     QLatin1String name() const { return QLatin1String(m_name.constData(), m_name.size()); }
@@ -82,4 +91,7 @@ private:
     int m_lastUpsCount = -1;
     Clock m_clock;
     qint64 m_lastUpsCheckMs = 0;
+    bool m_upsCheckReported = false;
+    // Set by ExternalCommuCommonProc: its failure was shown to the user.
+    bool m_commonProcReported = false;
 };

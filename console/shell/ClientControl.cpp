@@ -68,6 +68,11 @@ int ClientControl::connectToServer()
     return m_sslClient->connectToServer();
 }
 
+QSslCertificate ClientControl::refusedCertificate() const
+{
+    return m_sslClient ? m_sslClient->refusedCertificate() : QSslCertificate();
+}
+
 int ClientControl::sendRequest(int commandId, QVariantList request, int *responseCommandId,
                                QVariantList *responseList)
 {

@@ -4,6 +4,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QSslCertificate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -24,6 +25,8 @@ public:
     ~ClientControl() override;
 
     int connectToServer();
+    // The agent certificate the last TLS connect refused; null otherwise.
+    QSslCertificate refusedCertificate() const;
     // responseList must not be null; responseCommandId may be.
     int sendRequest(int commandId, QVariantList request, int *responseCommandId,
                     QVariantList *responseList);

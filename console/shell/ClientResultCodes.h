@@ -11,7 +11,10 @@ enum RETURN_CODE_COMMUNICATION : int
     RETURN_ERR_COMMU_SEND_FAILED = 3, // also: no transport to send with
     RETURN_ERR_COMMU_INVALID_TARGET = 4,
     RETURN_ERR_INVALID_RESPONSE_PARAM = 5,
-    RETURN_ERR_LOCAL_COMMU_ALREADY_CONNECTED = 6
+    RETURN_ERR_LOCAL_COMMU_ALREADY_CONNECTED = 6,
+    // The agent presented a certificate the console does not trust; the
+    // client keeps it for the refusal message.
+    RETURN_ERR_UNTRUSTED_CERTIFICATE = 7
 };
 
 // Results of the local-socket transport, converted by the client control.

@@ -29,6 +29,7 @@ CustomSSLSocket::CustomSSLSocket(QObject *parent) : QSslSocket(parent)
 void CustomSSLSocket::setPinnedCertificates(const QList<QSslCertificate> &certificates)
 {
     pinned = certificates;
+    refused = QSslCertificate();
 }
 
 void CustomSSLSocket::errorHandler(const QList<QSslError> &errors)
@@ -42,8 +43,10 @@ void CustomSSLSocket::errorHandler(const QList<QSslError> &errors)
     std::fflush(stdout);
 
     const QSslCertificate presented = peerCertificate();
-    if (presented.isNull() || !pinned.contains(presented))
+    if (presented.isNull() || !pinned.contains(presented)) {
+        refused = presented;
         return;
+    }
     QList<QSslError> forgiven;
     for (const QSslError &error : errors) {
         if (forgivenForPinned(error.error()))

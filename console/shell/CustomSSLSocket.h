@@ -16,10 +16,14 @@ public:
     explicit CustomSSLSocket(QObject *parent = nullptr);
 
     void setPinnedCertificates(const QList<QSslCertificate> &certificates);
+    // The certificate of the last handshake that failed because it is not
+    // pinned; null when none did.
+    QSslCertificate refusedCertificate() const { return refused; }
 
 public slots:
     void errorHandler(const QList<QSslError> &errors);
 
 private:
     QList<QSslCertificate> pinned;
+    QSslCertificate refused;
 };

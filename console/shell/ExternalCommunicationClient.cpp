@@ -45,6 +45,11 @@ int ExternalCommunicationClient::connectToServer()
     return m_control->connectToServer();
 }
 
+QSslCertificate ExternalCommunicationClient::refusedCertificate() const
+{
+    return m_control ? m_control->refusedCertificate() : QSslCertificate();
+}
+
 int ExternalCommunicationClient::sendRequest(int commandId, QVariantList request)
 {
     if (!m_control)

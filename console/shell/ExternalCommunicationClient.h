@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSharedData>
 #include <QSharedDataPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QVariantList>
 
@@ -24,6 +25,7 @@ public:
     void setTimeout(int milliseconds);
 
     int connectToServer();
+    QSslCertificate refusedCertificate() const;
     int sendRequest(int commandId, QVariantList request);
     int getResponseCommand() const;
     QVariantList getResponseList() const;

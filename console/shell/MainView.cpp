@@ -1,5 +1,6 @@
 #include "MainView.h"
 
+#include "AbstractActionObject.h"
 #include "AbstractAppData.h"
 #include "AbstractAppEvent.h"
 #include "AgentQmlApplicationEngine.h"
@@ -243,6 +244,10 @@ bool MainView::initCommand(AbstractAppEvent *)
 
 bool MainView::changeCommand(AbstractAppEvent *event)
 {
+    // An agent-list refresh still waiting for its reply when a login
+    // completed must not take the logged-on console back to the list.
+    if (m_loggedIn && event->senderName() == QLatin1String(AGENT_LIST_REFRESH_ACTION))
+        return false;
     if (event->appData() && event->appData()->getData().isValid())
         changeScreen(ConvertUtils().convToDataClass(event->appData()->getData()));
     return false;
@@ -286,7 +291,19 @@ int messageId(AbstractAppEvent *event)
 
 bool MainView::errorPopupCommand(AbstractAppEvent *event)
 {
-    invokeOnRoot("showErrorPopup", messageId(event));
+    // The message's arguments, for the texts that take some.
+    const QString packed = event->appData()
+                               ? ConvertUtils().convToEventData(event->appData()->getData()).target
+                               : QString();
+    const QStringList arguments =
+        packed.isEmpty() ? QStringList() : packed.split(AbstractActionObject::kArgumentSeparator);
+    QObject *root = rootObject();
+    if (!root)
+        return true;
+    QVariant result;
+    QMetaObject::invokeMethod(
+        root, "showErrorPopup", Qt::DirectConnection, Q_RETURN_ARG(QVariant, result),
+        Q_ARG(QVariant, QVariant(messageId(event))), Q_ARG(QVariant, QVariant(arguments)));
     return true;
 }
 
@@ -423,6 +440,16 @@ bool MainView::updateUPSCheckTimeout(bool stop)
     return true;
 }
 
+qint64 MainView::monotonicMs() const
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
 bool MainView::eventFilter(QObject *watched, QEvent *event)
 {
     Q_UNUSED(watched)
@@ -437,10 +464,12 @@ bool MainView::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-    const QDateTime now = currentTime();
-    if (m_lastKeepAlive.isNull() ||
-        now.toMSecsSinceEpoch() - m_lastKeepAlive.toMSecsSinceEpoch() > KEEP_ALIVE_INTERVAL) {
-        m_lastKeepAlive = now;
+    // A monotonic clock: a step of the wall clock must neither stop the
+    // keep-alives (and so log an active user out) nor send a burst of them.
+    const qint64 now = monotonicMs();
+    if (!m_keepAliveSent || now - m_lastKeepAliveMs > KEEP_ALIVE_INTERVAL) {
+        m_keepAliveSent = true;
+        m_lastKeepAliveMs = now;
         AbstractAppData empty(ConvertUtils().convToVariant(EventData()));
         AppEventTransmit::sendEventToController(QLatin1String("ACT_KEEP_ALIVE"),
                                                 AppEventNames::EVT_ID_RUN, &empty, name(),

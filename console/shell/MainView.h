@@ -5,7 +5,7 @@
 #include "upssetting/UpsSettingSensitivityDataModel.h"
 #include "upssetting/UpsSettingVoltageDataModel.h"
 
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QLatin1String>
 #include <QList>
 #include <QMap>
@@ -38,6 +38,7 @@ public:
     static constexpr const char *AGENT_LIST_PAGE = "qrc:/qml/AgentList/AgentList.qml";
     static constexpr const char *TOP_PAGE_CONTENTS = "qrc:/qml/TopPage/TopPageInfo.qml";
     static constexpr const char *MAIN_DOCUMENT = "qrc:/qml/main.qml";
+    static constexpr const char *AGENT_LIST_REFRESH_ACTION = "ACT_AGENTLIST_UPDATE_DSP";
 
     MainView(AgentQmlApplicationEngine *engine, QLatin1String name,
              InterfaceAppController *controller, DataClassController *dataClasses,
@@ -65,8 +66,8 @@ public slots:
     bool updateUPSCheckTimeout(bool stop = false);
 
 protected:
-    // Now, for the keep-alive spacing.
-    virtual QDateTime currentTime() const { return QDateTime::currentDateTimeUtc(); }
+    // Milliseconds on a monotonic clock, for the keep-alive spacing.
+    virtual qint64 monotonicMs() const;
 
 private:
     using Command = bool (MainView::*)(AbstractAppEvent *);
@@ -112,7 +113,8 @@ private:
         bool reloadOnUpsCheck;
     };
     QList<ListModel> m_listModels;
-    QDateTime m_lastKeepAlive;
+    qint64 m_lastKeepAliveMs = 0;
+    bool m_keepAliveSent = false;
     bool m_loggedIn = false;
     // Published to QML as "dataUpdate" and "adm" once init() has run.
     std::unique_ptr<UpdateDataClass> m_dataUpdate;

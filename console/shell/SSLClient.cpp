@@ -28,6 +28,7 @@ int SSLClient::connectToServer()
         return RETURN_ERR_COMMU_INVALID_TARGET;
     const int wait = m_timeout > 0 ? m_timeout : kDefaultWaitMs;
 
+    m_refused = QSslCertificate();
     if (!m_socket)
         m_socket = new CustomSSLSocket(this);
     const QList<QSslCertificate> trusted = TrustedAgentCertificates::load();
@@ -57,9 +58,11 @@ int SSLClient::connectToServer()
     qWarning() << failedWait;
     checkConnectError(m_timeout, int(elapsed.elapsed()), m_timeout < 1);
     logSocketError();
+    m_refused = m_socket->refusedCertificate();
     // The socket stays for a later attempt, which must start unconnected.
     m_socket->abort();
-    return RETURN_ERR_LOCAL_COMMU_CANNOT_CONNECT;
+    return m_refused.isNull() ? RETURN_ERR_LOCAL_COMMU_CANNOT_CONNECT
+                              : RETURN_ERR_UNTRUSTED_CERTIFICATE;
 }
 
 int SSLClient::sendRequest(QVariant commandId, QVariantList request, QVariant *replyCommandId,

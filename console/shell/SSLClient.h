@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QSslCertificate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -20,6 +21,9 @@ public:
     ~SSLClient() override;
 
     int connectToServer();
+    // The certificate of the last connect that was refused for it (result
+    // RETURN_ERR_UNTRUSTED_CERTIFICATE); null otherwise.
+    QSslCertificate refusedCertificate() const { return m_refused; }
     // Both outputs are required.
     int sendRequest(QVariant commandId, QVariantList request, QVariant *replyCommandId,
                     QVariantList *replyList);
@@ -50,4 +54,5 @@ private:
     int m_timeout;
     CustomSSLSocket *m_socket = nullptr;
     bool m_abort = false;
+    QSslCertificate m_refused;
 };

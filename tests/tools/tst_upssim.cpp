@@ -42,6 +42,8 @@ private slots:
     void settingsAndFixedReplies();
     void statementsWhileRunning();
     void statementsFromStandardInput();
+    void outletsFollowTheirSwitches_data();
+    void outletsFollowTheirSwitches();
 };
 
 void TestUpsSim::shippedScenariosLoad()
@@ -236,6 +238,38 @@ void TestUpsSim::statementsFromStandardInput()
     ups.terminate();
     QVERIFY(ups.waitForFinished(5000));
     QCOMPARE(ups.exitCode(), 0);
+}
+
+void TestUpsSim::outletsFollowTheirSwitches_data()
+{
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("outlets");
+    QTest::addColumn<QStringList>("reports");
+    QTest::newRow("all on at the start") << QStringList{} << "A:01 B:01 C:01" << QStringList{};
+    QTest::newRow("B off") << QStringList{"Obf"} << "A:01 B:00 C:01" << QStringList{"OUTLET B OFF"};
+    QTest::newRow("B off and on again") << QStringList{"Obf", "Obn"} << "A:01 B:01 C:01"
+                                        << QStringList{"OUTLET B OFF", "OUTLET B ON"};
+    QTest::newRow("an outlet already on stays silent")
+        << QStringList{"Ocn"} << "A:01 B:01 C:01" << QStringList{};
+    QTest::newRow("A and C off") << QStringList{"Oaf", "Ocf"} << "A:00 B:01 C:00"
+                                 << QStringList{"OUTLET A OFF", "OUTLET C OFF"};
+}
+
+// "OS ?" reads at the positions the library takes the outlet states from.
+void TestUpsSim::outletsFollowTheirSwitches()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(QString, outlets);
+    QFETCH(QStringList, reports);
+
+    UpsSimulator ups(parse(""));
+    for (const QString &command : commands)
+        QCOMPARE(*ups.answer(command.toStdString(), 1), std::string("OK"));
+    QCOMPARE(QString::fromStdString(*ups.answer("OS ?", 1)), outlets);
+    QStringList got;
+    for (const auto &line : ups.takeReports())
+        got << QString::fromStdString(line);
+    QCOMPARE(got, reports);
 }
 
 QTEST_GUILESS_MAIN(TestUpsSim)

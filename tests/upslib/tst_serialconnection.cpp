@@ -52,6 +52,8 @@ private slots:
     void replyInPieces_data();
     void replyInPieces();
     void statusFollowsTheScenario();
+    void outletStateReadsBackAsWritten_data();
+    void outletStateReadsBackAsWritten();
 
 private:
     // Starts the simulator on a scenario and lists its port; returns the port path.
@@ -325,6 +327,52 @@ void TestSerialConnection::statusFollowsTheScenario()
     QTRY_VERIFY_WITH_TIMEOUT(ut_GetUPSStatus(handle, &status) == UT_SUCCESS &&
                                  status.upsStatus == UPS_STATUS_BACKUP,
                              3000);
+    QCOMPARE(ut_CloseConnection(handle), UT_SUCCESS);
+}
+
+void TestSerialConnection::outletStateReadsBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("outlet");
+    QTest::newRow("B") << QByteArray("OUTLET_B_ONOFF") << int(CONTROL_OUTLET_B_STOP)
+                       << int(CONTROL_OUTLET_B_START) << "B";
+    QTest::newRow("C") << QByteArray("OUTLET_C_ONOFF") << int(CONTROL_OUTLET_C_STOP)
+                       << int(CONTROL_OUTLET_C_START) << "C";
+}
+
+// The simulator and the library agree: a stopped outlet reads "0" ("Off"),
+// a started one "1" ("On"), each as the UPS reports it after the order.
+void TestSerialConnection::outletStateReadsBackAsWritten()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(int, stop);
+    QFETCH(int, start);
+    QFETCH(QString, outlet);
+    const QString pty = startSimulator("");
+    QVERIFY(!pty.isEmpty());
+    void *handle = nullptr;
+    QCOMPARE(ut_OpenConnection(&handle, ("COM:" + pty).toLocal8Bit().constData()), UT_SUCCESS);
+    auto state = [&] {
+        char value[16] = {};
+        unsigned long size = sizeof(value);
+        return ut_GetProperty(handle, key.constData(), value, &size) == UT_SUCCESS
+                   ? QString::fromLatin1(value)
+                   : QStringLiteral("error");
+    };
+    UPS_ATTRIBUTE attribute = {};
+    QCOMPARE(ut_GetAttribute(handle, key.constData(), &attribute), UT_SUCCESS);
+    QCOMPARE(QString::fromLatin1(attribute.value), QStringLiteral("1:On,0:Off"));
+    QCOMPARE(state(), QStringLiteral("1"));
+
+    QCOMPARE(ut_ControlOutlet(handle, CONTROL_OUTLET_TYPE(stop)), UT_SUCCESS);
+    QVERIFY(waitForReport("OUTLET " + outlet + " OFF", 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("0"), 5000);
+
+    QCOMPARE(ut_ControlOutlet(handle, CONTROL_OUTLET_TYPE(start)), UT_SUCCESS);
+    QVERIFY(waitForReport("OUTLET " + outlet + " ON", 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("1"), 5000);
     QCOMPARE(ut_CloseConnection(handle), UT_SUCCESS);
 }
 

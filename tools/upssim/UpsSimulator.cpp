@@ -25,7 +25,6 @@ const std::map<std::string, std::string> &builtInReplies()
         {"Rbd ?", "009"},
         {"OD ?", "A:00 B::0 C::0"},
         {"OF ?", "A:00 B::0 C::0"},
-        {"OS ?", "A:00 B:00 C:00"},
         {"Mlt ?", "00"},
         {"RMTS ?", "10"},
         {"LAO ?", "1"},
@@ -94,7 +93,7 @@ const std::vector<std::pair<std::regex, std::string>> &settingWrites()
         {std::regex("^(AM[ab]|BLC[01]|BSM[01]|ECO[01]|PSWSD[01]|ULC[01]|FBM[12]|DCSTART[01])$"),
          ""},
         {std::regex("^(Ba|Bs|Bf|Bn|CSf|CSn|Fn|Ff|AR|AC|An|Af|VL|VH|VA|VB|Db|DLOG)$"), ""},
-        {std::regex("^(O[abc][nf]|O[ABC]D.*|OF[ABC].*)$"), ""},
+        {std::regex("^(O[ABC]D.*|OF[ABC].*)$"), ""},
     };
     return writes;
 }
@@ -230,7 +229,7 @@ void UpsSimulator::advance(double now)
     }
     for (auto it = m_outletOrders.begin(); it != m_outletOrders.end();) {
         if (now >= it->at) {
-            report(std::string("OUTLET ") + it->outlet + " OFF");
+            setOutlet(char(it->outlet - 'A' + 'a'), false);
             it = m_outletOrders.erase(it);
         } else {
             ++it;
@@ -310,9 +309,32 @@ std::optional<std::string> UpsSimulator::order(const std::string &command)
     return std::nullopt;
 }
 
+void UpsSimulator::setOutlet(char outlet, bool on)
+{
+    bool &state = m_outletOn[outlet - 'a'];
+    if (state == on)
+        return;
+    state = on;
+    report(std::string("OUTLET ") + char(outlet - 'a' + 'A') + (on ? " ON" : " OFF"));
+}
+
+std::string UpsSimulator::outletLine() const
+{
+    // Two digits an outlet; the second is "1" while it is powered.
+    std::string line = "A:00 B:00 C:00";
+    for (int i = 0; i < 3; ++i)
+        line[3 + 5 * i] = m_outletOn[i] && m_output ? '1' : '0';
+    return line;
+}
+
 std::optional<std::string> UpsSimulator::write(const std::string &command)
 {
     std::smatch m;
+    static const std::regex outletSwitch("^O([abc])([nf])$");
+    if (std::regex_match(command, m, outletSwitch)) {
+        setOutlet(m.str(1)[0], m.str(2) == "n");
+        return std::string("OK");
+    }
     for (const auto &w : settingWrites()) {
         if (!std::regex_match(command, m, w.first))
             continue;
@@ -328,6 +350,7 @@ const std::map<std::string, UpsSimulator::Reading> &UpsSimulator::readings()
 {
     static const std::map<std::string, Reading> table = {
         {"Si ?", [](const UpsSimulator &u) { return u.m_scenario.model; }},
+        {"OS ?", [](const UpsSimulator &u) { return u.outletLine(); }},
         {"Q1", [](const UpsSimulator &u) { return u.statusLine(); }},
         {"Bl ?", [](const UpsSimulator &u) { return format("%03.0f", u.m_charge); }},
         {"TRS", [](const UpsSimulator &u) { return u.m_fault; }},

@@ -43,6 +43,9 @@ private:
     std::optional<std::string> write(const std::string &command);
     void report(const std::string &line) { m_reports.push_back(line); }
     void setOutput(bool on);
+    // Outlet 'a', 'b' or 'c' switched on or off.
+    void setOutlet(char outlet, bool on);
+    std::string outletLine() const;
     // Drains or charges the battery up to until, in the present mains state.
     void runBattery(double until);
     double delaySeconds(const std::string &text) const;
@@ -75,6 +78,7 @@ private:
         double at;
     };
     std::vector<OutletOrder> m_outletOrders;
+    bool m_outletOn[3] = {true, true, true}; // A, B, C
 
     std::map<std::string, std::string> m_settings; // readable settings and fixed replies
     std::vector<std::string> m_reports;

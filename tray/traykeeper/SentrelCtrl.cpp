@@ -3,6 +3,7 @@
 #include "RootedPath.h"
 #include "SentrelMonitoring.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -71,17 +72,31 @@ bool SentrelCtrl::runJobCommand(const QString &verb)
 {
     if (jobLabel.isEmpty())
         return false;
+    if (cancelled)
+        return false;
     QProcess launchctl;
     launchctl.start(kLaunchctl, {verb, jobFilePath()});
     if (!launchctl.waitForStarted(commandWaitMs)) {
         qWarning("[SentrelCtrl] launchctl %s could not be started", qPrintable(verb));
         return false;
     }
-    if (!launchctl.waitForFinished(commandWaitMs)) {
-        qWarning("[SentrelCtrl] launchctl %s did not end within %d ms; killed", qPrintable(verb),
-                 commandWaitMs);
-        launchctl.kill();
-        launchctl.waitForFinished(1000);
+    // Waited for in short steps, so that a stopping daemon can end it.
+    constexpr int kStepMs = 50;
+    QElapsedTimer running;
+    running.start();
+    while (!launchctl.waitForFinished(kStepMs) && launchctl.state() != QProcess::NotRunning) {
+        if (!cancelled && running.elapsed() < commandWaitMs)
+            continue;
+        if (cancelled)
+            qWarning("[SentrelCtrl] launchctl %s ended: the daemon stops", qPrintable(verb));
+        else
+            qWarning("[SentrelCtrl] launchctl %s did not end within %d ms; killed",
+                     qPrintable(verb), commandWaitMs);
+        launchctl.terminate();
+        if (!launchctl.waitForFinished(1000)) {
+            launchctl.kill();
+            launchctl.waitForFinished(1000);
+        }
         return false;
     }
     if (launchctl.exitStatus() != QProcess::NormalExit || launchctl.exitCode() != 0) {
@@ -90,6 +105,11 @@ bool SentrelCtrl::runJobCommand(const QString &verb)
         return false;
     }
     return true;
+}
+
+void SentrelCtrl::cancelJobCommands()
+{
+    cancelled = true;
 }
 
 bool SentrelCtrl::startMonitaring()

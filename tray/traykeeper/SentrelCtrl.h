@@ -5,6 +5,8 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
+
 class SentrelMonitoring;
 
 // The agent's service job: loads and unloads it with launchctl, and watches
@@ -35,6 +37,10 @@ public:
     bool loadService();
     // Detached: true when launchctl could be started; it is not waited for.
     bool unloadService(bool detached);
+    // Ends a job command that is running (its launchctl is stopped) and
+    // refuses every later one: the daemon is going away. Any thread.
+    void cancelJobCommands();
+
     bool startMonitaring();
     bool stopMonitaring();
     int getCurrentServiceState();
@@ -56,4 +62,5 @@ private:
     QMutex stateLock;
     int commandWaitMs;
     const int checkIntervalMs;
+    std::atomic<bool> cancelled{false};
 };

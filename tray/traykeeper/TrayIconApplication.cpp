@@ -8,6 +8,8 @@
 #include "TrayPipeAccess.h"
 #include "TrayRequestQueue.h"
 
+#include <cstring>
+
 namespace {
 
 const QString kAck = QStringLiteral("ACK");
@@ -47,8 +49,9 @@ TrayIconApplication::~TrayIconApplication()
     signalHandler = nullptr;
     // No new requests from the tray icon, then let the running ones end.
     fifo.Stop();
+    // A job command still running then is ended: its launchctl is stopped.
     if (reportQueue)
-        reportQueue->stop(kQueueStopWaitMs);
+        reportQueue->stop(kQueueStopWaitMs, [this] { sentrelCtrl.cancelJobCommands(); });
     if (countdownQueue)
         countdownQueue->stop(kQueueStopWaitMs);
     if (localServer) {
@@ -97,10 +100,14 @@ bool TrayIconApplication::init()
     const std::string in = TRAYKEEPER_PIPE_IN().toStdString();
     const std::string out = TRAYKEEPER_PIPE_OUT().toStdString();
     // Without the pipes the daemon still runs; its messages are dropped.
-    if (fifo.Init(in, out, true, TrayPipeAccess::kOwnerOnlyMode))
+    const bool made = fifo.Init(in, out, true, TrayPipeAccess::kOwnerOnlyMode);
+    if (made)
         pipeAccess->apply(in, out);
-    if (!fifo.Start(this))
-        qWarning("Traykeeper: the tray pipes could not be opened");
+    if (!made || !fifo.Start(this)) {
+        const Fifo::NamedFifo::Failure failure = fifo.lastFailure();
+        qWarning("Traykeeper: the tray pipe %s could not be opened: %s", failure.path.c_str(),
+                 std::strerror(failure.error));
+    }
 
     sentrelCtrl.setProcessName(settings.agentProcessName());
     sentrelCtrl.setJobLabel(settings.jobLabel());
@@ -131,8 +138,11 @@ bool TrayIconApplication::start()
     // Off the main thread, so an agent that does not answer does not hold up
     // the notices and the stop request.
     sentrelCtrl.startMonitaring();
-    reportQueue->post([this] { getAgentStatus(); });
-    return sentrelCtrl.loadService();
+    // The job too: a launchctl that hangs must not keep the daemon from
+    // its stop request.
+    const bool loading = reportQueue->post([this] { sentrelCtrl.loadService(); }, kJobRequest);
+    reportQueue->post([this] { getAgentStatus(); }, kStatusRequest);
+    return loading;
 }
 
 void TrayIconApplication::handleSigTerm()
@@ -423,19 +433,20 @@ void TrayIconApplication::RecvData(unsigned int id, const std::vector<char> &dat
 void TrayIconApplication::msg_getAgentSatus()
 {
     qInfo("[Daemon] msg_getAgentSatus");
-    reportQueue->post([this] { getAgentStatus(); });
+    reportQueue->post([this] { getAgentStatus(); }, kStatusRequest);
 }
 
 void TrayIconApplication::msg_serviceStart()
 {
     qInfo("[Daemon] msg_serviceStart");
-    reportQueue->post([this] { sentrelCtrl.startService(); });
+    // While one start or stop waits, the next is dropped.
+    reportQueue->post([this] { sentrelCtrl.startService(); }, kJobRequest);
 }
 
 void TrayIconApplication::msg_serviceStop()
 {
     qInfo("[Daemon] msg_serviceStop");
-    reportQueue->post([this] { sentrelCtrl.stopService(); });
+    reportQueue->post([this] { sentrelCtrl.stopService(); }, kJobRequest);
 }
 
 void TrayIconApplication::changeServiceStatus(int state)
@@ -447,8 +458,10 @@ void TrayIconApplication::msg_setShutdownStatus_sync(unsigned int cookie, shutdo
 {
     QElapsedTimer received;
     received.start();
-    countdownQueue->post(
-        [this, cookie, wait, received] { answerShutdownStatusSync(cookie, wait, received); });
+    // A request the full queue drops is answered at once as not carried out.
+    if (!countdownQueue->post(
+            [this, cookie, wait, received] { answerShutdownStatusSync(cookie, wait, received); }))
+        stub_setShutdownStatusSyncResult(cookie, 0);
 }
 
 void TrayIconApplication::answerShutdownStatusSync(unsigned int cookie, shutdownWait wait,

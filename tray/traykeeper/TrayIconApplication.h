@@ -41,6 +41,12 @@ public:
     // How long a stopping daemon lets a request to the agent finish.
     static constexpr int kQueueStopWaitMs = 3000;
     static constexpr int kOwnServerTimeoutMs = 600000;
+    // Kinds of the report queue's requests: one of each waits at most.
+    enum RequestKind
+    {
+        kStatusRequest = 0,
+        kJobRequest = 1
+    };
 
     TrayIconApplication(int &argc, char **argv);
     ~TrayIconApplication() override;

@@ -2,6 +2,8 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
+
 TrayRequestQueue::TrayRequestQueue(const QString &name) : context(new QObject())
 {
     thread.setObjectName(name);
@@ -15,13 +17,21 @@ TrayRequestQueue::~TrayRequestQueue()
     delete context;
 }
 
-bool TrayRequestQueue::post(std::function<void()> work)
+bool TrayRequestQueue::post(std::function<void()> work, int kind)
 {
     if (!accepting)
         return false;
     {
         std::lock_guard<std::mutex> guard(lock);
-        pending.push_back(std::move(work));
+        const bool sameKindWaits =
+            kind != kNoKind && std::any_of(pending.cbegin(), pending.cend(),
+                                           [kind](const Item &item) { return item.kind == kind; });
+        if (sameKindWaits || pending.size() >= kMaxPending) {
+            qWarning("Traykeeper: %s: a request was dropped (%s)", qPrintable(thread.objectName()),
+                     sameKindWaits ? "one of its kind waits already" : "too many wait");
+            return false;
+        }
+        pending.push_back({std::move(work), kind});
     }
     return QMetaObject::invokeMethod(
         context, [this] { drain(); }, Qt::QueuedConnection);
@@ -40,7 +50,7 @@ void TrayRequestQueue::drain()
             std::lock_guard<std::mutex> guard(lock);
             if (pending.empty() || !accepting)
                 break;
-            work = std::move(pending.front());
+            work = std::move(pending.front().work);
             pending.pop_front();
         }
         busy = true;
@@ -50,23 +60,26 @@ void TrayRequestQueue::drain()
     draining = false;
 }
 
-void TrayRequestQueue::stop(int waitMs)
+void TrayRequestQueue::stop(int waitMs, const std::function<void()> &cancelRunning)
 {
     accepting = false;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        pending.clear();
+    }
     if (!thread.isRunning())
         return;
-    // Ending the event loop under a request would make its wait spin until
-    // its own deadline, so a running item is given its chance first.
+    // A running item is given its chance to finish first.
     QDeadlineTimer deadline(waitMs);
     while (busy && !deadline.hasExpired())
         QThread::msleep(10);
-    thread.quit();
-    // An idle loop ends at once; the floor only keeps an expired deadline
-    // from cutting that short.
-    if (!thread.wait(QDeadlineTimer(qMax<qint64>(deadline.remainingTime(), 1000)))) {
-        qWarning("Traykeeper: %s still waits for the agent; cut off",
+    if (busy) {
+        qWarning("Traykeeper: %s is still busy; its work is ended",
                  qPrintable(thread.objectName()));
-        thread.terminate();
-        thread.wait();
+        if (cancelRunning)
+            cancelRunning();
     }
+    // Quitting the loop also ends the wait of an agent request under way.
+    thread.quit();
+    thread.wait();
 }

@@ -12,6 +12,10 @@
 
 #include <QtDebug>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 // The view's display state for each UPS state code of the agent.
@@ -66,8 +70,12 @@ void TrayIconApplication::init()
             &TrayIconApplication::slotsStopService);
     warningScreen = new ShutdownWarningScreen(this);
     scheduleDialog = new ShutdownStartWarningDialog;
-    fifo.Init(TRAYKEEPER_PIPE_IN().toUtf8().toStdString(),
-              TRAYKEEPER_PIPE_OUT().toUtf8().toStdString(), false);
+    // One tray icon per pipe pair: a second one would take half of the
+    // first one's frames.
+    fifo.setExclusive(true);
+    reconnectTimer.setSingleShot(true);
+    reconnectTimer.setInterval(kReconnectMs);
+    connect(&reconnectTimer, &QTimer::timeout, this, &TrayIconApplication::connectPipes);
     cookieCounter = 0;
     connect(this, &TrayIconApplication::recvCustomSignal, this,
             &TrayIconApplication::slotRecvCustom);
@@ -76,9 +84,53 @@ void TrayIconApplication::init()
 
 void TrayIconApplication::start()
 {
-    fifo.Start(this);
-    stub_getAgentStatus();
+    connectPipes();
     trayIconView.execShow();
+}
+
+void TrayIconApplication::connectPipes()
+{
+    if (linked)
+        return;
+    // A reader that has just lost its link is still ending.
+    if (fifo.getState() == Fifo::NamedFifo::StateReaderRunning) {
+        reconnectTimer.start();
+        return;
+    }
+    if (fifo.Init(TRAYKEEPER_PIPE_IN().toUtf8().toStdString(),
+                  TRAYKEEPER_PIPE_OUT().toUtf8().toStdString(), false) &&
+        fifo.Start(this)) {
+        linked = true;
+        if (!reportedProblem.isEmpty())
+            logInfo(QStringLiteral("[TrayIcon] connected to Traykeeper"));
+        reportedProblem.clear();
+        trayIconView.showLinked();
+        stub_getAgentStatus();
+        return;
+    }
+    const Fifo::NamedFifo::Failure failure = fifo.lastFailure();
+    const QString problem =
+        failure.error == EWOULDBLOCK
+            ? trayIconView.showPipesHeldElsewhere()
+            : trayIconView.showPipeRefused(QString::fromStdString(failure.path),
+                                           QString::fromLocal8Bit(std::strerror(failure.error)));
+    // Told once, not at every try.
+    if (problem != reportedProblem) {
+        reportedProblem = problem;
+        qWarning().noquote() << "[TrayIcon]" << problem;
+        std::fprintf(stderr, "Traylet: %s\n", problem.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    reconnectTimer.start();
+}
+
+void TrayIconApplication::linkLost()
+{
+    if (!linked)
+        return;
+    linked = false;
+    logInfo(QStringLiteral("[TrayIcon] the link to Traykeeper ended"));
+    reconnectTimer.start();
 }
 
 void TrayIconApplication::loadTranslator()
@@ -163,13 +215,19 @@ void TrayIconApplication::msg_setShutdownStatusSyncResult(uint32_t cookie, uint3
 void TrayIconApplication::handleSigTerm()
 {
     logInfo(QStringLiteral("Receive SIGTERM. Try to exit.."));
+    reconnectTimer.stop();
     fifo.Term();
     quit();
 }
 
 void TrayIconApplication::PipeConnected() {}
 
-void TrayIconApplication::PipeClosed() {}
+void TrayIconApplication::PipeClosed()
+{
+    // On the reader thread; the link is taken up again on the main thread.
+    QMetaObject::invokeMethod(
+        this, [this] { linkLost(); }, Qt::QueuedConnection);
+}
 
 void TrayIconApplication::RecvCustom(unsigned int id, unsigned int value)
 {

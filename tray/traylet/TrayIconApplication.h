@@ -8,6 +8,7 @@
 #include "TrayIconView.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -37,6 +38,8 @@ class TrayIconApplication : public QApplication,
 public:
     // Longest wait for Traykeeper's answer to a pause or resume request.
     static constexpr std::chrono::nanoseconds kSyncWait{3000000000LL};
+    // How often an icon without a link to Traykeeper tries again.
+    static constexpr int kReconnectMs = 2000;
 
     TrayIconApplication(int &argc, char **argv);
     ~TrayIconApplication() override;
@@ -53,6 +56,7 @@ public:
     void RecvData(unsigned int id, const std::vector<char> &payload) override;
 
     TrayIconView &view() { return trayIconView; }
+    bool isLinked() const { return linked; }
     ShutdownWarningScreen *shutdownWarningScreen() const { return warningScreen; }
     ShutdownStartWarningDialog *scheduleWarningDialog() const { return scheduleDialog; }
 
@@ -72,6 +76,10 @@ private:
     using DataHandler = void (TrayIconApplication::*)(const std::vector<char> &payload);
 
     void loadTranslator();
+    // Opens the pipe pair unless it is open; says why when it cannot, and
+    // tries again later.
+    void connectPipes();
+    void linkLost();
     void stub_startService();
     void stub_stopService();
     void stub_getAgentStatus();
@@ -109,5 +117,8 @@ private:
     std::queue<std::pair<uint32_t, uint32_t>> customQueue;
     std::queue<std::pair<uint32_t, std::vector<char>>> dataQueue;
     Fifo::NamedFifo fifo;
+    QTimer reconnectTimer;
+    bool linked = false;
+    QString reportedProblem;
     BSDSignalHandler *signalHandler = nullptr;
 };

@@ -68,6 +68,10 @@ void TrayIconView::createTrayIconContext()
             &TrayIconView::actAgetStart);
     connect(actions.value(MENU_AGENT_STOP), &QAction::triggered, this, &TrayIconView::actAgentStop);
     menu = new QMenu;
+    linkLine = new QAction(this);
+    linkLine->setEnabled(false);
+    linkLine->setVisible(false);
+    menu->addAction(linkLine);
     menu->addAction(actions.value(MENU_AGENT_START));
     menu->addAction(actions.value(MENU_AGENT_STOP));
     setContextMenu(menu);
@@ -113,6 +117,38 @@ void TrayIconView::setServiceCtrlMenuAvailable(bool available)
     }
     for (QAction *action : qAsConst(actions))
         action->setEnabled(false);
+}
+
+QString TrayIconView::showPipesHeldElsewhere()
+{
+    return showLinkProblem(tr("PIPES_HELD_BY_ANOTHER_TRAY_ICON"));
+}
+
+QString TrayIconView::showPipeRefused(const QString &path, const QString &error)
+{
+    return showLinkProblem(tr("PIPE_OPEN_FAILED %1: %2").arg(path, error));
+}
+
+void TrayIconView::showLinked()
+{
+    if (!linkLine)
+        return;
+    linkLine->setText(QString());
+    linkLine->setVisible(false);
+}
+
+QString TrayIconView::linkProblem() const
+{
+    return linkLine && linkLine->isVisible() ? linkLine->text() : QString();
+}
+
+QString TrayIconView::showLinkProblem(const QString &text)
+{
+    if (linkLine) {
+        linkLine->setText(text);
+        linkLine->setVisible(true);
+    }
+    return text;
 }
 
 void TrayIconView::setMenuDisplay()

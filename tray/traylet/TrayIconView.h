@@ -41,6 +41,13 @@ public:
     void setUPSStatus(int state);
     void setServiceCtrlMenuAvailable(bool available);
 
+    // Why the icon has no link to Traykeeper, as the first menu line; the
+    // line is hidden while the link stands. Each returns the shown text.
+    QString showPipesHeldElsewhere();
+    QString showPipeRefused(const QString &path, const QString &error);
+    void showLinked();
+    QString linkProblem() const;
+
     void showPopupMessage(int id, const QString &text);
     static Balloon balloonFor(int id, const QString &text);
     // The balloon text of an event: empty for the informational events that
@@ -64,7 +71,10 @@ private:
     void setMenuDisplay();
     void updateTrayIconDisplay();
 
+    QString showLinkProblem(const QString &text);
+
     QMenu *menu = nullptr;
+    QAction *linkLine = nullptr;
     QMap<int, QAction *> actions;
     int sentrelState = 0;
     int upsState = 0;

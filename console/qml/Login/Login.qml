@@ -39,7 +39,10 @@ Window {
         dataUpdate.updateData("ITEM_LOGIN_AGENT_PORT", portNo)
         dataUpdate.updateData("ITEM_LOGIN_ID", loginForm.textField_id_text)
         dataUpdate.updateData("ITEM_LOGIN_INPUT_PASS", loginForm.textField_pass_text)
+        // The login has been answered when this returns: whatever the answer,
+        // the typed password must not stay here to be sent again.
         qmlTranse.sendEvent("ACT_LOGIN", "SCREEN_ID_BASIC_SCREEN", "")
+        loginForm.textField_pass_text = ""
     }
 
     // Hidden by close(), which keeps the binding of `visible` to the

@@ -92,6 +92,27 @@ UPSSettingForm {
                                                convert.sensitivityDataToString(ITEM_UPS_SETTING_SELECTED_SENSITIVITY))
     }
 
+    // What Submit sends for each box: the user's choice, else the value the
+    // UPS reports now; 0 when there is neither.
+    function knownNumber(value) {
+        var number = Number(value)
+        return isNaN(number) || number <= 0 ? 0 : number
+    }
+    function voltageToSend() {
+        if (voltage.currentIndex >= 0 && voltage.currentText !== "")
+            return knownNumber(voltage.currentText)
+        return knownNumber(typeof ITEM_UPS_SETTING_SELECTED_VOLTAGE === "undefined"
+                           ? 0 : ITEM_UPS_SETTING_SELECTED_VOLTAGE)
+    }
+    function sensitivityToSend() {
+        var code = sensitivity.currentIndex >= 0
+                ? knownNumber(convert.sensitivityStringToData(sensitivity.currentText)) : 0
+        if (code > 0)
+            return code
+        return knownNumber(typeof ITEM_UPS_SETTING_SELECTED_SENSITIVITY === "undefined"
+                           ? 0 : ITEM_UPS_SETTING_SELECTED_SENSITIVITY)
+    }
+
     function refreshDate() {
         if (upsSettingUpsListModel.getSelectRow() === -1) {
             componentEnabled(false)
@@ -119,6 +140,7 @@ UPSSettingForm {
     // them and is not running on mains.
     rectangleOutputVoltage.enabled: !isGraySens && selectUpsStatus !== 0
     rectangleInputSensitivity.enabled: !isGraySens && selectUpsStatus !== 0
+    buttonSensitivityApply.enabled: voltageToSend() > 0 && sensitivityToSend() > 0
 
     ConvertSendDataDspString {
         id: convert
@@ -240,12 +262,11 @@ UPSSettingForm {
             if (select_id === "")
                 return
             console.debug("buttonSensitivityApply clicked")
-            // A box without a choice keeps the UPS's current value.
-            var volts = voltage.currentIndex < 0 || voltage.currentText === ""
-                    ? Number(ITEM_UPS_SETTING_SELECTED_VOLTAGE) : Number(voltage.currentText)
-            var code = convert.sensitivityStringToData(sensitivity.currentText)
-            if (sensitivity.currentIndex < 0 || code === 0)
-                code = Number(ITEM_UPS_SETTING_SELECTED_SENSITIVITY)
+            var volts = voltageToSend()
+            var code = sensitivityToSend()
+            // Never an unset 0: it would reach the UPS as a setting.
+            if (volts <= 0 || code <= 0)
+                return
             dataUpdate.updateData("ITEM_UPS_SETTING_SET_SELECTED_VOLTAGE", volts)
             dataUpdate.updateData("ITEM_UPS_SETTING_SET_SELECTED_SENSITIVITY", code)
             send("ACT_UPS_SETTING_SENSITIVITY_APPLY")

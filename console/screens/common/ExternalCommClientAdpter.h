@@ -24,6 +24,9 @@ public:
     // refused call leaves it as it was passed.
     int dataToUIServer(int commandId, QList<QVariant> request, QList<QVariant> &response);
     void disconnectFromServer();
+    // The agent certificate that the last connect refused (a connect result
+    // of 7); null otherwise, and after a disconnect.
+    QSslCertificate refusedCertificate() const { return m_operation.refusedCertificate(); }
 
 private:
     ExternalCommClientOperation m_operation;

@@ -68,6 +68,11 @@ int ExternalCommClientOperation::connectToServer(QString host, int port, QString
     return m_client->connectToServer();
 }
 
+QSslCertificate ExternalCommClientOperation::refusedCertificate() const
+{
+    return m_client ? m_client->refusedCertificate() : QSslCertificate();
+}
+
 int ExternalCommClientOperation::sendRequest(int commandId, QList<QVariant> request)
 {
     if (!m_client)

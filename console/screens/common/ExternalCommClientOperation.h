@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSslCertificate>
 #include <QString>
 #include <QThread>
 #include <QVariant>
@@ -21,6 +22,8 @@ public:
     // host is an address text (empty for this machine) or a name, which is
     // looked up: a name never falls back to the local link.
     int connectToServer(QString host, int port, QString serverName, int timeout);
+    // The agent certificate that the last connect refused; null otherwise.
+    QSslCertificate refusedCertificate() const;
     int sendRequest(int commandId, QList<QVariant> request);
     QList<QVariant> getResponseList();
     void disconnectFromServer();

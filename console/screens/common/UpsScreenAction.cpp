@@ -74,7 +74,7 @@ UpsScreenAction::Outcome UpsScreenAction::exchange(DataClass *entry, Write write
         return Outcome::TransportFailed;
     }
     if (response.isEmpty())
-        return Outcome::NoAnswer;
+        return upsCheckReported() ? Outcome::Rejected : Outcome::NoAnswer;
     const auto reply = response.first().value<ExternalCommunicationDataClass>();
     if (write == Write::BeforeCheck)
         reply.convertToDataClass(entry);
@@ -99,7 +99,7 @@ UpsScreenAction::exchangeKeepingReply(DataClass *entry, ExternalCommunicationDat
         return Outcome::TransportFailed;
     }
     if (response.isEmpty())
-        return Outcome::NoAnswer;
+        return upsCheckReported() ? Outcome::Rejected : Outcome::NoAnswer;
     *reply = response.first().value<ExternalCommunicationDataClass>();
     reply->convertToDataClass(entry);
     return Outcome::Answered;

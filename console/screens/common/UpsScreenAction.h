@@ -21,7 +21,8 @@ public:
     {
         TransportFailed, // popup "22" shown, disconnected, agent list shown
         NoAnswer,        // the adapter was busy and sent nothing
-        Rejected,        // the reply check refused the reply and reacted to it
+        Rejected,        // the reply check refused the reply, or the UPS-count check
+                         // before the request failed, and reacted to it
         Answered,        // the reply is in the entry
     };
     // When the reply is written into the entry: before the reply check (the

@@ -3,6 +3,7 @@
 #include "AbstractAppData.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
+#include "ClientResultCodes.h"
 #include "CommandClass.h"
 #include "ConvertUtils.h"
 #include "DataClass.h"
@@ -11,9 +12,12 @@
 #include "ExternalCommunicationDataClass.h"
 #include "PasswordHash.h"
 #include "RecordMetaTypes.h"
+#include "TrustedAgentCertificates.h"
 #include "common/ExternalCommClientAdpter.h"
 #include "login/LogonItems.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QHostAddress>
 #include <QNetworkInterface>
 
@@ -86,6 +90,17 @@ bool LoginAction::execActionEvent(AbstractAppEvent *)
     const int connected = isLocalAddr(address)
                               ? adapter->connectToServer(QString(), 0, server, TIMEOUT_MS)
                               : adapter->connectToServer(address, port, server, TIMEOUT_MS);
+    if (connected == RETURN_ERR_UNTRUSTED_CERTIFICATE) {
+        // The user compares the fingerprint with the agent's own before
+        // trusting it.
+        const QByteArray digest =
+            adapter->refusedCertificate().digest(QCryptographicHash::Sha256).toHex(':').toUpper();
+        showErrDialog(QStringLiteral("29"),
+                      {QString::fromLatin1(digest),
+                       QDir::toNativeSeparators(TrustedAgentCertificates::folder())});
+        adapter->disconnectFromServer();
+        return false;
+    }
     if (connected != 0) {
         showErrDialog(QStringLiteral("24"));
         adapter->disconnectFromServer();

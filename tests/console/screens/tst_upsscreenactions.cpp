@@ -160,6 +160,7 @@ private slots:
     void selfTestAndBuzzer();
     void immediateShutdown_data();
     void immediateShutdown();
+    void immediateShutdownAfterAFailedUpsCheck();
 
     void upsSettingSelect_data();
     void upsSettingSelect();
@@ -469,6 +470,26 @@ void tst_UpsScreenActions::immediateShutdown()
     // Only the wait goes to the agent, whichever UPS is chosen.
     QCOMPARE(agent->requests, QStringList{"ShtdnController EXEC_USER_SHUTDOWN(30)"});
     QCOMPARE(controller->view, view);
+}
+
+// The UPS-count check before the order finds the logon gone: its own message
+// stays, with no "Failed to send a command." over it, and no order goes out.
+void tst_UpsScreenActions::immediateShutdownAfterAFailedUpsCheck()
+{
+    const char *name = "ACT_MANUAL_OPERATE_SHUTDOWN_DELAY";
+    AbstractActionObject *action =
+        controller->factory.createAction(QLatin1String(name), controller);
+    QVERIFY(action);
+    controller->actions.insert(QLatin1String(name), action);
+    controller->made << action;
+    qint64 now = 0;
+    action->setClock([&now] { return now; });
+    now = AbstractActionObject::kUpsCountPeriodMs + 1;
+    agent->replies = {{"GET_UPS_CONNECTED_COUNT", "STATE_IS_LOGOUT"}};
+    setItem("DATA_ID_EXEC_USER_SHUTDOWN", "EXEC_USER_SHUTDOWN", "ITEM_SHUTDOWN_DELAYTIME_SET", 30);
+    QVERIFY(!run(name, QStringLiteral("SN1")));
+    QCOMPARE(agent->requests.filter("EXEC_USER_SHUTDOWN"), QStringList());
+    QCOMPARE(controller->view, QStringList{"CHECK -2"});
 }
 
 // ---- UPS settings -------------------------------------------------------------

@@ -90,10 +90,10 @@ class ClockedMainView : public MainView
 {
 public:
     using MainView::MainView;
-    QDateTime now = QDateTime::fromMSecsSinceEpoch(1'800'000'000'000, Qt::UTC);
+    qint64 now = 1'800'000'000;
 
 protected:
-    QDateTime currentTime() const override { return now; }
+    qint64 monotonicMs() const override { return now; }
 };
 
 class ClockedViewFactory : public AbstractViewFactory
@@ -132,16 +132,17 @@ struct Console
         QVERIFY(views->view);
         QVERIFY(window());
     }
-    bool command(QLatin1String id, AbstractAppData *payload = nullptr)
+    bool command(QLatin1String id, AbstractAppData *payload = nullptr,
+                 QLatin1String sender = QLatin1String("ACT_TEST"))
     {
-        return AppEventTransmit::sendEventToController(VIEW_MAIN, id, payload,
-                                                       QLatin1String("ACT_TEST"), controller.get());
+        return AppEventTransmit::sendEventToController(VIEW_MAIN, id, payload, sender,
+                                                       controller.get());
     }
-    bool change(const QString &screen)
+    bool change(const QString &screen, QLatin1String sender = QLatin1String("ACT_TEST"))
     {
         DataClass entry(*dictionary.dataClassMap.value(screen));
         AbstractAppData payload(ConvertUtils().convToVariant(entry));
-        return command(CMD_ID_CHANGE, &payload);
+        return command(CMD_ID_CHANGE, &payload, sender);
     }
     bool commandWithText(QLatin1String id, const QString &text)
     {
@@ -211,6 +212,7 @@ private slots:
 
     void screenChangeToTheBasicScreen();
     void failedTopPageKeepsTheAgentList();
+    void lateAgentListRefreshKeepsTheLogon();
     void sameScreenAgainAndMovingOn();
     void refreshTick_data();
     void refreshTick();
@@ -440,6 +442,11 @@ void MainViewTest::commands_data()
     QTest::newRow("error popup, not a number")
         << "CMD_ID_ERRORPOPUP"
         << "text:x" << true << QStringList{"showErrorPopup:0"};
+    // Arguments after a "/", separated as the actions pack them.
+    QTest::newRow("error popup with arguments")
+        << "CMD_ID_ERRORPOPUP"
+        << "text:29/AB:CD\x1f/tmp/Trusted Agents" << true
+        << QStringList{"showErrorPopup:29:AB:CD|/tmp/Trusted Agents"};
     QTest::newRow("toast") << "CMD_ID_TOAST"
                            << "text:5" << true << QStringList{"showToast:5"};
     QTest::newRow("confirm") << "CMD_ID_CONFIRM"
@@ -489,7 +496,8 @@ void MainViewTest::commands()
     std::unique_ptr<AbstractAppData> data;
     if (payload.startsWith("text:")) {
         EventData text;
-        text.value = payload.mid(5);
+        text.value = payload.mid(5).section('/', 0, 0);
+        text.target = payload.mid(5).section('/', 1, -1);
         data = std::make_unique<AbstractAppData>(ConvertUtils().convToVariant(text));
     } else if (payload.startsWith("entry:")) {
         DataClass entry(*console.dictionary.dataClassMap.value(payload.mid(6)));
@@ -699,6 +707,34 @@ void MainViewTest::failedTopPageKeepsTheAgentList()
     QVERIFY(!console.view()->upsCheckTimer().isActive());
 }
 
+// The agent-list refresh waits for its reply with events running, so a
+// login can complete inside it; its screen change then comes too late.
+void MainViewTest::lateAgentListRefreshKeepsTheLogon()
+{
+    Console console;
+    Console *self = &console;
+    console.actions->reactions.insert("ACT_TOPPAGEINFO_DSP",
+                                      [self](AbstractAppEvent *, InterfaceAppController *) {
+                                          return self->change("SCREEN_ID_TOP");
+                                      });
+    console.change("SCREEN_ID_AGENT_LIST");
+    console.change("SCREEN_ID_BASIC_SCREEN");
+    QVERIFY(console.view()->isLoggedIn());
+
+    console.change("SCREEN_ID_AGENT_LIST", QLatin1String("ACT_AGENTLIST_UPDATE_DSP"));
+    QVERIFY(console.view()->isLoggedIn());
+    QCOMPARE(console.view()->currentScreenId(), QString("SCREEN_ID_TOP"));
+    QCOMPARE(console.property("fullDisplayAreaPath").toString(), QString("qrc:/qml/Top.qml"));
+
+    // Any other action's return to the list (a logoff, a lost link) still
+    // takes it; and logged off, the refresh shows its list as before.
+    console.change("SCREEN_ID_AGENT_LIST", QLatin1String("ACT_SOCKETERROR_CHECK"));
+    QVERIFY(!console.view()->isLoggedIn());
+    QCOMPARE(console.view()->currentScreenId(), QString("SCREEN_ID_AGENT_LIST"));
+    console.change("SCREEN_ID_AGENT_LIST", QLatin1String("ACT_AGENTLIST_UPDATE_DSP"));
+    QCOMPARE(console.view()->currentScreenId(), QString("SCREEN_ID_AGENT_LIST"));
+}
+
 void MainViewTest::sameScreenAgainAndMovingOn()
 {
     Console console;
@@ -787,7 +823,7 @@ void MainViewTest::keepAliveOnInput()
     auto *view = static_cast<ClockedMainView *>(console.view());
     QObject target;
     auto move = [&](qint64 atMs) {
-        view->now = QDateTime::fromMSecsSinceEpoch(1'800'000'000'000 + atMs, Qt::UTC);
+        view->now = 1'800'000'000 + atMs;
         QMouseEvent event(QEvent::MouseMove, QPointF(1, 1), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(&target, &event);
@@ -820,13 +856,13 @@ void MainViewTest::keepAliveOnInput()
     QCOMPARE(sent.screen, QString());
 
     // Exactly 5000 ms later is not enough; a key press counts; other events do not.
-    view->now = view->now.addMSecs(5000);
+    view->now += 5000;
     QEvent other(QEvent::FocusIn);
     QCoreApplication::sendEvent(&target, &other);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&target, &key);
     QCOMPARE(keepAlives(), 3);
-    view->now = view->now.addMSecs(1);
+    view->now += 1;
     QCoreApplication::sendEvent(&target, &other);
     QCOMPARE(keepAlives(), 3);
     QCoreApplication::sendEvent(&target, &key);

@@ -143,6 +143,31 @@ Item {
             compare(fixture.stored("ITEM_UPS_SETTING_SET_SELECTED_SENSITIVITY"), 1)
         }
 
+        // A UPS that reports only one of the two: the box it does not report,
+        // left empty, has no value to send, so nothing is sent.
+        function test_nothingUnsetIsSent_data() {
+            return [
+                { tag: "no voltage", volts: "", sens: 1 },
+                { tag: "no sensitivity", volts: 230, sens: "" },
+                { tag: "voltage 0", volts: 0, sens: 2 },
+            ]
+        }
+        function test_nothingUnsetIsSent(data) {
+            open({ "ITEM_UPS_SETTING_SELECTED_VOLTAGE": data.volts,
+                   "ITEM_UPS_SETTING_SELECTED_SENSITIVITY": data.sens })
+            screen.voltage.currentIndex = -1
+            screen.sensitivity.currentIndex = -1
+            verify(!screen.buttonSensitivityApply.enabled)
+            fixture.calls = []
+            screen.buttonSensitivityApply.clicked()
+            compare(fixture.sent(), [])
+            // A choice in the box without a value offers Submit again.
+            if (data.volts === 230) {
+                screen.sensitivity.currentIndex = 0
+                verify(screen.buttonSensitivityApply.enabled)
+            }
+        }
+
         // After a refused submit the box shows what the UPS kept.
         function test_submitShowsWhatTheUpsHolds() {
             open()

@@ -16,7 +16,7 @@ Window {
         list.push(what)
         calls = list
     }
-    function showErrorPopup(msgID) { record("showErrorPopup:" + msgID) }
+    function showErrorPopup(msgID, args) { record("showErrorPopup:" + msgID + (args.length ? ":" + args.join("|") : "")) }
     function showToast(msgID) { record("showToast:" + msgID) }
 
     Component.onCompleted: atLoad = {
