@@ -96,6 +96,18 @@
         <translation>The connection destination IP address is invalid.</translation>
     </message>
     <message>
+        <source>エージェントの証明書は信頼されていません。
+SHA-256 フィンガープリント:
+%1
+このエージェントを信頼するには、フィンガープリントをエージェントのものと照合してから、その証明書を次のフォルダに置いてください:
+%2</source>
+        <translation>The agent&apos;s certificate is not trusted.
+SHA-256 fingerprint:
+%1
+To trust this agent, compare the fingerprint with the one the agent logs, then put its certificate into this folder:
+%2</translation>
+    </message>
+    <message>
         <source>エージェントが見つかりませんでした。</source>
         <translation>The specified agent cannot be found.</translation>
     </message>

@@ -47,6 +47,18 @@
         <source>VYX</source>
         <translation>VYX</translation>
     </message>
+    <message>
+        <source>エージェントの証明書は信頼されていません。
+SHA-256 フィンガープリント:
+%1
+このエージェントを信頼するには、フィンガープリントをエージェントのものと照合してから、その証明書を次のフォルダに置いてください:
+%2</source>
+        <translation>エージェントの証明書は信頼されていません。
+SHA-256 フィンガープリント:
+%1
+このエージェントを信頼するには、フィンガープリントをエージェントのものと照合してから、その証明書を次のフォルダに置いてください:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>QZM_VersionInfoForm.ui</name>

@@ -15,6 +15,13 @@ QRect contentsArea()
 {
     return QRect(210, 60, 780, 600);
 }
+
+// The inside of the login dialog's password field, right of where the
+// cursor blinks: a dot for each typed character, the placeholder while empty.
+QRect passwordInside(const ConsoleSession::Window &dialog)
+{
+    return QRect(dialog.geometry.topLeft() + QPoint(118, 131), QSize(250, 14));
+}
 } // namespace
 
 class tst_ConsoleLogon : public QObject
@@ -61,7 +68,16 @@ void tst_ConsoleLogon::logOnAndOff()
 void tst_ConsoleLogon::wrongPassword()
 {
     QVERIFY2(session->openLoginDialog(), qPrintable(session->lastError()));
-    QVERIFY2(session->submitLogin("Admin", "not the password"), qPrintable(session->lastError()));
+    const ConsoleSession::Window dialog = session->loginDialog();
+    const QPoint origin = dialog.geometry.topLeft();
+    // The empty password field as it first shows (its placeholder only).
+    const QImage emptyPassword = session->grab().copy(passwordInside(dialog));
+    QVERIFY(session->click(origin + QPoint(240, 106)) && session->key("ctrl+a") &&
+            session->type("Admin"));
+    QVERIFY(session->click(origin + QPoint(240, 138)) && session->key("ctrl+a") &&
+            session->type("not the password"));
+    QTRY_VERIFY_WITH_TIMEOUT(session->grab().copy(passwordInside(dialog)) != emptyPassword, 10000);
+    QVERIFY(session->click(origin + QPoint(250, 170)));
     const QString title = session->waitForMessageBox();
     session->screenshot("05_login_failed");
     QVERIFY2(!title.isEmpty(), "no message box");
@@ -69,6 +85,11 @@ void tst_ConsoleLogon::wrongPassword()
     QVERIFY(session->closeMessageBox());
     QVERIFY(session->waitForAgentList(5000));
     QVERIFY(!session->waitForBasicScreen(3000));
+    // The dialog keeps no password to be sent again.
+    QVERIFY2(session->openLoginDialog(), qPrintable(session->lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        session->grab().copy(passwordInside(session->loginDialog())) == emptyPassword, 10000);
+    session->screenshot("06_login_dialog_after_failure");
 }
 
 QTEST_GUILESS_MAIN(tst_ConsoleLogon)

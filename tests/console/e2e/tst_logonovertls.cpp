@@ -63,6 +63,8 @@ public:
         } else if (data.canConvert<EventData>()) {
             const EventData sent = ConvertUtils().convToEventData(data);
             detail = sent.value.isEmpty() ? sent.target : sent.value;
+            if (!sent.value.isEmpty() && !sent.target.isEmpty())
+                arguments = sent.target.split(AbstractActionObject::kArgumentSeparator);
         }
         log << target + "/" + QString(app->eventId()) + "(" + detail + ")";
         return target == VIEW_MAIN;
@@ -71,6 +73,8 @@ public:
     AppActionFactory *factory;
     QMap<QString, AbstractActionObject *> actions;
     QStringList log;
+    // The arguments of the last message that had some.
+    QStringList arguments;
 };
 
 } // namespace
@@ -168,14 +172,35 @@ void tst_LogonOverTls::wrongPassword()
                                            "VIEW_MAIN/CMD_ID_ERRORPOPUP(10)"}));
 }
 
+// The refusal names the certificate by the fingerprint openssl gives for it,
+// and the folder that would make the console trust it.
 void tst_LogonOverTls::untrustedAgent()
 {
     const QString pinned = TrustedAgentCertificates::folder() + QStringLiteral("/agent.pem");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("x509"), QStringLiteral("-noout"), QStringLiteral("-fingerprint"),
+                   QStringLiteral("-sha256"), QStringLiteral("-in"), pinned});
+    QVERIFY(openssl.waitForFinished(10000));
+    QCOMPARE(openssl.exitCode(), 0);
+    const QString printed = QString::fromLatin1(openssl.readAllStandardOutput()).trimmed();
+    const QString fingerprint = printed.section(QLatin1Char('='), 1);
+    QVERIFY2(fingerprint.count(QLatin1Char(':')) == 31, qPrintable(printed));
+
     QVERIFY(QFile::rename(pinned, pinned + ".off"));
     typeLogin("admin");
     run("ACT_LOGIN");
     QVERIFY(QFile::rename(pinned + ".off", pinned));
-    QCOMPARE(controller->log, QStringList{"VIEW_MAIN/CMD_ID_ERRORPOPUP(24)"});
+    QCOMPARE(controller->log, QStringList{"VIEW_MAIN/CMD_ID_ERRORPOPUP(29)"});
+    QCOMPARE(
+        controller->arguments,
+        (QStringList{fingerprint, QDir::toNativeSeparators(TrustedAgentCertificates::folder())}));
+    // Trusted again, the next login goes through.
+    controller->log.clear();
+    typeLogin("admin");
+    run("ACT_LOGIN");
+    QCOMPARE(controller->log.value(1),
+             QStringLiteral("VIEW_MAIN/CMD_ID_CHANGE(SCREEN_ID_BASIC_SCREEN)"));
 }
 
 QTEST_GUILESS_MAIN(tst_LogonOverTls)

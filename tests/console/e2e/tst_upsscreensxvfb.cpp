@@ -29,6 +29,13 @@ const QPoint SELF_TEST(264, 362);
 const QPoint REPLACE_DATE_CALENDAR(679, 423);
 const QPoint CALENDAR_MIDDLE_DAY(590, 542);
 const QPoint DATES_SUBMIT(829, 516);
+const QPoint OUTLET_B_START(264, 470);
+const QPoint OUTLET_B_STOP(354, 470);
+// A button's face, to tell enabled from disabled.
+QRect buttonFace(const QPoint &centre)
+{
+    return QRect(centre - QPoint(36, 9), QSize(72, 18));
+}
 } // namespace
 
 class tst_UpsScreensXvfb : public QObject
@@ -38,6 +45,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void manualOperation();
+    void outletBStopsAndStarts();
     void upsSetting();
     void upsStartupSetting();
     void batteryDateReachedTheUps();
@@ -123,6 +131,34 @@ void tst_UpsScreensXvfb::manualOperation()
     session->screenshot("02_self_test_started");
     QVERIFY2(!notice.isEmpty(), "no notice of the started self test");
     QVERIFY(session->closeMessageBox());
+}
+
+// The outlet's buttons follow what the UPS reports: running, it offers Stop;
+// Stop reaches the UPS as "Obf" (an outlet switched off without an "OBS"
+// order), the outlet then reads stopped and the screen offers Start, which
+// brings it back ("Obn").
+void tst_UpsScreensXvfb::outletBStopsAndStarts()
+{
+    const QImage running = session->grab();
+    const QImage startFace = running.copy(buttonFace(OUTLET_B_START));
+    const QImage stopFace = running.copy(buttonFace(OUTLET_B_STOP));
+    auto faces = [&] {
+        const QImage now = session->grab();
+        return qMakePair(now.copy(buttonFace(OUTLET_B_START)), now.copy(buttonFace(OUTLET_B_STOP)));
+    };
+
+    QVERIFY(session->clickMain(OUTLET_B_STOP));
+    QTRY_VERIFY_WITH_TIMEOUT(simulatorReported(QStringLiteral("OUTLET B OFF")), 30000);
+    QVERIFY(!session->agent().simulatorLines().filter(QStringLiteral("ORDER OBS")).size());
+    // Start offered, Stop no longer.
+    QTRY_VERIFY_WITH_TIMEOUT(faces().first != startFace && faces().second != stopFace, 30000);
+    QVERIFY(changedAndSettled(running.copy(contentsArea())));
+    session->screenshot("02a_outlet_b_stopped");
+
+    QVERIFY(session->clickMain(OUTLET_B_START));
+    QTRY_VERIFY_WITH_TIMEOUT(simulatorReported(QStringLiteral("OUTLET B ON")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(faces() == qMakePair(startFace, stopFace), 30000);
+    session->screenshot("02b_outlet_b_started");
 }
 
 void tst_UpsScreensXvfb::upsSetting()

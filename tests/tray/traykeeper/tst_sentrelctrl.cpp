@@ -34,6 +34,7 @@ private slots:
     void trayStartAndStopRunLaunchctl();
     void failingCommands_data();
     void failingCommands();
+    void stopEndsAHangingJobCommand();
     void refusedLabelRunsNothing();
     void jobStateFollowsTheAgentProcess();
 };
@@ -90,6 +91,30 @@ void TestSentrelCtrl::failingCommands()
     }
     QCOMPARE(fixture.runSecond({"--stop"}), 255);
     QCOMPARE(fixture.waitForExit(), 0);
+}
+
+// A stop while launchctl hangs (far inside its own time limit) ends that
+// launchctl and the daemon at once; no thread is cut off.
+void TestSentrelCtrl::stopEndsAHangingJobCommand()
+{
+    TraykeeperFixture fixture;
+    QVERIFY(fixture.writeSettings({{"JOB_COMMAND_TIMEOUT", "120000"}}));
+    QVERIFY(fixture.installLaunchctlStub(0, true));
+    QVERIFY(fixture.start());
+    QTRY_COMPARE(fixture.launchctlPids().size(), 1);
+    const pid_t hanging = pid_t(fixture.launchctlPids().first());
+
+    qint64 elapsed = 0;
+    QCOMPARE(fixture.runSecond({"--stop"}, 20000, &elapsed), 255);
+    QCOMPARE(fixture.waitForExit(20000), 0);
+    QVERIFY2(elapsed < 15000, qPrintable(QString::number(elapsed)));
+    QTRY_VERIFY(::kill(hanging, 0) != 0);
+    const QString log = diagnosticLog(fixture);
+    QVERIFY2(log.contains("launchctl load ended: the daemon stops"), qPrintable(log));
+    QVERIFY2(!log.contains("cut off") && !log.contains("QThread"), qPrintable(log));
+    // The unload the daemon leaves running as it goes hangs too: the stub's.
+    for (qint64 pid : fixture.launchctlPids().mid(1))
+        ::kill(pid_t(pid), SIGTERM);
 }
 
 void TestSentrelCtrl::refusedLabelRunsNothing()

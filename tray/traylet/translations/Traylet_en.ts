@@ -31,6 +31,14 @@
         <source>UPS_ABNORMAL</source>
         <translation>UPS Fault Status</translation>
     </message>
+    <message>
+        <source>PIPES_HELD_BY_ANOTHER_TRAY_ICON</source>
+        <translation>Not connected: another tray icon holds the pipes of Traykeeper</translation>
+    </message>
+    <message>
+        <source>PIPE_OPEN_FAILED %1: %2</source>
+        <translation>Not connected: the pipe %1 cannot be opened: %2</translation>
+    </message>
 </context>
 <context>
     <name>ShutdownWarningScreen</name>

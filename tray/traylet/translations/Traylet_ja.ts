@@ -31,6 +31,14 @@
         <source>UPS_ABNORMAL</source>
         <translation>UPS異常状態</translation>
     </message>
+    <message>
+        <source>PIPES_HELD_BY_ANOTHER_TRAY_ICON</source>
+        <translation>未接続: 別のトレイアイコンが Traykeeper のパイプを使用しています</translation>
+    </message>
+    <message>
+        <source>PIPE_OPEN_FAILED %1: %2</source>
+        <translation>未接続: パイプ %1 を開けません: %2</translation>
+    </message>
 </context>
 <context>
     <name>ShutdownWarningScreen</name>

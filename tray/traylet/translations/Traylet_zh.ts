@@ -31,6 +31,14 @@
         <source>UPS_ABNORMAL</source>
         <translation>UPS异常状态</translation>
     </message>
+    <message>
+        <source>PIPES_HELD_BY_ANOTHER_TRAY_ICON</source>
+        <translation>未连接：另一个托盘图标正在使用 Traykeeper 的管道</translation>
+    </message>
+    <message>
+        <source>PIPE_OPEN_FAILED %1: %2</source>
+        <translation>未连接：无法打开管道 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>ShutdownWarningScreen</name>

@@ -57,7 +57,6 @@ Item {
                 { tag: "74 as 64", id: 74, text: "The period is not entered correctly.", title: "VYX" },
                 { tag: "90", id: 90, text: "More than one COM port cannot be registered.\nAdd COM port after deleting the registered COM port.", title: "VYX" },
                 { tag: "15 unknown", id: 15, text: "An error occurs.", title: "VYX" },
-                { tag: "29 unknown", id: 29, text: "An error occurs.", title: "VYX" },
                 { tag: "-1 unknown", id: -1, text: "An error occurs.", title: "VYX" },
                 { tag: "text 22", id: "22", text: "An error occurs.", title: "VYX" },
             ]
@@ -68,6 +67,16 @@ Item {
             compare(dialog().text, row.text)
             compare(dialog().title, row.title)
             verify(dialog().visible)
+        }
+
+        // The refused certificate: its fingerprint and the folder to put it in
+        // take the places of the text.
+        function test_untrustedCertificate() {
+            window.showErrorPopup(29, ["AB:CD", "/etc/Trusted Agents"])
+            compare(dialog().text, "The agent's certificate is not trusted.\nSHA-256 fingerprint:\nAB:CD\n"
+                    + "To trust this agent, compare the fingerprint with the one the agent logs, "
+                    + "then put its certificate into this folder:\n/etc/Trusted Agents")
+            compare(dialog().title, "VYX")
         }
 
         // The Login title lasts for that one popup.
