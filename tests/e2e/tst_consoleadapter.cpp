@@ -6,6 +6,7 @@
 // data-class table; an agent whose certificate is not trusted is refused.
 
 #include "AgentFixture.h"
+#include "ClientResultCodes.h"
 #include "ConsoleLinkFrame.h"
 #include "DataClass.h"
 #include "DataClassController.h"
@@ -203,7 +204,8 @@ void TestConsoleAdapter::unknownCertificateIsRefused()
     SSLClient client(QHostAddress(QHostAddress::LocalHost), m_port, 5000);
     const int result = client.connectToServer();
     QVERIFY(QFile::rename(pinned + QStringLiteral(".off"), pinned));
-    QCOMPARE(result, 1);
+    QCOMPARE(result, int(RETURN_ERR_UNTRUSTED_CERTIFICATE));
+    QVERIFY(!client.refusedCertificate().isNull());
 }
 
 QTEST_GUILESS_MAIN(TestConsoleAdapter)

@@ -58,6 +58,8 @@ private:
     bool simulatorReported(const QString &line);
     bool clickAndSettle(const QPoint &point);
     bool changedAndSettled(const QImage &before);
+    // The screen once two grabs a moment apart are the same (bounded).
+    QImage settled();
 
     std::unique_ptr<ConsoleSession> session;
 };
@@ -110,6 +112,21 @@ bool tst_UpsScreensXvfb::changedAndSettled(const QImage &before)
     return false;
 }
 
+QImage tst_UpsScreensXvfb::settled()
+{
+    QElapsedTimer waited;
+    waited.start();
+    QImage last = session->grab();
+    while (waited.elapsed() < 30000) {
+        QTest::qWait(300);
+        const QImage now = session->grab();
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
+}
+
 bool tst_UpsScreensXvfb::simulatorReported(const QString &line)
 {
     session->agent().pollSimulator();
@@ -139,7 +156,8 @@ void tst_UpsScreensXvfb::manualOperation()
 // brings it back ("Obn").
 void tst_UpsScreensXvfb::outletBStopsAndStarts()
 {
-    const QImage running = session->grab();
+    // Not while the message box of the test before fades out.
+    const QImage running = settled();
     const QImage startFace = running.copy(buttonFace(OUTLET_B_START));
     const QImage stopFace = running.copy(buttonFace(OUTLET_B_STOP));
     auto faces = [&] {

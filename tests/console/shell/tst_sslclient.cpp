@@ -79,7 +79,8 @@ void tst_SSLClient::unpinnedAgentIsRefused()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                            "^CustomSSLSocket::errorHandler Error : ")));
     ClientControl control(AGENT_HOST, agent.port(), 5000, SERVER);
-    QCOMPARE(control.connectToServer(), 1);
+    QCOMPARE(control.connectToServer(), int(RETURN_ERR_UNTRUSTED_CERTIFICATE));
+    QCOMPARE(control.refusedCertificate(), QSslCertificate::fromPath(file("rogue.pem")).value(0));
     int id = -7;
     QVariantList list;
     QCOMPARE(control.sendRequest(0, {}, &id, &list), 1);
@@ -107,7 +108,7 @@ void tst_SSLClient::settingNamesTheTrustedFolder()
     FakeAgent agent;
     QVERIFY(agent.listenTls(file("agent.pem"), file("agent.key")));
     SSLClient toAgent(AGENT_HOST, agent.port(), 5000);
-    QCOMPARE(toAgent.connectToServer(), 1);
+    QCOMPARE(toAgent.connectToServer(), int(RETURN_ERR_UNTRUSTED_CERTIFICATE));
     QVERIFY(QFile::remove(setting));
 }
 
