@@ -11,6 +11,8 @@
 #include "SystemInfoSettings.h"
 #include "UIServer.h"
 
+#include "../logoutput/ZipBuilder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -447,6 +449,8 @@ void TestUIServer::importRefusesBadArchives_data()
     QTest::newRow("parent entry") << "parent";
     QTest::newRow("symlink entry") << "symlink";
     QTest::newRow("not a settings name") << "other";
+    QTest::newRow("entry larger than it says") << "lying";
+    QTest::newRow("entries over the total") << "total";
 }
 
 void TestUIServer::importRefusesBadArchives()
@@ -472,7 +476,19 @@ void TestUIServer::importRefusesBadArchives()
         QVERIFY(zipIn(dir + "/inner/sub", {QStringLiteral("a.ini"), QStringLiteral("../x.ini")}));
     else if (kind == "symlink")
         QVERIFY(zipIn(dir + "/inner", {QStringLiteral("x.ini"), QStringLiteral("link.ini")}));
-    else
+    else if (kind == "lying" || kind == "total") {
+        ZipBuilder zip;
+        // 32 MiB of one byte packs into a few KiB; the headers claim 100 bytes.
+        if (kind == "lying")
+            zip.addDeflated("x.ini", QByteArray(32 * 1024 * 1024, 'A'), 100);
+        for (int i = 0; kind == "total" && i < 5; ++i)
+            zip.addDeflated("part" + QByteArray::number(i) + ".ini",
+                            QByteArray(SettingsArchive::MAX_ENTRY_BYTES, 'B'),
+                            quint32(SettingsArchive::MAX_ENTRY_BYTES));
+        QFile archive(archivePath());
+        QVERIFY(archive.open(QIODevice::WriteOnly));
+        archive.write(zip.build());
+    } else
         QVERIFY(zipIn(dir + "/inner", {QStringLiteral("x.ini"), QStringLiteral("run.sh")}));
 
     // A pending import stays as it was when there is no archive, and goes
@@ -480,6 +496,11 @@ void TestUIServer::importRefusesBadArchives()
     QVERIFY(QDir().mkpath(importDir()));
     QVERIFY(write(importDir() + "/pending.ini"));
     const QStringList liveBefore = QDir(iniFile("")).entryList(QDir::Files);
+    // Stopped as soon as more than the declared bytes came out.
+    if (kind == "lying")
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Import entry x.ini unpacks past its 100 bytes; "
+                                                "stopped at (\\d|\\d\\d|100)$"));
     QCOMPARE(QString::fromStdString(busCall("IMPORT_SYSTEM_INFO")),
              QStringLiteral("RES_IMPORT_SYSTEM_INFO{-1}"));
     QCOMPARE(QFile::exists(importDir() + "/pending.ini"), kind == "none");
