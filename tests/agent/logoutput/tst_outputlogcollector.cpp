@@ -1,3 +1,4 @@
+#include "CommonDirUtils.h"
 #include "LogOutputFixture.h"
 #include "OutputCSVDataLogCollector.h"
 #include "OutputCSVEventLogCollector.h"
@@ -201,6 +202,24 @@ private slots:
             0);
         QVERIFY(!set->writeData("2017-03-14 01:00:00.000", dataLine("2017-03-14 01:00:00.000")));
         QCOMPARE(QFileInfo(file("DataLog20170314_tmp.csv")).size(), 0);
+    }
+
+    void foreignFolderIsMovedAside()
+    {
+        // The event log's folders lie in the world-writable log directory.
+        const QString base =
+            QString::fromStdString(CommonDirUtils::instance()->getLogDir()) + "/TempEventLog";
+        QDir(base).removeRecursively();
+        QVERIFY(QDir().mkpath(base + "/CSV"));
+        writeFile(base + "/CSV/planted.csv", "x");
+        QCOMPARE(::chown(QFile::encodeName(base).constData(), 65534, 65534), 0);
+        const QString folder = QString::fromStdString(OutputLogPaths::getCsvEventLogFilePath());
+        QCOMPARE(folder, base + "/CSV");
+        QCOMPARE(QFileInfo(base).ownerId(), ::geteuid());
+        QVERIFY(!QFileInfo::exists(folder + "/planted.csv"));
+        const QStringList aside =
+            QDir(QFileInfo(base).absolutePath()).entryList({"TempEventLog.foreign-*"}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
     }
 
     void shortWriteLeavesWholeLines()
