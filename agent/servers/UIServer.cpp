@@ -272,7 +272,7 @@ void UIServer::onDataFromUIClientForAgentSearch(const QString &sessionKey,
             text.pop_back();
             text += "," + EscapeSequence::encode(sessionKey.toStdString()) + ")";
         }
-        debugLog(": commandString " + text);
+        debugLog(": commandString " + redactCredentials(text));
         CommunicationData reply;
         if (callComp(ADDR_KEY_REMOTE_AGENT_CTRL, text, &reply) < 0)
             debugLog("failed to call");
@@ -281,7 +281,7 @@ void UIServer::onDataFromUIClientForAgentSearch(const QString &sessionKey,
             continue;
         }
         entry.second.replyText = reply.getMessage();
-        debugLog(": respString " + entry.second.replyText);
+        debugLog(": respString " + redactCredentials(entry.second.replyText));
     }
     if (searching) {
         m_heldSearches.insert(sessionKey, held);
