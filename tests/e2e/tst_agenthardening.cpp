@@ -8,6 +8,7 @@
 #include "AgentFixture.h"
 #include "CommonDirUtils.h"
 #include "ConsoleLinkFrame.h"
+#include "ConsoleRecordExchange.h"
 #include "ConsoleTlsFixture.h"
 #include "DataClass.h"
 #include "DataClassController.h"
@@ -94,14 +95,11 @@ private slots:
 
 private:
     std::unique_ptr<QLocalSocket> connectLink(const QString &serverName);
-    QList<ExternalCommunicationDataClass> exchange(QIODevice *link, const QString &dataId,
-                                                   const QVariantMap &items = {},
-                                                   const QVariantMap &arguments = {});
     void searchesDuringMainsFailure(AgentFixture &agent);
 
     QTemporaryDir m_pkiDir{"/tmp/vyxpkiXXXXXX"};
     RemoteAgentTlsFixture m_pki;
-    DataClassController m_table;
+    ConsoleRecordExchange m_console;
 };
 
 void TestAgentHardening::initTestCase()
@@ -109,7 +107,7 @@ void TestAgentHardening::initTestCase()
     QVERIFY(m_pkiDir.isValid());
     QVERIFY(m_pki.create(m_pkiDir.path()));
     registerRecordMetaTypes();
-    m_table.init();
+    m_console.init();
 }
 
 std::unique_ptr<QLocalSocket> TestAgentHardening::connectLink(const QString &serverName)
@@ -126,32 +124,6 @@ std::unique_ptr<QLocalSocket> TestAgentHardening::connectLink(const QString &ser
     return nullptr;
 }
 
-QList<ExternalCommunicationDataClass> TestAgentHardening::exchange(QIODevice *link,
-                                                                   const QString &dataId,
-                                                                   const QVariantMap &items,
-                                                                   const QVariantMap &arguments)
-{
-    QList<ExternalCommunicationDataClass> records;
-    DataClass *data = m_table.dataClassMap.value(dataId);
-    if (!data)
-        return records;
-    for (CommandClass *command : data->commandMap) {
-        for (auto it = items.cbegin(); it != items.cend(); ++it)
-            if (command->itemMap.contains(it.key()))
-                command->itemMap[it.key()] = it.value();
-        if (arguments.contains(command->commandName))
-            command->argument1 = arguments.value(command->commandName);
-    }
-    sendFrame(link, QVariant(0), {QVariant::fromValue(ExternalCommunicationDataClass(*data))});
-    QVariant id;
-    QVariantList list;
-    if (!readFrame(link, &id, &list, 30000))
-        return records;
-    for (const QVariant &element : list)
-        records << element.value<ExternalCommunicationDataClass>();
-    return records;
-}
-
 // Consoles keep asking the agent-search socket for an agent whose handshake
 // never completes while the mains fail; the agent logs the failure on time
 // and answers every search, some at once as busy.
@@ -164,7 +136,7 @@ void TestAgentHardening::searchesDuringMainsFailure(AgentFixture &agent)
         // The server listens anew after each connection it takes.
         QTest::qWait(100);
     }
-    DataClass *search = m_table.dataClassMap.value("DATA_ID_AGENT_LIST_SEARCH");
+    DataClass *search = m_console.record("DATA_ID_AGENT_LIST_SEARCH");
     QVERIFY(search);
     for (CommandClass *command : search->commandMap)
         command->argument1 = QStringLiteral("127.0.0.1");
@@ -277,15 +249,16 @@ void TestAgentHardening::consoleAndNetworkAtTheRealAgent()
     std::unique_ptr<QLocalSocket> console = connectLink("UISERVER_SOCKETSERVER");
     QVERIFY(console);
     QList<ExternalCommunicationDataClass> reply =
-        exchange(console.get(), "DATA_ID_LOGIN",
-                 {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
+        m_console.exchange(console.get(), "DATA_ID_LOGIN",
+                           {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
 
     // The saved event log holds all three events of that millisecond.
     const QString exportDir =
         QString::fromStdString(CommonDirUtils::instance()->getImportExportDir());
-    reply = exchange(console.get(), "DATA_ID_EVENTLOG_SAVE", {}, {{"SAVE_EVENTLOG", "en_US"}});
+    reply = m_console.exchange(console.get(), "DATA_ID_EVENTLOG_SAVE", {},
+                               {{"SAVE_EVENTLOG", "en_US"}}, 30000);
     QCOMPARE(reply.size(), 1);
     QCOMPARE(reply.first().commandClassMap().value("SAVE_EVENTLOG").result.toInt(), 0);
     const QStringList archives = QDir(exportDir).entryList({"EventLog*.zip"}, QDir::Files);
@@ -301,7 +274,7 @@ void TestAgentHardening::consoleAndNetworkAtTheRealAgent()
     ZipBuilder lying;
     lying.addDeflated("UserAccessSetting.ini", QByteArray(32 * 1024 * 1024, 'A'), 100);
     QVERIFY(writeFile(exportDir + "/APP_Settings.zip", lying.build()));
-    reply = exchange(console.get(), "DATA_ID_IMPORT_SYSTEM_INFO");
+    reply = m_console.exchange(console.get(), "DATA_ID_IMPORT_SYSTEM_INFO");
     QCOMPARE(reply.size(), 1);
     QCOMPARE(reply.first().commandClassMap().value("IMPORT_SYSTEM_INFO").result.toInt(), -1);
     QVERIFY(!QFileInfo::exists(agent.rooted("/var/lib/KAVEX/VYX/1.0/INI_IMPORT")));
@@ -312,29 +285,29 @@ void TestAgentHardening::consoleAndNetworkAtTheRealAgent()
     QVERIFY(stopped.captured(1).toLongLong() <= 100);
 
     // An out-of-range protocol: refused, nothing stored.
-    reply = exchange(console.get(), "DATA_ID_SET_SCRIPT_INFO",
-                     {{"ITEM_SCRIPT_SETTING_SCRIPT_NUMBER_SET", -1},
-                      {"ITEM_SCRIPT_SETTING_SCRIPT_NAME_SET", "remote"},
-                      {"ITEM_SCRIPT_SETTING_COMMAND_TYPE_SET", 8},
-                      {"ITEM_SCRIPT_SETTING_DEVICE_IP_ADDRESS_SET", "192.0.2.1"},
-                      {"ITEM_SCRIPT_SETTING_OS_CLOSE_MODE_SET", 2},
-                      {"ITEM_SCRIPT_SETTING_CHAR_CODE_SET", "UTF-8"},
-                      {"ITEM_SCRIPT_SETTING_CONNECT_RETRY_COUNT_SET", 0},
-                      {"ITEM_SCRIPT_SETTING_CONNECT_TIMEOUT_SET", 30},
-                      {"ITEM_SCRIPT_SETTING_SCRIPT_FILE_PATH_SET", "a.usc"},
-                      {"ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_EXEC_TIME_SET", 60},
-                      {"ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_USE_SET", 1}});
+    reply = m_console.exchange(console.get(), "DATA_ID_SET_SCRIPT_INFO",
+                               {{"ITEM_SCRIPT_SETTING_SCRIPT_NUMBER_SET", -1},
+                                {"ITEM_SCRIPT_SETTING_SCRIPT_NAME_SET", "remote"},
+                                {"ITEM_SCRIPT_SETTING_COMMAND_TYPE_SET", 8},
+                                {"ITEM_SCRIPT_SETTING_DEVICE_IP_ADDRESS_SET", "192.0.2.1"},
+                                {"ITEM_SCRIPT_SETTING_OS_CLOSE_MODE_SET", 2},
+                                {"ITEM_SCRIPT_SETTING_CHAR_CODE_SET", "UTF-8"},
+                                {"ITEM_SCRIPT_SETTING_CONNECT_RETRY_COUNT_SET", 0},
+                                {"ITEM_SCRIPT_SETTING_CONNECT_TIMEOUT_SET", 30},
+                                {"ITEM_SCRIPT_SETTING_SCRIPT_FILE_PATH_SET", "a.usc"},
+                                {"ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_EXEC_TIME_SET", 60},
+                                {"ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_USE_SET", 1}});
     QCOMPARE(reply.size(), 1);
     QCOMPARE(reply.first().commandClassMap().value("SET_SCRIPT_SETTING").result.toInt(), -1);
     QVERIFY(QDir(agent.iniDir()).entryList({"script*.ini"}, QDir::Files).isEmpty());
 
     // A command meant for a component, sent by a console, is refused.
-    DataClass *cancel = m_table.dataClassMap.value("DATA_ID_GET_SCRIPT_CANCEL");
+    DataClass *cancel = m_console.record("DATA_ID_GET_SCRIPT_CANCEL");
     QVERIFY(cancel);
     for (CommandClass *command : cancel->commandMap)
         command->commandName = QStringLiteral("EXEC_SHUTDOWN_SCRIPT");
     const QList<int> before = agent.eventIds();
-    reply = exchange(console.get(), "DATA_ID_GET_SCRIPT_CANCEL");
+    reply = m_console.exchange(console.get(), "DATA_ID_GET_SCRIPT_CANCEL");
     QCOMPARE(reply.size(), 1);
     const CommandClass refused = reply.first().commandClassMap().value("EXEC_SHUTDOWN_SCRIPT");
     QVERIFY2(reply.first().getCommuError() != 0 || refused.result.toInt() != 0,
