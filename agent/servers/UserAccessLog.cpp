@@ -78,19 +78,26 @@ int UserAccessLog::write(int kind, const std::string &userId)
                              EscapeSequence::encode("[" + userId + "]") + "}\n";
 
     // The log directory is world-writable: only a file of our own is used.
-    const int fd = OwnedLogFile::openForAppend(filePath(), LOG_FILE_MODE);
-    if (fd < 0) {
+    std::string movedAside;
+    const int fd = OwnedLogFile::openForAppend(filePath(), LOG_FILE_MODE, &movedAside);
+    m_trouble = movedAside.empty() ? std::string()
+                                   : "log file " + filePath() +
+                                         " was not the agent's own; moved aside to " + movedAside;
+    bool ok = fd >= 0;
+    if (ok) {
+        // An older file may carry a wider mode.
+        ok = ::fchmod(fd, LOG_FILE_MODE) == 0 && writeAll(fd, line);
+        if (ok)
+            trim(fd);
+        if (::close(fd) != 0)
+            ok = false;
+    }
+    if (!ok) {
         std::fprintf(stderr, "Sentrel: account log %s cannot be written; the entry is lost\n",
                      filePath().c_str());
-        qWarning("UserAccessLog: %s cannot be opened; the entry is lost", filePath().c_str());
-        return -1;
+        qWarning("UserAccessLog: %s cannot be written; the entry is lost", filePath().c_str());
+        m_trouble = "account log " + filePath() + " could not be written; an entry is lost";
     }
-    // An older file may carry a wider mode.
-    bool ok = ::fchmod(fd, LOG_FILE_MODE) == 0 && writeAll(fd, line);
-    if (ok)
-        trim(fd);
-    if (::close(fd) != 0)
-        ok = false;
     return ok ? 0 : -1;
 }
 
