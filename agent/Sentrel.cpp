@@ -7,6 +7,7 @@
 #include "ComponentLog.h"
 #include "CryptCodec.h"
 #include "EventLogComponent.h"
+#include "IniFile.h"
 #include "LocalConnection.h"
 #include "LocalIpcNames.h"
 #include "LoginController.h"
@@ -170,6 +171,11 @@ void Sentrel::includeImportFile()
     const QString live =
         QString::fromStdString(dirs->getCustomIniDirPath(CommonDirUtils::DIR_NAME_INIT));
     const QString import = QString::fromStdString(dirs->getCustomIniDirPath("INI_IMPORT"));
+    // Saves cut short by a kill leave their temporary files behind.
+    const int stale = IniFile::removeStaleTemporaries(live.toStdString());
+    if (stale > 0)
+        qWarning().noquote() << "Removed" << stale
+                             << "temporary settings files of unfinished saves";
     if (!swapInSettingsImport(import, live,
                               QString::fromStdString(dirs->getCustomIniDirPath("INI_BK"))) &&
         QFileInfo(import).isDir())

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -193,9 +194,9 @@ fileinfo::~fileinfo()
 }
 
 fileinfo::fileinfo(fileinfo &&other) noexcept
-    : path(std::move(other.path)), file(other.file), usable(other.usable),
-      modified(other.modified), mode(other.mode),
-      sessions(std::move(other.sessions)), sessionIndex(std::move(other.sessionIndex))
+    : path(std::move(other.path)), file(other.file), usable(other.usable), modified(other.modified),
+      mode(other.mode), sessions(std::move(other.sessions)),
+      sessionIndex(std::move(other.sessionIndex))
 {
     other.file = nullptr;
     other.usable = false;
@@ -565,6 +566,31 @@ int getData(FILE *stream, std::string *line)
         }
     }
     return readAny ? static_cast<int>(line->size()) + 1 : 0;
+}
+
+} // namespace IniFile
+
+namespace IniFile {
+
+int removeStaleTemporaries(const std::string &dir)
+{
+    DIR *folder = ::opendir(dir.c_str());
+    if (!folder)
+        return 0;
+    const std::string marker(TEMP_SUFFIX, std::strlen(TEMP_SUFFIX) - 6);
+    int removed = 0;
+    while (const dirent *entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        const std::string::size_type at = name.rfind(marker);
+        if (at == std::string::npos || at == 0 || name.size() != at + marker.size() + 6)
+            continue;
+        struct stat st;
+        const std::string path = dir + "/" + name;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(folder);
+    return removed;
 }
 
 } // namespace IniFile

@@ -107,4 +107,10 @@ int putData(FILE *stream, const char *data, int length);
 // One line as the loader reads it: its length plus one, 0 at the end of file.
 int getData(FILE *stream, std::string *line);
 
+// Deletes the temporary files that saves interrupted by a kill left in dir
+// (a settings file's name, ".tmp" and six more characters); only regular
+// files, never through a link. Call before anything saves there. Returns how
+// many went.
+int removeStaleTemporaries(const std::string &dir);
+
 } // namespace IniFile

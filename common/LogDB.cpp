@@ -1,28 +1,23 @@
 #include "LogDB.h"
 
 #include "MessageGrammar.h"
+#include "OwnedLogFile.h"
 
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+// Day files live in the log directory, which everybody may write to; they
+// are opened as the agent's own files only (OwnedLogFile).
 constexpr mode_t kDayFileMode = 0644;
-
-// Day files live in the log directory, which everybody may write to. A name
-// planted there as a link or a pipe must neither redirect our writes nor
-// block us, so only regular files reached without following a link are used.
-bool isRegularFile(int fd)
-{
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
 } // namespace
 
 LogDB::LogDB(const std::string &prefix, int readWaitMs)
@@ -35,7 +30,8 @@ LogDB::LogDB(const LogDB &other)
     : m_append(other.m_append.load()), m_prefix(other.m_prefix), m_extension(other.m_extension),
       m_readWaitMs(other.m_readWaitMs),
       m_queue(std::make_unique<Que<std::string>>(
-          other.m_queue->capacity() > 0 ? other.m_queue->capacity() : QUEUE_CAPACITY))
+          other.m_queue->capacity() > 0 ? other.m_queue->capacity() : QUEUE_CAPACITY)),
+      m_noticeFormat(other.m_noticeFormat)
 {
 }
 
@@ -47,6 +43,7 @@ LogDB &LogDB::Copy(const LogDB &other)
     m_extension = other.m_extension;
     m_append = other.m_append.load();
     m_readWaitMs = other.m_readWaitMs;
+    m_noticeFormat = other.m_noticeFormat;
     m_queue = std::make_unique<Que<std::string>>(
         other.m_queue->capacity() > 0 ? other.m_queue->capacity() : QUEUE_CAPACITY);
     return *this;
@@ -103,11 +100,12 @@ bool LogDB::FlushBuffer()
         std::string line;
         while (m_queue->Deque(line)) {
             if (!OpenOutputStream(ExtractDate(line))) {
-                ++m_lost; // the next line may still reach its file
+                noteLost(line); // the next line may still reach its file
                 continue;
             }
+            writeNotices(line);
             if (!writeLine(line)) {
-                ++m_lost;
+                noteLost(line);
                 CloseOutputStream();
             }
         }
@@ -342,18 +340,13 @@ bool LogDB::OpenOutputStream(std::string date)
         return true;
     CloseOutputStream();
     const std::string path = m_prefix + date + m_extension;
-    const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, kDayFileMode);
-    if (fd >= 0)
-        (void)::fchmod(fd, kDayFileMode); // exact mode whatever the umask
-    else if (errno == EEXIST)
-        fd = ::open(path.c_str(), flags);
+    std::string aside;
+    const int fd = OwnedLogFile::openForAppend(path, kDayFileMode, &aside);
+    if (!aside.empty())
+        m_notices.push_back("log file " + path + " was not the agent's own; moved aside to " +
+                            aside);
     if (fd < 0)
         return false;
-    if (!isRegularFile(fd)) {
-        ::close(fd);
-        return false;
-    }
     m_output = fd;
     m_outputDate = date;
     m_outputOpen = true;
@@ -368,6 +361,44 @@ bool LogDB::CloseOutputStream()
     m_outputDate.clear();
     m_outputOpen = false;
     return true;
+}
+
+void LogDB::SetNoticeFormat(std::function<std::string(const std::string &)> format)
+{
+    m_noticeFormat = std::move(format);
+}
+
+void LogDB::noteLost(const std::string &line)
+{
+    ++m_lost;
+    if (m_lostSinceWritten++ == 0) {
+        const int error = errno;
+        // Said once per spell, on standard error (the service's journal),
+        // since the log itself cannot take it.
+        std::fprintf(stderr, "Sentrel: log %s%s%s cannot be written (%s); entries are lost\n",
+                     m_prefix.c_str(), ExtractDate(line).c_str(), m_extension.c_str(),
+                     std::strerror(error));
+        m_lostSince = line.substr(0, line.find(','));
+    }
+}
+
+void LogDB::writeNotices(const std::string &line)
+{
+    if (m_lostSinceWritten > 0) {
+        m_notices.push_back(std::to_string(m_lostSinceWritten) +
+                            " entries could not be written since " + m_lostSince);
+        m_lostSinceWritten = 0;
+    }
+    // A notice goes into the file with the next entry, stamped as it is, so
+    // the file stays in time order.
+    const std::string stamp = line.substr(0, line.find(','));
+    for (const std::string &notice : m_notices) {
+        std::string text = m_noticeFormat ? m_noticeFormat(notice) : notice;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        std::replace(text.begin(), text.end(), '\r', ' ');
+        writeLine(stamp + "," + text);
+    }
+    m_notices.clear();
 }
 
 bool LogDB::writeLine(const std::string &line)
@@ -393,13 +424,9 @@ bool LogDB::OpenInputStream(std::string date)
         return true;
     CloseInputStream();
     const std::string path = m_prefix + date + m_extension;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OwnedLogFile::openForRead(path);
     if (fd < 0)
         return false;
-    if (!isRegularFile(fd)) {
-        ::close(fd);
-        return false;
-    }
     m_input = ::fdopen(fd, "r");
     if (!m_input) {
         ::close(fd);

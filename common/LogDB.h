@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ public:
     unsigned long long LostCount() const { return m_lost.load(); }
     // Writes the queue out; false when the store lock was busy.
     bool FlushBuffer();
+    // How a notice of the store itself (entries lost while the file could
+    // not be written, a foreign file moved aside) becomes the text of an
+    // entry; plain text when not set. Notices are written with the next
+    // entry that reaches a file.
+    void SetNoticeFormat(std::function<std::string(const std::string &)> format);
 
     // Entries with from <= time < to, as whole lines, day file after day file.
     std::vector<std::string> Select(long long from, long long to);
@@ -104,6 +110,8 @@ private:
     void releaseStore();
     bool readLine(std::string &line);
     bool writeLine(const std::string &line);
+    void noteLost(const std::string &line);
+    void writeNotices(const std::string &line);
     void removeDayFile(const std::string &date);
     void truncateFrom(const QDate &first, int days);
     // The newest lines of one day; *busy tells whether the store stayed busy.
@@ -123,4 +131,10 @@ private:
     char *m_lineBuffer = nullptr;
     size_t m_lineBufferSize = 0;
     std::unique_ptr<Que<std::string>> m_queue;
+    // Under m_storeLock: entries lost since the last one written, the stamp
+    // of the first of them, and notices waiting for the next entry.
+    unsigned long long m_lostSinceWritten = 0;
+    std::string m_lostSince;
+    std::vector<std::string> m_notices;
+    std::function<std::string(const std::string &)> m_noticeFormat;
 };

@@ -1,6 +1,7 @@
 #include "QDebugMsgLogger.h"
 
 #include "CommonDirUtils.h"
+#include "OwnedLogFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -89,11 +90,13 @@ void QDebugMsgLogger::Open(const std::string &name, int mask)
                        .arg(dir, QString::fromStdString(name), started)
                        .arg(::getpid());
 
-    file = std::make_unique<QFile>(lastFileName);
+    file = std::make_unique<QFile>();
     // Append: a restart within the same second must not wipe the earlier run.
-    if (file->open(QIODevice::WriteOnly | QIODevice::Append))
-        file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // The log directory is world-writable: only a file of our own is used.
+    const int fd = OwnedLogFile::openForAppend(QFile::encodeName(lastFileName).toStdString(), 0644);
+    if (fd >= 0 &&
+        !file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle))
+        ::close(fd);
     stream.setDevice(file.get());
     levelMask = mask;
     open = true;

@@ -33,6 +33,8 @@ const std::string RESPONSE_STATE_LOGOUT = "STATE_IS_LOGOUT";
 const std::string RESPONSE_STATE_SHUTDOWN = "STATE_IS_SHUTDOWN";
 const std::string RESPONSE_ALREADY_LOGON = "ALREADY_LOGON";
 const std::string RESPONSE_LOGON_FAIL = "LOGON_FAIL";
+// An agent search was started; its reply follows later.
+const std::string RES_SEARCH_AGENT_PENDING = "RES_SEARCH_AGENT_PENDING";
 
 // The service object (matched with Parse, the bare names as formats).
 const std::string CMD_NOTIFY_SCRIPT_FINISHED = "NOTIFY_SCRIPT_FINISHED";

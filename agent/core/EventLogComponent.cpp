@@ -42,6 +42,11 @@ EventLogComponent::EventLogComponent(Connector *bus)
     builder.setInstanceName(ADDR_KEY_EVENT_LOG);
     ownAddress = builder.createAddress();
     bus->connect(ownAddress, this);
+    // The store's own notices (entries lost while it could not be written, a
+    // foreign file moved aside) are events of their own.
+    store->SetNoticeFormat([](const std::string &notice) {
+        return std::to_string(LOG_NOT_WRITTEN_EVENT) + "," + EscapeSequence::encode(notice);
+    });
     term = DEFAULT_TERM;
     ReadSettingFile();
     ComUpdate(); // trims the store and schedules the daily update

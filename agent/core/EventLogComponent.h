@@ -18,6 +18,8 @@
 class EventLogComponent : public Receivable
 {
 public:
+    // "Log entries could not be written and were skipped".
+    static constexpr int LOG_NOT_WRITTEN_EVENT = 3027;
     static constexpr int DEFAULT_TERM = 15;
     // The range the console offers; other terms are refused.
     static constexpr int MIN_TERM = 1;

@@ -91,11 +91,19 @@ bool OutputLog::outputData(const std::string &destinationPath)
 
 bool OutputLog::outputLogData(const std::string &line)
 {
-    const int fd = ::open(m_filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, and only into a regular file of our own: the
+    // event log's folders lie in the log directory that every user may write.
+    const int fd =
+        ::open(m_filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     struct stat st;
-    const bool empty = ::fstat(fd, &st) == 0 && st.st_size == 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        OutputLogger::instance()->outputLog("[write] refused, not our own file: " + m_filePath);
+        return false;
+    }
+    const bool empty = st.st_size == 0;
 
     const QString text = QString::fromUtf8(line.data(), int(line.size())) + QLatin1Char('\n');
     std::string bytes;
@@ -106,7 +114,6 @@ bool OutputLog::outputLogData(const std::string &line)
         bytes += char(c.unicode() & 0xff);
         bytes += char(c.unicode() >> 8);
     }
-    // One write per line, so the file always ends with a complete line.
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -116,6 +123,10 @@ bool OutputLog::outputLogData(const std::string &line)
             break;
         done += size_t(n);
     }
+    // A short write (a full disk) is cut back, so the file still ends with a
+    // whole line and the retry writes the line once.
+    if (done != bytes.size() && done > 0 && ::ftruncate(fd, st.st_size) != 0)
+        OutputLogger::instance()->outputLog("[write] broken line left in " + m_filePath);
     const bool closed = ::close(fd) == 0;
     return done == bytes.size() && closed;
 }

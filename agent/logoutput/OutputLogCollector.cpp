@@ -44,6 +44,7 @@ void OutputLogCollector::resumeAtFirstIncompleteDay()
 {
     m_lastWriteKey.clear();
     m_lastKeyInclusive = false;
+    m_linesAtLastKey.clear();
     for (const auto &entry : m_days) {
         if (!entry.second->getExist()) {
             m_lastWriteKey = entry.second->getLastWriteKey();
@@ -53,7 +54,7 @@ void OutputLogCollector::resumeAtFirstIncompleteDay()
     }
 }
 
-bool OutputLogCollector::isAfterLastWriteKey(const std::string &key) const
+bool OutputLogCollector::isAfterLastWriteKey(const std::string &key, const std::string &line) const
 {
     const QDateTime time = OutputLogCommon::readWallClock(key);
     if (!time.isValid())
@@ -61,13 +62,17 @@ bool OutputLogCollector::isAfterLastWriteKey(const std::string &key) const
     if (m_lastWriteKey.empty())
         return true;
     const QDateTime last = OutputLogCommon::readWallClock(m_lastWriteKey);
-    return time > last || (m_lastKeyInclusive && time == last);
+    if (time != last)
+        return time > last;
+    // Records of one millisecond share their key: a line not yet written at
+    // that key is a new record, not the last one offered again.
+    return m_lastKeyInclusive || m_linesAtLastKey.count(line) == 0;
 }
 
 bool OutputLogCollector::writeData(const std::string &key, const std::string &line)
 {
     m_lastWriteFailed = false;
-    if (!isAfterLastWriteKey(key))
+    if (!isAfterLastWriteKey(key, line))
         return false;
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string day = common->getDate(key);
@@ -88,6 +93,9 @@ bool OutputLogCollector::writeData(const std::string &key, const std::string &li
         m_lastWriteFailed = true;
         return false;
     }
+    if (key != m_lastWriteKey)
+        m_linesAtLastKey.clear();
+    m_linesAtLastKey.insert(line);
     m_lastWriteKey = key;
     m_lastKeyInclusive = false;
     return true;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 // The day files of one log over a date range: routes each record to the file
@@ -26,10 +27,10 @@ public:
     // day start is accepted.
     void init(const std::string &extension);
 
-    // True when the record was handed to its day's file. Refused: keys not
-    // later than the last write key, days outside the set, complete days and
-    // records whose file could not be written (the key then stays, so the
-    // record is offered again).
+    // True when the record was handed to its day's file. Refused: keys
+    // before the last write key, a line already written at that key, days outside the set, complete
+    // days and records whose file could not be written (the key then stays, so the record is
+    // offered again).
     bool writeData(const std::string &key, const std::string &line);
     // Whether the last refusal of writeData was a file that could not be
     // written, as opposed to a record that does not belong to the set.
@@ -56,7 +57,7 @@ protected:
 
 private:
     void resumeAtFirstIncompleteDay();
-    bool isAfterLastWriteKey(const std::string &key) const;
+    bool isAfterLastWriteKey(const std::string &key, const std::string &line) const;
 
     std::string m_namePrefix;
     std::string m_startDate;
@@ -65,6 +66,8 @@ private:
     // The last write key is the start of a day of which nothing was handed on
     // yet, so a record at that very millisecond still belongs to the set.
     bool m_lastKeyInclusive = false;
+    // The lines written at the last write key.
+    std::set<std::string> m_linesAtLastKey;
     bool m_lastWriteFailed = false;
     std::map<std::string, std::unique_ptr<OutputLog>> m_days;
 };

@@ -95,6 +95,7 @@ void OUTPUTLOG_INFO::clear()
     outputType = OUTPUTLOG_TYPE_NORMAL;
     stateMark = 0;
     hasStateMark = false;
+    failedTries = 0;
 }
 
 OutputLogController::OutputLogController(Communication *bus, LanguageSwitch languageSwitch,
@@ -169,18 +170,34 @@ bool OutputLogController::fromSender(const char *expected, const char *command)
     return false;
 }
 
+// The saves are the console's, which reach components only through the login
+// controller; anybody else gets the failure reply.
+int OutputLogController::refuseSave(const char *command)
+{
+    if (fromSender(ADDR_KEY_LOGIN_CTRL.c_str(), command))
+        return 0;
+    m_reply = CommunicationData("RES_" + std::string(command) + "{-1}");
+    return -1;
+}
+
 int OutputLogController::cmdSaveSystemInfoLog(message_header *, parameter *values, void *context)
 {
+    if (self(context)->refuseSave("SAVE_SYSTEM_INFO") != 0)
+        return -1;
     return self(context)->execSaveSystemInfoLog(values[0].value.text, values[1].value.text);
 }
 
 int OutputLogController::cmdSaveEventLogCSV(message_header *, parameter *values, void *context)
 {
+    if (self(context)->refuseSave("SAVE_EVENTLOG") != 0)
+        return -1;
     return self(context)->execSaveEventLogCSV(values[0].value.text);
 }
 
 int OutputLogController::cmdSaveDataLogCSV(message_header *, parameter *values, void *context)
 {
+    if (self(context)->refuseSave("SAVE_DATALOG") != 0)
+        return -1;
     return self(context)->execSaveDataLogCSV(values[1].value.text);
 }
 
@@ -536,29 +553,50 @@ void OutputLogController::writeBatch(Log &log)
         std::vector<std::string> lines;
         int received = 0;
         if (execGetSearch(log, info.searchHandle, info.readCount, n, &lines, &received) != 0) {
-            // Fetched again at the next step rather than lost.
-            debugLog("[write] " + name + " batch at " + std::to_string(info.readCount) +
-                     " failed; retried");
-            return;
+            if (retryLater(log, "batch at " + std::to_string(info.readCount) + " not fetched", n))
+                return;
+            lines.clear();
+            received = n;
         }
         for (size_t i = 0; i < lines.size(); ++i) {
             if (!log.collector->writeData(getWriteKey(lines[i]), lines[i]) &&
                 log.collector->lastWriteFailed()) {
-                info.readCount += static_cast<long long>(i);
-                debugLog("[write] " + name + " day file not written at record " +
-                         std::to_string(info.readCount) + "; retried");
-                return;
+                const long long at = info.readCount + static_cast<long long>(i);
+                // The records before it are in the file; the batch goes on from it.
+                if (retryLater(log, "day file not written at record " + std::to_string(at),
+                               n - static_cast<long long>(i))) {
+                    info.readCount = at;
+                    return;
+                }
+                break;
             }
         }
         if (received < n)
             debugLog("[write] " + name + " " + std::to_string(n - received) +
                      " records unreadable, skipped at " + std::to_string(info.readCount));
+        info.failedTries = 0;
         info.readCount += n;
     }
     if (info.readCount >= info.recordCount) {
         info.state = OUTPUTLOG_STATE_READ_ALL;
         endSearch(log);
     }
+}
+
+bool OutputLogController::retryLater(Log &log, const std::string &what, long long skipped)
+{
+    const std::string name = log.kind->name;
+    if (++log.info.failedTries < MAX_FAILED_TRIES) {
+        debugLog("[write] " + name + " " + what + "; retried");
+        return true;
+    }
+    const std::string detail =
+        name + ": " + what + ", " + std::to_string(skipped) + " records skipped";
+    debugLog("[write] " + detail);
+    call(ADDR_KEY_EVENT_LOG, "EVENTLOG(" + std::to_string(EVENT_LOG_RECORDS_SKIPPED) + "," +
+                                 EscapeSequence::encode(detail) + ")");
+    log.info.failedTries = 0;
+    return false;
 }
 
 bool OutputLogController::isChangeEndDate(const std::string &endDate) const

@@ -45,6 +45,8 @@ struct OUTPUTLOG_INFO
     // The same moment on the monotonic clock; the pause is measured from it.
     long long stateMark = 0;
     bool hasStateMark = false;
+    // Steps in a row whose batch could not be fetched or written.
+    int failedTries = 0;
 
     // Leaves state alone.
     void clear();
@@ -62,6 +64,10 @@ public:
 
     static constexpr long long PAUSE_MS = 600000;
     static constexpr int DEFAULT_TERM_DAYS = 105;
+    // Steps a failing batch is tried before it is skipped.
+    static constexpr int MAX_FAILED_TRIES = 3;
+    // The event that reports records skipped on their way to the day files.
+    static constexpr int EVENT_LOG_RECORDS_SKIPPED = 3027;
 
     // One log's fixed facts.
     struct LogKind
@@ -152,6 +158,10 @@ private:
 
     // Internal commands come only from the components that send them.
     bool fromSender(const char *expected, const char *command);
+    int refuseSave(const char *command);
+    // Counts a failed try of the open batch; false once it is to be skipped
+    // (then the skip is logged as an event).
+    bool retryLater(Log &log, const std::string &what, long long skipped);
 
     std::string call(const std::string &to, const std::string &request);
 

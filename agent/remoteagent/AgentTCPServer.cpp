@@ -44,8 +44,8 @@ RemoteAgentError AgentTCPServer::invoke()
     }
     QString error;
     if (!agentSslConfiguration(RemoteAgentParams::getInstance(), &m_configuration, &error)) {
+        // The agent's own log says so once, at start (RemoteAgent).
         RemoteAgentLogger::write(QStringLiteral("TCPServer TLS identity error : %1").arg(error));
-        qWarning().noquote() << "Agent request server: TLS identity not loaded:" << error;
         return REMOTE_AGENT_LISTEN_FAILED;
     }
     m_listener = new CustomedTCPServer(this);
@@ -74,7 +74,8 @@ void AgentTCPServer::processConnection(qintptr descriptor)
 {
     RemoteAgentLogger::write(QStringLiteral("TCPServer connection pending."));
     if (m_connections.size() >= m_maxConnections) {
-        RemoteAgentLogger::write(QStringLiteral("TCPServer too many connections, closing the new one."));
+        RemoteAgentLogger::write(
+            QStringLiteral("TCPServer too many connections, closing the new one."));
         ::close(int(descriptor));
         return;
     }

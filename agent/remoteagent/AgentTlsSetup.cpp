@@ -6,13 +6,23 @@
 #include <QSslCertificate>
 #include <QSslKey>
 
+#include <sys/stat.h>
+
 namespace {
 
-bool readFile(const QString &path, QByteArray *data, QString *error)
+// secret: the file holds a private key, so only its owner may read it.
+bool readFile(const QString &path, QByteArray *data, QString *error, bool secret = false)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    struct stat st;
+    if (secret && (::fstat(file.handle(), &st) != 0 || (st.st_mode & 077) != 0)) {
+        *error = QStringLiteral("%1 is open to other users (mode %2); it must be 0600")
+                     .arg(path)
+                     .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0'));
         return false;
     }
     *data = file.readAll();
@@ -36,7 +46,7 @@ bool agentSslConfiguration(const RemoteAgentParams &params, QSslConfiguration *c
         return false;
     }
 
-    if (!readFile(params.privateKeyPath(), &data, &why))
+    if (!readFile(params.privateKeyPath(), &data, &why, true))
         return false;
     QSslKey key(data, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
     if (key.isNull())

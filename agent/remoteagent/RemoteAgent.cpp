@@ -3,21 +3,25 @@
 #include "AgentRecordSet.h"
 #include "AgentTCPClient.h"
 #include "AgentTCPServer.h"
+#include "AgentTlsSetup.h"
 #include "AgentUDPClient.h"
 #include "AgentUDPServer.h"
 #include "BusCaller.h"
 #include "Connector.h"
 #include "EscapeSequence.h"
+#include "MessageGrammar.h"
 #include "RemoteAgentLogger.h"
 #include "RemoteAgentRecordUIConverter.h"
 #include "SelfAgentRecordBuilder.h"
 #include "SharedConstants.h"
 
 #include <QDebug>
+#include <QHostAddress>
 #include <QMetaObject>
 
-namespace {
+#include <vector>
 
+namespace {
 
 const QString RES_OK = QStringLiteral("OK");
 const QString RES_ERROR = QStringLiteral("ERROR");
@@ -35,7 +39,8 @@ struct RemoteAgent::Command
 // Tried in this order; the first name the message begins with wins.
 const RemoteAgent::Command RemoteAgent::COMMANDS[] = {
     {"GET_AGENT_LIST", nullptr, &RemoteAgent::execGetAgentList},
-    {"SEARCH_AGENT", nullptr, &RemoteAgent::execSearchAgent},
+    // The agent-search server, for a console on this host.
+    {"SEARCH_AGENT", &ADDR_KEY_UISERVER_CTRL, &RemoteAgent::execSearchAgent},
     {"REMOTE_AGENT_INTERVAL_NOTIFY", &ADDR_KEY_RETARDER_CTRL, &RemoteAgent::execIntervalNotify},
     {"REMOTE_AGENT_REGISTER_DELAY", &ADDR_KEY_RETARDER_CTRL, &RemoteAgent::execRegisterDelay},
     {"REMOTE_AGENT_INTERVAL_EXPIRE", &ADDR_KEY_RETARDER_CTRL, &RemoteAgent::execIntervalExpire},
@@ -59,6 +64,8 @@ RemoteAgent::RemoteAgent(Connector *connector, QObject *parent, RemoteAgentParam
         params.getBindAddress().isNull() ? QHostAddress::Any : params.getBindAddress());
     m_udpServer = new AgentUDPServer(params.getUDPPort(), params.getLimitRegisterFailed());
     m_tcpClient = new AgentTCPClient(m_builder);
+    m_searchClient = new AgentTCPClient(nullptr, this);
+    m_searchPool.setMaxThreadCount(MAX_SEARCHES);
     m_udpClient = new AgentUDPClient(params.getBroadcastAddress(), params.getUDPPort(),
                                      params.getBindAddress(), this);
 
@@ -82,6 +89,12 @@ RemoteAgent::RemoteAgent(Connector *connector, QObject *parent, RemoteAgentParam
     connect(&m_udpServerThread, &QThread::finished, m_udpServer, &QObject::deleteLater);
     connect(&m_tcpClientThread, &QThread::finished, m_tcpClient, &QObject::deleteLater);
 
+    if (params.getCommunicationLevel() != COMMUNICATION_LEVEL_STAND_ALONE) {
+        QSslConfiguration configuration;
+        QString why;
+        if (!agentSslConfiguration(params, &configuration, &why))
+            qWarning().noquote() << "Agent network off: no TLS identity:" << why;
+    }
     switch (params.getCommunicationLevel()) {
     case COMMUNICATION_LEVEL_SILENT:
         RemoteAgentLogger::write(QStringLiteral("Communication Level : SILENT"));
@@ -123,6 +136,8 @@ RemoteAgent::~RemoteAgent()
 {
     if (m_connector)
         m_connector->disconnect(m_ownAddress, this);
+    // Each search ends within its time-outs; their reports die with us.
+    m_searchPool.waitForDone();
 
     const struct
     {
@@ -189,14 +204,45 @@ QString RemoteAgent::fetchAgentList()
            RemoteAgentRecordUIConverter().toString(records);
 }
 
-QString RemoteAgent::searchAgent(QString address)
+QString RemoteAgent::searchAgent(const QString &address, const QString &caller)
 {
-    AgentRecord record;
-    const RemoteAgentError result = m_tcpClient->searchRemoteAgent(address, &record);
-    if (result < 0)
-        return QStringLiteral("RES_SEARCH_AGENT{%1}").arg(result);
-    return QStringLiteral("RES_SEARCH_AGENT{0}") +
-           RemoteAgentRecordUIConverter().toSearchedString(record);
+    if (!m_tcpClient->isEnabled())
+        return QStringLiteral("RES_SEARCH_AGENT{%1}").arg(REMOTE_AGENT_CLIENT_DISABLED);
+    // Only an address: resolving a name could hold the search for long.
+    QHostAddress host;
+    if (!host.setAddress(address))
+        return QStringLiteral("RES_SEARCH_AGENT{%1}").arg(REMOTE_AGENT_NO_CONNECTION);
+    if (m_searching.contains(caller) || m_searching.size() >= MAX_SEARCHES)
+        return QStringLiteral("RES_SEARCH_AGENT{%1}").arg(REMOTE_AGENT_SEARCH_BUSY);
+    m_searching.insert(caller);
+    AgentTCPClient *client = m_searchClient;
+    const QString target = host.toString();
+    m_searchPool.start([this, client, target, caller] {
+        AgentRecord record;
+        const RemoteAgentError result = client->searchRemoteAgent(target, &record);
+        QMetaObject::invokeMethod(
+            this, [this, caller, result, record] { finishSearch(caller, result, record); },
+            Qt::QueuedConnection);
+    });
+    return QString::fromStdString(RES_SEARCH_AGENT_PENDING);
+}
+
+void RemoteAgent::finishSearch(const QString &caller, RemoteAgentError result,
+                               const AgentRecord &record)
+{
+    m_searching.remove(caller);
+    const QString reply = result < 0 ? QStringLiteral("RES_SEARCH_AGENT{%1}").arg(result)
+                                     : QStringLiteral("RES_SEARCH_AGENT{0}") +
+                                           RemoteAgentRecordUIConverter().toSearchedString(record);
+    RemoteAgentLogger::write(QStringLiteral("RemoteAgent Search Agent : %1").arg(reply));
+    if (!m_connector)
+        return;
+    const std::string notice = "NOTIFY_SEARCH_AGENT(" +
+                               EscapeSequence::encode(caller.toUtf8().toStdString()) + "," +
+                               EscapeSequence::encode(reply.toUtf8().toStdString()) + ")";
+    CommunicationData answer;
+    m_connector->call(m_ownAddress, Address(ADDR_KEY_UISERVER_CTRL), CommunicationData(notice),
+                      &answer);
 }
 
 QString RemoteAgent::execGetAgentList(const QString &)
@@ -208,10 +254,19 @@ QString RemoteAgent::execGetAgentList(const QString &)
 
 QString RemoteAgent::execSearchAgent(const QString &message)
 {
-    QString address;
-    const QString reply = quotedArgument(message, QStringLiteral("SEARCH_AGENT"), &address)
-                              ? searchAgent(address)
-                              : QStringLiteral("RES_SEARCH_AGENT{-1}");
+    // SEARCH_AGENT("address","caller"): the server names the console it asks for.
+    const std::string text = message.toUtf8().toStdString();
+    std::vector<char> copy(text.begin(), text.end());
+    copy.push_back('\0');
+    std::vector<char> area(copy.size());
+    parameter values[DISPATCH_MAX_VALUES + 1] = {};
+    char *cursor = copy.data();
+    char *out = area.data();
+    const QString reply =
+        Parse(&cursor, "SEARCH_AGENT(%s,%s)", values, &out) == 0 && *cursor == '\0'
+            ? searchAgent(QString::fromUtf8(values[0].value.text),
+                          QString::fromUtf8(values[1].value.text))
+            : QStringLiteral("RES_SEARCH_AGENT{-1}");
     RemoteAgentLogger::write(QStringLiteral("RemoteAgent Search Agent : %1").arg(reply));
     return reply;
 }
@@ -385,7 +440,8 @@ void RemoteAgent::setRetard(int delayMs, const QString &command, const char *log
                                 std::to_string(delayMs) + "," +
                                 EscapeSequence::encode(command.toUtf8().toStdString()) + ")";
     if (logFormat)
-        RemoteAgentLogger::write(QString::fromLatin1(logFormat).arg(QString::fromStdString(request)));
+        RemoteAgentLogger::write(
+            QString::fromLatin1(logFormat).arg(QString::fromStdString(request)));
     if (!m_connector)
         return;
     CommunicationData reply;

@@ -5,12 +5,15 @@
 #include "AgentState.h"
 #include "Receivable.h"
 #include "RegisterDelayGenerator.h"
+#include "RemoteAgentError.h"
 #include "RemoteAgentParams.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThread>
+#include <QThreadPool>
 
 class AgentRecordSet;
 class AgentTCPClient;
@@ -32,6 +35,8 @@ class RemoteAgent : public QObject, public Receivable
     Q_OBJECT
 public:
     static constexpr const char *BROWSE_MASTER_SELF = "127.0.0.1";
+    // Searches that may wait on the network at once; more are answered busy.
+    static constexpr int MAX_SEARCHES = 4;
 
     // params: the settings it reads and saves the level to.
     explicit RemoteAgent(Connector *connector, QObject *parent = nullptr,
@@ -43,9 +48,13 @@ public:
     QString getBrowseMasterAddress() const { return m_browseMasterAddress; }
     const AgentState &getAgentState() const { return m_agentState; }
 
-    // The reply texts of the two console requests.
+    // The reply text of the agent-list request.
     QString fetchAgentList();
-    QString searchAgent(QString address);
+    // Starts the search of the agent at address (a numeric address, never a
+    // name) for caller, off the main thread; the reply text reaches
+    // "UIServerController" as NOTIFY_SEARCH_AGENT(caller,reply). Returns
+    // RES_SEARCH_AGENT_PENDING, or the failure reply when the search cannot start.
+    QString searchAgent(const QString &address, const QString &caller);
 
 public slots:
     void setBrowseMasterAddress(QString host);
@@ -69,6 +78,7 @@ private:
     QString execSetCommunicationLevel(const QString &message);
     QString execGetCommunicationLevel(const QString &message);
 
+    void finishSearch(const QString &caller, RemoteAgentError result, const AgentRecord &record);
     void applyLevel(RemoteAgentCommunicationLevel level);
     void setRetard(int delayMs, const QString &command, const char *logFormat);
     static bool quotedArgument(const QString &message, const QString &name, QString *argument);
@@ -90,4 +100,9 @@ private:
     RegisterDelayGenerator m_registerDelay;
     QList<AgentRecord> m_fetchedList;
     bool m_fetchPending = false;
+    // The searches run in the pool with a client of their own (it emits
+    // nothing); the callers whose search is in flight.
+    AgentTCPClient *m_searchClient = nullptr;
+    QThreadPool m_searchPool;
+    QSet<QString> m_searching;
 };

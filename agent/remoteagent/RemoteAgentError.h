@@ -15,3 +15,5 @@ constexpr RemoteAgentError REMOTE_AGENT_SERVER_STARTED = -772;
 constexpr RemoteAgentError REMOTE_AGENT_UNEXPECTED_REPLY = -1025;
 constexpr RemoteAgentError REMOTE_AGENT_RECEIVER_STARTED = -1281;
 constexpr RemoteAgentError REMOTE_AGENT_CLIENT_DISABLED = -1537;
+// A search asked for while the caller's last one, or too many, still run.
+constexpr RemoteAgentError REMOTE_AGENT_SEARCH_BUSY = -1793;

@@ -6,6 +6,7 @@
 #include "RemoteAgentRecordUIConverter.h"
 #include "SharedConstants.h"
 
+#include <QHostAddress>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -60,7 +61,10 @@ AgentRecord SelfAgentRecordBuilder::buildAgentRecord()
         }
         QThread::msleep(ulong(params.getMsIntervalGetServerInfo()));
     }
-    record.setServerHost(m_serverHost);
+    // An agent bound to one address is reached there, whatever address the
+    // host's interfaces give (agents sharing a host differ only in it).
+    const QHostAddress bound = params.getBindAddress();
+    record.setServerHost(bound.isNull() ? m_serverHost : bound.toString());
     record.setServerPort(m_serverPort);
 
     CommunicationData reply;

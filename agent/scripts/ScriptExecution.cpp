@@ -1,6 +1,7 @@
 #include "ScriptExecution.h"
 
 #include "AddressBuilder.h"
+#include "BusCaller.h"
 #include "CommunicationData.h"
 #include "Connector.h"
 #include "EscapeSequence.h"
@@ -59,8 +60,12 @@ int number(const parameter &value)
 
 // The fields shared by a stored setting and a test run, from the request's
 // values starting at the protocol.
-void fillConnection(ScriptSetting &setting, const parameter *v)
+// False, with nothing filled, when an enumerated value is out of range.
+bool fillConnection(ScriptSetting &setting, const parameter *v)
 {
+    if (!ScriptSetting::isProtocol(v[0].value.number) ||
+        !ScriptSetting::isHostOS(v[2].value.number))
+        return false;
     setting.setProtocol(ScriptSetting::Protocol(number(v[0])));
     setting.setHostName(text(v[1]));
     setting.setHostOS(ScriptSetting::HostOS(number(v[2])));
@@ -72,6 +77,19 @@ void fillConnection(ScriptSetting &setting, const parameter *v)
     setting.setMaxRetry(number(v[8]));
     setting.setConnectionTimeout(number(v[9]));
     setting.setScriptPath(text(v[10]));
+    return true;
+}
+
+// Commands meant for components are refused from any other sender.
+bool fromSender(const std::string &expected, const char *command)
+{
+    const std::string sender = BusCaller::current();
+    if (sender == expected)
+        return true;
+    ScriptLogger::instance()->outputLog(
+        QStringLiteral("%1 refused from %2")
+            .arg(QLatin1String(command), QString::fromStdString(sender)));
+    return false;
 }
 
 QList<ScriptSetting> sortedSettings()
@@ -139,7 +157,10 @@ int ScriptExecution::processSetScriptSetting(message_header *, parameter *v, voi
     const int num = number(v[0]);
     setting.setScriptNum(num);
     setting.setScriptName(text(v[1]));
-    fillConnection(setting, v + 2);
+    if (!fillConnection(setting, v + 2) || !ScriptSetting::isExecShutdownFlag(v[14].value.number)) {
+        c.reply = "RES_SET_SCRIPT_SETTING{-1}";
+        return 1;
+    }
     setting.setShutdownTime(number(v[13]));
     setting.setEnabledExecShutdown(number(v[14]));
     try {
@@ -223,7 +244,10 @@ int ScriptExecution::processExecScriptSimulation(message_header *, parameter *v,
         return 1;
     }
     ScriptSetting setting;
-    fillConnection(setting, v);
+    if (!fillConnection(setting, v)) {
+        c.reply = "RES_EXEC_SCRIPT_SIMULATION{-1}";
+        return 1;
+    }
     setting.setShutdownTime(number(v[11]));
     c.self->m_exec.start({setting}, QueuedScriptExec::SimulationRun);
     c.reply = "RES_EXEC_SCRIPT_SIMULATION{0}";
@@ -269,6 +293,11 @@ int ScriptExecution::processSetEventAction(message_header *, parameter *v, void 
 int ScriptExecution::processNotifyEventAction(message_header *, parameter *v, void *context)
 {
     Context &c = ctx(context);
+    // Events reach the scripts from the event log alone.
+    if (!fromSender(ADDR_KEY_EVENT_LOG, "NOTIFY_EVENT_ACTION")) {
+        c.reply = "RES_NOTIFY_EVENT_ACTION{-1}";
+        return 1;
+    }
     const bool taken = TriggerEvent().execTrigger(number(v[0]), c.self->m_exec);
     c.reply = taken ? "RES_NOTIFY_EVENT_ACTION{0}" : "RES_NOTIFY_EVENT_ACTION{-1}";
     return 1;
@@ -277,6 +306,10 @@ int ScriptExecution::processNotifyEventAction(message_header *, parameter *v, vo
 int ScriptExecution::processExecShutdownScript(message_header *, parameter *, void *context)
 {
     Context &c = ctx(context);
+    if (!fromSender(ADDR_KEY_SHUTDOWN_CTRL, "EXEC_SHUTDOWN_SCRIPT")) {
+        c.reply = "RES_EXEC_SHUTDOWN_SCRIPT{-1}";
+        return 1;
+    }
     c.reply = c.self->execShutdownScripts() ? "RES_EXEC_SHUTDOWN_SCRIPT{0}"
                                             : "RES_EXEC_SHUTDOWN_SCRIPT{-1}";
     return 1;
@@ -348,6 +381,10 @@ int ScriptExecution::processGetShutdownScriptInfoList(message_header *, paramete
 int ScriptExecution::processDistributeEvent(message_header *, parameter *v, void *context)
 {
     Context &c = ctx(context);
+    if (!fromSender(ADDR_KEY_EVENT_LOG, "DISTRIBUTE_EVENT")) {
+        c.reply = "RES_DISTORIBUTE_EVENT{-1}";
+        return 1;
+    }
     const bool taken = c.self->triggerEvent(number(v[0]));
     c.reply = taken ? "RES_DISTORIBUTE_EVENT{0}" : "RES_DISTORIBUTE_EVENT{-1}";
     return 1;

@@ -47,3 +47,18 @@ QList<int> ScriptSetting::getEventList() const
         ids.append(piece.toInt(nullptr, 10));
     return ids;
 }
+
+bool ScriptSetting::isProtocol(long long value)
+{
+    return value >= ProtocolNone && value <= ProtocolCommandLine;
+}
+
+bool ScriptSetting::isHostOS(long long value)
+{
+    return value >= HostOSOther && value <= HostOSUnix;
+}
+
+bool ScriptSetting::isExecShutdownFlag(long long value)
+{
+    return value == 0 || value == 1;
+}

@@ -55,8 +55,12 @@ public:
     void setScriptNum(int value) { m_scriptNum = value; }
     QString getScriptName() const { return m_scriptName; }
     void setScriptName(const QString &value) { m_scriptName = value; }
-    // A hand-edited file may hold numbers outside the enumerations; they are
-    // kept as written.
+    // Whether a number from a console or a file names a value of the
+    // enumeration (the run-at-shutdown flag is 0 or 1).
+    static bool isProtocol(long long value);
+    static bool isHostOS(long long value);
+    static bool isExecShutdownFlag(long long value);
+
     Protocol getProtocol() const { return m_protocol; }
     void setProtocol(Protocol value) { m_protocol = value; }
     QString getHostName() const { return m_hostName; }

@@ -1,5 +1,7 @@
 #include "ScriptSettingFileAccess.h"
 
+#include "ScriptLogger.h"
+
 #include "CommonDirUtils.h"
 #include "IniFile.h"
 #include "ScriptSettingFileAccessError.h"
@@ -71,6 +73,21 @@ int toInt(const QByteArray &text)
 {
     return QString::fromUtf8(text).toInt(nullptr, 10);
 }
+
+// A stored number outside its enumeration (a hand-edited file) is read as
+// the fallback, and said so.
+int inRange(int value, bool (*valid)(long long), int fallback, const char *key, int n)
+{
+    if (valid(value))
+        return value;
+    ScriptLogger::instance()->outputLog(
+        QStringLiteral("script%1.ini: %2=%3 out of range, read as %4")
+            .arg(n)
+            .arg(QLatin1String(key))
+            .arg(value)
+            .arg(fallback));
+    return fallback;
+}
 } // namespace
 
 std::string ScriptSettingFileAccess::filePath(int n)
@@ -99,11 +116,13 @@ ScriptSetting ScriptSettingFileAccess::read(int n)
     ScriptSetting s;
     s.setScriptNum(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_NUM)));
     s.setScriptName(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_NAME)));
-    s.setProtocol(
-        static_cast<ScriptSetting::Protocol>(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_PROTOCOL))));
+    s.setProtocol(static_cast<ScriptSetting::Protocol>(
+        inRange(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_PROTOCOL)), &ScriptSetting::isProtocol,
+                ScriptSetting::ProtocolNone, SCRIPT_EXECUTION_SETTING_KEY_PROTOCOL, n)));
     s.setHostName(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_HOSTNAME)));
-    s.setHostOS(
-        static_cast<ScriptSetting::HostOS>(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_HOST_OS))));
+    s.setHostOS(static_cast<ScriptSetting::HostOS>(
+        inRange(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_HOST_OS)), &ScriptSetting::isHostOS,
+                ScriptSetting::HostOSOther, SCRIPT_EXECUTION_SETTING_KEY_HOST_OS, n)));
     s.setCharSetName(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_CHAR_SET)));
     s.setEncryptedGeneralUserName(value(SCRIPT_EXECUTION_SETTING_KEY_GENERAL_USER_NAME));
     s.setEncryptedGeneralUserPass(value(SCRIPT_EXECUTION_SETTING_KEY_GENERAL_USER_PASS));
@@ -113,7 +132,10 @@ ScriptSetting ScriptSettingFileAccess::read(int n)
     s.setConnectionTimeout(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_CONNECTION_TIMEOUT)));
     s.setScriptPath(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_PATH)));
     s.setShutdownTime(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_SHUTDOWN_TIME)));
-    s.setEnabledExecShutdown(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_ENABLED_EXEC_SHUTDOWN)));
+    s.setEnabledExecShutdown(
+        inRange(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_ENABLED_EXEC_SHUTDOWN)),
+                &ScriptSetting::isExecShutdownFlag, 0,
+                SCRIPT_EXECUTION_SETTING_KEY_ENABLED_EXEC_SHUTDOWN, n));
     s.setEventListString(
         QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_REGISTERED_EVENT_LIST)));
     s.setPriority(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_PRIORITY)));

@@ -612,8 +612,7 @@ int LoginController::execSetUserPermissionInfo(long long position, const std::st
         m_reply = CommunicationData(refused);
         return 0;
     }
-    m_accessLog.write(added ? UserAccessLog::ACCOUNT_ADDED : UserAccessLog::ACCOUNT_CHANGED,
-                      userId);
+    logAccountChange(added ? UserAccessLog::ACCOUNT_ADDED : UserAccessLog::ACCOUNT_CHANGED, userId);
     m_reply = CommunicationData(replyPrefix("SET_USER_PERMISSION_INFO"));
     return 0;
 }
@@ -633,8 +632,20 @@ int LoginController::execDeleteUserPermissionInfo(long long position)
         return 0;
     }
     m_reply = CommunicationData(replyPrefix("DELETE_USER_PERMISSION_INFO"));
-    m_accessLog.write(UserAccessLog::ACCOUNT_DELETED, deleted);
+    logAccountChange(UserAccessLog::ACCOUNT_DELETED, deleted);
     return 0;
+}
+
+void LoginController::logAccountChange(int kind, const std::string &userId)
+{
+    m_accessLog.write(kind, userId);
+    if (m_accessLog.lastTrouble().empty() || !m_bus)
+        return;
+    CommunicationData reply(std::string{});
+    m_bus->call(m_address, Address(ADDR_KEY_EVENT_LOG),
+                CommunicationData("EVENTLOG(" + std::to_string(LOG_NOT_WRITTEN_EVENT) + "," +
+                                  EscapeSequence::encode(m_accessLog.lastTrouble()) + ")"),
+                &reply);
 }
 
 int LoginController::cmdGetUserPermissionLog(message_header *, parameter *, void *context)

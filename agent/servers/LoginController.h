@@ -62,6 +62,8 @@ public:
     // How long a sleep notice waits for the logout on the main thread before
     // the system may go on sleeping.
     static constexpr int SLEEP_LOGOUT_WAIT_MS = 3000;
+    // The event that says a log entry could not be written.
+    static constexpr int LOG_NOT_WRITTEN_EVENT = 3027;
 
     // Dispatch handlers; the context is the controller.
     static int cmdExecLoginAuth(message_header *, parameter *values, void *context);
@@ -118,6 +120,8 @@ private:
     // console transfer, which loops back here with this component as sender.
     bool fromTransfer() const;
     void endLogon();
+    // The account log entry; trouble with its file goes to the event log.
+    void logAccountChange(int kind, const std::string &userId);
     void logoutOnMainThread();
     std::string replyPrefix(const std::string &command) const;
 

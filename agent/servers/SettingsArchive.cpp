@@ -3,6 +3,7 @@
 #include "UIServerLog.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QDeadlineTimer>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +59,8 @@ bool SettingsArchive::fileDel(const QString &path)
 
 bool SettingsArchive::isSettingsFileName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_.-]+\\.ini$"));
+    // No wildcard and no leading "-": the name is also an argument of unzip.
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*\\.ini$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -93,7 +99,8 @@ bool SettingsArchive::importSettings()
         return false;
     // A pending earlier import is discarded by any import that has an archive.
     QDir(m_importDir).removeRecursively();
-    if (!listsOnlySettingsFiles()) {
+    QList<Entry> entries;
+    if (!listSettingsFiles(&entries)) {
         debugLog(QStringLiteral("Import archive refused: %1").arg(m_archive));
         return false;
     }
@@ -101,8 +108,14 @@ bool SettingsArchive::importSettings()
                            QStringLiteral("/.import-XXXXXX"));
     if (!unpacked.isValid() || ::chmod(QFile::encodeName(unpacked.path()).constData(), 0700) != 0)
         return false;
-    if (!m_archiver.decompressionZipFile(m_archive, unpacked.path()) ||
-        !stageInto(unpacked.path())) {
+    qint64 budget = MAX_TOTAL_BYTES;
+    for (const Entry &entry : qAsConst(entries)) {
+        if (!unpackEntry(entry, unpacked.path(), &budget)) {
+            debugLog(QStringLiteral("Import archive refused: %1").arg(m_archive));
+            return false;
+        }
+    }
+    if (!stageInto(unpacked.path())) {
         QDir(m_importDir).removeRecursively();
         return false;
     }
@@ -121,8 +134,8 @@ bool SettingsArchive::copySettingsFiles(const QString &to) const
 }
 
 // Reads the archive's table of contents before anything is unpacked: every
-// entry must be a top-level settings file below the size cap.
-bool SettingsArchive::listsOnlySettingsFiles()
+// entry must be a top-level settings file below the size caps.
+bool SettingsArchive::listSettingsFiles(QList<Entry> *entries)
 {
     QProcess unzip;
     unzip.setProgram(m_archiver.unzipProgram());
@@ -140,7 +153,7 @@ bool SettingsArchive::listsOnlySettingsFiles()
     static const QRegularExpression entryLine(QStringLiteral(
         "^(\\S{10})\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+\\S+\\s+\\d+\\s+\\S+\\s+\\S+\\s+\\S+\\s(.*)$"));
     const QList<QByteArray> lines = unzip.readAllStandardOutput().split('\n');
-    int entries = 0;
+    qint64 total = 0;
     static const QRegularExpression totalLine(QStringLiteral("^\\d+ files?,"));
     for (int i = 1; i < lines.size(); ++i) {
         const QString line = QString::fromUtf8(lines.at(i));
@@ -151,13 +164,68 @@ bool SettingsArchive::listsOnlySettingsFiles()
         if (!match.hasMatch())
             return false;
         const QString mode = match.captured(1);
-        if (!mode.startsWith(QLatin1Char('-')) || !isSettingsFileName(match.captured(3)) ||
-            match.captured(2).toLongLong() > MAX_ENTRY_BYTES)
+        const Entry entry{match.captured(3), match.captured(2).toLongLong()};
+        if (!mode.startsWith(QLatin1Char('-')) || !isSettingsFileName(entry.name) ||
+            entry.size > MAX_ENTRY_BYTES)
             return false;
-        if (++entries > MAX_ENTRIES)
+        total += entry.size;
+        entries->append(entry);
+        if (entries->size() > MAX_ENTRIES || total > MAX_TOTAL_BYTES)
             return false;
     }
-    return entries > 0;
+    return !entries->isEmpty();
+}
+
+bool SettingsArchive::unpackEntry(const Entry &entry, const QString &folder, qint64 *budget)
+{
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + entry.name);
+    // A second entry of the same name finds the file there and is refused.
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    QProcess unzip;
+    unzip.setProgram(m_archiver.unzipProgram());
+    unzip.setArguments({QStringLiteral("-p"), m_archive, entry.name});
+    unzip.start();
+    const qint64 allowed = qMin(entry.size, *budget);
+    qint64 written = 0;
+    bool ok = unzip.waitForStarted(ZipArchiver::COMMAND_TIMEOUT_MS);
+    QDeadlineTimer deadline(ZipArchiver::COMMAND_TIMEOUT_MS);
+    while (ok) {
+        const QByteArray chunk = unzip.readAllStandardOutput();
+        if (written + chunk.size() > allowed) {
+            const QString refusal =
+                QStringLiteral("Import entry %1 unpacks past its %2 bytes; stopped at %3")
+                    .arg(entry.name)
+                    .arg(allowed)
+                    .arg(written);
+            debugLog(refusal);
+            qWarning().noquote() << refusal;
+            ok = false;
+            break;
+        }
+        ok =
+            chunk.isEmpty() || ::write(fd, chunk.constData(), size_t(chunk.size())) == chunk.size();
+        written += chunk.size();
+        if (unzip.state() == QProcess::NotRunning && unzip.bytesAvailable() == 0)
+            break;
+        if (deadline.hasExpired())
+            ok = false;
+        else if (unzip.state() != QProcess::NotRunning)
+            unzip.waitForReadyRead(
+                int(qMax<qint64>(1, qMin<qint64>(1000, deadline.remainingTime()))));
+    }
+    if (unzip.state() != QProcess::NotRunning) {
+        unzip.kill();
+        unzip.waitForFinished();
+    }
+    const bool closed = ::close(fd) == 0;
+    ok = ok && closed && unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0 &&
+         written == entry.size;
+    if (ok)
+        *budget -= written;
+    return ok;
 }
 
 // Checks what was unpacked once more on disk and moves it into a new import

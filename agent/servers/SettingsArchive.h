@@ -15,6 +15,7 @@ class SettingsArchive
 public:
     static constexpr unsigned ARCHIVE_MODE = 0600;
     static constexpr qint64 MAX_ENTRY_BYTES = 4 * 1024 * 1024;
+    static constexpr qint64 MAX_TOTAL_BYTES = 16 * 1024 * 1024;
     static constexpr int MAX_ENTRIES = 256;
 
     SettingsArchive(QString settingsDir, QString archive, QString importDir,
@@ -31,8 +32,19 @@ public:
     static bool isSettingsFileName(const QString &name);
 
 private:
+    struct Entry
+    {
+        QString name;
+        qint64 size = 0; // as the table of contents declares it
+    };
+
     bool copySettingsFiles(const QString &to) const;
-    bool listsOnlySettingsFiles();
+    // The entries when every one is a top-level settings file within the
+    // limits; false otherwise.
+    bool listSettingsFiles(QList<Entry> *entries);
+    // Unpacks one entry into folder, counting the bytes: more than it
+    // declares, or than the budget left, stops the unpacking at once.
+    bool unpackEntry(const Entry &entry, const QString &folder, qint64 *budget);
     bool stageInto(const QString &unpacked);
 
     QString m_settingsDir;

@@ -68,14 +68,20 @@ void SocketServerAdpter::restartSocketServer(std::string address, int port)
 void SocketServerAdpter::dataToUIClient(const QString &sessionKey, QVariantList dataList,
                                         bool disconnect)
 {
+    dataToUIClient(sessionKey, m_commandID, std::move(dataList), disconnect);
+}
+
+void SocketServerAdpter::dataToUIClient(const QString &sessionKey, int commandID,
+                                        QVariantList dataList, bool disconnect)
+{
     if (!m_pSocketSvrOp) {
         logMessage(Q_FUNC_INFO, QStringLiteral("m_pSocketSvrOp is null"));
         return;
     }
     if (disconnect)
-        m_pSocketSvrOp->sendResponseDisconnect(sessionKey, m_commandID, dataList);
+        m_pSocketSvrOp->sendResponseDisconnect(sessionKey, commandID, dataList);
     else
-        m_pSocketSvrOp->sendResponse(sessionKey, m_commandID, dataList);
+        m_pSocketSvrOp->sendResponse(sessionKey, commandID, dataList);
     logMessage(Q_FUNC_INFO, QStringLiteral("currentThreadID ") + UIServerLog::threadIdText());
 }
 

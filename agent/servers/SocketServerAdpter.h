@@ -37,6 +37,11 @@ public:
     void setRemoteAccess(bool accept);
     void restartSocketServer(std::string address, int port);
     void dataToUIClient(const QString &sessionKey, QVariantList dataList, bool disconnect);
+    // For a reply that comes later: the command id of the request it answers.
+    void dataToUIClient(const QString &sessionKey, int commandID, QVariantList dataList,
+                        bool disconnect);
+    // The command id of the request being handled.
+    int commandID() const { return m_commandID; }
 
     // The connection that carried the request being handled: the session
     // key of a local console, the connection's own key for a TLS one (a TLS

@@ -1,6 +1,7 @@
 #include "UIServer.h"
 
 #include "AddressBuilder.h"
+#include "BusCaller.h"
 #include "CommonDirUtils.h"
 #include "Connector.h"
 #include "ConsoleTransfer.h"
@@ -89,6 +90,7 @@ dispatch_table_elem *UIServer::getDispatchTable()
         {"GET_UPDATEDATA_INTERVAL(%n)", &UIServer::cmdGetUpdateDataInterval},
         {"GET_NETWORKPORT(%n)", &UIServer::cmdGetNetworkPort},
         {"SET_COM_SETTING(%n,%n,%n,%n,%n)", &UIServer::cmdSetComSetting},
+        {"NOTIFY_SEARCH_AGENT(%s,%s)", &UIServer::cmdNotifySearchAgent},
         {nullptr, nullptr},
     };
     return table;
@@ -252,30 +254,67 @@ QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, boo
     return m_converter.convertToExternalCommunicationDataList(entries, dataList);
 }
 
-QVariantList UIServer::onDataFromUIClientProc(const QString &, const QVariantList &dataList,
-                                              std::string destination)
+void UIServer::onDataFromUIClientForAgentSearch(const QString &sessionKey,
+                                                const QVariantList &dataList)
 {
-    CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
-    for (auto &entry : entries) {
-        debugLog(": commandString " + redactCredentials(entry.second.requestText));
+    // An agent search waits on the network: the remote-agent component runs
+    // it off the main thread and reports back, and the whole request is
+    // answered then. Everything else of the request is answered now.
+    HeldRequest held;
+    held.entries = m_converter.convertToCommunicationDataList(dataList);
+    held.dataList = dataList;
+    held.commandID = m_pServerAdpterForAgentSearch ? m_pServerAdpterForAgentSearch->commandID() : 0;
+    bool searching = false;
+    for (auto &entry : held.entries) {
+        std::string text = entry.second.requestText;
+        const bool search = text.rfind("SEARCH_AGENT(", 0) == 0 && text.back() == ')';
+        if (search) {
+            text.pop_back();
+            text += "," + EscapeSequence::encode(sessionKey.toStdString()) + ")";
+        }
+        debugLog(": commandString " + redactCredentials(text));
         CommunicationData reply;
-        if (callComp(destination, entry.second.requestText, &reply) < 0) {
-            qInfo("failed to call");
+        if (callComp(ADDR_KEY_REMOTE_AGENT_CTRL, text, &reply) < 0)
             debugLog("failed to call");
+        if (search && reply.getMessage() == RES_SEARCH_AGENT_PENDING) {
+            searching = true;
+            continue;
         }
         entry.second.replyText = reply.getMessage();
         debugLog(": respString " + redactCredentials(entry.second.replyText));
     }
-    return m_converter.convertToExternalCommunicationDataList(entries, dataList);
+    if (searching) {
+        m_heldSearches.insert(sessionKey, held);
+        return;
+    }
+    const QVariantList replies =
+        m_converter.convertToExternalCommunicationDataList(held.entries, dataList);
+    if (m_pServerAdpterForAgentSearch)
+        m_pServerAdpterForAgentSearch->dataToUIClient(sessionKey, held.commandID, replies, false);
 }
 
-void UIServer::onDataFromUIClientForAgentSearch(const QString &sessionKey,
-                                                const QVariantList &dataList)
+int UIServer::execNotifySearchAgent(const std::string &caller, const std::string &reply)
 {
+    const QString sessionKey = QString::fromStdString(caller);
+    const auto found = m_heldSearches.find(sessionKey);
+    if (found == m_heldSearches.end()) {
+        m_replyData = CommunicationData("RES_NOTIFY_SEARCH_AGENT{-1}");
+        return -1;
+    }
+    HeldRequest held = found.value();
+    m_heldSearches.erase(found);
+    for (auto &entry : held.entries) {
+        if (entry.second.requestText.rfind("SEARCH_AGENT(", 0) == 0 &&
+            entry.second.replyText.empty())
+            entry.second.replyText = reply;
+    }
+    debugLog(": respString " + reply);
     const QVariantList replies =
-        onDataFromUIClientProc(sessionKey, dataList, ADDR_KEY_REMOTE_AGENT_CTRL);
+        m_converter.convertToExternalCommunicationDataList(held.entries, held.dataList);
     if (m_pServerAdpterForAgentSearch)
-        m_pServerAdpterForAgentSearch->dataToUIClient(sessionKey, replies, false);
+        m_pServerAdpterForAgentSearch->dataToUIClient(sessionKey, held.commandID, replies, false);
+    m_replyData = CommunicationData("RES_NOTIFY_SEARCH_AGENT{0}");
+    return 0;
 }
 
 void UIServer::disconnectedSock()
@@ -355,6 +394,16 @@ int UIServer::cmdGetUpdateDataInterval(message_header *, parameter *values, void
 int UIServer::cmdGetNetworkPort(message_header *, parameter *values, void *context)
 {
     return self(context)->execGetFunc(QStringLiteral("GET_NETWORKPORT"), values[0].value.number);
+}
+
+int UIServer::cmdNotifySearchAgent(message_header *, parameter *values, void *context)
+{
+    // Only the remote-agent component reports searches.
+    if (BusCaller::current() != ADDR_KEY_REMOTE_AGENT_CTRL) {
+        self(context)->m_replyData = CommunicationData("RES_NOTIFY_SEARCH_AGENT{-1}");
+        return -1;
+    }
+    return self(context)->execNotifySearchAgent(values[0].value.text, values[1].value.text);
 }
 
 int UIServer::cmdSetComSetting(message_header *, parameter *values, void *context)

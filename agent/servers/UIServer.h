@@ -56,12 +56,11 @@ public:
     static int cmdGetUpdateDataInterval(message_header *, parameter *values, void *context);
     static int cmdGetNetworkPort(message_header *, parameter *values, void *context);
     static int cmdSetComSetting(message_header *, parameter *values, void *context);
+    static int cmdNotifySearchAgent(message_header *, parameter *values, void *context);
 
 private:
     void init();
     void initSettings();
-    QVariantList onDataFromUIClientProc(const QString &sessionKey, const QVariantList &dataList,
-                                        std::string destination);
     // Answers every command of the request "STATE_IS_LOGOUT" but its login,
     // which alone reaches the login controller.
     QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded);
@@ -81,6 +80,17 @@ private:
     int execSetComSetting(long long port, long long broadcast, long long block,
                           long long updateTime, long long logoffTime);
     void notifyLogonTimeout(const std::string &minutes);
+    // The reply of an agent search that ran off the main thread: completes
+    // the held request of the caller's connection.
+    int execNotifySearchAgent(const std::string &caller, const std::string &reply);
+
+    // A request of the agent-search server whose search still runs.
+    struct HeldRequest
+    {
+        CommunicationDataMap entries;
+        QVariantList dataList;
+        int commandID = 0;
+    };
 
     Connector *m_bus;
     Address m_address;
@@ -95,4 +105,5 @@ private:
     int m_remoteAccessBlock = 0;
     bool m_restartRequired = false;
     QString m_logonConnection;
+    QMap<QString, HeldRequest> m_heldSearches;
 };

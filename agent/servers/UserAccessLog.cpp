@@ -2,6 +2,7 @@
 
 #include "CommonDirUtils.h"
 #include "EscapeSequence.h"
+#include "OwnedLogFile.h"
 
 #include <QDebug>
 
@@ -14,21 +15,6 @@
 
 namespace {
 constexpr mode_t LOG_FILE_MODE = 0600;
-
-// The log directory is world-writable (sticky): never follow a link planted
-// under the log's name, and only ever touch a regular file.
-int openRegular(const std::string &path, int flags, mode_t mode = 0)
-{
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 bool writeAll(int fd, const std::string &data)
 {
@@ -91,17 +77,27 @@ int UserAccessLog::write(int kind, const std::string &userId)
     const std::string line = "{" + getDateTime() + "," + std::to_string(kind) + "," +
                              EscapeSequence::encode("[" + userId + "]") + "}\n";
 
-    const int fd = openRegular(filePath(), O_WRONLY | O_APPEND | O_CREAT, LOG_FILE_MODE);
-    if (fd < 0) {
-        qWarning("UserAccessLog: %s cannot be opened; the entry is lost", filePath().c_str());
-        return -1;
+    // The log directory is world-writable: only a file of our own is used.
+    std::string movedAside;
+    const int fd = OwnedLogFile::openForAppend(filePath(), LOG_FILE_MODE, &movedAside);
+    m_trouble = movedAside.empty() ? std::string()
+                                   : "log file " + filePath() +
+                                         " was not the agent's own; moved aside to " + movedAside;
+    bool ok = fd >= 0;
+    if (ok) {
+        // An older file may carry a wider mode.
+        ok = ::fchmod(fd, LOG_FILE_MODE) == 0 && writeAll(fd, line);
+        if (ok)
+            trim(fd);
+        if (::close(fd) != 0)
+            ok = false;
     }
-    // An older file may carry a wider mode.
-    bool ok = ::fchmod(fd, LOG_FILE_MODE) == 0 && writeAll(fd, line);
-    if (ok)
-        trim(fd);
-    if (::close(fd) != 0)
-        ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "Sentrel: account log %s cannot be written; the entry is lost\n",
+                     filePath().c_str());
+        qWarning("UserAccessLog: %s cannot be written; the entry is lost", filePath().c_str());
+        m_trouble = "account log " + filePath() + " could not be written; an entry is lost";
+    }
     return ok ? 0 : -1;
 }
 
@@ -110,7 +106,7 @@ void UserAccessLog::trim(int fd)
     struct stat st;
     if (::fstat(fd, &st) != 0 || st.st_size <= m_maxBytes)
         return;
-    const int in = openRegular(filePath(), O_RDONLY);
+    const int in = OwnedLogFile::openForRead(filePath());
     std::string content;
     const bool loaded = in >= 0 && readAll(in, &content);
     if (in >= 0)
@@ -146,7 +142,7 @@ void UserAccessLog::trim(int fd)
 
 void UserAccessLog::read(std::string &result)
 {
-    const int fd = openRegular(filePath(), O_RDONLY);
+    const int fd = OwnedLogFile::openForRead(filePath());
     if (fd < 0)
         return;
     std::string content;

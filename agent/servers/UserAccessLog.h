@@ -30,6 +30,9 @@ public:
     // Appends one entry; 0 when it was written, -1 when the kind is unknown
     // or the file could not be written.
     int write(int kind, const std::string &userId);
+    // What went wrong with the file at the last write, for the event log:
+    // an entry lost, or a foreign file moved aside; "" when nothing did.
+    const std::string &lastTrouble() const { return m_trouble; }
     // Appends the file's lines to result, each without its line feed.
     void read(std::string &result);
 
@@ -43,4 +46,5 @@ private:
     void trim(int fd);
 
     long m_maxBytes;
+    std::string m_trouble;
 };

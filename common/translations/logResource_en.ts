@@ -648,6 +648,10 @@
         <translation>Insufficient remaining expected operable time</translation>
     </message>
     <message>
+        <source>EVT_MSG_3027</source>
+        <translation>Log entries could not be written and were skipped</translation>
+    </message>
+    <message>
         <source>EVT_MASTER</source>
         <translation>MASTER</translation>
     </message>

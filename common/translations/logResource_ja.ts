@@ -648,6 +648,10 @@
         <translation>残稼働予測時間不足</translation>
     </message>
     <message>
+        <source>EVT_MSG_3027</source>
+        <translation>ログを書き込めなかったため、記録をスキップしました</translation>
+    </message>
+    <message>
         <source>EVT_MASTER</source>
         <translation>マスター</translation>
     </message>

@@ -648,6 +648,10 @@
         <translation>剩余预计可运行时间不足</translation>
     </message>
     <message>
+        <source>EVT_MSG_3027</source>
+        <translation>无法写入日志，已跳过记录</translation>
+    </message>
+    <message>
         <source>EVT_MASTER</source>
         <translation>主机</translation>
     </message>

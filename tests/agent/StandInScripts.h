@@ -32,10 +32,12 @@ protected:
     }
     ~StandInScripts() override { bus->disconnect(namedAddress("ScriptExecutionController"), this); }
 
-    std::string ask(const std::string &to, const std::string &message)
+    // from: the sender the request goes out as.
+    std::string ask(const std::string &to, const std::string &message,
+                    const std::string &from = "ScriptExecutionController")
     {
         CommunicationData reply;
-        if (bus->call(namedAddress("ScriptExecutionController"), namedAddress(to),
+        if (bus->call(namedAddress(from), namedAddress(to),
                       CommunicationData(message), &reply) < 0)
             return "Error";
         return reply.getMessage();

@@ -491,6 +491,12 @@ private slots:
             const QStringList temps = leftovers();
             QCOMPARE(temps.size(), 1);
             QCOMPARE(readRaw(dir->filePath(temps.first()).toStdString()), next);
+            // The next start removes what the killed save left, and nothing else.
+            writeRaw(dir->filePath("notes.tmp").toStdString(), "kept");
+            QCOMPARE(IniFile::removeStaleTemporaries(dir->path().toStdString()), 1);
+            QVERIFY(leftovers().isEmpty());
+            QVERIFY(QFile::exists(dir->filePath("notes.tmp")));
+            QVERIFY(QFile::exists(QString::fromStdString(file)));
         } else {
             FaultyRename::arm(FaultyRename::Fault::Fail);
             IniFile::fileinfo fi;

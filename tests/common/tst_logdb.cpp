@@ -129,6 +129,8 @@ private slots:
     void newDayFileMode();
     void plantedDayFileIsNotUsed_data();
     void plantedDayFileIsNotUsed();
+    void foreignDayFileIsMovedAside();
+    void lostEntriesAreNoticedWhenTheLogIsWritableAgain();
 
 private:
     QString dayFile(const QString &date) const { return m_prefix + date + QStringLiteral(".txt"); }
@@ -620,6 +622,57 @@ void TestLogDB::plantedDayFileIsNotUsed_data()
     QTest::newRow("named pipe") << true;
 }
 
+// A file another user made ahead of the agent is moved aside, untouched, and
+// the entry goes into a new file of the agent's own, after a notice saying so.
+void TestLogDB::foreignDayFileIsMovedAside()
+{
+    const QString day = dayFile("0131");
+    {
+        QFile file(day);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("2024-01-31 09:00:00.000,forged\n");
+    }
+    QCOMPARE(::chown(QFile::encodeName(day).constData(), 65534, 65534), 0);
+    LogDB store(m_prefix.toStdString());
+    // Not read while it is another user's.
+    QVERIFY(store.Dump(at("2024-01-31 10:00")).empty());
+    QVERIFY(store.Append(at("2024-01-31 10:00"), "entry"));
+    const std::vector<std::string> dumped = store.Dump(at("2024-01-31 10:00"));
+    QCOMPARE(dumped.size(), size_t(2));
+    QVERIFY2(QString::fromStdString(dumped[0]).contains("was not the agent's own; moved aside to " +
+                                                        day + ".foreign-"),
+             dumped[0].c_str());
+    QVERIFY(QString::fromStdString(dumped[1]).endsWith(",entry"));
+    QFileInfo made(day);
+    QCOMPARE(made.ownerId(), ::geteuid());
+    const QStringList aside =
+        QDir(m_root->path()).entryList({QFileInfo(day).fileName() + ".foreign-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile moved(m_root->path() + "/" + aside.first());
+    QVERIFY(moved.open(QIODevice::ReadOnly));
+    QCOMPARE(moved.readAll(), QByteArray("2024-01-31 09:00:00.000,forged\n"));
+}
+
+// While a day file cannot be written the entries are lost, said once on
+// standard error; the next entry that is written is preceded by a notice.
+void TestLogDB::lostEntriesAreNoticedWhenTheLogIsWritableAgain()
+{
+    QVERIFY(QDir().mkpath(dayFile("0131")));
+    LogDB store(m_prefix.toStdString());
+    store.SetNoticeFormat([](const std::string &text) { return "3027,\"" + text + "\""; });
+    store.Append(at("2024-01-31 10:00"), "lost one");
+    store.Append(at("2024-01-31 10:01"), "lost two");
+    QCOMPARE(store.LostCount(), 2ULL);
+    QVERIFY(store.Append(at("2024-02-01 08:00"), "1001,\"next day\""));
+    const std::vector<std::string> dumped = store.Dump(at("2024-02-01 08:00"));
+    QCOMPARE(dumped.size(), size_t(2));
+    QCOMPARE(QString::fromStdString(dumped[0]),
+             QString::fromStdString(LogDB::DatetimeString(at("2024-02-01 08:00"))) +
+                 ",3027,\"2 entries could not be written since " +
+                 QString::fromStdString(LogDB::DatetimeString(at("2024-01-31 10:00"))) + "\"");
+    QVERIFY(QString::fromStdString(dumped[1]).endsWith("next day\""));
+}
+
 void TestLogDB::plantedDayFileIsNotUsed()
 {
     QFETCH(bool, fifo);
@@ -658,7 +711,15 @@ void TestLogDB::plantedDayFileIsNotUsed()
     worker.join();
 
     QVERIFY(appended);
-    QVERIFY(dumped.empty());
+    // A pipe (ours) is neither read nor written; a link is moved aside and a
+    // file of our own takes the entry.
+    if (fifo) {
+        QVERIFY(dumped.empty());
+    } else {
+        QCOMPARE(dumped.size(), size_t(2));
+        QVERIFY(QString::fromStdString(dumped[1]).endsWith(",entry"));
+        QVERIFY(!QFileInfo(dayFile("0131")).isSymLink());
+    }
     QFile file(victim);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("2024-01-31 09:00:00.000,private\n"));

@@ -46,6 +46,7 @@ private slots:
     void writesFilteredLines();
     void restartWritesNewFile();
     void fatalLineIsWrittenBeforeAbort();
+    void plantedLinkIsNotFollowed();
 
 private:
     QTemporaryDir root{QStringLiteral("/tmp/vyxlog.XXXXXX")};
@@ -145,6 +146,44 @@ void TestQDebugMsgLogger::fatalLineIsWrittenBeforeAbort()
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines[0].startsWith(QStringLiteral("F:[")));
     QVERIFY(lines[0].endsWith(QStringLiteral("] the end")));
+}
+
+void TestQDebugMsgLogger::plantedLinkIsNotFollowed()
+{
+    // Another user plants a link under the names the next run may take (the
+    // name carries the start second): the logger must not write through it.
+    QTemporaryDir elsewhere(QStringLiteral("/tmp/vyxlogt.XXXXXX"));
+    const QString target = elsewhere.filePath(QStringLiteral("victim"));
+    {
+        QFile victim(target);
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+    }
+    QDir dir(QString::fromStdString(CommonDirUtils::instance()->getLogDir()));
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList planted;
+    for (int s = 0; s < 3; ++s) {
+        const QString name = QStringLiteral("QLog_Linked_%1_%2.log")
+                                 .arg(now.addSecs(s).toString(QStringLiteral("yyyyMMdd_hhmmss")))
+                                 .arg(::getpid());
+        QVERIFY(QFile::link(target, dir.filePath(name)));
+        planted << name;
+    }
+
+    QDebugMsgLogger::Start("Linked", 28);
+    qWarning("not through the link");
+    QDebugMsgLogger::Stop();
+
+    QCOMPARE(QFileInfo(target).size(), 0);
+    const QString used = QDebugMsgLogger::getLogger()->fileName();
+    const QFileInfo usedInfo(used);
+    QVERIFY(!usedInfo.isSymLink());
+    QVERIFY(usedInfo.isFile());
+    QVERIFY(readLines(used).value(0).endsWith(QStringLiteral("] not through the link")));
+    // The link went aside under a name that says so.
+    QCOMPARE(dir.entryList({usedInfo.fileName() + QStringLiteral(".foreign-*")},
+                           QDir::System | QDir::Files)
+                 .size(),
+             1);
 }
 
 int main(int argc, char **argv)

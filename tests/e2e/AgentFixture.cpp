@@ -169,6 +169,12 @@ int AgentFixture::stopAgent()
     return agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -1;
 }
 
+void AgentFixture::killAgent()
+{
+    agent.kill();
+    agent.waitForFinished(5000);
+}
+
 bool AgentFixture::agentRunning() const
 {
     return agent.state() != QProcess::NotRunning;

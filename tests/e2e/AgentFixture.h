@@ -62,6 +62,8 @@ public:
     // "Sentrel --stop" from a second process; the agent's exit code once it
     // has quit, or -1 when it did not quit in time (it is killed then).
     int stopAgent();
+    // Ends the agent at once with SIGKILL, as a crash would.
+    void killAgent();
     bool agentRunning() const;
     qint64 agentPid() const;
     // What the agent wrote to its standard output and error so far.

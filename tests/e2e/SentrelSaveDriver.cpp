@@ -63,7 +63,8 @@ private:
         const QString bundle = QString::fromStdString(
             dirs->concatPath(dirs->getImportExportDir(), "SystemInformation.zip"));
         for (const std::string &request : requests) {
-            const std::string reply = ask("OutputLogController", request);
+            // As the login controller forwards a console's save.
+            const std::string reply = ask("OutputLogController", request, "LoginController");
             write(request + " -> " + reply + (QFile::exists(bundle) ? " bundle" : " none"));
         }
         write("done");

@@ -7,6 +7,7 @@
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
+#include "ConsoleRecordExchange.h"
 #include "ConsoleTlsFixture.h"
 #include "DataClass.h"
 #include "DataClassController.h"
@@ -47,14 +48,10 @@ private slots:
 
 private:
     std::unique_ptr<QIODevice> connectConsoleLink(bool overTls);
-    // Sends one record and returns the reply's records; empty when none came.
-    QList<ExternalCommunicationDataClass> exchange(QIODevice *link, const QString &dataId,
-                                                   const QVariantMap &items = {},
-                                                   const QVariantMap &arguments = {});
     bool closedByAgent(QIODevice *link);
 
     AgentFixture m_agent;
-    DataClassController m_table;
+    ConsoleRecordExchange m_console;
     quint16 m_port = 0;
     QString m_certificate;
 };
@@ -63,7 +60,7 @@ void TestConsoleServer::initTestCase()
 {
     QVERIFY(m_agent.isValid());
     registerRecordMetaTypes();
-    m_table.init();
+    m_console.init();
     m_port = freePort();
     // The console server listens on the loopback interface's address; a
     // stand-alone agent: nothing goes to the network.
@@ -120,32 +117,6 @@ std::unique_ptr<QIODevice> TestConsoleServer::connectConsoleLink(bool overTls)
     return nullptr;
 }
 
-QList<ExternalCommunicationDataClass> TestConsoleServer::exchange(QIODevice *link,
-                                                                  const QString &dataId,
-                                                                  const QVariantMap &items,
-                                                                  const QVariantMap &arguments)
-{
-    QList<ExternalCommunicationDataClass> records;
-    DataClass *data = m_table.dataClassMap.value(dataId);
-    if (!data)
-        return records;
-    for (CommandClass *command : data->commandMap) {
-        for (auto it = items.cbegin(); it != items.cend(); ++it)
-            if (command->itemMap.contains(it.key()))
-                command->itemMap[it.key()] = it.value();
-        if (arguments.contains(command->commandName))
-            command->argument1 = arguments.value(command->commandName);
-    }
-    sendFrame(link, QVariant(0), {QVariant::fromValue(ExternalCommunicationDataClass(*data))});
-    QVariant id;
-    QVariantList list;
-    if (!readFrame(link, &id, &list, 15000))
-        return records;
-    for (const QVariant &element : list)
-        records << element.value<ExternalCommunicationDataClass>();
-    return records;
-}
-
 bool TestConsoleServer::closedByAgent(QIODevice *link)
 {
     if (auto *socket = qobject_cast<QAbstractSocket *>(link))
@@ -171,15 +142,15 @@ void TestConsoleServer::consoleSession()
     std::unique_ptr<QIODevice> console = connectConsoleLink(overTls);
     QVERIFY(console);
     QList<ExternalCommunicationDataClass> reply =
-        exchange(console.get(), "DATA_ID_LOGIN",
-                 {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
+        m_console.exchange(console.get(), "DATA_ID_LOGIN",
+                           {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
 
     // The UPS list names the simulated UPS once the agent has found it.
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            reply = exchange(console.get(), "DATA_ID_UPS_LIST");
+            reply = m_console.exchange(console.get(), "DATA_ID_UPS_LIST");
             return reply.size() == 1 && reply.first().getCommuError() == 0 &&
                    !reply.first()
                         .commandClassMap()
@@ -196,7 +167,8 @@ void TestConsoleServer::consoleSession()
                                    .value<CommandClass>();
     const QString upsId = first.itemMap.value("STRUCT_UPS_ID").toString();
     QVERIFY(!upsId.isEmpty());
-    reply = exchange(console.get(), "DATA_ID_TOP_UPS_INFO", {}, {{"GET_UPS_STATUS", upsId}});
+    reply =
+        m_console.exchange(console.get(), "DATA_ID_TOP_UPS_INFO", {}, {{"GET_UPS_STATUS", upsId}});
     QCOMPARE(reply.size(), 1);
     const CommandClass status = reply.first().commandClassMap().value("GET_UPS_STATUS");
     QCOMPARE(status.result.toInt(), 0);
@@ -209,35 +181,35 @@ void TestConsoleServer::consoleSession()
          {QStringLiteral("DATA_ID_LOGIN"), QStringLiteral("DATA_ID_UPS_LIST")}) {
         std::unique_ptr<QIODevice> other = connectConsoleLink(overTls);
         QVERIFY(other);
-        const QList<ExternalCommunicationDataClass> refused = exchange(
+        const QList<ExternalCommunicationDataClass> refused = m_console.exchange(
             other.get(), dataId, {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
         QCOMPARE(refused.size(), 1);
         QCOMPARE(int(refused.first().getCommuError()), dataId == "DATA_ID_LOGIN" ? -5 : -2);
         QVERIFY(closedByAgent(other.get()));
     }
 
-    reply = exchange(console.get(), "DATA_ID_SET_ADMIN_INFO",
-                     {{"ITEM_SET_ADMIN_ADMINISTRATOR", admin},
-                      {"ITEM_SET_ADMIN_LOCATION", "Room \"7\""},
-                      {"ITEM_SET_ADMIN_TEL_NUMBER", "0123"}});
+    reply = m_console.exchange(console.get(), "DATA_ID_SET_ADMIN_INFO",
+                               {{"ITEM_SET_ADMIN_ADMINISTRATOR", admin},
+                                {"ITEM_SET_ADMIN_LOCATION", "Room \"7\""},
+                                {"ITEM_SET_ADMIN_TEL_NUMBER", "0123"}});
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
-    reply = exchange(console.get(), "DATA_ID_GET_ADMIN_INFO");
+    reply = m_console.exchange(console.get(), "DATA_ID_GET_ADMIN_INFO");
     QCOMPARE(reply.size(), 1);
     const CommandClass read = reply.first().commandClassMap().value("GET_ADMIN_INFO");
     QCOMPARE(read.itemMap.value("ITEM_GET_ADMIN_ADMINISTRATOR").toString(), admin);
     QCOMPARE(read.itemMap.value("ITEM_GET_ADMIN_LOCATION").toString(),
              QStringLiteral("Room \"7\""));
 
-    reply = exchange(console.get(), "DATA_ID_KEEP_ALIVE");
+    reply = m_console.exchange(console.get(), "DATA_ID_KEEP_ALIVE");
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
 
-    reply = exchange(console.get(), "DATA_ID_LOGOUT");
+    reply = m_console.exchange(console.get(), "DATA_ID_LOGOUT");
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
     // Logged out: the next request is answered so and the link is closed.
-    reply = exchange(console.get(), "DATA_ID_UPS_LIST");
+    reply = m_console.exchange(console.get(), "DATA_ID_UPS_LIST");
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), -2);
     QVERIFY(closedByAgent(console.get()));

@@ -1,10 +1,10 @@
 // Three real agents, each in its own data root, find each other on loopback:
 // each speaks from and serves on its own address (127.0.0.2, .3 and .4, one
 // TLS port for all), all hear the broadcasts to 127.255.255.255 on one UDP
-// port. They elect one browse master, and each answers the agent-list
-// request with the same three agents; when the browse master stops, the two
-// others elect a new one and list each other. A console-link client on an
-// agent's agent-search socket lists the three agents without logging on.
+// port. They elect one browse master, and each agent's agent-search socket
+// lists the same three agents to a console that has not logged on; when the
+// browse master is killed, the two others elect a new one and list each
+// other only.
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
-#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,15 +38,6 @@ constexpr int kNotificationMs = 1000;
 constexpr int kWindowMs = 4000;
 constexpr int kElectionBoundMs = 40000;
 
-QStringList hostsOf(const QString &agentList)
-{
-    static const QRegularExpression record(R"re(\{"[^"]*",\d+,"([^"]*)",\d+,)re");
-    QStringList hosts;
-    for (auto match = record.globalMatch(agentList); match.hasNext();)
-        hosts << match.next().captured(1);
-    return hosts;
-}
-
 } // namespace
 
 class TestThreeAgents : public QObject
@@ -62,9 +52,8 @@ private:
     // The single sender of every notice of the last window, or "" when none
     // or several were heard then.
     QString aloneBrowseMaster();
-    QString agentList(int agent) const;
-    // True once every agent of agents answers the same list, holding exactly
-    // their hosts, and one browse master among them has been alone for a window.
+    // True once every agent of agents lists exactly their hosts, and one
+    // browse master among them has been alone for a window.
     bool settled(const QList<int> &agents, QString *master);
     // The hosts of the agent list that the agent-search server of agent
     // answers a console with.
@@ -83,12 +72,6 @@ void TestThreeAgents::initTestCase()
     QVERIFY(m_pkiDir.isValid());
     QVERIFY(m_pki.create(m_pkiDir.path()));
     m_clock.start();
-}
-
-QString TestThreeAgents::agentList(int agent) const
-{
-    QFile file(m_agents.at(size_t(agent))->root() + "/agentlist.txt");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QString TestThreeAgents::aloneBrowseMaster()
@@ -122,11 +105,10 @@ bool TestThreeAgents::settled(const QList<int> &agents, QString *master)
         expected << kAddresses.at(agent);
     if (master->isEmpty() || !expected.contains(*master))
         return false;
-    const QString first = agentList(agents.first());
-    if (!first.startsWith("RES_GET_AGENT_LIST{0}") || hostsOf(first) != expected)
-        return false;
     for (int agent : agents) {
-        if (agentList(agent) != first)
+        QStringList listed = agentSearchList(agent);
+        listed.sort();
+        if (listed != expected)
             return false;
     }
     return true;
@@ -156,6 +138,8 @@ void TestThreeAgents::electAndReelect()
         m_agents.push_back(std::make_unique<AgentFixture>());
         AgentFixture &agent = *m_agents.back();
         QVERIFY(agent.isValid());
+        // A console port of its own on the loopback interface.
+        QVERIFY(agent.writeConsoleSettings(AgentFixture::freeTcpPort()));
         QVERIFY(agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
                                     {{"COMMUNICATION_LEVEL", "0"},
                                      {"TCP_PORT", QString::number(tcpPort)},
@@ -181,12 +165,10 @@ void TestThreeAgents::electAndReelect()
     QString master;
     QTRY_VERIFY_WITH_TIMEOUT(settled({0, 1, 2}, &master), kElectionBoundMs);
     const int stopped = kAddresses.indexOf(master);
-    qInfo().noquote() << "browse master" << master << "lists" << hostsOf(agentList(0)).join(' ');
-    QStringList listed = agentSearchList(0);
-    listed.sort();
-    QCOMPARE(listed, kAddresses);
+    QVERIFY(stopped >= 0);
+    qInfo().noquote() << "browse master" << master << "lists" << agentSearchList(0).join(' ');
 
-    QCOMPARE(m_agents.at(size_t(stopped))->stopAgent(), 0);
+    m_agents.at(size_t(stopped))->killAgent();
     QList<int> rest{0, 1, 2};
     rest.removeOne(stopped);
     QString second;

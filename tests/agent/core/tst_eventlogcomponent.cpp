@@ -515,8 +515,12 @@ void TestEventLogComponent::outageReportedOncePerOutage()
     QFile file(day);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
-    QCOMPARE(written.count('\n'), 3);
+    // The first outage is in the log too, as an event of its own with the next entry.
+    QCOMPARE(written.count('\n'), 4);
     QVERIFY(!written.contains("lost"));
+    QVERIFY2(written.contains(",3027,\"3 entries could not be written since "),
+             written.constData());
+    QVERIFY(written.indexOf("3027") < written.indexOf("after"));
 }
 
 void TestEventLogComponent::agentNameCut_data()

@@ -4,14 +4,26 @@
 #include <QList>
 #include <QtEndian>
 
-// Builds a small ZIP archive in memory (stored entries, Unix attributes), so
-// tests can hand unzip entries that the zip program would never write.
+// Builds a small ZIP archive in memory (stored or deflated entries, Unix
+// attributes), so tests can hand unzip entries that the zip program would
+// never write, such as an entry whose headers understate its size.
 class ZipBuilder
 {
 public:
     void add(const QByteArray &name, const QByteArray &data, quint32 unixMode = 0100644)
     {
-        m_entries.append({name, data, unixMode});
+        m_entries.append({name, data, unixMode, 0, quint32(data.size()), crc32(data)});
+    }
+    // Deflated, with declaredSize as the unpacked size in both headers (and
+    // no true checksum when that is a lie).
+    void addDeflated(const QByteArray &name, const QByteArray &data, quint32 declaredSize)
+    {
+        // qCompress gives a 4-byte length, the zlib header, the deflate
+        // stream and the 4-byte Adler sum.
+        const QByteArray zlib = qCompress(data, 9);
+        const QByteArray raw = zlib.mid(6, zlib.size() - 10);
+        const quint32 crc = declaredSize == quint32(data.size()) ? crc32(data) : 0;
+        m_entries.append({name, raw, 0100644, 8, declaredSize, crc});
     }
 
     QByteArray build() const
@@ -20,14 +32,15 @@ public:
         QByteArray central;
         for (const Entry &e : m_entries) {
             const quint32 offset = quint32(out.size());
-            const quint32 crc = crc32(e.data);
-            out += le32(0x04034b50) + le16(10) + le16(0) + le16(0) + le16(0) + le16(0x21) +
-                   le32(crc) + le32(quint32(e.data.size())) + le32(quint32(e.data.size())) +
+            const quint32 crc = e.crc;
+            const quint16 version = e.method == 8 ? 20 : 10;
+            out += le32(0x04034b50) + le16(version) + le16(0) + le16(e.method) + le16(0) +
+                   le16(0x21) + le32(crc) + le32(quint32(e.data.size())) + le32(e.size) +
                    le16(quint16(e.name.size())) + le16(0) + e.name + e.data;
-            central += le32(0x02014b50) + le16(0x031e) + le16(10) + le16(0) + le16(0) + le16(0) +
-                       le16(0x21) + le32(crc) + le32(quint32(e.data.size())) +
-                       le32(quint32(e.data.size())) + le16(quint16(e.name.size())) + le16(0) +
-                       le16(0) + le16(0) + le16(0) + le32(e.mode << 16) + le32(offset) + e.name;
+            central += le32(0x02014b50) + le16(0x031e) + le16(version) + le16(0) + le16(e.method) +
+                       le16(0) + le16(0x21) + le32(crc) + le32(quint32(e.data.size())) +
+                       le32(e.size) + le16(quint16(e.name.size())) + le16(0) + le16(0) + le16(0) +
+                       le16(0) + le32(e.mode << 16) + le32(offset) + e.name;
         }
         const quint32 centralOffset = quint32(out.size());
         out += central;
@@ -41,8 +54,11 @@ private:
     struct Entry
     {
         QByteArray name;
-        QByteArray data;
+        QByteArray data; // as stored in the archive
         quint32 mode;
+        quint16 method; // 0 stored, 8 deflated
+        quint32 size;   // the unpacked size the headers give
+        quint32 crc;
     };
 
     static QByteArray le16(quint16 v)

@@ -1,9 +1,14 @@
+#include "CommonDirUtils.h"
 #include "LogOutputFixture.h"
 #include "OutputCSVDataLogCollector.h"
 #include "OutputCSVEventLogCollector.h"
 #include "OutputLogPaths.h"
 
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace LogOutputFixture;
 
@@ -159,6 +164,83 @@ private slots:
         const QByteArray bytes = readFile(file("DataLog20170315_tmp.csv"));
         QCOMPARE(bytes.count(utf16("CSV_TITLE_DATA_LOG_DATE_TIME")), 1);
         QCOMPARE(bytes.count(utf16("2017-03-15 01:00:00.000")), 1);
+    }
+
+    void recordsSharingAKeyAreAllWritten()
+    {
+        auto set = build("2017-03-14", "2017-03-14");
+        const std::string key = "2017-03-14 10:00:00.250";
+        const std::string other = key + ",\"USB2\",1005,1003,600,599,25,312,120,273,100";
+        QVERIFY(set->writeData(key, dataLine(key)));
+        QVERIFY(set->writeData(key, other));
+        // The same record offered again, and an earlier one, are refused.
+        QVERIFY(!set->writeData(key, dataLine(key)));
+        QVERIFY(!set->writeData("2017-03-14 10:00:00.249", dataLine("2017-03-14 10:00:00.249")));
+        QVERIFY(!set->lastWriteFailed());
+        QCOMPARE(set->dayLog("2017-03-14")->getLineCount(), 2LL);
+        QCOMPARE(
+            readFile(file("DataLog20170314_tmp.csv")).count(utf16(QString::fromStdString(key))), 2);
+    }
+
+    void linkOrForeignFileIsNotWritten()
+    {
+        const QString target = root() + "/elsewhere.csv";
+        writeFile(target, "kept");
+        QVERIFY(QFile::link(target, file("DataLog20170314_tmp.csv")));
+        auto set = build("2017-03-14", "2017-03-14");
+        // Building the set removes what an earlier run left; plant it again.
+        QVERIFY(QFile::link(target, file("DataLog20170314_tmp.csv")));
+        QVERIFY(!set->writeData("2017-03-14 01:00:00.000", dataLine("2017-03-14 01:00:00.000")));
+        QVERIFY(set->lastWriteFailed());
+        QCOMPARE(readFile(target), QByteArray("kept"));
+        QFile::remove(file("DataLog20170314_tmp.csv"));
+
+        // A file another user made is refused too.
+        writeFile(file("DataLog20170314_tmp.csv"), "");
+        QCOMPARE(
+            ::chown(QFile::encodeName(file("DataLog20170314_tmp.csv")).constData(), 65534, 65534),
+            0);
+        QVERIFY(!set->writeData("2017-03-14 01:00:00.000", dataLine("2017-03-14 01:00:00.000")));
+        QCOMPARE(QFileInfo(file("DataLog20170314_tmp.csv")).size(), 0);
+    }
+
+    void foreignFolderIsMovedAside()
+    {
+        // The event log's folders lie in the world-writable log directory.
+        const QString base =
+            QString::fromStdString(CommonDirUtils::instance()->getLogDir()) + "/TempEventLog";
+        QDir(base).removeRecursively();
+        QVERIFY(QDir().mkpath(base + "/CSV"));
+        writeFile(base + "/CSV/planted.csv", "x");
+        QCOMPARE(::chown(QFile::encodeName(base).constData(), 65534, 65534), 0);
+        const QString folder = QString::fromStdString(OutputLogPaths::getCsvEventLogFilePath());
+        QCOMPARE(folder, base + "/CSV");
+        QCOMPARE(QFileInfo(base).ownerId(), ::geteuid());
+        QVERIFY(!QFileInfo::exists(folder + "/planted.csv"));
+        const QStringList aside =
+            QDir(QFileInfo(base).absolutePath()).entryList({"TempEventLog.foreign-*"}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+    }
+
+    void shortWriteLeavesWholeLines()
+    {
+        auto set = build("2017-03-14", "2017-03-14");
+        QVERIFY(set->writeData("2017-03-14 01:00:00.000", dataLine("2017-03-14 01:00:00.000")));
+        const qint64 size = QFileInfo(file("DataLog20170314_tmp.csv")).size();
+        // A file size limit just past the first line stands in for a full disk.
+        struct rlimit previous;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = previous;
+        limit.rlim_cur = rlim_t(size + 20);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool written =
+            set->writeData("2017-03-14 02:00:00.000", dataLine("2017-03-14 02:00:00.000"));
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        QVERIFY(!written);
+        QCOMPARE(QFileInfo(file("DataLog20170314_tmp.csv")).size(), size);
+        QVERIFY(set->writeData("2017-03-14 02:00:00.000", dataLine("2017-03-14 02:00:00.000")));
+        QCOMPARE(readFile(file("DataLog20170314_tmp.csv")).count(utf16("02:00:00.000")), 1);
     }
 
     void outputDataCopiesUnderFinalNames()

@@ -218,6 +218,8 @@ private slots:
     void startArmsBothSteps();
     void fetchesInBatches();
     void failedBatchIsFetchedAgain();
+    void batchThatKeepsFailingIsSkipped();
+    void recordsOfOneMillisecondAllReachTheDayFile();
     void walksOverEmptyDays();
     void searchTimes_data();
     void searchTimes();
@@ -301,6 +303,46 @@ void TestOutputLogController::failedBatchIsFetchedAgain()
              (std::vector<std::string>{"GET_SEARCH_DATALOG(7,50,50)", "GET_SEARCH_DATALOG(7,50,50)",
                                        "GET_SEARCH_DATALOG(7,100,20)", "END_SEARCH_DATALOG(7)"}));
     QCOMPARE(rig.controller->dataLogCollector()->dayLog("2017-03-07")->getLineCount(), 120LL);
+}
+
+void TestOutputLogController::batchThatKeepsFailingIsSkipped()
+{
+    Rig rig;
+    for (int i = 0; i < 120; ++i)
+        rig.dataOwner.records.push_back({at(QDate(2017, 3, 7), QTime(10, 0).addSecs(i)), "UPS1"});
+    rig.start();
+    rig.step(); // opens the search
+    rig.dataOwner.failGets = OutputLogController::MAX_FAILED_TRIES;
+    rig.eventOwner.take();
+    for (int i = 1; i < OutputLogController::MAX_FAILED_TRIES; ++i) {
+        rig.step();
+        QCOMPARE(rig.controller->dataLogInfo().readCount, 0LL);
+    }
+    QVERIFY(filtered(rig.eventOwner.take(), "EVENTLOG(").empty());
+    rig.step();
+    // Given up: reported once as an event, and the collection goes on.
+    QCOMPARE(rig.controller->dataLogInfo().readCount, 50LL);
+    const std::vector<std::string> events = filtered(rig.eventOwner.take(), "EVENTLOG(");
+    QCOMPARE(events.size(), size_t(1));
+    QVERIFY2(events.front().rfind("EVENTLOG(3027,\"DataLog: batch at 0", 0) == 0,
+             events.front().c_str());
+    rig.step();
+    rig.step();
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_SEARCH_END);
+    QCOMPARE(rig.controller->dataLogCollector()->dayLog("2017-03-07")->getLineCount(), 70LL);
+}
+
+void TestOutputLogController::recordsOfOneMillisecondAllReachTheDayFile()
+{
+    Rig rig;
+    const long long ms = at(QDate(2017, 3, 7), QTime(10, 0, 0, 250));
+    rig.eventOwner.records = {
+        {ms, "first", 2001}, {ms, "second", 1047}, {ms, "third", 3001}, {ms + 1, "later", 1001}};
+    rig.start();
+    for (int i = 0; i < 3; ++i)
+        rig.send("RetarderController", "INTERNAL_OUTPUT_EVENT_LOG");
+    QCOMPARE(rig.controller->eventLogInfo().state, OUTPUTLOG_STATE_SEARCH_END);
+    QCOMPARE(rig.controller->eventLogCollector()->dayLog("2017-03-07")->getLineCount(), 4LL);
 }
 
 void TestOutputLogController::walksOverEmptyDays()
@@ -487,6 +529,15 @@ void TestOutputLogController::internalCommandsCheckTheSender_data()
     QTest::newRow("data deletion directly") << "LoginController"
                                             << "NOTIFY_DELETE_ALL_DATALOG()"
                                             << "";
+    QTest::newRow("event log save not from a console") << "ScriptExecutionController"
+                                                       << "SAVE_EVENTLOG(\"en_US\")"
+                                                       << "RES_SAVE_EVENTLOG{-1}";
+    QTest::newRow("data log save not from a console") << "UPSController"
+                                                      << "SAVE_DATALOG(\"UPS1\",\"en_US\")"
+                                                      << "RES_SAVE_DATALOG{-1}";
+    QTest::newRow("system save not from a console") << "RetarderController"
+                                                    << "SAVE_SYSTEM_INFO(\"UPS1\",\"en_US\")"
+                                                    << "RES_SAVE_SYSTEM_INFO{-1}";
 }
 
 void TestOutputLogController::internalCommandsCheckTheSender()
@@ -500,7 +551,13 @@ void TestOutputLogController::internalCommandsCheckTheSender()
     rig.start();
     const size_t armed = rig.retarder.requests.size();
     QCOMPARE(QString::fromStdString(rig.send(str(sender), str(command))), reply);
-    if (reply.isEmpty()) {
+    if (command.startsWith("SAVE_")) {
+        // Refused before anything was drained or packed.
+        QVERIFY(rig.languages.isEmpty());
+        QVERIFY(QDir(QString::fromStdString(CommonDirUtils::instance()->getImportExportDir()))
+                    .entryList({"*.zip"}, QDir::Files)
+                    .isEmpty());
+    } else if (reply.isEmpty()) {
         QCOMPARE(rig.retarder.requests.size(), armed);
         QVERIFY(QFile::exists(kept));
         QCOMPARE(rig.controller->eventLogTermDays(), 7);

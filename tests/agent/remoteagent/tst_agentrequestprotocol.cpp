@@ -4,6 +4,7 @@
 #include "AgentTCPServer.h"
 #include "CommonDirUtils.h"
 #include "Communication.h"
+#include "AgentTlsSetup.h"
 #include "RemoteAgentParams.h"
 #include "RemoteAgentTlsFixture.h"
 #include "SelfAgentRecordBuilder.h"
@@ -139,6 +140,7 @@ private slots:
     void clientResults();
     void disabledClientDoesNothing();
     void invokeAndStop();
+    void keyOpenToOthersIsRefused();
     void capsConnections();
     void destroyWhileServing();
 
@@ -377,6 +379,19 @@ void TestAgentRequestProtocol::disabledClientDoesNothing()
     QCOMPARE(fetched.count() + registered.count(), 0);
     QCOMPARE(list.size(), 1);
     QCOMPARE(found.getAgentName(), QStringLiteral("kept"));
+}
+
+void TestAgentRequestProtocol::keyOpenToOthersIsRefused()
+{
+    const QString key = m_pki.path("agent-a.key");
+    QVERIFY(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QSslConfiguration configuration;
+    QString why;
+    QVERIFY(!agentSslConfiguration(RemoteAgentParams::getInstance(), &configuration, &why));
+    QVERIFY2(why.contains("open to other users (mode 0604)"), qPrintable(why));
+    QCOMPARE(m_server->invoke(), REMOTE_AGENT_LISTEN_FAILED);
+    QVERIFY(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(m_server->invoke(), REMOTE_AGENT_OK);
 }
 
 void TestAgentRequestProtocol::invokeAndStop()

@@ -7,13 +7,17 @@
 #include "AgentName.h"
 #include "CommonDirUtils.h"
 #include "Communication.h"
+#include "MessageGrammar.h"
 #include "RemoteAgent.h"
 #include "RemoteAgentParams.h"
 #include "RemoteAgentRecordUIConverter.h"
 #include "RemoteAgentTlsFixture.h"
+#include "SharedConstants.h"
 
 #include "../core/BusTestComponents.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -89,11 +93,15 @@ private slots:
     void periodicChains();
     void aloneBecomesBrowseMasterAndRegistersWithItself();
     void levels();
+    void searchesWaitOffTheMainThread();
     void failedSaveIsReported();
     void failedBindIsRetriedAtTheNextTick();
 
 private:
     QString ask(const std::string &from, const QString &message);
+    // A search as the agent-search server asks for it, with the reply that
+    // comes back later for a search that started.
+    QString search(const QString &address, const QString &caller = QStringLiteral("c"));
     // Delivers a command as the retarder does.
     QString deliver(const QString &command) { return ask("RetarderController", command); }
     // The commands asked of the retarder since the last call.
@@ -129,8 +137,7 @@ void TestRemoteAgent::initTestCase()
         for (int attempt = 0; attempt < 100 && m_udpPort == 0; ++attempt) {
             const quint16 candidate = quint16(20000 + QRandomGenerator::global()->bounded(12000));
             QUdpSocket udp;
-            if (udp.bind(QHostAddress(QHostAddress::Any), candidate,
-                         QUdpSocket::DontShareAddress))
+            if (udp.bind(QHostAddress(QHostAddress::Any), candidate, QUdpSocket::DontShareAddress))
                 m_udpPort = candidate;
         }
         QVERIFY(m_udpPort != 0);
@@ -165,9 +172,9 @@ void TestRemoteAgent::init()
 {
     RemoteAgentParams::getInstance().setCommunicationLevel(COMMUNICATION_LEVEL_NORMAL);
     m_retarder = std::make_unique<RecordingComponent>(&m_bus, "RetarderController", "OK");
+    // The interface's address; the agent's own record names the one it is bound to.
     m_uiServer = std::make_unique<RecordingComponent>(
-        &m_bus, "UIServerController",
-        QStringLiteral("RES_GET_HOSTADDRESS_INFO{0}{\"%1\",50001}").arg(kSelf).toStdString());
+        &m_bus, "UIServerController", "RES_GET_HOSTADDRESS_INFO{0}{\"127.0.0.1\",50001}");
     m_ups = std::make_unique<RecordingComponent>(&m_bus, "UPSController",
                                                  "RES_GET_UPS_INFO_FOR_REMOTE_AGENT{-1}");
 }
@@ -192,6 +199,37 @@ QString TestRemoteAgent::ask(const std::string &from, const QString &message)
                    CommunicationData(message.toStdString()), &reply) < 0)
         return QStringLiteral("bus error");
     return QString::fromStdString(reply.getMessage());
+}
+
+QString TestRemoteAgent::search(const QString &address, const QString &caller)
+{
+    const QString asked = ask("UIServerController",
+                              QStringLiteral("SEARCH_AGENT(\"%1\",\"%2\")").arg(address, caller));
+    if (asked != QString::fromStdString(RES_SEARCH_AGENT_PENDING))
+        return asked;
+    QString reply;
+    const auto reported = [&] {
+        for (const QString &notice : qAsConst(m_uiServer->received)) {
+            const std::string text = notice.toStdString();
+            std::vector<char> copy(text.begin(), text.end());
+            copy.push_back('\0');
+            std::vector<char> area(copy.size());
+            parameter values[DISPATCH_MAX_VALUES + 1] = {};
+            char *cursor = copy.data();
+            char *out = area.data();
+            if (Parse(&cursor, "NOTIFY_SEARCH_AGENT(%s,%s)", values, &out) == 0 &&
+                caller == QString::fromUtf8(values[0].value.text)) {
+                reply = QString::fromUtf8(values[1].value.text);
+                m_uiServer->received.removeOne(notice);
+                return true;
+            }
+        }
+        return false;
+    };
+    QDeadlineTimer deadline(15000);
+    while (!reported() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return reply.isNull() ? QStringLiteral("no report") : reply;
 }
 
 QStringList TestRemoteAgent::takeRetarded()
@@ -228,6 +266,13 @@ void TestRemoteAgent::commands_data()
                                                << "RES_SEARCH_AGENT{-1}";
     QTest::newRow("search with an unquoted address") << ui << "SEARCH_AGENT(127.0.0.2)"
                                                      << "RES_SEARCH_AGENT{-1}";
+    QTest::newRow("search without a caller") << ui << "SEARCH_AGENT(\"127.0.0.2\")"
+                                             << "RES_SEARCH_AGENT{-1}";
+    QTest::newRow("search of a host name") << ui << "SEARCH_AGENT(\"localhost\",\"c\")"
+                                           << "RES_SEARCH_AGENT{-1}";
+    QTest::newRow("search from another component") << "LoginController"
+                                                   << "SEARCH_AGENT(\"127.0.0.2\",\"c\")"
+                                                   << "ERROR";
     QTest::newRow("a character before the name") << ui << " GET_AGENT_LIST"
                                                  << "ERROR";
     QTest::newRow("unknown command") << ui << "GET_AGENT"
@@ -342,6 +387,39 @@ void TestRemoteAgent::aloneBecomesBrowseMasterAndRegistersWithItself()
     QCOMPARE(ask("UIServerController", "GET_AGENT_LIST"), "RES_GET_AGENT_LIST{0}" + ownRecord());
 }
 
+void TestRemoteAgent::searchesWaitOffTheMainThread()
+{
+    // A peer that takes the connection and never answers the handshake.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.1")), m_tcpPort));
+    m_agent = std::make_unique<RemoteAgent>(&m_bus);
+    QElapsedTimer timer;
+    timer.start();
+    QStringList callers;
+    for (int i = 0; i < RemoteAgent::MAX_SEARCHES; ++i) {
+        callers << QStringLiteral("console %1").arg(i);
+        QCOMPARE(ask("UIServerController",
+                     QStringLiteral("SEARCH_AGENT(\"127.0.0.1\",\"%1\")").arg(callers.last())),
+                 QString::fromStdString(RES_SEARCH_AGENT_PENDING));
+    }
+    // One more caller, or one whose search runs, is answered busy at once;
+    // other requests are served meanwhile.
+    QCOMPARE(search("127.0.0.1", "one more"), QString("RES_SEARCH_AGENT{-1793}"));
+    QCOMPARE(search("127.0.0.1", callers.first()), QString("RES_SEARCH_AGENT{-1793}"));
+    QCOMPARE(ask("UIServerController", "GET_AGENT_LIST"), QString("RES_GET_AGENT_LIST{0}"));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+
+    // Each ends with the handshake's time-out and is reported to its caller.
+    for (const QString &caller : qAsConst(callers)) {
+        const QString asked =
+            QStringLiteral("NOTIFY_SEARCH_AGENT(\"%1\",\"RES_SEARCH_AGENT{-1}\")").arg(caller);
+        QTRY_VERIFY_WITH_TIMEOUT(m_uiServer->received.contains(asked), 15000);
+    }
+    QVERIFY(timer.elapsed() >= 3000);
+    QCOMPARE(ask("UIServerController", "SEARCH_AGENT(\"127.0.0.1\",\"console 0\")"),
+             QString::fromStdString(RES_SEARCH_AGENT_PENDING));
+}
+
 void TestRemoteAgent::levels()
 {
     m_agent = std::make_unique<RemoteAgent>(&m_bus);
@@ -352,8 +430,7 @@ void TestRemoteAgent::levels()
     QCOMPARE(m_agent->getBrowseMasterAddress(), QString("127.0.0.1"));
     QCOMPARE(ask("UIServerController", "GET_AGENT_LIST"), "RES_GET_AGENT_LIST{0}" + ownRecord());
     // No TLS traffic at all: the disabled client fails every search at once.
-    QCOMPARE(ask("UIServerController", "SEARCH_AGENT(\"127.0.0.2\")"),
-             QString("RES_SEARCH_AGENT{-1537}"));
+    QCOMPARE(search("127.0.0.2"), QString("RES_SEARCH_AGENT{-1537}"));
     for (int tick = 0; tick < 3; ++tick)
         deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
     QCOMPARE(m_agent->getAgentState().count(), qint64(0));
@@ -383,8 +460,7 @@ void TestRemoteAgent::levels()
         record.setServerPort("50001");
         return record;
     }());
-    QTRY_COMPARE_WITH_TIMEOUT(ask("UIServerController", "SEARCH_AGENT(\"127.0.0.2\")"),
-                              "RES_SEARCH_AGENT{0}" + searched, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(search("127.0.0.2"), "RES_SEARCH_AGENT{0}" + searched, 5000);
     for (int tick = 0; tick < 3; ++tick)
         deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
     QVERIFY(!m_agent->getAgentState().isBrowseMaster());

@@ -3,8 +3,8 @@
 // credentials that never leave, escaped free text, test runs, the shutdown
 // scripts that a busy queue never drops, and the stop road's notice.
 
+#include "Communication.h"
 #include "CryptCodec.h"
-#include "LocalConnection.h"
 #include "LocalScripts.h"
 #include "Receivable.h"
 #include "ScriptExecution.h"
@@ -45,13 +45,17 @@ private slots:
     void simulations();
     void shutdownScriptsAreNeverDropped();
     void stopRoad();
+    void outOfRangeValuesAreRefused_data();
+    void outOfRangeValuesAreRefused();
+    void componentCommandsCheckTheSender_data();
+    void componentCommandsCheckTheSender();
 
 private:
-    QString call(const QString &message);
+    QString call(const QString &message, QString from = QString());
     void store(const QString &message);
 
     QTemporaryDir root;
-    LocalConnection bus;
+    Communication bus;
     Recorder eventLog;
     Recorder retarder;
     std::unique_ptr<ScriptExecution> component;
@@ -83,10 +87,16 @@ void TestScriptExecution::cleanup()
         files.remove(n);
 }
 
-QString TestScriptExecution::call(const QString &message)
+QString TestScriptExecution::call(const QString &message, QString from)
 {
+    // Commands of components come from the component that sends them.
+    if (from.isEmpty())
+        from = message.startsWith("EXEC_SHUTDOWN_SCRIPT") ? QStringLiteral("ShtdnController")
+               : message.startsWith("DISTRIBUTE_EVENT") || message.startsWith("NOTIFY_EVENT")
+                   ? QStringLiteral("EventLogComponent")
+                   : QStringLiteral("LoginController");
     CommunicationData reply;
-    bus.call(Address("Tester"), Address("ScriptExecutionController"),
+    bus.call(Address(from.toStdString()), Address("ScriptExecutionController"),
              CommunicationData(message.toStdString()), &reply);
     return QString::fromStdString(reply.getMessage());
 }
@@ -94,6 +104,88 @@ QString TestScriptExecution::call(const QString &message)
 void TestScriptExecution::store(const QString &message)
 {
     QCOMPARE(call(message), QStringLiteral("RES_SET_SCRIPT_SETTING{0}"));
+}
+
+void TestScriptExecution::outOfRangeValuesAreRefused_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<QString>("hostOS");
+    QTest::addColumn<QString>("atShutdown");
+    QTest::newRow("protocol 8") << "8"
+                                << "2"
+                                << "1";
+    QTest::newRow("protocol -1") << "-1"
+                                 << "2"
+                                 << "1";
+    QTest::newRow("protocol 999") << "999"
+                                  << "2"
+                                  << "1";
+    QTest::newRow("protocol past 32 bits") << "4294967297"
+                                           << "2"
+                                           << "1";
+    QTest::newRow("host OS 5") << "3"
+                               << "5"
+                               << "1";
+    QTest::newRow("host OS -1") << "3"
+                                << "-1"
+                                << "1";
+    QTest::newRow("run-at-shutdown 2") << "3"
+                                       << "2"
+                                       << "2";
+}
+
+void TestScriptExecution::outOfRangeValuesAreRefused()
+{
+    QFETCH(QString, protocol);
+    QFETCH(QString, hostOS);
+    QFETCH(QString, atShutdown);
+    const QString fields = QStringLiteral("%1,\"h\",%2,\"UTF-8\",\"\",\"\",\"\",\"\",0,30,"
+                                          "\"a.usc\",60")
+                               .arg(protocol, hostOS);
+    QCOMPARE(call("SET_SCRIPT_SETTING(-1,\"n\"," + fields + "," + atShutdown + ")"),
+             QStringLiteral("RES_SET_SCRIPT_SETTING{-1}"));
+    QCOMPARE(call("GET_SCRIPT_INFO_LIST"), QStringLiteral("RES_GET_SCRIPT_INFO_LIST{0}"));
+    QVERIFY(eventLog.got.isEmpty());
+    if (atShutdown == "1")
+        QCOMPARE(call("EXEC_SCRIPT_SIMULATION(" + fields + ")"),
+                 QStringLiteral("RES_EXEC_SCRIPT_SIMULATION{-1}"));
+}
+
+void TestScriptExecution::componentCommandsCheckTheSender_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("shutdown scripts from a console") << "EXEC_SHUTDOWN_SCRIPT"
+                                                     << "LoginController"
+                                                     << "RES_EXEC_SHUTDOWN_SCRIPT{-1}";
+    QTest::newRow("shutdown scripts from the event log") << "EXEC_SHUTDOWN_SCRIPT"
+                                                         << "EventLogComponent"
+                                                         << "RES_EXEC_SHUTDOWN_SCRIPT{-1}";
+    QTest::newRow("event action from a console") << "NOTIFY_EVENT_ACTION(2001)"
+                                                 << "LoginController"
+                                                 << "RES_NOTIFY_EVENT_ACTION{-1}";
+    QTest::newRow("event from the shutdown control") << "DISTRIBUTE_EVENT(1004,\"\")"
+                                                     << "ShtdnController"
+                                                     << "RES_DISTORIBUTE_EVENT{-1}";
+    QTest::newRow("event from its owner") << "DISTRIBUTE_EVENT(2001,\"\")"
+                                          << "EventLogComponent"
+                                          << "RES_DISTORIBUTE_EVENT{0}";
+}
+
+void TestScriptExecution::componentCommandsCheckTheSender()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, from);
+    QFETCH(QString, reply);
+    store("SET_SCRIPT_SETTING(-1,\"n\",4,\"\",0,\"UTF-8\",\"\",\"\",\"\",\"\",0,30,\"slow.sh\",60,"
+          "1)");
+    QCOMPARE(call("SET_EVENT_ACTION(1,\"1004,2001\")"), QStringLiteral("RES_SET_EVENT_ACTION{0}"));
+    QCOMPARE(call(request, from), reply);
+    // A refused command started nothing.
+    QCOMPARE(call("CANCEL"), reply.endsWith("{0}") ? QStringLiteral("RES_CANCEL{0}")
+                                                   : QStringLiteral("RES_CANCEL{-1}"));
+    retarder.got.clear();
 }
 
 void TestScriptExecution::emptyStore_data()

@@ -212,7 +212,8 @@ void TestScriptSettingFileAccess::readsHandWrittenValues()
     QCOMPARE(s.getScriptNum(), 9);
     // The INI store drops the blanks after "="; trailing ones stay.
     QCOMPARE(s.getScriptName(), QStringLiteral("hand made "));
-    QCOMPARE(int(s.getProtocol()), 7);
+    // Out of its enumeration: read as "none" (and logged), never kept as 7.
+    QCOMPARE(int(s.getProtocol()), 0);
     QCOMPARE(int(s.getHostOS()), 0); // "x2" is no number
     QCOMPARE(s.getCharSetName(), QStringLiteral("EUC-JP"));
     QCOMPARE(s.getEncryptedAdminUserPass(), kUmlautEncrypted);
@@ -223,6 +224,11 @@ void TestScriptSettingFileAccess::readsHandWrittenValues()
     QCOMPARE(s.getEnabledExecShutdown(), 1);
     QCOMPARE(s.getEventListString(), QStringLiteral("1001,,1004"));
     QCOMPARE(s.getPriority(), 2);
+    writeFile(settingPath(6), handWritten(6, 3)
+                                  .replace("HOST_OS=x2", "HOST_OS=-1")
+                                  .replace("ENABLED_EXEC_SHUTDOWN=1", "ENABLED_EXEC_SHUTDOWN=2"));
+    QCOMPARE(int(store.read(6).getHostOS()), 0);
+    QCOMPARE(store.read(6).getEnabledExecShutdown(), 0);
 
     // A stored value longer than the read area fails the read.
     writeFile(settingPath(5), handWritten(5, 1).replace("host.example", QByteArray(4096, 'h')));

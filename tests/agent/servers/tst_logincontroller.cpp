@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 constexpr int FAST = 1000; // key-derivation rounds for the test's stored passwords
@@ -103,6 +104,8 @@ private slots:
     void addChangeDelete();
     void accountRefusals_data();
     void accountRefusals();
+    void accountLogTroubleReachesTheEventLog_data();
+    void accountLogTroubleReachesTheEventLog();
     void accountCommandsNeedTheRight();
     void lastFullAccessAccountStays();
     void sleepLogsOutBeforeTheNoticeReturns();
@@ -712,6 +715,52 @@ void TestLoginController::accountRefusals()
              QString::fromStdString(prefix + "{-1}"));
     QCOMPARE(readIni(USER_ACCESS_SETTING_FILE_NAME), before);
     QVERIFY(!QFile::exists(QString::fromStdString(UserAccessLog().filePath())));
+}
+
+void TestLoginController::accountLogTroubleReachesTheEventLog_data()
+{
+    QTest::addColumn<bool>("foreignFile");
+    QTest::addColumn<QString>("said");
+    // Tests run as root: "another user" is an unprivileged uid.
+    QTest::newRow("file another user made") << true << "was not the agent's own; moved aside to";
+    QTest::newRow("folder in its place") << false << "could not be written; an entry is lost";
+}
+
+void TestLoginController::accountLogTroubleReachesTheEventLog()
+{
+    QFETCH(bool, foreignFile);
+    QFETCH(QString, said);
+    FakeComponent eventLog(bus.get(), "EventLogComponent",
+                           [](auto &) { return std::string("SUCCESSFUL"); });
+    start();
+    const QString path = QString::fromStdString(UserAccessLog().filePath());
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (foreignFile) {
+        QFile planted(path);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("{forged}\n");
+        planted.close();
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    } else {
+        QVERIFY(QDir().mkdir(path));
+    }
+    loginAs("Admin", "admin");
+    QCOMPARE(QString::fromStdString(send(consoleTransfer(
+                 "LoginController", "SET_USER_PERMISSION_INFO(-1,\"new\",\"x\",1,\"\")"))),
+             QString("RES_SET_USER_PERMISSION_INFO{0}"));
+
+    QCOMPARE(eventLog.received.size(), 1);
+    QVERIFY2(eventLog.received[0].startsWith("EVENTLOG(3027,") &&
+                 eventLog.received[0].contains(said),
+             qPrintable(eventLog.received[0]));
+    if (foreignFile) {
+        // The entry went to a new file of the agent's own.
+        QCOMPARE(QFileInfo(path).ownerId(), ::getuid());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY(text.contains("[new]") && !text.contains("forged"));
+    }
 }
 
 void TestLoginController::accountCommandsNeedTheRight()

@@ -7,9 +7,12 @@
 #include "LoginTestBus.h"
 #include "RecordMetaTypes.h"
 #include "SettingsArchive.h"
+#include "SharedConstants.h"
 #include "SocketServerAdpter.h"
 #include "SystemInfoSettings.h"
 #include "UIServer.h"
+
+#include "../logoutput/ZipBuilder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -89,6 +92,7 @@ private slots:
     void anotherConnectionRunsNothing();
     void lastCloseLogsOutOnce();
     void agentSearchNeedsNoLogon();
+    void agentSearchIsAnsweredWhenItEnds();
 
     void setComSetting_data();
     void setComSetting();
@@ -142,9 +146,12 @@ void TestUIServer::init()
     });
     events = std::make_unique<FakeComponent>(bus.get(), "EventLogComponent",
                                              [](auto &) { return std::string("OK"); });
-    remote = std::make_unique<FakeComponent>(bus.get(), "RemoteAgentController", [](auto &) {
-        return std::string("RES_GET_AGENT_LIST{0}");
-    });
+    // A search starts and is reported later, as the remote-agent component does.
+    remote = std::make_unique<FakeComponent>(
+        bus.get(), "RemoteAgentController", [](const std::string &text) {
+            return text.rfind("SEARCH_AGENT(", 0) == 0 ? RES_SEARCH_AGENT_PENDING
+                                                       : std::string("RES_GET_AGENT_LIST{0}");
+        });
     controller = std::make_unique<LoginController>(bus.get(), nullptr);
     operation = std::make_unique<FakeOperation>();
     searchOperation = std::make_unique<FakeOperation>();
@@ -320,6 +327,49 @@ void TestUIServer::agentSearchNeedsNoLogon()
     QCOMPARE(searchOperation->replies.back().disconnect, false);
 }
 
+void TestUIServer::agentSearchIsAnsweredWhenItEnds()
+{
+    DataClass *search = table.dataClassMap.value(QStringLiteral("DATA_ID_AGENT_LIST_SEARCH"));
+    QVERIFY(search);
+    for (CommandClass *command : search->commandMap)
+        command->argument1 = QStringLiteral("192.0.2.7");
+    const QVariant request = QVariant::fromValue(ExternalCommunicationDataClass(*search));
+    emit searchOperation->signalAcceptRequest(QStringLiteral("Local_9_1"), 0, {request},
+                                              QHostAddress::LocalHost, QStringLiteral("Local_9_1"));
+    // The search names the console it is for; nothing is answered yet.
+    QCOMPARE(remote->received.value(0),
+             QStringLiteral("SEARCH_AGENT(\"192.0.2.7\",\"Local_9_1\")"));
+    QVERIFY(searchOperation->replies.empty());
+
+    const std::string report = "NOTIFY_SEARCH_AGENT(\"Local_9_1\",\"RES_SEARCH_AGENT{0}{"
+                               "\\\"peer\\\",1,\\\"192.0.2.7\\\",50001}\")";
+    CommunicationData reply;
+    // Only the remote-agent component reports searches.
+    bus->call(Address("LoginController"), Address("UIServerController"), CommunicationData(report),
+              &reply);
+    QCOMPARE(reply.getMessage(), std::string("RES_NOTIFY_SEARCH_AGENT{-1}"));
+    QVERIFY(searchOperation->replies.empty());
+    bus->call(Address("RemoteAgentController"), Address("UIServerController"),
+              CommunicationData(report), &reply);
+    QCOMPARE(reply.getMessage(), std::string("RES_NOTIFY_SEARCH_AGENT{0}"));
+    QCOMPARE(searchOperation->replies.size(), size_t(1));
+    QCOMPARE(searchOperation->replies.back().sessionKey, QStringLiteral("Local_9_1"));
+    const CommandClass found = searchOperation->replies.back()
+                                   .list.value(0)
+                                   .value<ExternalCommunicationDataClass>()
+                                   .commandClassMap()
+                                   .value(QStringLiteral("SEARCH_AGENT"));
+    QCOMPARE(found.result.toInt(), 0);
+    QCOMPARE(
+        found.itemMap.value(QStringLiteral("ITEM_LOGIN_SEARCH_AGENT_RSLT_IP_ADDRESS")).toString(),
+        QStringLiteral("192.0.2.7"));
+    // A report for no held request changes nothing.
+    bus->call(Address("RemoteAgentController"), Address("UIServerController"),
+              CommunicationData(report), &reply);
+    QCOMPARE(reply.getMessage(), std::string("RES_NOTIFY_SEARCH_AGENT{-1}"));
+    QCOMPARE(searchOperation->replies.size(), size_t(1));
+}
+
 void TestUIServer::setComSetting_data()
 {
     QTest::addColumn<QString>("command");
@@ -447,6 +497,8 @@ void TestUIServer::importRefusesBadArchives_data()
     QTest::newRow("parent entry") << "parent";
     QTest::newRow("symlink entry") << "symlink";
     QTest::newRow("not a settings name") << "other";
+    QTest::newRow("entry larger than it says") << "lying";
+    QTest::newRow("entries over the total") << "total";
 }
 
 void TestUIServer::importRefusesBadArchives()
@@ -472,7 +524,19 @@ void TestUIServer::importRefusesBadArchives()
         QVERIFY(zipIn(dir + "/inner/sub", {QStringLiteral("a.ini"), QStringLiteral("../x.ini")}));
     else if (kind == "symlink")
         QVERIFY(zipIn(dir + "/inner", {QStringLiteral("x.ini"), QStringLiteral("link.ini")}));
-    else
+    else if (kind == "lying" || kind == "total") {
+        ZipBuilder zip;
+        // 32 MiB of one byte packs into a few KiB; the headers claim 100 bytes.
+        if (kind == "lying")
+            zip.addDeflated("x.ini", QByteArray(32 * 1024 * 1024, 'A'), 100);
+        for (int i = 0; kind == "total" && i < 5; ++i)
+            zip.addDeflated("part" + QByteArray::number(i) + ".ini",
+                            QByteArray(SettingsArchive::MAX_ENTRY_BYTES, 'B'),
+                            quint32(SettingsArchive::MAX_ENTRY_BYTES));
+        QFile archive(archivePath());
+        QVERIFY(archive.open(QIODevice::WriteOnly));
+        archive.write(zip.build());
+    } else
         QVERIFY(zipIn(dir + "/inner", {QStringLiteral("x.ini"), QStringLiteral("run.sh")}));
 
     // A pending import stays as it was when there is no archive, and goes
@@ -480,6 +544,11 @@ void TestUIServer::importRefusesBadArchives()
     QVERIFY(QDir().mkpath(importDir()));
     QVERIFY(write(importDir() + "/pending.ini"));
     const QStringList liveBefore = QDir(iniFile("")).entryList(QDir::Files);
+    // Stopped as soon as more than the declared bytes came out.
+    if (kind == "lying")
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Import entry x.ini unpacks past its 100 bytes; "
+                                                "stopped at (\\d|\\d\\d|100)$"));
     QCOMPARE(QString::fromStdString(busCall("IMPORT_SYSTEM_INFO")),
              QStringLiteral("RES_IMPORT_SYSTEM_INFO{-1}"));
     QCOMPARE(QFile::exists(importDir() + "/pending.ini"), kind == "none");

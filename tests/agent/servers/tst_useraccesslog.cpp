@@ -226,10 +226,12 @@ void TestUserAccessLog::linkUnderLogNameIsNotFollowed()
                                               QFileDevice::ReadOther));
     QVERIFY(QFile::link(target, QString::fromStdString(log.filePath())));
 
-    QCOMPARE(log.write(UserAccessLog::ACCOUNT_ADDED, "Bob"), -1);
+    // The link goes out of the way and a file of our own takes the entry.
+    QCOMPARE(log.write(UserAccessLog::ACCOUNT_ADDED, "Bob"), 0);
     std::string reply;
     log.read(reply);
-    QCOMPARE(reply, std::string());
+    QVERIFY(QString::fromStdString(reply).contains("[Bob]"));
+    QVERIFY(!QFileInfo(QString::fromStdString(log.filePath())).isSymLink());
     QVERIFY(victim.open(QIODevice::ReadOnly));
     QCOMPARE(victim.readAll(), QByteArray("keep\n"));
     QCOMPARE(modeOf(target.toStdString()), mode_t(0604));

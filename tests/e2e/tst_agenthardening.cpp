@@ -1,0 +1,341 @@
+// The real agent where an outsider, a crash or a busy network would hurt it:
+// events of one millisecond reach the saved event log; a day file another
+// user planted is moved aside untouched; agent searches that hang in the
+// handshake leave a mains failure's 2001 on time; an archive that lies about
+// its sizes, an out-of-range script protocol and a command meant for a
+// component are refused; an agent without its network identity says why.
+
+#include "AgentFixture.h"
+#include "CommonDirUtils.h"
+#include "ConsoleLinkFrame.h"
+#include "ConsoleRecordExchange.h"
+#include "ConsoleTlsFixture.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+#include "ExternalCommunicationDataClass.h"
+#include "LocalIpcNames.h"
+#include "RecordMetaTypes.h"
+#include "RemoteAgentTlsFixture.h"
+
+#include "../agent/logoutput/ZipBuilder.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace ConsoleTlsFixture;
+
+namespace {
+
+constexpr int kSearchers = 20;
+constexpr int kBusy = -1793;
+// A status poll every 2 s: the agent logs a mains failure within one poll.
+constexpr qint64 kPowerFailureBoundMs = 3000;
+
+QString md5(const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QByteArray utf16(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xff);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the agent wrote to its diagnostic log ("QLog_Sentrel_*.log").
+QString diagnosticLog(const AgentFixture &agent)
+{
+    QString text;
+    QDirIterator found(agent.rooted("/var/lib/KAVEX/VYX/1.0/LOG"), {"QLog_Sentrel_*.log"},
+                       QDir::Files);
+    while (found.hasNext())
+        text += QString::fromUtf8(readFile(found.next()));
+    return text;
+}
+
+} // namespace
+
+class TestAgentHardening : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void consoleAndNetworkAtTheRealAgent();
+    void agentWithoutCertificatesSaysWhy();
+
+private:
+    std::unique_ptr<QLocalSocket> connectLink(const QString &serverName);
+    void searchesDuringMainsFailure(AgentFixture &agent);
+
+    QTemporaryDir m_pkiDir{"/tmp/vyxpkiXXXXXX"};
+    RemoteAgentTlsFixture m_pki;
+    ConsoleRecordExchange m_console;
+};
+
+void TestAgentHardening::initTestCase()
+{
+    QVERIFY(m_pkiDir.isValid());
+    QVERIFY(m_pki.create(m_pkiDir.path()));
+    registerRecordMetaTypes();
+    m_console.init();
+}
+
+std::unique_ptr<QLocalSocket> TestAgentHardening::connectLink(const QString &serverName)
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+        socket->connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME + serverName);
+        if (socket->waitForConnected(1000))
+            return socket;
+        QTest::qWait(100);
+    }
+    return nullptr;
+}
+
+// Consoles keep asking the agent-search socket for an agent whose handshake
+// never completes while the mains fail; the agent logs the failure on time
+// and answers every search, some at once as busy.
+void TestAgentHardening::searchesDuringMainsFailure(AgentFixture &agent)
+{
+    std::vector<std::unique_ptr<QLocalSocket>> consoles;
+    for (int i = 0; i < kSearchers; ++i) {
+        consoles.push_back(connectLink("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH"));
+        QVERIFY(consoles.back());
+        // The server listens anew after each connection it takes.
+        QTest::qWait(100);
+    }
+    DataClass *search = m_console.record("DATA_ID_AGENT_LIST_SEARCH");
+    QVERIFY(search);
+    for (CommandClass *command : search->commandMap)
+        command->argument1 = QStringLiteral("127.0.0.1");
+    const QVariantList request{QVariant::fromValue(ExternalCommunicationDataClass(*search))};
+    for (auto &console : consoles)
+        sendFrame(console.get(), QVariant(0), request);
+
+    int answered = 0;
+    int busy = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (!agent.waitForEvent(2001, 0) && timer.elapsed() < 40000) {
+        for (auto &console : consoles) {
+            if (console->bytesAvailable() == 0)
+                continue;
+            QVariant id;
+            QVariantList reply;
+            QVERIFY(readFrame(console.get(), &id, &reply, 5000));
+            QCOMPARE(reply.size(), 1);
+            const int result = reply.first()
+                                   .value<ExternalCommunicationDataClass>()
+                                   .commandClassMap()
+                                   .value("SEARCH_AGENT")
+                                   .result.toInt();
+            ++answered;
+            if (result == kBusy)
+                ++busy;
+            else
+                QCOMPARE(result, -1); // the handshake's time-out
+            sendFrame(console.get(), QVariant(0), request);
+        }
+        agent.pollSimulator();
+        QTest::qWait(20);
+    }
+    QVERIFY2(agent.waitForEvent(2001, 0), "no power failure logged");
+    const auto mainsOffSeen = [&] {
+        agent.pollSimulator();
+        return agent.simulatorLines().contains("MAINS OFF");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(mainsOffSeen(), 5000);
+    const int mainsOff = agent.simulatorLines().indexOf("MAINS OFF");
+    QVERIFY(mainsOff >= 0);
+    const qint64 delay = agent.simulatorTimes().at(mainsOff).msecsTo(agent.firstEvent(2001).time);
+    qInfo().noquote() << "mains off to 2001:" << delay << "ms;" << answered
+                      << "searches answered meanwhile," << busy << "of them busy";
+    QVERIFY2(delay < kPowerFailureBoundMs, qPrintable(QString::number(delay)));
+    // Four wait on the network, the others are answered busy at once.
+    QVERIFY(busy >= kSearchers - 4);
+    QVERIFY(answered - busy >= 4);
+}
+
+void TestAgentHardening::consoleAndNetworkAtTheRealAgent()
+{
+    AgentFixture agent;
+    QVERIFY(agent.isValid());
+    const QString logDir = agent.rooted("/var/lib/KAVEX/VYX/1.0/LOG");
+    QVERIFY(QDir().mkpath(logDir));
+
+    // Three events of one millisecond, logged yesterday.
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QString stamp = yesterday.toString("yyyy-MM-dd") + " 10:00:00.250";
+    QVERIFY(writeFile(
+        logDir + "/eventlog" + yesterday.toString("MMdd") + ".txt",
+        (stamp + ",2001,\"first\"\n" + stamp + ",1047,\"second\"\n" + stamp + ",3001,\"third\"\n")
+            .toUtf8()));
+    // Today's event log file, made ahead of the agent by another user.
+    const QString today = logDir + "/eventlog" + QDate::currentDate().toString("MMdd") + ".txt";
+    const QByteArray forged =
+        QDate::currentDate().toString("yyyy-MM-dd").toUtf8() + " 00:00:01.000,1001,\"forged\"\n";
+    QVERIFY(writeFile(today, forged));
+    QCOMPARE(::chown(QFile::encodeName(today).constData(), 65534, 65534), 0);
+    QVERIFY(::chmod(QFile::encodeName(logDir).constData(), 01777) == 0);
+
+    // The console server on loopback; a silent agent network bound to
+    // 127.0.0.2, so a peer on 127.0.0.1 at the same port can hang searches.
+    const quint16 tcpPort = AgentFixture::freeTcpPort();
+    QTcpServer silentPeer;
+    QVERIFY(silentPeer.listen(QHostAddress("127.0.0.1"), tcpPort));
+    QVERIFY(agent.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    QVERIFY(agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
+                                {{"COMMUNICATION_LEVEL", "1"},
+                                 {"TCP_PORT", QString::number(tcpPort)},
+                                 {"UDP_PORT", QString::number(AgentFixture::freeTcpPort())},
+                                 {"BIND_ADDRESS", "127.0.0.2"},
+                                 {"TIMEOUT_CONNECT", "2000"},
+                                 {"TIMEOUT_CLIENT_ENCRYPTION", "2000"},
+                                 {"SSL_CERTIFICATE_FILE", m_pki.path("agent-a.pem")},
+                                 {"SSL_PRIVATE_KEY_FILE", m_pki.path("agent-a.key")},
+                                 {"SSL_CA_FILE", m_pki.path("ca.pem")}}));
+    // The countdown outlasts the test.
+    QVERIFY(agent.writeShutdownTimes(600, 1, 1, 14));
+    const QString scenario = agent.rooted("/late-failure.scn");
+    QVERIFY(writeFile(scenario, "model SIMUPS-1000\ndrain 0.5\nat 14 mains off\n"));
+    QVERIFY(agent.startWithSimulator(scenario));
+
+    searchesDuringMainsFailure(agent);
+
+    // The planted file went aside untouched; the agent's own file took its
+    // name, with the notice of the move.
+    const QStringList aside =
+        QDir(logDir).entryList({QFileInfo(today).fileName() + ".foreign-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readFile(logDir + "/" + aside.first()), forged);
+    QCOMPARE(QFileInfo(today).ownerId(), ::geteuid());
+    const QByteArray own = readFile(today);
+    QVERIFY(!own.contains("forged"));
+    QVERIFY2(own.contains(",3027,\"log file " + today.toUtf8() + " was not the agent's own"),
+             own.constData());
+
+    std::unique_ptr<QLocalSocket> console = connectLink("UISERVER_SOCKETSERVER");
+    QVERIFY(console);
+    QList<ExternalCommunicationDataClass> reply =
+        m_console.exchange(console.get(), "DATA_ID_LOGIN",
+                           {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(int(reply.first().getCommuError()), 0);
+
+    // The saved event log holds all three events of that millisecond.
+    const QString exportDir =
+        QString::fromStdString(CommonDirUtils::instance()->getImportExportDir());
+    reply = m_console.exchange(console.get(), "DATA_ID_EVENTLOG_SAVE", {},
+                               {{"SAVE_EVENTLOG", "en_US"}}, 30000);
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(reply.first().commandClassMap().value("SAVE_EVENTLOG").result.toInt(), 0);
+    const QStringList archives = QDir(exportDir).entryList({"EventLog*.zip"}, QDir::Files);
+    QCOMPARE(archives.size(), 1);
+    QProcess unzip;
+    unzip.start("unzip", {"-p", exportDir + "/" + archives.first()});
+    QVERIFY(unzip.waitForFinished(10000));
+    const QByteArray csv = unzip.readAllStandardOutput();
+    QCOMPARE(csv.count(utf16(stamp)), 3);
+    QVERIFY(!csv.contains(utf16("forged")));
+
+    // A settings archive whose table of contents claims 100 bytes for 32 MiB.
+    ZipBuilder lying;
+    lying.addDeflated("UserAccessSetting.ini", QByteArray(32 * 1024 * 1024, 'A'), 100);
+    QVERIFY(writeFile(exportDir + "/APP_Settings.zip", lying.build()));
+    reply = m_console.exchange(console.get(), "DATA_ID_IMPORT_SYSTEM_INFO");
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(reply.first().commandClassMap().value("IMPORT_SYSTEM_INFO").result.toInt(), -1);
+    QVERIFY(!QFileInfo::exists(agent.rooted("/var/lib/KAVEX/VYX/1.0/INI_IMPORT")));
+    const QRegularExpressionMatch stopped =
+        QRegularExpression("unpacks past its 100 bytes; stopped at (\\d+)")
+            .match(diagnosticLog(agent));
+    QVERIFY2(stopped.hasMatch(), qPrintable(diagnosticLog(agent).right(2000)));
+    QVERIFY(stopped.captured(1).toLongLong() <= 100);
+
+    // An out-of-range protocol: refused, nothing stored.
+    reply = m_console.exchange(console.get(), "DATA_ID_SET_SCRIPT_INFO",
+                               {{"ITEM_SCRIPT_SETTING_SCRIPT_NUMBER_SET", -1},
+                                {"ITEM_SCRIPT_SETTING_SCRIPT_NAME_SET", "remote"},
+                                {"ITEM_SCRIPT_SETTING_COMMAND_TYPE_SET", 8},
+                                {"ITEM_SCRIPT_SETTING_DEVICE_IP_ADDRESS_SET", "192.0.2.1"},
+                                {"ITEM_SCRIPT_SETTING_OS_CLOSE_MODE_SET", 2},
+                                {"ITEM_SCRIPT_SETTING_CHAR_CODE_SET", "UTF-8"},
+                                {"ITEM_SCRIPT_SETTING_CONNECT_RETRY_COUNT_SET", 0},
+                                {"ITEM_SCRIPT_SETTING_CONNECT_TIMEOUT_SET", 30},
+                                {"ITEM_SCRIPT_SETTING_SCRIPT_FILE_PATH_SET", "a.usc"},
+                                {"ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_EXEC_TIME_SET", 60},
+                                {"ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_USE_SET", 1}});
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(reply.first().commandClassMap().value("SET_SCRIPT_SETTING").result.toInt(), -1);
+    QVERIFY(QDir(agent.iniDir()).entryList({"script*.ini"}, QDir::Files).isEmpty());
+
+    // A command meant for a component, sent by a console, is refused.
+    DataClass *cancel = m_console.record("DATA_ID_GET_SCRIPT_CANCEL");
+    QVERIFY(cancel);
+    for (CommandClass *command : cancel->commandMap)
+        command->commandName = QStringLiteral("EXEC_SHUTDOWN_SCRIPT");
+    const QList<int> before = agent.eventIds();
+    reply = m_console.exchange(console.get(), "DATA_ID_GET_SCRIPT_CANCEL");
+    QCOMPARE(reply.size(), 1);
+    const CommandClass refused = reply.first().commandClassMap().value("EXEC_SHUTDOWN_SCRIPT");
+    QVERIFY2(reply.first().getCommuError() != 0 || refused.result.toInt() != 0,
+             qPrintable(refused.result.toString()));
+    QCOMPARE(agent.eventIds().mid(before.size()).count(1118), 0);
+
+    QCOMPARE(agent.stopAgent(), 0);
+}
+
+void TestAgentHardening::agentWithoutCertificatesSaysWhy()
+{
+    AgentFixture agent;
+    QVERIFY(agent.isValid());
+    QVERIFY(agent.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    QVERIFY(agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
+                                {{"COMMUNICATION_LEVEL", "1"},
+                                 {"TCP_PORT", QString::number(AgentFixture::freeTcpPort())},
+                                 {"BIND_ADDRESS", "127.0.0.2"},
+                                 {"SSL_CERTIFICATE_FILE", agent.rooted("/missing.pem")}}));
+    QVERIFY(agent.startAgent());
+    QTRY_VERIFY_WITH_TIMEOUT(diagnosticLog(agent).contains("Agent network off"), 10000);
+    const QString log = diagnosticLog(agent);
+    QCOMPARE(log.count("Agent network off"), 1);
+    QVERIFY2(log.contains("Agent network off: no TLS identity: cannot read " +
+                          agent.rooted("/missing.pem")),
+             qPrintable(log.right(2000)));
+    QCOMPARE(agent.stopAgent(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestAgentHardening)
+#include "tst_agenthardening.moc"
