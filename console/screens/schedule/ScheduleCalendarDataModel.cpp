@@ -24,17 +24,18 @@ void ScheduleCalendarDataModel::appendRow(const ScheduleCalendarData &row)
 
 void ScheduleCalendarDataModel::appendStoredRuns()
 {
-    const CommandClass *command =
-        m_dataClasses ? commandOf(m_dataClasses->dataClassMap.value(
-                                      QStringLiteral("DATA_ID_GET_CALENDAR_LIST")),
-                                  QStringLiteral("SEARCH_SCHEDULE"))
-                      : nullptr;
+    const CommandClass *command = m_dataClasses
+                                      ? commandOf(m_dataClasses->dataClassMap.value(
+                                                      QStringLiteral("DATA_ID_GET_CALENDAR_LIST")),
+                                                  QStringLiteral("SEARCH_SCHEDULE"))
+                                      : nullptr;
     if (!command)
         return;
     // The fetch reaches back before the month for the start-ups of earlier
     // stops; what lies before the month itself is not the month's.
     const QDateTime fetchStart = command->argument1.toDateTime();
-    const QDateTime monthStart = fetchStart.isValid() ? calendarMonthStart(fetchStart) : QDateTime();
+    const QDateTime monthStart =
+        fetchStart.isValid() ? calendarMonthStart(fetchStart) : QDateTime();
     const auto inMonth = [&monthStart](const QDateTime &at) {
         return !monthStart.isValid() || !at.isValid() || at >= monthStart;
     };
@@ -53,8 +54,8 @@ void ScheduleCalendarDataModel::appendStoredRuns()
         if (run.operate != 0 || item("STRUCT_SCHEDULE_CALENDAR_STARTUP_ENABLED").toInt() == 0)
             continue;
         ScheduleCalendarData startup;
-        startup.dateTime =
-            run.dateTime.addSecs(qint64(item("STRUCT_SCHEDULE_CALENDAR_STARTUP_TIME").toInt()) * 60);
+        startup.dateTime = run.dateTime.addSecs(
+            qint64(item("STRUCT_SCHEDULE_CALENDAR_STARTUP_TIME").toInt()) * 60);
         startup.operate = 2;
         if (inMonth(startup.dateTime))
             appendRow(startup);

@@ -21,8 +21,7 @@ public:
         OperateRole,
     };
 
-    explicit ScheduleCalendarDataModel(DataClassController *dataClasses,
-                                       QObject *parent = nullptr);
+    explicit ScheduleCalendarDataModel(DataClassController *dataClasses, QObject *parent = nullptr);
 
     Q_INVOKABLE void updateData();
     Q_INVOKABLE QVariantList convertDateQList() const;

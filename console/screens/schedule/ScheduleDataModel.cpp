@@ -28,11 +28,11 @@ QString ScheduleDataModel::startupTimeText(int minutes)
 QList<ScheduleData> ScheduleDataModel::storedSchedules() const
 {
     QList<ScheduleData> rows;
-    const CommandClass *command =
-        m_dataClasses ? commandOf(m_dataClasses->dataClassMap.value(
-                                      QStringLiteral("DATA_ID_GET_SCHEDULE_LIST")),
-                                  QStringLiteral("GET_SCHEDULE_LIST"))
-                      : nullptr;
+    const CommandClass *command = m_dataClasses
+                                      ? commandOf(m_dataClasses->dataClassMap.value(
+                                                      QStringLiteral("DATA_ID_GET_SCHEDULE_LIST")),
+                                                  QStringLiteral("GET_SCHEDULE_LIST"))
+                                      : nullptr;
     if (!command)
         return rows;
     ConvertUtils convert;

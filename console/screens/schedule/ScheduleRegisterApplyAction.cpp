@@ -12,10 +12,15 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleRegisterApplyAction::ScheduleRegisterApplyAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleRegisterApplyAction::ScheduleRegisterApplyAction(QObject *parent)
+    : AbstractActionObject(parent)
+{
+}
 
-ScheduleRegisterApplyAction::ScheduleRegisterApplyAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleRegisterApplyAction::ScheduleRegisterApplyAction(QLatin1String name,
+                                                         InterfaceAppController *controller,
+                                                         DataClassController *dataClasses,
+                                                         QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

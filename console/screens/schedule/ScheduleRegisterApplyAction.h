@@ -10,7 +10,7 @@ class ScheduleRegisterApplyAction : public AbstractActionObject
 public:
     explicit ScheduleRegisterApplyAction(QObject *parent = nullptr);
     ScheduleRegisterApplyAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                                DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

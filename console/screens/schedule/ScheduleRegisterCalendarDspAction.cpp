@@ -12,10 +12,14 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleRegisterCalendarDspAction::ScheduleRegisterCalendarDspAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleRegisterCalendarDspAction::ScheduleRegisterCalendarDspAction(QObject *parent)
+    : AbstractActionObject(parent)
+{
+}
 
-ScheduleRegisterCalendarDspAction::ScheduleRegisterCalendarDspAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleRegisterCalendarDspAction::ScheduleRegisterCalendarDspAction(
+    QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
+    QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -10,7 +10,7 @@ class ScheduleRegisterCalendarDspAction : public AbstractActionObject
 public:
     explicit ScheduleRegisterCalendarDspAction(QObject *parent = nullptr);
     ScheduleRegisterCalendarDspAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                                      DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

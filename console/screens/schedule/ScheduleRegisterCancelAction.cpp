@@ -12,10 +12,15 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleRegisterCancelAction::ScheduleRegisterCancelAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleRegisterCancelAction::ScheduleRegisterCancelAction(QObject *parent)
+    : AbstractActionObject(parent)
+{
+}
 
-ScheduleRegisterCancelAction::ScheduleRegisterCancelAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleRegisterCancelAction::ScheduleRegisterCancelAction(QLatin1String name,
+                                                           InterfaceAppController *controller,
+                                                           DataClassController *dataClasses,
+                                                           QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

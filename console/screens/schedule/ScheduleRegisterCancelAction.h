@@ -10,7 +10,7 @@ class ScheduleRegisterCancelAction : public AbstractActionObject
 public:
     explicit ScheduleRegisterCancelAction(QObject *parent = nullptr);
     ScheduleRegisterCancelAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                                 DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

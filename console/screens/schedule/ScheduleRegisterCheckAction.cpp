@@ -1,8 +1,8 @@
 #include "schedule/ScheduleRegisterCheckAction.h"
 
+#include "AbstractAppData.h"
 #include "AbstractAppEvent.h"
 #include "AppEventNames.h"
-#include "AbstractAppData.h"
 #include "AppEventTransmit.h"
 #include "CommandClass.h"
 #include "DataClass.h"
@@ -35,10 +35,15 @@ const ItemPair NUMBER_ITEMS[] = {
 
 } // namespace
 
-ScheduleRegisterCheckAction::ScheduleRegisterCheckAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleRegisterCheckAction::ScheduleRegisterCheckAction(QObject *parent)
+    : AbstractActionObject(parent)
+{
+}
 
-ScheduleRegisterCheckAction::ScheduleRegisterCheckAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleRegisterCheckAction::ScheduleRegisterCheckAction(QLatin1String name,
+                                                         InterfaceAppController *controller,
+                                                         DataClassController *dataClasses,
+                                                         QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);
@@ -55,17 +60,21 @@ bool ScheduleRegisterCheckAction::execActionEvent(AbstractAppEvent *event)
         return false;
     // The check entry always mirrors the last confirmed editor state.
     for (const ItemPair &pair : NUMBER_ITEMS)
-        check->itemMap[QLatin1String(pair.check)] = set->itemMap.value(QLatin1String(pair.set)).toInt();
+        check->itemMap[QLatin1String(pair.check)] =
+            set->itemMap.value(QLatin1String(pair.set)).toInt();
     check->itemMap[QStringLiteral("ITEM_SCHEDULE_REGISTER_CHECK_EXCEPTION_SETTING")] =
-        set->itemMap.value(QStringLiteral("ITEM_SCHEDULE_REGISTER_SET_EXCEPTION_SETTING")).toString();
+        set->itemMap.value(QStringLiteral("ITEM_SCHEDULE_REGISTER_SET_EXCEPTION_SETTING"))
+            .toString();
     const QDateTime stop = enteredStopDateTime(dataClasses());
-    check->itemMap[QStringLiteral("ITEM_SCHEDULE_REGISTER_CHECK_STOP_IMPLEMENTATION_DATETIME")] = stop;
+    check->itemMap[QStringLiteral("ITEM_SCHEDULE_REGISTER_CHECK_STOP_IMPLEMENTATION_DATETIME")] =
+        stop;
     if (!stop.isValid()) {
         showErrDialog(QStringLiteral("14"));
         return false;
     }
     const int startup =
-        check->itemMap.value(QStringLiteral("ITEM_SCHEDULE_REGISTER_CHECK_ENABLE_SCHEDULE_OPERATION"))
+        check->itemMap
+            .value(QStringLiteral("ITEM_SCHEDULE_REGISTER_CHECK_ENABLE_SCHEDULE_OPERATION"))
             .toInt();
     const int minutes =
         check->itemMap.value(QStringLiteral("ITEM_SCHEDULE_REGISTER_CHECK_STARTUP_MINUTE")).toInt();
@@ -86,14 +95,14 @@ bool ScheduleRegisterCheckAction::execActionEvent(AbstractAppEvent *event)
         return false;
     case -2:
     case -3:
-        return sendEntryToView(*this, "CMD_ID_CONFIRM", QStringLiteral("SCREEN_ID_SCHEDULE_REGISTER"));
+        return sendEntryToView(*this, "CMD_ID_CONFIRM",
+                               QStringLiteral("SCREEN_ID_SCHEDULE_REGISTER"));
     default:
         break;
     }
     AbstractAppData none{QVariant()};
     AppEventTransmit::sendEventToController(QLatin1String("ACT_SCHEDULE_REGISTER_APPLY"),
                                             AppEventNames::EVT_ID_RUN, &none, name(), controller());
-    return AppEventTransmit::sendEventToController(AppEventNames::VIEW_MAIN,
-                                                   QLatin1String("CMD_ID_CONFIRM_OK"), &none,
-                                                   name(), controller());
+    return AppEventTransmit::sendEventToController(
+        AppEventNames::VIEW_MAIN, QLatin1String("CMD_ID_CONFIRM_OK"), &none, name(), controller());
 }

@@ -10,7 +10,7 @@ class ScheduleRegisterCheckAction : public AbstractActionObject
 public:
     explicit ScheduleRegisterCheckAction(QObject *parent = nullptr);
     ScheduleRegisterCheckAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                                DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

@@ -12,10 +12,15 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleRegisterDeleteAction::ScheduleRegisterDeleteAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleRegisterDeleteAction::ScheduleRegisterDeleteAction(QObject *parent)
+    : AbstractActionObject(parent)
+{
+}
 
-ScheduleRegisterDeleteAction::ScheduleRegisterDeleteAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleRegisterDeleteAction::ScheduleRegisterDeleteAction(QLatin1String name,
+                                                           InterfaceAppController *controller,
+                                                           DataClassController *dataClasses,
+                                                           QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -10,7 +10,7 @@ class ScheduleRegisterDeleteAction : public AbstractActionObject
 public:
     explicit ScheduleRegisterDeleteAction(QObject *parent = nullptr);
     ScheduleRegisterDeleteAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                                 DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

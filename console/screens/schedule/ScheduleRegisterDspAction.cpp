@@ -12,10 +12,14 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleRegisterDspAction::ScheduleRegisterDspAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleRegisterDspAction::ScheduleRegisterDspAction(QObject *parent) : AbstractActionObject(parent)
+{
+}
 
-ScheduleRegisterDspAction::ScheduleRegisterDspAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleRegisterDspAction::ScheduleRegisterDspAction(QLatin1String name,
+                                                     InterfaceAppController *controller,
+                                                     DataClassController *dataClasses,
+                                                     QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

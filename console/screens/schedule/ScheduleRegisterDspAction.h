@@ -10,7 +10,7 @@ class ScheduleRegisterDspAction : public AbstractActionObject
 public:
     explicit ScheduleRegisterDspAction(QObject *parent = nullptr);
     ScheduleRegisterDspAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                              DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

@@ -12,10 +12,15 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleRegisterModifyAction::ScheduleRegisterModifyAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleRegisterModifyAction::ScheduleRegisterModifyAction(QObject *parent)
+    : AbstractActionObject(parent)
+{
+}
 
-ScheduleRegisterModifyAction::ScheduleRegisterModifyAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleRegisterModifyAction::ScheduleRegisterModifyAction(QLatin1String name,
+                                                           InterfaceAppController *controller,
+                                                           DataClassController *dataClasses,
+                                                           QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -10,7 +10,7 @@ class ScheduleRegisterModifyAction : public AbstractActionObject
 public:
     explicit ScheduleRegisterModifyAction(QObject *parent = nullptr);
     ScheduleRegisterModifyAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                                 DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

@@ -12,10 +12,14 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleRegisterNewAction::ScheduleRegisterNewAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleRegisterNewAction::ScheduleRegisterNewAction(QObject *parent) : AbstractActionObject(parent)
+{
+}
 
-ScheduleRegisterNewAction::ScheduleRegisterNewAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleRegisterNewAction::ScheduleRegisterNewAction(QLatin1String name,
+                                                     InterfaceAppController *controller,
+                                                     DataClassController *dataClasses,
+                                                     QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -10,7 +10,7 @@ class ScheduleRegisterNewAction : public AbstractActionObject
 public:
     explicit ScheduleRegisterNewAction(QObject *parent = nullptr);
     ScheduleRegisterNewAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                              DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

@@ -12,10 +12,15 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleSettingApplyAction::ScheduleSettingApplyAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleSettingApplyAction::ScheduleSettingApplyAction(QObject *parent)
+    : AbstractActionObject(parent)
+{
+}
 
-ScheduleSettingApplyAction::ScheduleSettingApplyAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleSettingApplyAction::ScheduleSettingApplyAction(QLatin1String name,
+                                                       InterfaceAppController *controller,
+                                                       DataClassController *dataClasses,
+                                                       QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -10,7 +10,7 @@ class ScheduleSettingApplyAction : public AbstractActionObject
 public:
     explicit ScheduleSettingApplyAction(QObject *parent = nullptr);
     ScheduleSettingApplyAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                               DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

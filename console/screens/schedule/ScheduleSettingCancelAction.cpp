@@ -12,10 +12,15 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleSettingCancelAction::ScheduleSettingCancelAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleSettingCancelAction::ScheduleSettingCancelAction(QObject *parent)
+    : AbstractActionObject(parent)
+{
+}
 
-ScheduleSettingCancelAction::ScheduleSettingCancelAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleSettingCancelAction::ScheduleSettingCancelAction(QLatin1String name,
+                                                         InterfaceAppController *controller,
+                                                         DataClassController *dataClasses,
+                                                         QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -10,7 +10,7 @@ class ScheduleSettingCancelAction : public AbstractActionObject
 public:
     explicit ScheduleSettingCancelAction(QObject *parent = nullptr);
     ScheduleSettingCancelAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                                DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

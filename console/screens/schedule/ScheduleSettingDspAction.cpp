@@ -12,10 +12,14 @@
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
 
-ScheduleSettingDspAction::ScheduleSettingDspAction(QObject *parent) : AbstractActionObject(parent) {}
+ScheduleSettingDspAction::ScheduleSettingDspAction(QObject *parent) : AbstractActionObject(parent)
+{
+}
 
-ScheduleSettingDspAction::ScheduleSettingDspAction(QLatin1String name, InterfaceAppController *controller,
-    DataClassController *dataClasses, QObject *parent)
+ScheduleSettingDspAction::ScheduleSettingDspAction(QLatin1String name,
+                                                   InterfaceAppController *controller,
+                                                   DataClassController *dataClasses,
+                                                   QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -11,7 +11,7 @@ class ScheduleSettingDspAction : public AbstractActionObject
 public:
     explicit ScheduleSettingDspAction(QObject *parent = nullptr);
     ScheduleSettingDspAction(QLatin1String name, InterfaceAppController *controller,
-        DataClassController *dataClasses, QObject *parent = nullptr);
+                             DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

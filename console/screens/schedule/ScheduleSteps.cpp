@@ -40,9 +40,9 @@ QString twoDigits(int value)
 
 CommandClass *tableCommand(DataClassController *table, const char *entry, const char *command)
 {
-    return table ? commandOf(table->dataClassMap.value(QLatin1String(entry)),
-                             QLatin1String(command))
-                 : nullptr;
+    return table
+               ? commandOf(table->dataClassMap.value(QLatin1String(entry)), QLatin1String(command))
+               : nullptr;
 }
 
 } // namespace

@@ -138,9 +138,8 @@ bool tst_ScheduleActions::run(const char *action, const QString &data, const cha
     event.target = QLatin1String(screen);
     event.value = data;
     AbstractAppData payload(ConvertUtils().convToVariant(event));
-    return AppEventTransmit::sendEventToController(QLatin1String(action),
-                                                   AppEventNames::EVT_ID_RUN, &payload,
-                                                   QLatin1String("tst"),
+    return AppEventTransmit::sendEventToController(QLatin1String(action), AppEventNames::EVT_ID_RUN,
+                                                   &payload, QLatin1String("tst"),
                                                    through ? through : controller);
 }
 
@@ -222,13 +221,16 @@ void tst_ScheduleActions::warningTimeApplyAndCancel_data()
     const QString set = QStringLiteral("SchedulerComponent SET_SCHEDULE_SHUTWARN(90)");
     const QString get = QStringLiteral("SchedulerComponent GET_SCHEDULE_SHUTWARN");
     QTest::newRow("apply accepted")
-        << "ACT_SCHEDULE_SETTING_APPLY" << "RES_SET_SCHEDULE_SHUTWARN{0}" << QStringList{set, get}
+        << "ACT_SCHEDULE_SETTING_APPLY"
+        << "RES_SET_SCHEDULE_SHUTWARN{0}" << QStringList{set, get}
         << QStringList{"CHANGE SCREEN_ID_SCHEDULE_SETTING", "TOAST 0"} << true;
     // The agent keeps its value; the screen shows that one and no success.
     QTest::newRow("apply refused")
-        << "ACT_SCHEDULE_SETTING_APPLY" << "RES_SET_SCHEDULE_SHUTWARN{-1}" << QStringList{set, get}
+        << "ACT_SCHEDULE_SETTING_APPLY"
+        << "RES_SET_SCHEDULE_SHUTWARN{-1}" << QStringList{set, get}
         << QStringList{"ERRORPOPUP 999", "CHANGE SCREEN_ID_SCHEDULE_SETTING"} << false;
-    QTest::newRow("cancel") << "ACT_SCHEDULE_SETTING_CANCEL" << "" << QStringList{get}
+    QTest::newRow("cancel") << "ACT_SCHEDULE_SETTING_CANCEL"
+                            << "" << QStringList{get}
                             << QStringList{"CHANGE SCREEN_ID_SCHEDULE_SETTING", "TOAST 1"} << true;
 }
 
@@ -256,9 +258,9 @@ void tst_ScheduleActions::warningTimeApplyAndCancel()
 
 void tst_ScheduleActions::listDisplay()
 {
-    agent->reset({{"GET_SCHEDULE_LIST",
-                   "RES_GET_SCHEDULE_LIST{0}{3,0,0,0,2017-07-01 06:30,1,1500,\"\"}"
-                   "{10,1,3,0,2017-07-05 22:00,0,0,\"2017-08-05\"}"}});
+    agent->reset(
+        {{"GET_SCHEDULE_LIST", "RES_GET_SCHEDULE_LIST{0}{3,0,0,0,2017-07-01 06:30,1,1500,\"\"}"
+                               "{10,1,3,0,2017-07-05 22:00,0,0,\"2017-08-05\"}"}});
     run("ACT_SCHEDULE_REGISTER_DSP", QString(), "SCREEN_ID_SCHEDULE_REGISTER");
     QCOMPARE(agent->taken(), QStringList{"SchedulerComponent GET_SCHEDULE_LIST"});
     QCOMPARE(controller->view, QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER"});
@@ -266,7 +268,8 @@ void tst_ScheduleActions::listDisplay()
     model.updateData();
     QCOMPARE(model.size(), 2);
     QCOMPARE(model.get(0).toMap().value("id").toInt(), 10);
-    QCOMPARE(model.get(0).toMap().value("exceptionSetting").toString(), QStringLiteral("2017-08-05"));
+    QCOMPARE(model.get(0).toMap().value("exceptionSetting").toString(),
+             QStringLiteral("2017-08-05"));
     QCOMPARE(model.get(1).toMap().value("startupTime").toString(), QStringLiteral("25:00"));
     QCOMPARE(model.get(1).toMap().value("stopTime").toString(), QStringLiteral("06:30"));
 
@@ -290,29 +293,31 @@ void tst_ScheduleActions::editorPresets_data()
                             "REFLECT SCREEN_ID_SCHEDULE_REGISTER"};
     const QStringList get{"SchedulerComponent GET_SCHEDULE(4)"};
     QTest::newRow("new drops the seconds")
-        << "ACT_SCHEDULE_REGISTER_NEW" << "" << QDateTime(QDate(2018, 1, 2), QTime(9, 5, 59))
-        << "" << QStringList{} << QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER"}
-        << QList<int>{2018, 1, 2, 9, 5};
+        << "ACT_SCHEDULE_REGISTER_NEW"
+        << "" << QDateTime(QDate(2018, 1, 2), QTime(9, 5, 59)) << "" << QStringList{}
+        << QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER"} << QList<int>{2018, 1, 2, 9, 5};
     QTest::newRow("weekly shows today")
-        << "ACT_SCHEDULE_REGISTER_MODIFY" << "4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0))
-        << "{4,0,2,5,2017-03-01 22:30,0,0,\"\"}" << get << shown
-        << QList<int>{2017, 6, 15, 22, 30};
+        << "ACT_SCHEDULE_REGISTER_MODIFY"
+        << "4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0))
+        << "{4,0,2,5,2017-03-01 22:30,0,0,\"\"}" << get << shown << QList<int>{2017, 6, 15, 22, 30};
     QTest::newRow("daily shows today")
-        << "ACT_SCHEDULE_REGISTER_MODIFY" << "4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0))
-        << "{4,0,1,0,2017-03-01 22:30,0,0,\"\"}" << get << shown
-        << QList<int>{2017, 6, 15, 22, 30};
+        << "ACT_SCHEDULE_REGISTER_MODIFY"
+        << "4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0))
+        << "{4,0,1,0,2017-03-01 22:30,0,0,\"\"}" << get << shown << QList<int>{2017, 6, 15, 22, 30};
     QTest::newRow("monthly keeps its date")
-        << "ACT_SCHEDULE_REGISTER_MODIFY" << "4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0))
-        << "{4,0,3,0,2017-03-01 22:30,0,0,\"\"}" << get << shown
-        << QList<int>{2017, 3, 1, 22, 30};
+        << "ACT_SCHEDULE_REGISTER_MODIFY"
+        << "4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0))
+        << "{4,0,3,0,2017-03-01 22:30,0,0,\"\"}" << get << shown << QList<int>{2017, 3, 1, 22, 30};
     // Schedule 0 may exist: a malformed number loads nothing.
     QTest::newRow("modify with no number")
-        << "ACT_SCHEDULE_REGISTER_MODIFY" << "x4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0))
-        << "" << QStringList{} << QStringList{} << QList<int>{7, 7, 7, 7, 7};
+        << "ACT_SCHEDULE_REGISTER_MODIFY"
+        << "x4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0)) << "" << QStringList{}
+        << QStringList{} << QList<int>{7, 7, 7, 7, 7};
     // A schedule that has gone meanwhile is not edited with stale values.
     QTest::newRow("modify refused")
-        << "ACT_SCHEDULE_REGISTER_MODIFY" << "4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0))
-        << "-" << get << QStringList{"ERRORPOPUP 999"} << QList<int>{7, 7, 7, 7, 7};
+        << "ACT_SCHEDULE_REGISTER_MODIFY"
+        << "4" << QDateTime(QDate(2017, 6, 15), QTime(8, 0)) << "-" << get
+        << QStringList{"ERRORPOPUP 999"} << QList<int>{7, 7, 7, 7, 7};
 }
 
 void tst_ScheduleActions::editorPresets()
@@ -353,17 +358,24 @@ void tst_ScheduleActions::checkBeforeAnyRequest_data()
     QTest::addColumn<Entry>("entry");
     QTest::addColumn<QString>("popup");
     QTest::addColumn<QString>("checked");
-    QTest::newRow("29 February 2017") << Entry{0, 2017, 2, 29, 6, 30, false, 0} << "14" << "";
-    QTest::newRow("monthly on 31 April") << Entry{3, 2017, 4, 31, 6, 30, false, 0} << "14" << "";
-    QTest::newRow("month 13") << Entry{0, 2017, 13, 1, 6, 30, false, 0} << "14" << "";
-    QTest::newRow("negative day") << Entry{0, 2017, 7, -1, 6, 30, false, 0} << "14" << "";
+    QTest::newRow("29 February 2017") << Entry{0, 2017, 2, 29, 6, 30, false, 0} << "14"
+                                      << "";
+    QTest::newRow("monthly on 31 April") << Entry{3, 2017, 4, 31, 6, 30, false, 0} << "14"
+                                         << "";
+    QTest::newRow("month 13") << Entry{0, 2017, 13, 1, 6, 30, false, 0} << "14"
+                              << "";
+    QTest::newRow("negative day") << Entry{0, 2017, 7, -1, 6, 30, false, 0} << "14"
+                                  << "";
     for (int repeat = 0; repeat < 4; ++repeat) {
         QTest::addRow("hour 24, repeat %d", repeat)
-            << Entry{repeat, 2017, 7, 1, 24, 0, false, 0} << "14" << "";
+            << Entry{repeat, 2017, 7, 1, 24, 0, false, 0} << "14"
+            << "";
         QTest::addRow("minute 60, repeat %d", repeat)
-            << Entry{repeat, 2017, 7, 1, 6, 60, false, 0} << "14" << "";
+            << Entry{repeat, 2017, 7, 1, 6, 60, false, 0} << "14"
+            << "";
     }
-    QTest::newRow("start-up after 0 minutes") << Entry{0, 2017, 7, 1, 6, 30, true, 0} << "12" << "";
+    QTest::newRow("start-up after 0 minutes") << Entry{0, 2017, 7, 1, 6, 30, true, 0} << "12"
+                                              << "";
     // Only the entered time counts for a daily or weekly schedule: today at 06:30.
     QTest::newRow("daily with an impossible date")
         << Entry{1, 2017, 2, 30, 6, 30, false, 0} << ""
@@ -409,17 +421,18 @@ void tst_ScheduleActions::checkAnswers_data()
     const QString set = QStringLiteral(
         "SchedulerComponent SET_SCHEDULE(0,0,0,0,2017-07-01 06:30,1,15,\"2017-08-01\")");
     const QString list = QStringLiteral("SchedulerComponent GET_SCHEDULE_LIST");
-    QTest::newRow("0 registers")
-        << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{0}"}} << QStringList{check, set, list}
-        << QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER", "TOAST 0", "CONFIRM_OK "};
+    QTest::newRow("0 registers") << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{0}"}}
+                                 << QStringList{check, set, list}
+                                 << QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER", "TOAST 0",
+                                                "CONFIRM_OK "};
     QTest::newRow("-1 more than 50") << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-1}"}}
                                      << QStringList{check} << QStringList{"ERRORPOPUP 13"};
-    QTest::newRow("-2 same time")
-        << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-2}"}} << QStringList{check}
-        << QStringList{"CONFIRM SCREEN_ID_SCHEDULE_REGISTER"};
-    QTest::newRow("-3 collision")
-        << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-3}"}} << QStringList{check}
-        << QStringList{"CONFIRM SCREEN_ID_SCHEDULE_REGISTER"};
+    QTest::newRow("-2 same time") << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-2}"}}
+                                  << QStringList{check}
+                                  << QStringList{"CONFIRM SCREEN_ID_SCHEDULE_REGISTER"};
+    QTest::newRow("-3 collision") << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-3}"}}
+                                  << QStringList{check}
+                                  << QStringList{"CONFIRM SCREEN_ID_SCHEDULE_REGISTER"};
     // The agent would refuse the registration too: told here, nothing sent.
     QTest::newRow("-4 more than 30 exception dates")
         << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-4}"}} << QStringList{check}
@@ -460,29 +473,32 @@ void tst_ScheduleActions::applyDeleteCancel_data()
     const QStringList shown{"CHANGE SCREEN_ID_SCHEDULE_REGISTER"};
     // After the collision question: a daily schedule runs from today.
     QTest::newRow("apply daily")
-        << "ACT_SCHEDULE_REGISTER_APPLY" << "" << Replies{}
+        << "ACT_SCHEDULE_REGISTER_APPLY"
+        << "" << Replies{}
         << QStringList{"SchedulerComponent SET_SCHEDULE(0,0,1,0,2017-06-15 23:59,1,15,"
                        "\"2017-08-01\")",
                        list}
         << QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER", "TOAST 0"};
     QTest::newRow("apply refused, exception dates")
-        << "ACT_SCHEDULE_REGISTER_APPLY" << "" << Replies{{"SET_SCHEDULE", "RES_SET_SCHEDULE{-4}"}}
+        << "ACT_SCHEDULE_REGISTER_APPLY"
+        << "" << Replies{{"SET_SCHEDULE", "RES_SET_SCHEDULE{-4}"}}
         << QStringList{"SchedulerComponent SET_SCHEDULE(0,0,1,0,2017-06-15 23:59,1,15,"
                        "\"2017-08-01\")",
                        list}
         << QStringList{"ERRORPOPUP 15", "CHANGE SCREEN_ID_SCHEDULE_REGISTER"};
-    QTest::newRow("delete") << "ACT_SCHEDULE_REGISTER_DELETE" << "4" << Replies{}
+    QTest::newRow("delete") << "ACT_SCHEDULE_REGISTER_DELETE"
+                            << "4" << Replies{}
                             << QStringList{"SchedulerComponent ERASE_SCHEDULE(4)", list}
                             << QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER", "TOAST 2"};
     QTest::newRow("delete refused")
-        << "ACT_SCHEDULE_REGISTER_DELETE" << "4"
-        << Replies{{"ERASE_SCHEDULE", "RES_ERASE_SCHEDULE{-1}"}}
+        << "ACT_SCHEDULE_REGISTER_DELETE"
+        << "4" << Replies{{"ERASE_SCHEDULE", "RES_ERASE_SCHEDULE{-1}"}}
         << QStringList{"SchedulerComponent ERASE_SCHEDULE(4)", list}
         << QStringList{"ERRORPOPUP 999", "CHANGE SCREEN_ID_SCHEDULE_REGISTER"};
-    QTest::newRow("delete with no number") << "ACT_SCHEDULE_REGISTER_DELETE" << "" << Replies{}
-                                           << QStringList{} << QStringList{};
-    QTest::newRow("cancel") << "ACT_SCHEDULE_REGISTER_CANCEL" << "" << Replies{}
-                            << QStringList{list}
+    QTest::newRow("delete with no number") << "ACT_SCHEDULE_REGISTER_DELETE"
+                                           << "" << Replies{} << QStringList{} << QStringList{};
+    QTest::newRow("cancel") << "ACT_SCHEDULE_REGISTER_CANCEL"
+                            << "" << Replies{} << QStringList{list}
                             << QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER", "TOAST 1"};
 }
 
@@ -511,7 +527,8 @@ void tst_ScheduleActions::calendarMonth_data()
                               << "SchedulerComponent SEARCH_SCHEDULE(2017-01-25 00:00,"
                                  "2017-03-01 00:00)";
     QTest::newRow("from the 31st the end is held at the month's last day")
-        << "2017-01-31" << "SchedulerComponent SEARCH_SCHEDULE(2017-01-24 00:00,2017-02-28 00:00)";
+        << "2017-01-31"
+        << "SchedulerComponent SEARCH_SCHEDULE(2017-01-24 00:00,2017-02-28 00:00)";
     QTest::newRow("December") << "2017-12-01"
                               << "SchedulerComponent SEARCH_SCHEDULE(2017-11-24 00:00,"
                                  "2018-01-01 00:00)";
@@ -553,14 +570,22 @@ void tst_ScheduleActions::lostConnection_data()
     QTest::addColumn<QString>("screen");
     const char *list = "SCREEN_ID_SCHEDULE_REGISTER";
     const char *setting = "SCREEN_ID_SCHEDULE_SETTING";
-    QTest::newRow("check") << "ACT_SCHEDULE_REGISTER_CHECK" << "" << list;
-    QTest::newRow("apply") << "ACT_SCHEDULE_REGISTER_APPLY" << "" << list;
-    QTest::newRow("delete") << "ACT_SCHEDULE_REGISTER_DELETE" << "4" << list;
-    QTest::newRow("modify") << "ACT_SCHEDULE_REGISTER_MODIFY" << "4" << list;
-    QTest::newRow("list") << "ACT_SCHEDULE_REGISTER_DSP" << "" << list;
-    QTest::newRow("calendar") << "ACT_SCHEDULE_REGISTER_CALENDAR_DSP" << "2017-02-01" << list;
-    QTest::newRow("warning time") << "ACT_SCHEDULE_SETTING_DSP" << "" << setting;
-    QTest::newRow("warning time apply") << "ACT_SCHEDULE_SETTING_APPLY" << "" << setting;
+    QTest::newRow("check") << "ACT_SCHEDULE_REGISTER_CHECK"
+                           << "" << list;
+    QTest::newRow("apply") << "ACT_SCHEDULE_REGISTER_APPLY"
+                           << "" << list;
+    QTest::newRow("delete") << "ACT_SCHEDULE_REGISTER_DELETE"
+                            << "4" << list;
+    QTest::newRow("modify") << "ACT_SCHEDULE_REGISTER_MODIFY"
+                            << "4" << list;
+    QTest::newRow("list") << "ACT_SCHEDULE_REGISTER_DSP"
+                          << "" << list;
+    QTest::newRow("calendar") << "ACT_SCHEDULE_REGISTER_CALENDAR_DSP"
+                              << "2017-02-01" << list;
+    QTest::newRow("warning time") << "ACT_SCHEDULE_SETTING_DSP"
+                                  << "" << setting;
+    QTest::newRow("warning time apply") << "ACT_SCHEDULE_SETTING_APPLY"
+                                        << "" << setting;
 }
 
 void tst_ScheduleActions::lostConnection()

@@ -180,8 +180,8 @@ void tst_ScheduleModels::listRoles_data()
     QTest::addColumn<QStringList>("dateRoles");
     QTest::addColumn<QString>("startupTime");
     QTest::newRow("5 March 2017 07:04, 1500 minutes")
-        << QVariant(at("2017-03-05 07:04")) << 1500
-        << QStringList{"2017-03-05", "07:04", "05"} << "25:00";
+        << QVariant(at("2017-03-05 07:04")) << 1500 << QStringList{"2017-03-05", "07:04", "05"}
+        << "25:00";
     QTest::newRow("evening, 90 minutes") << QVariant(at("2017-12-31 23:59")) << 90
                                          << QStringList{"2017-12-31", "23:59", "31"} << "01:30";
     // No stop date-time: empty date roles, the others as stored.
@@ -243,9 +243,9 @@ void tst_ScheduleModels::calendarMarks_data()
     QTest::newRow("self test has no start-up")
         << "2017-03-01" << QList<Run>{{"2017-03-10 10:00", 1, 30}}
         << QStringList{"2017-03-10 10:00 1"};
-    QTest::newRow("stop without start-up") << "2017-03-01"
-                                           << QList<Run>{{"2017-03-10 10:00", 0, -1}}
-                                           << QStringList{"2017-03-10 10:00 0"};
+    QTest::newRow("stop without start-up")
+        << "2017-03-01" << QList<Run>{{"2017-03-10 10:00", 0, -1}}
+        << QStringList{"2017-03-10 10:00 0"};
     QTest::newRow("later run given first")
         << "2017-03-01" << QList<Run>{{"2017-03-20 08:00", 1, -1}, {"2017-03-02 08:00", 0, -1}}
         << QStringList{"2017-03-02 08:00 0", "2017-03-20 08:00 1"};
@@ -271,12 +271,12 @@ void tst_ScheduleModels::calendarMarks()
     model.updateData();
     QStringList shown;
     for (int row = 0; row < model.rowCount(); ++row)
-        shown << model.data(model.index(row), ScheduleCalendarDataModel::DateRole)
-                         .toDateTime()
-                         .toString(FORM) +
-                     QLatin1Char(' ') +
-                     model.data(model.index(row), ScheduleCalendarDataModel::OperateRole)
-                         .toString();
+        shown
+            << model.data(model.index(row), ScheduleCalendarDataModel::DateRole)
+                       .toDateTime()
+                       .toString(FORM) +
+                   QLatin1Char(' ') +
+                   model.data(model.index(row), ScheduleCalendarDataModel::OperateRole).toString();
     QCOMPARE(shown, marks);
 }
 
@@ -334,9 +334,9 @@ void tst_ScheduleModels::exceptionInput_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("output");
-    QTest::newRow("empty parts dropped") << "2017-01-01,,2017-02-03,"
-                                         << QStringList{"2017-01-01", "2017-02-03"}
-                                         << "2017-01-01,2017-02-03";
+    QTest::newRow("empty parts dropped")
+        << "2017-01-01,,2017-02-03," << QStringList{"2017-01-01", "2017-02-03"}
+        << "2017-01-01,2017-02-03";
     QTest::newRow("empty") << "" << QStringList{} << "";
     QTest::newRow("no validation on input") << "abc" << QStringList{"abc"} << "abc";
     QTest::newRow("blanks kept") << " 2017-01-01" << QStringList{" 2017-01-01"} << " 2017-01-01";
