@@ -28,6 +28,17 @@
 #include "manualoperate/ManualOperateShutdownDelayAction.h"
 #include "manualoperate/ManualOperateUpdateDspAction.h"
 #include "manualoperate/ManualOperateUpsSelectAction.h"
+#include "schedule/ScheduleRegisterApplyAction.h"
+#include "schedule/ScheduleRegisterCalendarDspAction.h"
+#include "schedule/ScheduleRegisterCancelAction.h"
+#include "schedule/ScheduleRegisterCheckAction.h"
+#include "schedule/ScheduleRegisterDeleteAction.h"
+#include "schedule/ScheduleRegisterDspAction.h"
+#include "schedule/ScheduleRegisterModifyAction.h"
+#include "schedule/ScheduleRegisterNewAction.h"
+#include "schedule/ScheduleSettingApplyAction.h"
+#include "schedule/ScheduleSettingCancelAction.h"
+#include "schedule/ScheduleSettingDspAction.h"
 #include "sendcommand/SendCommandApplyAction.h"
 #include "sendcommand/SendCommandDspAction.h"
 #include "sendcommand/SendCommandUpdateDspAction.h"
@@ -130,6 +141,17 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_SHUTDOWN_PARAMETER_SETTING_APPLY", make<ShutdownParamApplyAction>},
     {"ACT_SHUTDOWN_PARAMETER_SETTING_CANCEL", make<ShutdownParamCancelAction>},
     {"ACT_SHUTDOWN_PARAMETER_SETTING_SCRIPT_LIST", make<ShutdownParamScriptListDspAction>},
+    {"ACT_SCHEDULE_SETTING_DSP", make<ScheduleSettingDspAction>},
+    {"ACT_SCHEDULE_SETTING_APPLY", make<ScheduleSettingApplyAction>},
+    {"ACT_SCHEDULE_SETTING_CANCEL", make<ScheduleSettingCancelAction>},
+    {"ACT_SCHEDULE_REGISTER_DSP", make<ScheduleRegisterDspAction>},
+    {"ACT_SCHEDULE_REGISTER_NEW", make<ScheduleRegisterNewAction>},
+    {"ACT_SCHEDULE_REGISTER_MODIFY", make<ScheduleRegisterModifyAction>},
+    {"ACT_SCHEDULE_REGISTER_CHECK", make<ScheduleRegisterCheckAction>},
+    {"ACT_SCHEDULE_REGISTER_APPLY", make<ScheduleRegisterApplyAction>},
+    {"ACT_SCHEDULE_REGISTER_DELETE", make<ScheduleRegisterDeleteAction>},
+    {"ACT_SCHEDULE_REGISTER_CANCEL", make<ScheduleRegisterCancelAction>},
+    {"ACT_SCHEDULE_REGISTER_CALENDAR_DSP", make<ScheduleRegisterCalendarDspAction>},
 };
 
 } // namespace

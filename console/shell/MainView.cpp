@@ -15,6 +15,9 @@
 #include "agentlist/AgentDataModel.h"
 #include "common/LangselDllWrapper.h"
 #include "common/UpdateDataClass.h"
+#include "schedule/ScheduleCalendarDataModel.h"
+#include "schedule/ScheduleDataModel.h"
+#include "schedule/ScheduleExceptionDataModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 
@@ -77,6 +80,9 @@ const ListModelRow LIST_MODEL_TABLE[] = {
     {"upsSettingUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
     {"manualOperateUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
     {"shutdownParamScriptInfoModel", makeModel<ShutdownParamScriptInfoModel>, false},
+    {"scheduleDataModel", makeModel<ScheduleDataModel>, false},
+    {"scheduleCalendarDataModel", makeModel<ScheduleCalendarDataModel>, false},
+    {"scheduleExceptionDataModel", makeModel<ScheduleExceptionDataModel>, false},
 };
 
 bool hasFunction(const QObject *object, const char *function)

@@ -4,6 +4,10 @@
 <context>
     <name>main</name>
     <message>
+        <source>例外日は30件までしか登録できません。</source>
+        <translation>例外日は30件までしか登録できません。</translation>
+    </message>
+    <message>
         <source>00</source>
         <translation type="unfinished"></translation>
     </message>

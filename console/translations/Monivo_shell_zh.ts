@@ -4,6 +4,10 @@
 <context>
     <name>main</name>
     <message>
+        <source>例外日は30件までしか登録できません。</source>
+        <translation>最多只能登记30个例外日期。</translation>
+    </message>
+    <message>
         <source>エージェント画面</source>
         <translation>Steadyline Ruri</translation>
     </message>

@@ -56,7 +56,8 @@ Item {
                 { tag: "73 as 63", id: 73, text: "For the period start (From), set time before the period end (To).", title: "VYX" },
                 { tag: "74 as 64", id: 74, text: "The period is not entered correctly.", title: "VYX" },
                 { tag: "90", id: 90, text: "More than one COM port cannot be registered.\nAdd COM port after deleting the registered COM port.", title: "VYX" },
-                { tag: "15 unknown", id: 15, text: "An error occurs.", title: "VYX" },
+                { tag: "15", id: 15, text: "Up to 30 exception dates can be registered.", title: "VYX" },
+                { tag: "16 unknown", id: 16, text: "An error occurs.", title: "VYX" },
                 { tag: "-1 unknown", id: -1, text: "An error occurs.", title: "VYX" },
                 { tag: "text 22", id: "22", text: "An error occurs.", title: "VYX" },
             ]
