@@ -4,6 +4,8 @@
 #include "SettingFileAccess.h"
 
 #include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <cstdlib>
 #include <map>
@@ -55,6 +57,10 @@ SSLServerSettings SSLServerSettings::defaults()
 
 SSLServerSettings SSLServerSettings::load()
 {
+    // Each console server's thread reads it at its start; a missing file
+    // is created once, not by two threads at the same moment.
+    static QMutex loading;
+    QMutexLocker locker(&loading);
     std::map<std::string, std::string> values = {
         {KEY_CERTIFICATE_FILE, DEFAULT_CERTIFICATE_FILE},
         {KEY_PRIVATE_KEY_FILE, DEFAULT_PRIVATE_KEY_FILE},

@@ -134,9 +134,10 @@ private:
                                                    QByteArray *raw = nullptr);
     bool logon(QIODevice *link, const QString &user = "Admin", const QString &password = "admin");
 
-    // A console that pins the agent's own certificate, which names the
-    // agent's host.
-    std::unique_ptr<QSslSocket> connectTls(int timeoutMs = 5000);
+    std::unique_ptr<QSslSocket> connectTls(int timeoutMs = 5000)
+    {
+        return connectAgent(m_port, m_certificate, timeoutMs);
+    }
 
     std::unique_ptr<AgentFixture> m_agent;
     DataClassController m_table;
@@ -158,38 +159,13 @@ void TestConsoleLinkHardening::initTestCase()
          {"MAX_LOCAL_CONNECTIONS_PER_USER", QString::number(PER_USER_CAP)}}));
     QVERIFY(m_agent->startWithSimulator("on-line.scn"));
     QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            QDirIterator found(m_agent->root(), {"ConsoleServerCertificate.pem"}, QDir::Files,
-                               QDirIterator::Subdirectories);
-            if (found.hasNext())
-                m_certificate = found.next();
-            return !m_certificate.isEmpty();
-        }(),
-        10000);
+        !(m_certificate = m_agent->findFile("ConsoleServerCertificate.pem")).isEmpty(), 10000);
 }
 
 void TestConsoleLinkHardening::cleanupTestCase()
 {
     if (m_agent && m_agent->agentRunning())
         QCOMPARE(m_agent->stopAgent(), 0);
-}
-
-std::unique_ptr<QSslSocket> TestConsoleLinkHardening::connectTls(int timeoutMs)
-{
-    const QList<QSslCertificate> pinned = QSslCertificate::fromPath(m_certificate);
-    if (pinned.isEmpty())
-        return nullptr;
-    auto socket = std::make_unique<QSslSocket>();
-    QSslConfiguration configuration = socket->sslConfiguration();
-    configuration.setProtocol(QSsl::TlsV1_2OrLater);
-    configuration.setCaCertificates(pinned);
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    socket->setSslConfiguration(configuration);
-    socket->setPeerVerifyName(pinned.first().subjectInfo(QSslCertificate::CommonName).value(0));
-    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
-    if (!socket->waitForEncrypted(timeoutMs))
-        return nullptr;
-    return socket;
 }
 
 std::unique_ptr<QIODevice> TestConsoleLinkHardening::connectLink(bool overTls)
