@@ -289,6 +289,12 @@ void TestConsoleLinkHardening::silentTlsPeersAreClosed()
     QVERIFY2(timer.elapsed() < REQUEST_TIMEOUT_MS + 4000,
              qPrintable(QString::number(timer.elapsed())));
 
+    // Before a logon, a frame beyond the small cap is refused unread.
+    auto large = connectTls();
+    QVERIFY(large);
+    large->write(ConsoleLinkFrame::encode(0, {QString(40 * 1024, QLatin1Char('x'))}));
+    QVERIFY(waitClosed(large.get(), REQUEST_TIMEOUT_MS / 2)); // before the idle time-out
+
     // A real console then logs on, again right after its last link closed;
     // a logged-on link may stay idle past the request time-out.
     for (int round = 0; round < 3; ++round) {
