@@ -39,11 +39,14 @@ bool fillAddress(const QByteArray &path, sockaddr_un *address)
 // Whether a process answers on the socket file.
 bool isLive(const sockaddr_un &address)
 {
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking, so that a live server with a full backlog answers "busy"
+    // instead of holding the start.
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (probe < 0)
         return true; // cannot tell: keep the file
     const bool live =
-        ::connect(probe, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+        ::connect(probe, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 ||
+        errno == EAGAIN || errno == EINPROGRESS;
     ::close(probe);
     return live;
 }

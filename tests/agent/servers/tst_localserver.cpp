@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
@@ -145,6 +148,7 @@ private slots:
     void frameCapFollowsTheLogon();
     void connectionsAreCapped();
     void overlongSocketPathIsAnError();
+    void acceptWithoutDescriptorsKeepsTheEndpoint();
 
 private:
     QTemporaryDir root{QStringLiteral("/tmp/ls-XXXXXX")};
@@ -447,6 +451,38 @@ void tst_LocalServer::overlongSocketPathIsAnError()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not listen: the socket path .* "
                                                           "bytes long; the limit is 107"));
     QVERIFY(!server.start());
+}
+
+// Out of descriptors, the waiting peer is closed and the endpoint goes on
+// listening; once descriptors are free, the next console is served.
+void tst_LocalServer::acceptWithoutDescriptorsKeepsTheEndpoint()
+{
+    RunningServer server;
+    auto first = connectConsole();
+    QVERIFY(first);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 1, 5000);
+
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    QVERIFY(lowestFree >= 0);
+    ::close(lowestFree);
+    // Only the console's own socket fits: the server's accept has none.
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(lowestFree + 1);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    QLocalSocket starved;
+    starved.connectToServer(endpoint());
+    const bool connected = starved.waitForConnected(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(starved.state() == QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    QVERIFY(connected);
+    QCOMPARE(server.lastCount(), 1);
+
+    auto next = connectConsole();
+    QVERIFY(next);
+    next->write(ConsoleLinkFrame::encode(9, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
 }
 
 QTEST_GUILESS_MAIN(tst_LocalServer)
