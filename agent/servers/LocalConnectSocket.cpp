@@ -138,11 +138,7 @@ void LocalConnectSocket::exit()
         disconnect(m_socket, nullptr, this, nullptr);
         m_socket->abort();
         m_socket->close();
-        // This may run inside the socket's own signal: it goes later, not
-        // with this object.
-        m_socket->setParent(nullptr);
-        m_socket->deleteLater();
-        m_socket = nullptr;
+        m_socket = nullptr; // released with this object
     }
 }
 

@@ -38,7 +38,7 @@ public:
     // After the reply to the last request.
     void resumeReading();
 
-    // Aborts and forgets the socket.
+    // Aborts the socket and reads no more; the socket goes with this object.
     void exit();
 
 signals:

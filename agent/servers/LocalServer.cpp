@@ -195,7 +195,8 @@ void LocalServer::closeSocket(QString socketKey)
         return;
     disconnect(connection, nullptr, this, nullptr);
     connection->exit();
-    delete connection;
+    // This may run inside a signal of the connection or of its socket.
+    connection->deleteLater();
     emit connectionClosed(socketKey);
     emit signalNotiryConnectedLocalSock(connections.size());
     if (connections.isEmpty())

@@ -3,6 +3,7 @@
 #include "LocalServer.h"
 #include "UIServerLog.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QWriteLocker>
@@ -61,6 +62,9 @@ void LocalServerControlThread::run()
     startDecided.wakeAll();
     if (up)
         exec();
+    // Connections closed during the last events are released here, before
+    // the thread that owns them ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QWriteLocker locker(&lock);
     initialised = false;
 }
