@@ -31,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -120,6 +121,7 @@ private slots:
     void floodFromAnotherUserIsCapped();
     void silentTlsPeersAreClosed();
     void tricklingSenderDelaysNobody();
+    void consolesConnectingTogetherAllGetAnswers();
     void failedLoginsTakeTheSameTime();
     void outOfRangeShutdownParametersAreRefused_data();
     void outOfRangeShutdownParametersAreRefused();
@@ -335,6 +337,60 @@ void TestConsoleLinkHardening::tricklingSenderDelaysNobody()
     QVERIFY(logon(console.get()));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+}
+
+// Two consoles log on at the same moment: one gets the logon, the other the
+// refusal, never a silent close; the agent-search endpoint takes every one
+// of a burst of connections.
+void TestConsoleLinkHardening::consolesConnectingTogetherAllGetAnswers()
+{
+    DataClass *login = m_table.dataClassMap.value("DATA_ID_LOGIN");
+    QVERIFY(login);
+    for (CommandClass *command : login->commandMap) {
+        command->itemMap["ITEM_LOGIN_ID"] = "Admin";
+        command->itemMap["ITEM_LOGIN_PASS"] = md5("admin");
+    }
+    const QByteArray frame =
+        ConsoleLinkFrame::encode(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::unique_ptr<QLocalSocket>> consoles;
+        for (int i = 0; i < 2; ++i) {
+            consoles.push_back(std::make_unique<QLocalSocket>());
+            consoles.back()->connectToServer(consoleSocketPath());
+        }
+        for (auto &console : consoles) {
+            QVERIFY(console->waitForConnected(2000));
+            console->write(frame);
+            console->flush();
+        }
+        QList<int> codes;
+        int winner = -1;
+        for (size_t i = 0; i < consoles.size(); ++i) {
+            QVariant id;
+            QVariantList list;
+            QVERIFY2(readFrame(consoles[i].get(), &id, &list, 10000),
+                     qPrintable(QString::number(round)));
+            const int code =
+                int(list.value(0).value<ExternalCommunicationDataClass>().getCommuError());
+            codes << code;
+            if (code == 0)
+                winner = int(i);
+        }
+        std::sort(codes.begin(), codes.end());
+        QCOMPARE(codes, QList<int>({-5, 0}));
+        QCOMPARE(int(exchange(consoles[size_t(winner)].get(), "DATA_ID_LOGOUT")
+                         .value(0)
+                         .getCommuError()),
+                 0);
+    }
+
+    std::vector<std::unique_ptr<QLocalSocket>> searches;
+    for (int i = 0; i < 8; ++i) {
+        searches.push_back(std::make_unique<QLocalSocket>());
+        searches.back()->connectToServer(searchSocketPath());
+    }
+    for (auto &search : searches)
+        QVERIFY(search->waitForConnected(2000));
 }
 
 void TestConsoleLinkHardening::failedLoginsTakeTheSameTime()
