@@ -59,6 +59,12 @@ bool ConsoleLinkFrame::decodeBody(const QByteArray &body, QVariant *commandId, Q
     }
 }
 
+bool ConsoleLinkFrame::acceptsLength(qint64 length, qint64 maxLength)
+{
+    return length >= BoundedVariantReader::kMinVariantBytes && length <= maxLength &&
+           length <= kMaxLength;
+}
+
 ConsoleLinkFrame::Outcome ConsoleLinkFrame::read(QIODevice *device, const std::atomic<bool> &stop,
                                                  QVariant *commandId, QVariantList *list)
 {
@@ -72,7 +78,7 @@ ConsoleLinkFrame::Outcome ConsoleLinkFrame::read(QIODevice *device, const std::a
     if (!device || device->bytesAvailable() < kHeaderSize)
         return Outcome::TooShort;
     const qint64 length = localSocketBlockLength(device->read(kHeaderSize));
-    if (length < BoundedVariantReader::kMinVariantBytes || length > kMaxLength)
+    if (!acceptsLength(length, timing.maxLength))
         return Outcome::Refused;
 
     QElapsedTimer elapsed;

@@ -26,6 +26,8 @@ class ConsoleLinkFrame
 {
 public:
     static constexpr qint64 kMaxLength = 16 * 1024 * 1024;
+    // Before a connection is logged on it needs no more than a login.
+    static constexpr qint64 kMaxLengthBeforeLogon = 64 * 1024;
     static constexpr int kHeaderSize = 8;
     static constexpr int kWriteWaitMs = 30000;
     // A step without new data ends the wait for the rest of a frame; the
@@ -47,7 +49,12 @@ public:
     {
         int stepMs = kReadStepMs;
         int deadlineMs = kReadDeadlineMs;
+        // The longest frame taken; a longer one is refused unread.
+        qint64 maxLength = kMaxLength;
     };
+
+    // Whether a length field announces a body that may be read at all.
+    static bool acceptsLength(qint64 length, qint64 maxLength);
 
     static QByteArray encode(const QVariant &commandId, const QVariantList &list);
     // Writes one frame and waits for it to leave; the wait's outcome is not

@@ -11,9 +11,42 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QUrl>
 
 namespace {
+
+// Items that carry a password or a script credential: a reply record is
+// built from its request and must not hand them back.
+const QSet<QString> &secretItems()
+{
+    static const QSet<QString> items = {
+        QStringLiteral("ITEM_LOGIN_PASS"),
+        QStringLiteral("ITEM_USER_ACCESS_PASSWORD"),
+        QStringLiteral("ITEM_USER_ACCESS_PASSWORD_SET"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_LOGIN_USER_ID_GET"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_LOGIN_USER_PASSWORD_GET"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_ID_GET"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_PASSWORD_GET"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_LOGIN_USER_ID_SET"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_LOGIN_USER_PASSWORD_SET"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_ID_SET"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_PASSWORD_SET"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_EXEC_LOGIN_USER_ID"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_EXEC_LOGIN_USER_PASSWORD"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_EXEC_LOGIN_ADM_USER_ID"),
+        QStringLiteral("ITEM_SCRIPT_SETTING_EXEC_LOGIN_ADM_USER_PASSWORD"),
+    };
+    return items;
+}
+
+void blankSecrets(CommandClass *command)
+{
+    for (auto it = command->itemMap.begin(); it != command->itemMap.end(); ++it) {
+        if (secretItems().contains(it.key()))
+            it.value() = QString();
+    }
+}
 
 using Code = ExternalCommunicationDataClass::EXT_COMM_ERROR;
 
@@ -229,6 +262,7 @@ ConvertUIData::convertToExternalCommunicationDataList(const CommunicationDataMap
         for (auto it = commands.cbegin(); it != commands.cend(); ++it) {
             CommandClass copy(it.value());
             const Code code = Code(codeOf(it.value(), replies, it.key(), &copy));
+            blankSecrets(&copy);
             converted.insert(it.key(), copy);
             if (converted.size() == 1 || severity(code) > severity(record.getCommuError()))
                 record.setCommuError(code);

@@ -40,6 +40,8 @@ ExternalCommunicationServer::ExternalCommunicationServer(QObject *parent)
             &ExternalCommunicationServer::notiryConnectedLocalSock);
     connect(control, &ServerControl::signalNotiryConnectedSSLSock, this,
             &ExternalCommunicationServer::notiryConnectedSSLSock);
+    connect(control, &ServerControl::connectionClosed, this,
+            &ExternalCommunicationServer::connectionClosed);
     logMessage(Q_FUNC_INFO, QStringLiteral("connectToServer"));
 }
 
@@ -120,6 +122,11 @@ void ExternalCommunicationServer::sendResponseDisconnect(QString sessionKey, int
                                                          QVariantList list)
 {
     d.constData()->control->sendResponseDisconnect(sessionKey, commandID, list);
+}
+
+void ExternalCommunicationServer::setLogonConnection(QString connectionKey)
+{
+    d.constData()->control->setLogonConnection(connectionKey);
 }
 
 void ExternalCommunicationServer::acceptRequest(QString sessionKey, QVariant request,

@@ -33,11 +33,13 @@ public:
 
     void sendResponse(QString sessionKey, int commandID, QVariantList list);
     void sendResponseDisconnect(QString sessionKey, int commandID, QVariantList list);
+    void setLogonConnection(QString connectionKey);
 
 signals:
     void signalAcceptSessions(QString sessionKey, int commandID, QVariantList list,
                               QHostAddress clientAddress, QString connectionKey);
     void signalDisconnectedSock();
+    void connectionClosed(QString connectionKey);
 
 private slots:
     void acceptRequest(QString sessionKey, QVariant request, QVariantList list,

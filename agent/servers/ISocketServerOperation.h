@@ -24,6 +24,11 @@ public:
     virtual void sendResponseDisconnect(QString sessionKey, int commandID,
                                         QVariantList dataList) = 0;
     virtual void restartSocketServer(QString address, int port) = 0;
+    // Tells the servers which connection holds the logon (empty: none).
+    void setLogonConnection(const QString &connectionKey)
+    {
+        emit signalSetLogonConnection(connectionKey);
+    }
 
 public slots:
     virtual void acceptRequest(const QString &sessionKey, const int &commandID,
@@ -36,4 +41,7 @@ signals:
     void signalAcceptRequest(QString sessionKey, int commandID, QVariantList dataList,
                              QHostAddress clientAddress, QString connectionKey);
     void signalDisconnectedSock();
+    void signalSetLogonConnection(QString connectionKey);
+    // One console connection has closed; its key as the requests carried it.
+    void connectionClosed(QString connectionKey);
 };

@@ -1,37 +1,72 @@
 #pragma once
 
+#include "ConsoleLinkFrame.h"
+
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QVariantList>
 
-class QLocalServer;
+#include <sys/types.h>
+
 class QLocalSocket;
 
-// One accepted console connection: the socket and the endpoint that accepted
-// it, which owns the socket. Its signals carry the connection key.
+// One accepted console connection, read on its own as its bytes arrive, so
+// that a slow sender delays nobody else. It takes one request at a time: the
+// next is read once the previous one has its reply. Until it is logged on it
+// takes only small frames and must send a complete request within the
+// request time-out of its accept or its last reply.
 class LocalConnectSocket : public QObject
 {
     Q_OBJECT
 public:
-    LocalConnectSocket(QLocalSocket *socket, QLocalServer *listener, QObject *parent = nullptr);
+    LocalConnectSocket(QLocalSocket *socket, uid_t uid, QObject *parent = nullptr);
     ~LocalConnectSocket() override;
 
     QLocalSocket *socket() const { return m_socket; }
     QString key() const { return m_key; }
     void setKey(const QString &key) { m_key = key; }
+    uid_t uid() const { return m_uid; }
 
-    // Aborts and forgets the socket and closes and releases its endpoint.
+    // timing bounds the rest of a frame; requestTimeoutMs the wait for a
+    // complete request while not logged on. Starts the reading.
+    void start(ConsoleLinkFrame::Timing timing, int requestTimeoutMs);
+    void setLoggedOn(bool loggedOn);
+    bool isLoggedOn() const { return m_loggedOn; }
+    // After the reply to the last request.
+    void resumeReading();
+
+    // Aborts the socket and reads no more; the socket goes with this object.
     void exit();
 
 signals:
-    void readyRead(QString socketKey);
+    void requestReceived(QString socketKey, QVariant commandId, QVariantList list);
+    // outcome is a ConsoleLinkFrame::Outcome: TimedOut or Refused.
+    void requestFailed(QString socketKey, int outcome);
+    void idleTimedOut(QString socketKey);
     void disconnected(QString socketKey);
 
 private slots:
-    void receiveSocket();
+    void readFrame();
     void closeSocket();
 
 private:
+    void fail(ConsoleLinkFrame::Outcome outcome);
+    void armIdleTimer();
+    void armFrameTimer();
+
     QLocalSocket *m_socket;
-    QLocalServer *m_listener;
+    uid_t m_uid;
     QString m_key;
+    ConsoleLinkFrame::Timing m_timing;
+    int m_requestTimeoutMs = 0;
+    QTimer m_idleTimer;
+    QTimer m_frameTimer;
+    QElapsedTimer m_frameStarted;
+    bool m_frameOpen = false;
+    bool m_awaitingReply = false;
+    bool m_loggedOn = false;
+    bool m_failed = false;
 };

@@ -3,12 +3,15 @@
 #include "CommonDirUtils.h"
 #include "LocalConnectSocket.h"
 #include "LocalIpcNames.h"
+#include "LocalListener.h"
 #include "UIServerLog.h"
 
 #include <QDateTime>
-#include <QLocalServer>
+#include <QDebug>
 #include <QLocalSocket>
 #include <QMutexLocker>
+
+#include <unistd.h>
 
 namespace {
 void logMessage(const char *signature, const QString &text)
@@ -57,126 +60,103 @@ bool LocalServer::start()
         logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] Socket Server is already opened. "));
         return false;
     }
-    started = true;
     stopping.store(false);
     QString dir = MAC_TEMPORARY();
     dir.chop(1);
     CommonDirUtils::instance()->createDir(dir.toStdString());
-    if (connectServer())
-        return true;
-    const QString error = m_localsvr ? m_localsvr->errorString() : QString();
-    logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] m_localsvr is not listen. error ") + error);
-    emit errorData(error, QString());
-    emit stop();
-    return false;
-}
-
-bool LocalServer::connectServer()
-{
-    if (!started || stopping.load())
+    auto *listener = new LocalListener(this);
+    if (!listener->listen(fullServerName())) {
+        const QString error = listener->errorString();
+        delete listener;
+        logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] m_localsvr is not listen. error ") + error);
+        qWarning().noquote() << "local console server" << fullServerName()
+                             << "does not listen:" << error;
         return false;
-    m_localsvr = new QLocalServer(this);
-    // Consoles run as any local user.
-    m_localsvr->setSocketOptions(QLocalServer::WorldAccessOption);
-    bool listening = m_localsvr->listen(fullServerName());
-    if (!listening && m_localsvr->serverError() == QAbstractSocket::AddressInUseError) {
-        // A socket file that nobody answers on was left by a process that
-        // ended; a live server keeps its name.
-        QLocalSocket probe;
-        probe.connectToServer(fullServerName());
-        const bool live = probe.waitForConnected(1000);
-        probe.abort();
-        if (!live) {
-            QLocalServer::removeServer(fullServerName());
-            listening = m_localsvr->listen(fullServerName());
-        }
     }
-    if (listening)
-        connect(m_localsvr, &QLocalServer::newConnection, this, &LocalServer::receiveNewConnection);
-    return listening;
+    m_listener = listener;
+    started = true;
+    connect(m_listener, &LocalListener::accepted, this, &LocalServer::acceptConnection);
+    connect(m_listener, &LocalListener::acceptFailed, this, [](const QString &reason) {
+        logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] accept failed: ") + reason);
+    });
+    return true;
 }
 
-void LocalServer::receiveNewConnection()
+bool LocalServer::admits(uid_t uid) const
+{
+    if (connections.size() >= limits.maxConnections)
+        return false;
+    int sameUser = 0;
+    for (const LocalConnectSocket *connection : connections)
+        sameUser += connection->uid() == uid ? 1 : 0;
+    return sameUser < limits.maxConnectionsPerUser;
+}
+
+void LocalServer::acceptConnection(int fd, uid_t uid)
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, threadIdText);
-    if (!m_localsvr)
+    if (stopping.load() || !admits(uid)) {
+        logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] connection of uid %1 refused: %2 "
+                                               "connections open (at most %3, %4 per user)")
+                                    .arg(uid)
+                                    .arg(connections.size())
+                                    .arg(limits.maxConnections)
+                                    .arg(limits.maxConnectionsPerUser));
+        ::close(fd);
         return;
-    QLocalSocket *socket = m_localsvr->nextPendingConnection();
-    if (!socket)
+    }
+    auto *socket = new QLocalSocket;
+    if (!socket->setSocketDescriptor(fd)) {
+        delete socket;
+        ::close(fd);
         return;
-    // The connection takes the endpoint that accepted it; a new one listens.
-    QLocalServer *listener = m_localsvr;
-    listener->close();
-    disconnect(listener, &QLocalServer::newConnection, this, &LocalServer::receiveNewConnection);
-    m_localsvr = nullptr;
-
-    auto *connection = new LocalConnectSocket(socket, listener, this);
-    const QString key = createClientSockKey(socket->socketDescriptor());
+    }
+    auto *connection = new LocalConnectSocket(socket, uid, this);
+    const QString key = createClientSockKey(fd);
     connection->setKey(key);
     delete connections.value(key); // a key is unique unless the clock went back
     connections.insert(key, connection);
-    emit signalNotiryConnectedLocalSock(connections.size());
-    enableReading(connection);
+    connect(connection, &LocalConnectSocket::requestReceived, this, &LocalServer::receiveRequest);
+    connect(connection, &LocalConnectSocket::requestFailed, this, &LocalServer::refuseRequest);
+    connect(connection, &LocalConnectSocket::idleTimedOut, this, &LocalServer::closeIdle);
     connect(connection, &LocalConnectSocket::disconnected, this, &LocalServer::closeSocket);
-
-    if (!connectServer()) {
-        emit errorData(m_localsvr ? m_localsvr->errorString() : QString(), QString());
-        emit stop();
-    }
+    emit signalNotiryConnectedLocalSock(connections.size());
+    connection->start(readTiming, limits.requestTimeoutMs);
 }
 
-void LocalServer::enableReading(LocalConnectSocket *connection)
-{
-    connect(connection, &LocalConnectSocket::readyRead, this, &LocalServer::receiveSocket,
-            Qt::UniqueConnection);
-}
-
-void LocalServer::receiveSocket(QString socketKey)
+void LocalServer::receiveRequest(QString socketKey, QVariant commandId, QVariantList list)
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, threadIdText);
+    emit receiveData(socketKey, commandId, list);
+}
+
+void LocalServer::refuseRequest(QString socketKey, int outcome)
+{
     LocalConnectSocket *connection = connections.value(socketKey);
-    if (!connection || !connection->socket())
+    if (!connection)
         return;
-    disconnect(connection, &LocalConnectSocket::readyRead, this, &LocalServer::receiveSocket);
-    // The console may close while the rest of the frame is awaited: the
-    // connection is released only after the read has returned.
-    disconnect(connection, &LocalConnectSocket::disconnected, this, &LocalServer::closeSocket);
-
-    QLocalSocket *socket = connection->socket();
-    QVariant commandId;
-    QVariantList list;
-    const ConsoleLinkFrame::Outcome outcome =
-        ConsoleLinkFrame::read(socket, stopping, &commandId, &list, readTiming);
-
-    if (socket->state() != QLocalSocket::ConnectedState) {
-        closeSocket(socketKey);
-        return;
-    }
-    connect(connection, &LocalConnectSocket::disconnected, this, &LocalServer::closeSocket);
-
-    switch (outcome) {
-    case ConsoleLinkFrame::Outcome::Complete:
-        emit receiveData(socketKey, commandId, list);
-        break;
-    case ConsoleLinkFrame::Outcome::TooShort:
-        logMessage(Q_FUNC_INFO,
-                   QStringLiteral("[ERROR] receive is failed. error ") + exitResponse.toString());
-        responseData(connection, exitResponse, QVariantList());
-        break;
-    case ConsoleLinkFrame::Outcome::TimedOut:
+    if (outcome == int(ConsoleLinkFrame::Outcome::TimedOut))
         logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] receive is timeout."));
-        responseData(connection, exitResponse, QVariantList());
-        break;
-    case ConsoleLinkFrame::Outcome::Refused:
-        // Nothing of a frame that was refused can be trusted, not even where
-        // the next one would begin.
+    else
         logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] receive is refused."));
-        responseData(connection, exitResponse, QVariantList());
-        closeSocket(socketKey);
-        break;
-    case ConsoleLinkFrame::Outcome::Stopped:
-        break;
-    }
+    responseData(connection, exitResponse, QVariantList());
+    // Where the next frame would begin is lost with this one.
+    closeSocket(socketKey);
+}
+
+void LocalServer::closeIdle(QString socketKey)
+{
+    logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] %1 sent no complete request in %2 ms; closed")
+                                .arg(socketKey)
+                                .arg(limits.requestTimeoutMs));
+    closeSocket(socketKey);
+}
+
+void LocalServer::setLogonConnection(QString socketKey)
+{
+    logonKey = socketKey;
+    for (LocalConnectSocket *connection : qAsConst(connections))
+        connection->setLoggedOn(!socketKey.isEmpty() && connection->key() == socketKey);
 }
 
 bool LocalServer::responseData(LocalConnectSocket *connection, const QVariant &respMsg,
@@ -195,7 +175,7 @@ bool LocalServer::responseData(QString socketKey, QVariant respMsg, QVariantList
     LocalConnectSocket *connection = connections.value(socketKey);
     if (!responseData(connection, respMsg, respList))
         return false;
-    enableReading(connection);
+    connection->resumeReading();
     return true;
 }
 
@@ -215,7 +195,9 @@ void LocalServer::closeSocket(QString socketKey)
         return;
     disconnect(connection, nullptr, this, nullptr);
     connection->exit();
-    delete connection;
+    // This may run inside a signal of the connection or of its socket.
+    connection->deleteLater();
+    emit connectionClosed(socketKey);
     emit signalNotiryConnectedLocalSock(connections.size());
     if (connections.isEmpty())
         emit signalDisconnectedLocalSock();
@@ -226,9 +208,9 @@ void LocalServer::exit()
     UIServerLog::instance()->trace(Q_FUNC_INFO, threadIdText);
     QMutexLocker locker(&lock);
     stopping.store(true);
-    if (!m_localsvr)
+    if (!m_listener)
         return;
-    disconnect(m_localsvr, &QLocalServer::newConnection, this, &LocalServer::receiveNewConnection);
+    m_listener->close();
     const QMap<QString, LocalConnectSocket *> open = connections;
     connections.clear();
     for (LocalConnectSocket *connection : open) {
@@ -237,9 +219,8 @@ void LocalServer::exit()
         delete connection;
     }
     emit signalNotiryConnectedLocalSock(connections.size());
-    m_localsvr->close();
-    delete m_localsvr;
-    m_localsvr = nullptr;
+    delete m_listener;
+    m_listener = nullptr;
     started = false;
     emit stop();
 }

@@ -11,12 +11,16 @@
 
 #include <atomic>
 
+#include <sys/types.h>
+
 class LocalConnectSocket;
-class QLocalServer;
+class LocalListener;
 
 // The local console server: listens on MAC_TEMPORARY() + its name, open to
 // every local user, keeps the open connections by key, reads one request at
 // a time from each and writes each reply to the connection its key names.
+// Connections are capped in number, in all and per user; one that is not
+// logged on is closed when it sends no complete request in time.
 class LocalServer : public QObject
 {
     Q_OBJECT
@@ -27,6 +31,15 @@ public:
     void setServerName(const QString &name);
     // How long the rest of a frame is waited for.
     void setReadTiming(ConsoleLinkFrame::Timing timing) { readTiming = timing; }
+    struct Limits
+    {
+        int maxConnections = 64;
+        int maxConnectionsPerUser = 16;
+        // From the accept or the last reply to a complete request, while
+        // the connection is not logged on.
+        int requestTimeoutMs = 10000;
+    };
+    void setLimits(const Limits &value) { limits = value; }
     // Ends a wait for the rest of a frame; safe from any thread.
     void requestStop() { stopping.store(true); }
 
@@ -39,6 +52,8 @@ public slots:
     void exit();
     bool responseData(QString socketKey, QVariant respMsg, QVariantList respList);
     bool responseDataStop(QString socketKey, QVariant respMsg, QVariantList respList);
+    // The connection the logon belongs to; empty when none.
+    void setLogonConnection(QString socketKey);
 
 signals:
     void receiveData(QString socketKey, QVariant msg, QVariantList dataList);
@@ -46,20 +61,24 @@ signals:
     void stop();
     void signalNotiryConnectedLocalSock(int count);
     void signalDisconnectedLocalSock();
+    void connectionClosed(QString socketKey);
 
 private slots:
-    void receiveNewConnection();
-    void receiveSocket(QString socketKey);
+    void acceptConnection(int fd, uid_t uid);
+    void receiveRequest(QString socketKey, QVariant commandId, QVariantList list);
+    void refuseRequest(QString socketKey, int outcome);
+    void closeIdle(QString socketKey);
     void closeSocket(QString socketKey);
 
 private:
-    bool connectServer();
-    void enableReading(LocalConnectSocket *connection);
+    bool admits(uid_t uid) const;
     QString fullServerName() const;
 
     QMutex lock;
     QString serverName;
-    QLocalServer *m_localsvr = nullptr;
+    LocalListener *m_listener = nullptr;
+    Limits limits;
+    QString logonKey;
     QMap<QString, LocalConnectSocket *> connections;
     const QVariant exitResponse{QStringLiteral("-1")};
     bool started = false;

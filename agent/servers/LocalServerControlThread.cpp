@@ -3,6 +3,8 @@
 #include "LocalServer.h"
 #include "UIServerLog.h"
 
+#include <QCoreApplication>
+#include <QMutexLocker>
 #include <QReadLocker>
 #include <QWriteLocker>
 
@@ -29,6 +31,9 @@ void LocalServerControlThread::initServer(const QString &name)
     server = new LocalServer(this);
     server->setServerName(name);
     server->setReadTiming(readTiming);
+    server->setLimits(limits);
+    connect(server, &LocalServer::connectionClosed, this,
+            &LocalServerControlThread::connectionClosed);
     connect(this, &QThread::finished, server, &QObject::deleteLater);
     connect(server, &LocalServer::stop, this, &LocalServerControlThread::slotFinished);
     connect(server, &LocalServer::receiveData, this, &LocalServerControlThread::acceptRequest);
@@ -49,10 +54,35 @@ void LocalServerControlThread::run()
         QReadLocker locker(&lock);
         ready = initialised;
     }
-    if (ready && server->start())
+    const bool up = ready && server->start();
+    {
+        QMutexLocker started(&startLock);
+        startResult = up ? 1 : -1;
+    }
+    startDecided.wakeAll();
+    if (up)
         exec();
+    // Connections closed during the last events are released here, before
+    // the thread that owns them ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QWriteLocker locker(&lock);
     initialised = false;
+}
+
+bool LocalServerControlThread::waitForStart()
+{
+    QMutexLocker locker(&startLock);
+    while (startResult == 0 && !isFinished())
+        startDecided.wait(&startLock, 100);
+    const bool up = startResult == 1;
+    startResult = 0;
+    return up;
+}
+
+void LocalServerControlThread::setLogonConnection(QString sessionKey)
+{
+    if (server)
+        server->setLogonConnection(sessionKey);
 }
 
 void LocalServerControlThread::execAbort()

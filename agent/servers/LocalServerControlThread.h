@@ -1,18 +1,19 @@
 #pragma once
 
 #include "ConsoleLinkFrame.h"
+#include "LocalServer.h"
 
 #include <QHostAddress>
+#include <QMutex>
 #include <QReadWriteLock>
 #include <QString>
 #include <QThread>
 #include <QVariant>
 #include <QVariantList>
+#include <QWaitCondition>
 
 // The client address travels with every request in queued signals.
 Q_DECLARE_METATYPE(QHostAddress)
-
-class LocalServer;
 
 // The thread of one local console server. The object is moved into the
 // thread it runs, so the server, its endpoints and connections all live
@@ -28,18 +29,24 @@ public:
     void initServer(const QString &name);
     // How long the server waits for the rest of a frame; before initServer.
     void setReadTiming(ConsoleLinkFrame::Timing timing) { readTiming = timing; }
+    // The caps and the request time-out; before initServer.
+    void setLimits(const LocalServer::Limits &value) { limits = value; }
+    // After start: whether the server came up, waiting for it to tell.
+    bool waitForStart();
     // Ends a wait for the rest of a frame; from the controlling thread.
     void execAbort();
 
 public slots:
     bool sendResponse(QString sessionKey, QVariant commandID, QVariantList dataList);
     bool sendResponseStop(QString sessionKey, QVariant commandID, QVariantList dataList);
+    void setLogonConnection(QString sessionKey);
 
 signals:
     void signalAcceptRequest(QString, QVariant, QVariantList, QHostAddress);
     void serverFinished();
     void signalDisconnectedLocalSock();
     void signalNotiryConnectedLocalSock(int count);
+    void connectionClosed(QString sessionKey);
 
 protected:
     void run() override;
@@ -57,4 +64,8 @@ private:
     bool initialised = false;
     const QString threadIdText;
     ConsoleLinkFrame::Timing readTiming;
+    LocalServer::Limits limits;
+    QMutex startLock;
+    QWaitCondition startDecided;
+    int startResult = 0; // 1 up, -1 failed, 0 not yet
 };

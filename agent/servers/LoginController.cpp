@@ -210,13 +210,18 @@ int LoginController::execExecLoginAuth(const std::string &innerCommand)
     qInfo("LoginController : Login Request from user='%s'", loggable(userId).c_str());
 
     int slot = -1;
-    for (int i = 0; i < UserAccessSetting::SLOT_COUNT && slot < 0; ++i) {
+    // What is in memory may be the built-in defaults: an accounts file that
+    // exists but does not load lets nobody in.
+    const bool loadable = m_userAccess.isUserAccessSettingFileLoadable();
+    for (int i = 0; loadable && i < UserAccessSetting::SLOT_COUNT && slot < 0; ++i) {
         if (m_userAccess.readUserAccessSetting(i) &&
             valueOf(m_userAccess.getUserAccessSettingData(i), KEY_USER_ID) == userId)
             slot = i;
     }
     std::string reply = RESPONSE_LOGON_FAIL;
     LOGON_COMPONENT_ERROR result = LOGON_USER_ID_MISMATCH;
+    if (slot < 0)
+        m_userAccess.spendPasswordCheck(password);
     if (slot >= 0) {
         const UserAccessSetting::Record account = m_userAccess.getUserAccessSettingData(slot);
         result = currentState()->logon(userId, password, valueOf(account, KEY_USER_ID),

@@ -148,6 +148,7 @@ void SSLServerCommuThread::disconnectFromSocket()
 bool SSLServerCommuThread::execCmdProcess()
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    m_idleSince.start();
     for (;;) {
         const ERR_WAIT_ACCEPT result = waitAccepted();
         if (m_stop.load()) {
@@ -156,6 +157,13 @@ bool SSLServerCommuThread::execCmdProcess()
         }
         if (result == WAIT_ACCEPT_TIMEOUT)
             continue; // an idle console keeps its connection
+        if (result == WAIT_ACCEPT_IDLE) {
+            logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] no complete request in %1 ms from a "
+                                                   "connection that is not logged on; closed")
+                                        .arg(m_requestTimeoutMs));
+            endThread();
+            return false;
+        }
         if (result == WAIT_ACCEPT_NOT_ENCRYPTED)
             return false;
         return acceptRequest();
@@ -193,13 +201,18 @@ SSLServerCommuThread::ERR_WAIT_ACCEPT SSLServerCommuThread::waitAccepted()
             endThread();
             return WAIT_ACCEPT_NOT_ENCRYPTED;
         }
+        m_idleSince.start();
     }
     if (m_sslSocket->bytesAvailable() >= ConsoleLinkFrame::kHeaderSize)
         return WAIT_ACCEPT_READY;
 
     logMessage(Q_FUNC_INFO, QStringLiteral("waitForReadyRead...."));
     for (int step = 0; step < WAIT_READY_READ_STEPS; ++step) {
-        m_sslSocket->waitForReadyRead(WAIT_STEP_MS);
+        const qint64 idleLeft = m_requestTimeoutMs - m_idleSince.elapsed();
+        if (!m_loggedOn.load() && idleLeft <= 0)
+            return WAIT_ACCEPT_IDLE;
+        m_sslSocket->waitForReadyRead(
+            m_loggedOn.load() ? WAIT_STEP_MS : int(qMin<qint64>(WAIT_STEP_MS, idleLeft)));
         if (m_stop.load())
             return WAIT_ACCEPT_TIMEOUT;
         // A connection that has gone is ready too: the read that follows
@@ -230,9 +243,15 @@ bool SSLServerCommuThread::acceptRequest()
     }
     m_nextBlockSize = localSocketBlockLength(m_sslSocket->peek(ConsoleLinkFrame::kHeaderSize));
 
+    // Until the connection is logged on, the whole request must come within
+    // the request time-out of the handshake or the last reply, and be small.
+    const bool loggedOn = m_loggedOn.load();
     ConsoleLinkFrame::Timing timing;
     timing.stepMs = READ_STEP_MS;
-    timing.deadlineMs = m_requestTimeoutMs;
+    timing.deadlineMs = loggedOn ? m_requestTimeoutMs
+                                 : int(qMax<qint64>(1, m_requestTimeoutMs - m_idleSince.elapsed()));
+    timing.maxLength =
+        loggedOn ? ConsoleLinkFrame::kMaxLength : ConsoleLinkFrame::kMaxLengthBeforeLogon;
     QVariant commandID;
     QVariantList dataList;
     const ConsoleLinkFrame::Outcome outcome =

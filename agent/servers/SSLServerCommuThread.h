@@ -3,6 +3,7 @@
 #include "LocalServerControlThread.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMutex>
 #include <QSslCertificate>
@@ -28,7 +29,8 @@ public:
     {
         WAIT_ACCEPT_READY = 0,
         WAIT_ACCEPT_TIMEOUT = -1,
-        WAIT_ACCEPT_NOT_ENCRYPTED = -2
+        WAIT_ACCEPT_NOT_ENCRYPTED = -2,
+        WAIT_ACCEPT_IDLE = -3 // not logged on, and no request in time
     };
 
     static constexpr int START_DELAY_MS = 500;
@@ -49,6 +51,9 @@ public:
     // Set by the control thread and by the thread's own end; ends every wait
     // at its next step.
     std::atomic<bool> m_stop{false};
+    // Set by the control thread while the logon belongs to this connection:
+    // it may then stay idle and send large frames.
+    std::atomic<bool> m_loggedOn{false};
 
 public slots:
     void sendResponse(QString threadKey, QVariant commandID,
@@ -97,6 +102,8 @@ private:
     bool m_handleTaken = false;
     bool m_sending = false;
     qint64 m_nextBlockSize = 0;
+    // Since the handshake or the last reply.
+    QElapsedTimer m_idleSince;
     const QString m_threadID;
     int m_handshakeTimeoutMs;
     int m_requestTimeoutMs;

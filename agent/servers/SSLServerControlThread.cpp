@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -20,6 +21,8 @@ void logMessage(const char *signature, const QString &text)
 {
     UIServerLog::instance()->message(signature, text);
 }
+
+constexpr int ACCEPT_RETRY_MS = 100;
 
 QString boolText(bool value)
 {
@@ -78,10 +81,15 @@ bool SSLServerControlThread::initSSL()
     qInfo().noquote() << "SSLKey  isNull=" + boolText(m_key.isNull());
     m_initDone = !m_certificate.isNull() && !m_key.isNull();
     logMessage(Q_FUNC_INFO, QStringLiteral("initSSL m_initDone=") + boolText(m_initDone));
+    // At every start, at a level the default log mask keeps, so that the
+    // administrator can always compare it with what a console shows.
     if (m_initDone)
-        qInfo().noquote() << "TLS console server certificate" << m_settings.certificatePath
-                          << "SHA-256 fingerprint"
-                          << ServerIdentity::sha256Fingerprint(m_certificate);
+        qWarning().noquote() << "TLS console server certificate" << m_settings.certificatePath
+                             << "SHA-256 fingerprint"
+                             << ServerIdentity::sha256Fingerprint(m_certificate);
+    else
+        qWarning().noquote() << "TLS console server: no usable certificate and key in"
+                             << m_settings.certificatePath << m_settings.privateKeyPath;
     return m_initDone;
 }
 
@@ -123,6 +131,14 @@ bool SSLServerControlThread::startServer()
     logMessage(Q_FUNC_INFO, QStringLiteral("- port %1").arg(m_port));
     connect(m_sslServer, &SSLServer::signalAcceptNewConnection, this,
             &SSLServerControlThread::acceptNewConnection, Qt::DirectConnection);
+    // A failed accept (out of descriptors, say) pauses the listener; it
+    // takes peers again a little later instead of never.
+    SSLServer *server = m_sslServer;
+    connect(server, &QTcpServer::acceptError, server, [server](QAbstractSocket::SocketError) {
+        logMessage(Q_FUNC_INFO,
+                   QStringLiteral("[ERROR] accept failed: %1").arg(server->errorString()));
+        QTimer::singleShot(ACCEPT_RETRY_MS, server, [server] { server->resumeAccepting(); });
+    });
     return true;
 }
 
@@ -179,6 +195,7 @@ void SSLServerControlThread::customEvent(QEvent *event)
 
     auto *thread = new SSLServerCommuThread(handle, m_certificate, m_key);
     thread->setTimeouts(m_settings.handshakeTimeoutMs, m_settings.requestTimeoutMs);
+    thread->m_loggedOn.store(false);
     // A handle is reused only after its connection has closed; an entry of
     // that connection still waiting to be removed goes first.
     if (m_commuThreads.contains(thread->threadKey()))
@@ -291,6 +308,7 @@ bool SSLServerControlThread::sendResponseProc(const QString &sessionKey, const Q
             m_sessionKeys.remove(sessionKey);
             size = m_commuThreads.size();
         }
+        emit connectionClosed(threadKey);
         emit signalNotifyConnectedSSLSock(size);
         logMessage(Q_FUNC_INFO,
                    thread ? QStringLiteral("SSLServerCommuThread is not running.")
@@ -322,6 +340,15 @@ bool SSLServerControlThread::sendResponseProc(const QString &sessionKey, const Q
     return true;
 }
 
+void SSLServerControlThread::setLogonConnection(QString connectionKey)
+{
+    QMutexLocker locker(&m_mapMutex);
+    for (auto it = m_commuThreads.cbegin(); it != m_commuThreads.cend(); ++it) {
+        if (it.value())
+            it.value()->m_loggedOn.store(!connectionKey.isEmpty() && it.key() == connectionKey);
+    }
+}
+
 void SSLServerControlThread::detailThreadFinished(QString threadKey)
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
@@ -346,6 +373,7 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
             thread->wait();
             delete thread;
         }
+        emit connectionClosed(threadKey);
         emit signalNotifyConnectedSSLSock(size);
     }
     QMutexLocker locker(&m_mapMutex);

@@ -57,6 +57,8 @@ public:
 public slots:
     bool sendResponse(QString sessionKey, QVariant commandID, QVariantList dataList);
     bool sendResponseDisconnect(QString sessionKey, QVariant commandID, QVariantList dataList);
+    // The connection the logon belongs to; empty when none.
+    void setLogonConnection(QString connectionKey);
 
 signals:
     // connectionKey names the TLS connection that carried the request.
@@ -64,6 +66,7 @@ signals:
                              QHostAddress clientAddress, QString connectionKey);
     void signalDisconnectedSSLSock();
     void signalNotifyConnectedSSLSock(int count);
+    void connectionClosed(QString connectionKey);
 
 protected:
     void run() override;

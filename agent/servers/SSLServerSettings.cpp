@@ -4,6 +4,8 @@
 #include "SettingFileAccess.h"
 
 #include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <cstdlib>
 #include <map>
@@ -15,6 +17,8 @@ const char *const KEY_PRIVATE_KEY_FILE = "SSL_PRIVATE_KEY_FILE";
 const char *const KEY_MAX_CONNECTIONS = "MAX_CONNECTIONS";
 const char *const KEY_HANDSHAKE_TIMEOUT = "HANDSHAKE_TIMEOUT";
 const char *const KEY_REQUEST_TIMEOUT = "REQUEST_TIMEOUT";
+const char *const KEY_MAX_LOCAL_CONNECTIONS = "MAX_LOCAL_CONNECTIONS";
+const char *const KEY_MAX_LOCAL_CONNECTIONS_PER_USER = "MAX_LOCAL_CONNECTIONS_PER_USER";
 
 int positiveNumber(const std::map<std::string, std::string> &values, const char *key,
                    int defaultValue)
@@ -53,12 +57,19 @@ SSLServerSettings SSLServerSettings::defaults()
 
 SSLServerSettings SSLServerSettings::load()
 {
+    // Each console server's thread reads it at its start; a missing file
+    // is created once, not by two threads at the same moment.
+    static QMutex loading;
+    QMutexLocker locker(&loading);
     std::map<std::string, std::string> values = {
         {KEY_CERTIFICATE_FILE, DEFAULT_CERTIFICATE_FILE},
         {KEY_PRIVATE_KEY_FILE, DEFAULT_PRIVATE_KEY_FILE},
         {KEY_MAX_CONNECTIONS, std::to_string(DEFAULT_MAX_CONNECTIONS)},
         {KEY_HANDSHAKE_TIMEOUT, std::to_string(DEFAULT_HANDSHAKE_TIMEOUT_MS)},
         {KEY_REQUEST_TIMEOUT, std::to_string(DEFAULT_REQUEST_TIMEOUT_MS)},
+        {KEY_MAX_LOCAL_CONNECTIONS, std::to_string(DEFAULT_MAX_LOCAL_CONNECTIONS)},
+        {KEY_MAX_LOCAL_CONNECTIONS_PER_USER,
+         std::to_string(DEFAULT_MAX_LOCAL_CONNECTIONS_PER_USER)},
     };
     SettingFileAccess access;
     if (!access.readFileDataOrDefault(SETTING_FILENAME, SECTION_NAME, &values))
@@ -75,5 +86,9 @@ SSLServerSettings SSLServerSettings::load()
         positiveNumber(values, KEY_HANDSHAKE_TIMEOUT, DEFAULT_HANDSHAKE_TIMEOUT_MS);
     settings.requestTimeoutMs =
         positiveNumber(values, KEY_REQUEST_TIMEOUT, DEFAULT_REQUEST_TIMEOUT_MS);
+    settings.maxLocalConnections =
+        positiveNumber(values, KEY_MAX_LOCAL_CONNECTIONS, DEFAULT_MAX_LOCAL_CONNECTIONS);
+    settings.maxLocalConnectionsPerUser = positiveNumber(values, KEY_MAX_LOCAL_CONNECTIONS_PER_USER,
+                                                         DEFAULT_MAX_LOCAL_CONNECTIONS_PER_USER);
     return settings;
 }

@@ -20,14 +20,21 @@ struct SSLServerSettings
     static constexpr int DEFAULT_MAX_CONNECTIONS = 16;
     static constexpr int DEFAULT_HANDSHAKE_TIMEOUT_MS = 30000;
     static constexpr int DEFAULT_REQUEST_TIMEOUT_MS = 10000;
+    static constexpr int DEFAULT_MAX_LOCAL_CONNECTIONS = 64;
+    static constexpr int DEFAULT_MAX_LOCAL_CONNECTIONS_PER_USER = 16;
 
     QString certificatePath;
     QString privateKeyPath;
     int maxConnections = DEFAULT_MAX_CONNECTIONS;
     // From the accept to the end of the TLS handshake.
     int handshakeTimeoutMs = DEFAULT_HANDSHAKE_TIMEOUT_MS;
-    // From the length field of a request to its last byte.
+    // From the length field of a request to its last byte; for a
+    // connection that is not logged on, from its handshake or accept or its
+    // last reply to the end of its next request.
     int requestTimeoutMs = DEFAULT_REQUEST_TIMEOUT_MS;
+    // The caps of each local console server (console and agent search).
+    int maxLocalConnections = DEFAULT_MAX_LOCAL_CONNECTIONS;
+    int maxLocalConnectionsPerUser = DEFAULT_MAX_LOCAL_CONNECTIONS_PER_USER;
 
     // The defaults, with the identity files in the product's data directory.
     static SSLServerSettings defaults();

@@ -113,6 +113,12 @@ bool ServerControl::openLocalServer()
         if (m_localName.isEmpty())
             return false;
         m_localThread = new LocalServerControlThread;
+        const SSLServerSettings settings = SSLServerSettings::load();
+        LocalServer::Limits limits;
+        limits.maxConnections = settings.maxLocalConnections;
+        limits.maxConnectionsPerUser = settings.maxLocalConnectionsPerUser;
+        limits.requestTimeoutMs = settings.requestTimeoutMs;
+        m_localThread->setLimits(limits);
         m_localThread->initServer(LOCAL_SERVER_NAME + m_localName);
         m_localThread->moveToThread(m_localThread);
         connect(m_localThread, &LocalServerControlThread::serverFinished, this,
@@ -125,9 +131,20 @@ bool ServerControl::openLocalServer()
                 &LocalServerControlThread::sendResponseStop);
         connect(m_localThread, &LocalServerControlThread::signalNotiryConnectedLocalSock, this,
                 &ServerControl::notifyConnectedLocalSock);
+        connect(m_localThread, &LocalServerControlThread::connectionClosed, this,
+                &ServerControl::connectionClosed);
+        connect(this, &ServerControl::signalSetLogonConnection, m_localThread,
+                &LocalServerControlThread::setLogonConnection);
     }
     m_localThread->start(QThread::NormalPriority);
-    return true;
+    // The start is told here, once its thread has decided, so a server
+    // that cannot listen is reported and released by its owner alone.
+    if (m_localThread->waitForStart())
+        return true;
+    logMessage(Q_FUNC_INFO,
+               QStringLiteral("[ERROR] local server %1 did not start").arg(m_localName));
+    releaseLocalServer();
+    return false;
 }
 
 bool ServerControl::openSSLServer()
@@ -160,6 +177,10 @@ bool ServerControl::openSSLServer()
                 &SSLServerControlThread::sendResponseDisconnect);
         connect(m_sslThread, &SSLServerControlThread::signalNotifyConnectedSSLSock, this,
                 &ServerControl::notifyConnectedSSLSock);
+        connect(m_sslThread, &SSLServerControlThread::connectionClosed, this,
+                &ServerControl::connectionClosed);
+        connect(this, &ServerControl::signalSetLogonConnection, m_sslThread,
+                &SSLServerControlThread::setLogonConnection);
         m_sslThread->moveToThread(m_sslThread);
     }
     m_sslThread->start(QThread::InheritPriority);
@@ -244,6 +265,11 @@ void ServerControl::sendResponseDisconnect(QString sessionKey, int commandID, QV
         emit signalResponceLocalServerStop(sessionKey, id, dataList);
     if (m_sslThread)
         emit signalResponceSSLServerStop(sessionKey, id, dataList);
+}
+
+void ServerControl::setLogonConnection(QString connectionKey)
+{
+    emit signalSetLogonConnection(connectionKey);
 }
 
 void ServerControl::slotLocalSvrReceiveData(QString sessionKey, QVariant cmd, QVariantList dataList,

@@ -39,6 +39,9 @@ public:
 
     void sendResponse(QString sessionKey, int commandID, QVariantList dataList);
     void sendResponseDisconnect(QString sessionKey, int commandID, QVariantList dataList);
+    // The connection the logon belongs to (a local session key or a TLS
+    // connection key); empty when none.
+    void setLogonConnection(QString connectionKey);
 
 signals:
     // connectionKey names the connection that carried the request: the
@@ -53,6 +56,8 @@ signals:
     void signalResponceSSLServerStop(QString sessionKey, QVariant commandID, QVariantList dataList);
     void signalNotiryConnectedLocalSock(int count);
     void signalNotiryConnectedSSLSock(int count);
+    void signalSetLogonConnection(QString connectionKey);
+    void connectionClosed(QString connectionKey);
 
 private slots:
     void slotLocalSvrReceiveData(QString sessionKey, QVariant cmd, QVariantList dataList,

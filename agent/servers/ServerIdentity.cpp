@@ -78,11 +78,18 @@ X509Ptr makeCertificate(EVP_PKEY *key, const QByteArray &host)
     return certificate;
 }
 
-// Creates path with exactly mode (the process's umask cannot widen or narrow
-// it) and writes data; a file that exists already is not touched.
+QString temporaryName(const QString &path)
+{
+    return path + QStringLiteral(".new");
+}
+
+// Creates path afresh with exactly mode (the process's umask cannot widen or
+// narrow it) and writes and syncs data; a leftover of an earlier attempt is
+// replaced.
 bool writeNewFile(const QString &path, const QByteArray &data, mode_t mode, QString *error)
 {
     const QByteArray native = QFile::encodeName(path);
+    ::unlink(native.constData());
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         *error = QStringLiteral("cannot create %1: %2")
@@ -137,13 +144,24 @@ bool generate(const QString &certificatePath, const QString &keyPath, QString *e
 
     for (const QString &path : {certificatePath, keyPath})
         QDir().mkpath(QFileInfo(path).absolutePath());
-    bool ok = writeNewFile(keyPath, keyPem, 0600, error);
+    // Both go to temporary names first and are renamed, the certificate
+    // last: a stop at any point leaves either no certificate or a whole pair,
+    // and a start that finds no certificate makes a new pair.
+    const QByteArray keyTemp = QFile::encodeName(temporaryName(keyPath));
+    const QByteArray certificateTemp = QFile::encodeName(temporaryName(certificatePath));
+    bool ok = writeNewFile(temporaryName(keyPath), keyPem, 0600, error);
     OPENSSL_cleanse(keyPem.data(), size_t(keyPem.size()));
-    if (ok && !writeNewFile(certificatePath, certificatePem, 0644, error)) {
-        ::unlink(QFile::encodeName(keyPath).constData());
-        ok = false;
-    }
-    return ok;
+    ok = ok && writeNewFile(temporaryName(certificatePath), certificatePem, 0644, error);
+    if (ok && (::unlink(QFile::encodeName(certificatePath).constData()) == 0 || errno == ENOENT) &&
+        ::rename(keyTemp.constData(), QFile::encodeName(keyPath).constData()) == 0 &&
+        ::rename(certificateTemp.constData(), QFile::encodeName(certificatePath).constData()) == 0)
+        return true;
+    if (ok)
+        *error = QStringLiteral("cannot rename the new pair into place: %1")
+                     .arg(QString::fromLocal8Bit(strerror(errno)));
+    ::unlink(keyTemp.constData());
+    ::unlink(certificateTemp.constData());
+    return false;
 }
 
 } // namespace
@@ -153,15 +171,18 @@ bool ServerIdentity::ensureSelfSigned(const QString &certificatePath, const QStr
 {
     QString ignored;
     QString &why = error ? *error : ignored;
-    const bool haveCertificate = QFileInfo::exists(certificatePath);
-    const bool haveKey = QFileInfo::exists(keyPath);
+    const QFileInfo certificate(certificatePath);
+    const QFileInfo key(keyPath);
+    const bool haveCertificate = certificate.exists() && certificate.size() > 0;
+    const bool haveKey = key.exists() && key.size() > 0;
     if (haveCertificate && haveKey)
         return true;
-    if (haveCertificate || haveKey) {
-        why = QStringLiteral("only one of %1 and %2 exists; not replacing it")
-                  .arg(certificatePath, keyPath);
-        qWarning().noquote() << "TLS console server:" << why;
-        return false;
+    if (haveCertificate || haveKey || certificate.exists() || key.exists()) {
+        // Half a pair serves no TLS: it was cut off while being made, or one
+        // file was lost or emptied.
+        qWarning().noquote() << "TLS console server:"
+                             << (haveCertificate ? keyPath : certificatePath)
+                             << "is missing or empty; making a new certificate and key";
     }
     if (!generate(certificatePath, keyPath, &why)) {
         qWarning().noquote() << "TLS console server: no self-signed identity:" << why;

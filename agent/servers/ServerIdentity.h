@@ -12,11 +12,12 @@ public:
     static constexpr int RSA_BITS = 2048;
     static constexpr int VALIDITY_DAYS = 3650;
 
-    // When neither file exists, makes a self-signed certificate for this
-    // host and its RSA key (PKCS #1 PEM, no pass phrase; key file 0600) and
-    // logs the certificate's fingerprint. True when both files exist
-    // afterwards. A lone file is left alone (false): it may be an
-    // administrator's half-finished change.
+    // Unless both files exist and are not empty, makes a self-signed
+    // certificate for this host and its RSA key (PKCS #1 PEM, no pass
+    // phrase; key file 0600) and logs that and the certificate's
+    // fingerprint. The pair is written under temporary names and renamed
+    // into place, the certificate last, so no stop leaves half a pair that
+    // looks whole. True when both files exist afterwards.
     static bool ensureSelfSigned(const QString &certificatePath, const QString &keyPath,
                                  QString *error = nullptr);
 

@@ -62,6 +62,8 @@ bool ServerThread::openServer()
             &ServerThread::acceptRequest);
     connect(m_server, &ExternalCommunicationServer::signalDisconnectedSock, this,
             &ServerThread::disconnectedSock);
+    connect(m_server, &ExternalCommunicationServer::connectionClosed, this,
+            &ServerThread::connectionClosed);
     return m_server->start();
 }
 
@@ -96,6 +98,12 @@ void ServerThread::acceptRequest(QString sessionKey, int commandID, QVariantList
                                  QHostAddress clientAddress, QString connectionKey)
 {
     emit signalAcceptRequest(sessionKey, commandID, dataList, clientAddress, connectionKey);
+}
+
+void ServerThread::setLogonConnection(QString connectionKey)
+{
+    if (m_server)
+        m_server->setLogonConnection(connectionKey);
 }
 
 void ServerThread::disconnectedSock()

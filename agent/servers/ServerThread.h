@@ -30,6 +30,7 @@ signals:
     void signalAcceptRequest(QString sessionKey, int commandID, QVariantList dataList,
                              QHostAddress clientAddress, QString connectionKey);
     void signalDisconnectedSock();
+    void connectionClosed(QString connectionKey);
 
 public slots:
     void sendResponseData(QString sessionKey, int cmdID, QVariantList dataList);
@@ -39,6 +40,7 @@ public slots:
     void acceptRequest(QString sessionKey, int commandID, QVariantList dataList,
                        QHostAddress clientAddress, QString connectionKey);
     void disconnectedSock();
+    void setLogonConnection(QString connectionKey);
 
 protected:
     void run() override;

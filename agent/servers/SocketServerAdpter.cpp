@@ -2,6 +2,9 @@
 
 #include "UIServerLog.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 
 void trace(const char *signature)
@@ -27,6 +30,11 @@ SocketServerAdpter::SocketServerAdpter(ISocketServerOperation *operation, QObjec
             &SocketServerAdpter::onDataFromUIClient);
     connect(m_pSocketSvrOp, &ISocketServerOperation::signalDisconnectedSock, this,
             &SocketServerAdpter::disconnectedSock);
+    connect(m_pSocketSvrOp, &ISocketServerOperation::connectionClosed, this,
+            [this](const QString &connectionKey) {
+                if (m_connectionClosedFunc)
+                    m_connectionClosedFunc(connectionKey);
+            });
 }
 
 SocketServerAdpter::~SocketServerAdpter()
@@ -83,6 +91,30 @@ void SocketServerAdpter::dataToUIClient(const QString &sessionKey, int commandID
     else
         m_pSocketSvrOp->sendResponse(sessionKey, commandID, dataList);
     logMessage(Q_FUNC_INFO, QStringLiteral("currentThreadID ") + UIServerLog::threadIdText());
+}
+
+void SocketServerAdpter::setLogonConnection(const QString &connectionKey)
+{
+    if (m_pSocketSvrOp)
+        m_pSocketSvrOp->setLogonConnection(connectionKey);
+}
+
+void SocketServerAdpter::dataToUIClientLater(const QString &sessionKey, QVariantList dataList,
+                                             bool disconnect, int delayMs)
+{
+    if (!m_pSocketSvrOp)
+        return;
+    const int commandId = m_commandID;
+    QPointer<ISocketServerOperation> operation(m_pSocketSvrOp);
+    QTimer::singleShot(qMax(0, delayMs), this,
+                       [operation, sessionKey, dataList, disconnect, commandId] {
+                           if (!operation)
+                               return;
+                           if (disconnect)
+                               operation->sendResponseDisconnect(sessionKey, commandId, dataList);
+                           else
+                               operation->sendResponse(sessionKey, commandId, dataList);
+                       });
 }
 
 void SocketServerAdpter::onDataFromUIClient(QString sessionKey, int commandID,

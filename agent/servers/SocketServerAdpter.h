@@ -22,6 +22,7 @@ public:
     using RequestCallback =
         std::function<void(const QString &sessionKey, const QVariantList &dataList)>;
     using DisconnectedCallback = std::function<void()>;
+    using ConnectionClosedCallback = std::function<void(const QString &connectionKey)>;
 
     SocketServerAdpter(ISocketServerOperation *operation, QObject *parent = nullptr);
     ~SocketServerAdpter() override;
@@ -32,6 +33,18 @@ public:
     {
         m_disconnectedfunc = std::move(callback);
     }
+
+    void setCallbackConnectionClosed(ConnectionClosedCallback callback)
+    {
+        m_connectionClosedFunc = std::move(callback);
+    }
+    // The connection that holds the logon (empty: none); it alone may idle
+    // and send large frames.
+    void setLogonConnection(const QString &connectionKey);
+    // Like dataToUIClient, after delayMs, with the command id of the request
+    // being handled now.
+    void dataToUIClientLater(const QString &sessionKey, QVariantList dataList, bool disconnect,
+                             int delayMs);
 
     void startSocketServer(std::string address, int port, QString localName);
     void setRemoteAccess(bool accept);
@@ -61,4 +74,5 @@ private:
     QString m_connectionKey;
     RequestCallback m_func;
     DisconnectedCallback m_disconnectedfunc;
+    ConnectionClosedCallback m_connectionClosedFunc;
 };

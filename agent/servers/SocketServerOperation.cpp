@@ -48,6 +48,10 @@ void SocketServerOperation::initSocketServer()
             &ServerThread::sendResponseDataDisconnect);
     connect(m_svrThread, &ServerThread::signalDisconnectedSock, this,
             &SocketServerOperation::disconnectedSock);
+    connect(m_svrThread, &ServerThread::connectionClosed, this,
+            &ISocketServerOperation::connectionClosed);
+    connect(this, &ISocketServerOperation::signalSetLogonConnection, m_svrThread,
+            &ServerThread::setLogonConnection);
 }
 
 void SocketServerOperation::startSocketServer(QString address, int port, QString localName)

@@ -17,6 +17,7 @@
 #include "UIServerLog.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -25,6 +26,9 @@ namespace {
 
 const std::string LOGIN_COMMAND = "LOGIN_AGENT";
 const std::string LOGIN_SUCCESS_PREFIX = "RES_LOGIN_AGENT{0}{";
+// A failed login is answered this long after its request, whatever the user
+// id, so that neither guessing fast nor timing the answer pays.
+constexpr int FAILED_LOGIN_DELAY_MS = 1000;
 const char *const CONSOLE_SERVER_NAME = "UISERVER_SOCKETSERVER";
 const char *const AGENT_SEARCH_SERVER_NAME = "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH";
 
@@ -126,6 +130,11 @@ void UIServer::init()
             onDataFromUIClient(key, list);
         });
         m_pServerAdpter->setCallbackDisconnected([this] { disconnectedSock(); });
+        // The logon ends with its own connection, whatever others are open.
+        m_pServerAdpter->setCallbackConnectionClosed([this](const QString &connectionKey) {
+            if (!m_logonConnection.isEmpty() && connectionKey == m_logonConnection)
+                disconnectedSock();
+        });
         m_pServerAdpter->setRemoteAccess(block == 0);
         m_hostIPv4 = getHostIPv4();
         m_pServerAdpter->startSocketServer(m_hostIPv4, m_agentPort,
@@ -186,15 +195,18 @@ int UIServer::callComp(std::string destination, std::string command, Communicati
 
 void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList &dataList)
 {
+    QElapsedTimer received;
+    received.start();
     const QString connection = m_pServerAdpter ? m_pServerAdpter->connectionKey() : sessionKey;
     const bool foreign = !m_logonConnection.isEmpty() && m_logonConnection != connection;
 
     QVariantList replies;
     bool loginSucceeded = false;
+    bool loginFailed = false;
     if (foreign) {
         // The logon is another console's: nothing of this request may run
         // under it, and only its login is answered by the login controller.
-        replies = answerForeignConnection(dataList, &loginSucceeded);
+        replies = answerForeignConnection(dataList, &loginSucceeded, &loginFailed);
     } else {
         CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
         for (auto &entry : entries) {
@@ -207,8 +219,8 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
             }
             entry.second.replyText = reply.getMessage();
             debugLog(": respString " + redactCredentials(entry.second.replyText));
-            if (isLoginText(text) && entry.second.replyText.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
-                loginSucceeded = true;
+            if (isLoginText(text))
+                noteLoginResult(entry.second.replyText, &loginSucceeded, &loginFailed);
         }
         replies = m_converter.convertToExternalCommunicationDataList(entries, dataList);
     }
@@ -216,7 +228,17 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     const bool stayConnected = m_converter.isLoginStatus(replies);
     if (!m_pServerAdpter)
         return;
-    if (!stayConnected) {
+    // Only a login the controller itself accepted binds the logon; the
+    // servers learn of it before the reply, so the next request of that
+    // connection is already read as logged on.
+    if (loginSucceeded && stayConnected && m_logonConnection != connection) {
+        m_logonConnection = connection;
+        m_pServerAdpter->setLogonConnection(connection);
+    }
+    if (loginFailed && !loginSucceeded) {
+        m_pServerAdpter->dataToUIClientLater(sessionKey, replies, !stayConnected,
+                                             FAILED_LOGIN_DELAY_MS - int(received.elapsed()));
+    } else if (!stayConnected) {
         m_pServerAdpter->dataToUIClient(sessionKey, replies, true);
     } else if (m_restartRequired) {
         m_restartRequired = false;
@@ -228,12 +250,18 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     } else {
         m_pServerAdpter->dataToUIClient(sessionKey, replies, false);
     }
-    // Only a login the controller itself accepted binds the logon.
-    if (loginSucceeded && stayConnected)
-        m_logonConnection = connection;
 }
 
-QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded)
+void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *failed)
+{
+    if (reply.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
+        *succeeded = true;
+    else if (reply != RESPONSE_ALREADY_LOGON)
+        *failed = true;
+}
+
+QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
+                                               bool *loginFailed)
 {
     CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
     for (auto &entry : entries) {
@@ -248,8 +276,7 @@ QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, boo
             qInfo("failed to call");
         entry.second.replyText = reply.getMessage();
         debugLog(": respString " + redactCredentials(entry.second.replyText));
-        if (entry.second.replyText.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
-            *loginSucceeded = true;
+        noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed);
     }
     return m_converter.convertToExternalCommunicationDataList(entries, dataList);
 }
@@ -319,6 +346,8 @@ int UIServer::execNotifySearchAgent(const std::string &caller, const std::string
 
 void UIServer::disconnectedSock()
 {
+    if (!m_logonConnection.isEmpty() && m_pServerAdpter)
+        m_pServerAdpter->setLogonConnection(QString());
     m_logonConnection.clear();
     std::string logout;
     writeConsoleTransfer(ADDR_KEY_LOGIN_CTRL, "LOGOUT_AGENT", &logout);

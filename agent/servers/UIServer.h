@@ -63,7 +63,9 @@ private:
     void initSettings();
     // Answers every command of the request "STATE_IS_LOGOUT" but its login,
     // which alone reaches the login controller.
-    QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded);
+    QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
+                                         bool *loginFailed);
+    static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed);
     int callComp(std::string destination, std::string command, CommunicationData *reply);
     int sendEventLog(int eventId, std::string text);
     std::string getHostIPv4();

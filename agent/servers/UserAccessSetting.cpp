@@ -163,6 +163,27 @@ bool UserAccessSetting::isUserAccessSettingFileExists()
     return m_access.isFileExists(USER_ACCESS_SETTING_FILE_NAME) == 0;
 }
 
+bool UserAccessSetting::isUserAccessSettingFileLoadable()
+{
+    if (!isUserAccessSettingFileExists())
+        return true;
+    const std::string path = m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME);
+    IniFile::fileinfo file;
+    if (IniFile::open(path.c_str(), &file, ACCOUNT_FILE_MODE) == IniFile::RESULT_OK)
+        return true; // the record is freed unsaved with file
+    qCritical("UserAccessSetting: %s cannot be read or parsed; every logon is refused until it "
+              "is mended",
+              path.c_str());
+    return false;
+}
+
+void UserAccessSetting::spendPasswordCheck(const std::string &digest) const
+{
+    static const std::string standIn =
+        makeStoredPassword(digestOf(std::string()), m_passwordIterations);
+    (void)storedPasswordMatches(standIn, digest);
+}
+
 bool UserAccessSetting::readUserAccessSetting(int slot)
 {
     const std::string group = groupName(slot);

@@ -66,6 +66,12 @@ public:
     // others free. Writes nothing.
     void createDefaultUserAccessSetting();
     bool isUserAccessSettingFileExists();
+    // False, with a logged error, when the file exists but cannot be read
+    // or parsed: no account can then be trusted, the built-in one least.
+    bool isUserAccessSettingFileLoadable();
+    // Costs what checking a stored password costs, for a user id that has
+    // no account, so that the answer's time does not tell which ids exist.
+    void spendPasswordCheck(const std::string &digest) const;
 
     // Refreshes the slot's record from the file: keys the file's group lacks
     // are dropped from the record (and are then not written back). True when

@@ -5,8 +5,12 @@
 const ShutdownParamRange *findShutdownParamRange(const std::string &key)
 {
     // The console's own controls: outlet drop-down, auto-stop Yes/No, the
-    // four sequence spin boxes and the outlet stop-time spin boxes.
+    // four sequence spin boxes and the outlet stop-time spin boxes. The
+    // three close modes have no control: the console always sends 0.
     static const ShutdownParamRange ranges[] = {
+        {&KEY_OS_SHUTDOWN_MODE, 0, 0},
+        {&KEY_VIRTUAL_SERVER_SHUTDOWN_MODE, 0, 0},
+        {&KEY_GUEST_OS_SHUTDOWN_MODE, 0, 0},
         {&KEY_SELECT_UPS_OUTPUT_CONCENT, 0, 2},
         {&KEY_UPS_AUTO_STOP, 0, 1},
         {&KEY_WAIT_TIME, 0, 36000},

@@ -12,8 +12,8 @@ struct ShutdownParamRange
     int maximum;
 };
 
-// The range of the key, or null when the key has none (modes, the index,
-// the completion wait, versions).
+// The range of the key, or null when the key has none (the index, the
+// completion wait, versions).
 const ShutdownParamRange *findShutdownParamRange(const std::string &key);
 
 // A stored option flag must be 0 or 1: the console sends check states.

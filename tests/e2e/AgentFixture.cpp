@@ -1,5 +1,7 @@
 #include "AgentFixture.h"
 
+#include <QDirIterator>
+
 #include "CommonDirUtils.h"
 
 #include <QDir>
@@ -88,6 +90,12 @@ bool AgentFixture::writeSettings(const QString &fileName, const QString &section
         text += value.first.toUtf8() + "=" + value.second.toUtf8() + "\n";
     return writeFile(iniDir() + "/" + fileName, text,
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+QString AgentFixture::findFile(const QString &name) const
+{
+    QDirIterator found(root(), {name}, QDir::Files, QDirIterator::Subdirectories);
+    return found.hasNext() ? found.next() : QString();
 }
 
 quint16 AgentFixture::freeTcpPort()

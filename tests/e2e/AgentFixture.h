@@ -35,6 +35,8 @@ public:
 
     bool isValid() const { return dir.isValid(); }
     QString root() const { return dir.path(); }
+    // The first file of that name anywhere under the root; "" when none.
+    QString findFile(const QString &name) const;
     // An absolute system path as the agent sees it under the root.
     QString rooted(const QString &absolute) const { return root() + absolute; }
     QString iniDir() const;

@@ -68,14 +68,7 @@ void TestConsoleServer::initTestCase()
     QVERIFY(m_agent.startWithSimulator("on-line.scn"));
 
     QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            QDirIterator found(m_agent.root(), {"ConsoleServerCertificate.pem"}, QDir::Files,
-                               QDirIterator::Subdirectories);
-            if (found.hasNext())
-                m_certificate = found.next();
-            return !m_certificate.isEmpty();
-        }(),
-        10000);
+        !(m_certificate = m_agent.findFile("ConsoleServerCertificate.pem")).isEmpty(), 10000);
 }
 
 void TestConsoleServer::cleanupTestCase()
@@ -89,21 +82,7 @@ std::unique_ptr<QIODevice> TestConsoleServer::connectConsoleLink(bool overTls)
     timer.start();
     while (timer.elapsed() < 15000) {
         if (overTls) {
-            // The agent's own certificate is pinned; it names the agent's
-            // host, which the check is made against.
-            const QList<QSslCertificate> pinned = QSslCertificate::fromPath(m_certificate);
-            if (pinned.isEmpty())
-                return nullptr;
-            auto socket = std::make_unique<QSslSocket>();
-            QSslConfiguration configuration = socket->sslConfiguration();
-            configuration.setProtocol(QSsl::TlsV1_2OrLater);
-            configuration.setCaCertificates(pinned);
-            configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-            socket->setSslConfiguration(configuration);
-            socket->setPeerVerifyName(
-                pinned.first().subjectInfo(QSslCertificate::CommonName).value(0));
-            socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
-            if (socket->waitForEncrypted(3000))
+            if (auto socket = connectAgent(m_port, m_certificate, 3000))
                 return socket;
         } else {
             auto socket = std::make_unique<QLocalSocket>();

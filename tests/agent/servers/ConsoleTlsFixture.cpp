@@ -53,6 +53,25 @@ std::unique_ptr<QSslSocket> connectConsole(quint16 port, const QString &certific
     return socket;
 }
 
+std::unique_ptr<QSslSocket> connectAgent(quint16 port, const QString &certificatePath,
+                                         int timeoutMs)
+{
+    const QList<QSslCertificate> pinned = QSslCertificate::fromPath(certificatePath);
+    if (pinned.isEmpty())
+        return nullptr;
+    auto socket = std::make_unique<QSslSocket>();
+    QSslConfiguration configuration = socket->sslConfiguration();
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    configuration.setCaCertificates(pinned);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    socket->setSslConfiguration(configuration);
+    socket->setPeerVerifyName(pinned.first().subjectInfo(QSslCertificate::CommonName).value(0));
+    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    if (!socket->waitForEncrypted(timeoutMs))
+        return nullptr;
+    return socket;
+}
+
 void sendFrame(QIODevice *device, const QVariant &commandId, const QVariantList &list)
 {
     device->write(ConsoleLinkFrame::encode(commandId, list));

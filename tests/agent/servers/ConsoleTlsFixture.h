@@ -26,6 +26,10 @@ quint16 freePort();
 std::unique_ptr<QSslSocket> connectConsole(quint16 port, const QString &certificatePath,
                                            int timeoutMs = 5000);
 
+// A console that pins an agent's own certificate, which names the agent's
+// host rather than 127.0.0.1; null when the handshake fails.
+std::unique_ptr<QSslSocket> connectAgent(quint16 port, const QString &certificatePath,
+                                         int timeoutMs = 5000);
 void sendFrame(QIODevice *device, const QVariant &commandId,
                const QVariantList &list = QVariantList());
 // Waits, bounded and with this thread's events running, for one whole frame and returns its bytes

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
@@ -64,13 +67,15 @@ ConsoleLinkFrame::Outcome readReply(QLocalSocket &socket, QVariant *id, QVariant
 // runs it, with short waits for the rest of a frame.
 struct RunningServer
 {
-    explicit RunningServer(int stepMs = 300, int deadlineMs = 1500)
+    explicit RunningServer(int stepMs = 300, int deadlineMs = 1500,
+                           LocalServer::Limits limits = LocalServer::Limits())
     {
         thread = new LocalServerControlThread;
         ConsoleLinkFrame::Timing timing;
         timing.stepMs = stepMs;
         timing.deadlineMs = deadlineMs;
         thread->setReadTiming(timing);
+        thread->setLimits(limits);
         thread->initServer(LOCAL_SERVER_NAME + LOCAL_SOCK_SVR_NAME);
         thread->moveToThread(thread);
         requests =
@@ -107,6 +112,12 @@ struct RunningServer
         return result;
     }
 
+    void setLogon(const QString &key)
+    {
+        QMetaObject::invokeMethod(thread, "setLogonConnection", Qt::BlockingQueuedConnection,
+                                  Q_ARG(QString, key));
+    }
+
     int lastCount() const { return counts->isEmpty() ? -1 : counts->last().at(0).toInt(); }
 
     LocalServerControlThread *thread = nullptr;
@@ -133,6 +144,11 @@ private slots:
     void exitWithThreeClients();
     void lastCloseSignalsCountThenDisconnect();
     void consoleClosesWhileFrameAwaited();
+    void idleBeforeLogonIsClosed();
+    void frameCapFollowsTheLogon();
+    void connectionsAreCapped();
+    void overlongSocketPathIsAnError();
+    void acceptWithoutDescriptorsKeepsTheEndpoint();
 
 private:
     QTemporaryDir root{QStringLiteral("/tmp/ls-XXXXXX")};
@@ -220,7 +236,8 @@ void tst_LocalServer::exitResponse_data()
     QTest::newRow("rest never arrives") << cut;
 }
 
-// The console gets the exit response, and the connection is not read again.
+// The console gets the exit response, and the connection, whose next frame
+// could not be found, is closed.
 void tst_LocalServer::exitResponse()
 {
     QFETCH(QByteArray, request);
@@ -230,11 +247,8 @@ void tst_LocalServer::exitResponse()
     console->write(request);
     QVERIFY(waitForBytes(*console, EXIT_RESPONSE.size()));
     QCOMPARE(console->readAll().toHex(), EXIT_RESPONSE.toHex());
-
-    console->write(ConsoleLinkFrame::encode(0, {}));
-    QVERIFY(!console->waitForReadyRead(800));
+    QTRY_COMPARE_WITH_TIMEOUT(console->state(), QLocalSocket::UnconnectedState, 5000);
     QCOMPARE(server.requests->count(), 0);
-    QCOMPARE(console->state(), QLocalSocket::ConnectedState);
 }
 
 // A frame in two parts with a pause shorter than a step is read whole; a
@@ -351,6 +365,123 @@ void tst_LocalServer::consoleClosesWhileFrameAwaited()
     auto next = connectConsole();
     QVERIFY(next);
     next->write(ConsoleLinkFrame::encode(5, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
+}
+
+// Until it is logged on, a connection must send a complete request within
+// the request time-out of its accept or its last reply; the logged-on one
+// may stay idle.
+void tst_LocalServer::idleBeforeLogonIsClosed()
+{
+    LocalServer::Limits limits;
+    limits.requestTimeoutMs = 600;
+    RunningServer server(300, 1500, limits);
+    auto idle = connectConsole();
+    auto console = connectConsole();
+    QVERIFY(idle && console);
+    console->write(ConsoleLinkFrame::encode(1, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
+    const QString key = server.requests->at(0).at(0).toString();
+    server.setLogon(key);
+    QVERIFY(server.reply(key, 1, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(idle->state(), QLocalSocket::UnconnectedState, 3000);
+    QTest::qWait(1000); // idle past the time-out on purpose
+    QCOMPARE(console->state(), QLocalSocket::ConnectedState);
+    console->write(ConsoleLinkFrame::encode(2, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 2, 5000);
+}
+
+void tst_LocalServer::frameCapFollowsTheLogon()
+{
+    RunningServer server;
+    auto console = connectConsole();
+    QVERIFY(console);
+    console->write(ConsoleLinkFrame::encode(1, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
+    const QString key = server.requests->at(0).at(0).toString();
+    QVERIFY(server.reply(key, 1, {}));
+    QVERIFY(waitForBytes(*console, 8));
+    console->readAll();
+    const QByteArray large = ConsoleLinkFrame::encode(2, {QString(40 * 1024, QLatin1Char('x'))});
+    QVERIFY(large.size() > ConsoleLinkFrame::kMaxLengthBeforeLogon);
+
+    // Logged on, the large frame is taken.
+    server.setLogon(key);
+    console->write(large);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 2, 5000);
+    QCOMPARE(server.requests->at(1).at(1), QVariant(2));
+
+    // Not logged on, it is refused unread and the connection closed.
+    auto other = connectConsole();
+    QVERIFY(other);
+    other->write(large);
+    QVERIFY(waitForBytes(*other, EXIT_RESPONSE.size()));
+    QCOMPARE(other->read(EXIT_RESPONSE.size()), EXIT_RESPONSE);
+    QTRY_COMPARE_WITH_TIMEOUT(other->state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(server.requests->count(), 2);
+}
+
+// Beyond the caps a connection is closed at once; the endpoint stays.
+void tst_LocalServer::connectionsAreCapped()
+{
+    LocalServer::Limits limits;
+    limits.maxConnections = 3;
+    limits.maxConnectionsPerUser = 2;
+    RunningServer server(300, 1500, limits);
+    std::vector<std::unique_ptr<QLocalSocket>> consoles;
+    for (int i = 0; i < 4; ++i) {
+        consoles.push_back(connectConsole());
+        QVERIFY(consoles.back());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(consoles[2]->state(), QLocalSocket::UnconnectedState, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(consoles[3]->state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(server.lastCount(), 2);
+    consoles[0]->disconnectFromServer();
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 1, 5000);
+    auto next = connectConsole();
+    QVERIFY(next);
+    next->write(ConsoleLinkFrame::encode(7, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
+}
+
+void tst_LocalServer::overlongSocketPathIsAnError()
+{
+    LocalServer server;
+    server.setServerName(QString(120, QLatin1Char('n')));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not listen: the socket path .* "
+                                                          "bytes long; the limit is 107"));
+    QVERIFY(!server.start());
+}
+
+// Out of descriptors, the waiting peer is closed and the endpoint goes on
+// listening; once descriptors are free, the next console is served.
+void tst_LocalServer::acceptWithoutDescriptorsKeepsTheEndpoint()
+{
+    RunningServer server;
+    auto first = connectConsole();
+    QVERIFY(first);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 1, 5000);
+
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    QVERIFY(lowestFree >= 0);
+    ::close(lowestFree);
+    // Only the console's own socket fits: the server's accept has none.
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(lowestFree + 1);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    QLocalSocket starved;
+    starved.connectToServer(endpoint());
+    const bool connected = starved.waitForConnected(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(starved.state() == QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    QVERIFY(connected);
+    QCOMPARE(server.lastCount(), 1);
+
+    auto next = connectConsole();
+    QVERIFY(next);
+    next->write(ConsoleLinkFrame::encode(9, {}));
     QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
 }
 

@@ -67,8 +67,8 @@ class tst_ServerIdentity : public QObject
 private slots:
     void initTestCase();
     void makesAPairWhenBothFilesAreMissing();
-    void aLoneFileIsLeftAlone_data();
-    void aLoneFileIsLeftAlone();
+    void halfAPairIsMadeWhole_data();
+    void halfAPairIsMadeWhole();
     void fingerprintIsTheCertificatesSha256();
     void settings_data();
     void settings();
@@ -117,30 +117,49 @@ void tst_ServerIdentity::makesAPairWhenBothFilesAreMissing()
     QCOMPARE(fileBytes(keyPath), keyPem);
 }
 
-void tst_ServerIdentity::aLoneFileIsLeftAlone_data()
+// What a stop while the pair was being made, or a lost or emptied file,
+// leaves: the next start makes a whole new pair and says so.
+void tst_ServerIdentity::halfAPairIsMadeWhole_data()
 {
-    QTest::addColumn<bool>("certificateThere");
-    QTest::newRow("certificate only") << true;
-    QTest::newRow("key only") << false;
+    QTest::addColumn<QByteArray>("certificate"); // "-" for no file
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<bool>("leftovers"); // temporary files of the cut-off attempt
+    QTest::newRow("key only, stopped before the certificate")
+        << QByteArray("-") << QByteArray("K") << true;
+    QTest::newRow("certificate only") << QByteArray("C") << QByteArray("-") << false;
+    QTest::newRow("empty certificate") << QByteArray("") << QByteArray("K") << false;
+    QTest::newRow("empty key") << QByteArray("C") << QByteArray("") << false;
 }
 
-void tst_ServerIdentity::aLoneFileIsLeftAlone()
+void tst_ServerIdentity::halfAPairIsMadeWhole()
 {
-    QFETCH(bool, certificateThere);
-    QTemporaryDir dir(root.path() + QStringLiteral("/lone-XXXXXX"));
+    QFETCH(QByteArray, certificate);
+    QFETCH(QByteArray, key);
+    QFETCH(bool, leftovers);
+    QTemporaryDir dir(root.path() + QStringLiteral("/half-XXXXXX"));
     const QString certificatePath = dir.path() + QStringLiteral("/cert.pem");
     const QString keyPath = dir.path() + QStringLiteral("/key.pem");
-    const QString present = certificateThere ? certificatePath : keyPath;
-    const QString absent = certificateThere ? keyPath : certificatePath;
-    {
-        QFile file(present);
+    const auto place = [](const QString &path, const QByteArray &content) {
+        if (content == "-")
+            return;
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("the administrator's own\n");
+        file.write(content);
+    };
+    place(certificatePath, certificate);
+    place(keyPath, key);
+    if (leftovers) {
+        place(certificatePath + QStringLiteral(".new"), "half a certificate");
+        place(keyPath + QStringLiteral(".new"), "half a key");
     }
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("only one of .* exists"));
-    QVERIFY(!ServerIdentity::ensureSelfSigned(certificatePath, keyPath));
-    QCOMPARE(fileBytes(present), QByteArray("the administrator's own\n"));
-    QVERIFY(!QFile::exists(absent));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is missing or empty; making a new"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("created a self-signed certificate"));
+    QString error;
+    QVERIFY2(ServerIdentity::ensureSelfSigned(certificatePath, keyPath, &error), qPrintable(error));
+    QVERIFY(keyMatchesCertificate(certificatePath, keyPath));
+    QCOMPARE(fileMode(keyPath), mode_t(0600));
+    QVERIFY(!QFile::exists(certificatePath + QStringLiteral(".new")));
+    QVERIFY(!QFile::exists(keyPath + QStringLiteral(".new")));
 }
 
 void tst_ServerIdentity::fingerprintIsTheCertificatesSha256()

@@ -16,8 +16,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,6 +93,7 @@ private slots:
     void anotherConnectionRunsNothing_data();
     void anotherConnectionRunsNothing();
     void lastCloseLogsOutOnce();
+    void logonEndsWithItsOwnConnection();
     void agentSearchNeedsNoLogon();
     void agentSearchIsAnsweredWhenItEnds();
 
@@ -246,8 +249,14 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
     QCOMPARE(searchOperation->started.value(0),
              QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH:0"));
 
-    // A wrong password: the reply arrives and the connection is closed.
+    // A wrong password: the reply arrives after the fixed delay and the
+    // connection is closed.
+    QElapsedTimer delay;
+    delay.start();
     operation->request(QStringLiteral("Local_1_1"), {login(QStringLiteral("wrong"))});
+    QVERIFY(operation->replies.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(1), 5000);
+    QVERIFY2(delay.elapsed() >= 950, qPrintable(QString::number(delay.elapsed())));
     QCOMPARE(operation->replies.back().disconnect, true);
     QVERIFY(server->logonConnection().isEmpty());
 
@@ -259,6 +268,33 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
     operation->request(QStringLiteral("Local_1_1"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
     QCOMPARE(lastCodes(), QList<int>{0});
     QCOMPARE(ups->received.size(), 1);
+}
+
+// Other connections that are not logged on do not keep a logon whose own
+// connection has closed; the servers learn which connection holds it before
+// its reply leaves.
+void TestUIServer::logonEndsWithItsOwnConnection()
+{
+    QSignalSpy handedDown(operation.get(), &ISocketServerOperation::signalSetLogonConnection);
+    int repliesAtHandOver = -1;
+    connect(operation.get(), &ISocketServerOperation::signalSetLogonConnection, this,
+            [&] { repliesAtHandOver = int(operation->replies.size()); });
+    operation->request(QStringLiteral("Local_1_1"), {login()});
+    QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
+    QCOMPARE(handedDown.count(), 1);
+    QCOMPARE(handedDown.at(0).at(0).toString(), QStringLiteral("Local_1_1"));
+    QCOMPARE(repliesAtHandOver, 0);
+
+    emit operation->connectionClosed(QStringLiteral("Local_2_1"));
+    QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
+    emit operation->connectionClosed(QStringLiteral("Local_1_1"));
+    QVERIFY(server->logonConnection().isEmpty());
+    QCOMPARE(handedDown.last().at(0).toString(), QString());
+
+    // Right away, another console logs on.
+    operation->request(QStringLiteral("Local_3_1"), {login()});
+    QCOMPARE(lastCodes(), QList<int>{0});
+    QCOMPARE(server->logonConnection(), QStringLiteral("Local_3_1"));
 }
 
 void TestUIServer::anotherConnectionRunsNothing_data()

@@ -174,11 +174,15 @@ void TestShutdownController::userShutdownRequest()
 
 void TestShutdownController::parameterArgumentsUseLow32Bits()
 {
-    QCOMPARE(ask("SET_SHUTDOWN_PARAM(1,4294967386,30,40,50,1,0,0,1,70,80,90,\"UPS \\\"7\\\"\")"),
+    QCOMPARE(ask("SET_SHUTDOWN_PARAM(1,4294967386,30,40,50,0,0,1,0,70,80,90,\"UPS \\\"7\\\"\")"),
              QString("RES_SET_SHUTDOWN_PARAM{0}"));
     QCOMPARE(
         ask("GET_SHUTDOWN_PARAM(0)"),
-        QString("RES_GET_SHUTDOWN_PARAM{0}{1,90,30,40,50,1,0,0,1,70,80,90,\"UPS \\\"7\\\"\"}"));
+        QString("RES_GET_SHUTDOWN_PARAM{0}{1,90,30,40,50,0,0,1,0,70,80,90,\"UPS \\\"7\\\"\"}"));
+    // The console sends 0 for the three close modes; a mode above the low
+    // 32 bits' 0 is refused.
+    QCOMPARE(ask("SET_SHUTDOWN_PARAM(1,60,30,40,50,4294967297,0,1,0,70,80,90,\"\")"),
+             QString("RES_SET_SHUTDOWN_PARAM{-1}"));
     // Too few arguments match no row; a range the console cannot send is refused.
     QCOMPARE(ask("SET_SHUTDOWN_PARAM(1,60,30,40,50,1,0,0,1,70,80,90)"), QString());
     QCOMPARE(ask("SET_SHUTDOWN_PARAM(1,-1,30,40,50,1,0,0,1,70,80,90,\"\")"),

@@ -328,9 +328,24 @@ void TestShutdownParam::storeRefusesWhatTheConsoleCannotSend_data()
     QTest::newRow("auto stop not yes/no") << "ups"
                                           << "UPS_AUTO_STOP"
                                           << "2" << -1;
-    QTest::newRow("mode passes on") << "os"
-                                    << "OS_SHUTDOWN_MODE"
-                                    << "7" << 0;
+    QTest::newRow("OS close mode the console offers") << "os"
+                                                      << "OS_SHUTDOWN_MODE"
+                                                      << "0" << 0;
+    QTest::newRow("OS close mode above") << "os"
+                                         << "OS_SHUTDOWN_MODE"
+                                         << "7" << -1;
+    QTest::newRow("OS close mode below") << "os"
+                                         << "OS_SHUTDOWN_MODE"
+                                         << "-3" << -1;
+    QTest::newRow("virtual-server mode 1") << "os"
+                                           << "VIRTUAL_SERVER_SHUTDOWN_MODE"
+                                           << "1" << -1;
+    QTest::newRow("virtual-server mode 99") << "os"
+                                            << "VIRTUAL_SERVER_SHUTDOWN_MODE"
+                                            << "99" << -1;
+    QTest::newRow("guest mode 5") << "os"
+                                  << "GUEST_OS_SHUTDOWN_MODE"
+                                  << "5" << -1;
     QTest::newRow("index with a line break") << "index"
                                              << "UPS_INDEX"
                                              << "a\nb" << -1;
@@ -429,10 +444,10 @@ void TestShutdownParam::storedOutOfRangeValuesClampedAtLoad_data()
                                     << "WAIT_TIME"
                                     << "abc"
                                     << "abc";
-    QTest::newRow("mode not clamped") << "os"
-                                      << "OS_SHUTDOWN_MODE"
-                                      << "99"
-                                      << "99";
+    QTest::newRow("mode clamped") << "os"
+                                  << "OS_SHUTDOWN_MODE"
+                                  << "99"
+                                  << "0";
     QTest::newRow("completion wait not clamped") << "os"
                                                  << "IN_SHUTDOWN_COMP_RET_MSEC"
                                                  << "5000"

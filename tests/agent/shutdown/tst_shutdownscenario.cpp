@@ -369,7 +369,7 @@ void TestShutdownScenario::faultEventsFollowTheirFlags()
     // Output over voltage on, DC bus off.
     QCOMPARE(ask("SET_SHUTDOWN_OPTION(1,1,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0)"),
              QString("RES_SET_SHUTDOWN_OPTION{0}"));
-    setParams("60,0,0,180,1,0,1,0,5,0,0");
+    setParams("60,0,0,180,0,0,1,0,5,0,0");
 
     writeEvent(3014, "DC bus voltage error");
     QCOMPARE(log.texts("TimerController"), QStringList());
@@ -385,7 +385,7 @@ void TestShutdownScenario::faultEventsFollowTheirFlags()
     QCOMPARE(log.texts("UPSController: EXEC_UPS"),
              QStringList({"UPSController: EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(5,0,0)"}));
     QCOMPARE(log.texts("OSController: EXEC_SHUTDOWN_OS"),
-             QStringList({"OSController: EXEC_SHUTDOWN_OS(1)"}));
+             QStringList({"OSController: EXEC_SHUTDOWN_OS(0)"}));
     // No power-failure start event for a fault.
     QCOMPARE(log.texts("DISTRIBUTE_EVENT(3002"), QStringList());
 }

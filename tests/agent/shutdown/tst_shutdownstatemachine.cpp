@@ -207,6 +207,7 @@ private slots:
 
 private:
     void setParams(const Params &values);
+    std::string trySetParams(const Params &values);
     void setOption(const std::string &key, int value);
     // Runs an event-driven shutdown started by `event` up to state 4.
     QStringList runEventShutdown(int event);
@@ -236,6 +237,11 @@ void TestShutdownStateMachine::cleanup()
 
 void TestShutdownStateMachine::setParams(const Params &values)
 {
+    QCOMPARE(trySetParams(values), std::string("RES_SET_SHUTDOWN_PARAM{0}"));
+}
+
+std::string TestShutdownStateMachine::trySetParams(const Params &values)
+{
     ShutdownParamData data;
     data.setUPSOutputConcent(values.value("concent", 0));
     data.setWaitTime(values.value("wait", 60));
@@ -250,9 +256,10 @@ void TestShutdownStateMachine::setParams(const Params &values)
     data.setExternalDeviceWaitTimeB(values.value("b", 0));
     data.setExternalDeviceWaitTimeC(values.value("c", 0));
     data.setUPSIndex("");
-    QCOMPARE(machine->execSetParam(data), std::string("RES_SET_SHUTDOWN_PARAM{0}"));
+    const std::string reply = machine->execSetParam(data);
     fake->take();
     fake->replayReplies.clear();
+    return reply;
 }
 
 void TestShutdownStateMachine::setOption(const std::string &key, int value)
@@ -543,16 +550,14 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders_data()
         << "event" << 2001 << laterB << QStringList()
         << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,0,10)" << QList<int>({10000, 20000, 0})
         << "EXEC_SHUTDOWN_OS(0)";
-    QTest::newRow("fault event, OS mode used")
-        << "event" << 3013 << Params({{"osMode", 1}, {"a", 45}}) << QStringList()
-        << "EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(45,0,0)" << QList<int>({0, 5000, 0})
-        << "EXEC_SHUTDOWN_OS(1)";
+    QTest::newRow("fault event") << "event" << 3013 << Params({{"a", 45}}) << QStringList()
+                                 << "EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(45,0,0)"
+                                 << QList<int>({0, 5000, 0}) << "EXEC_SHUTDOWN_OS(0)";
     QTest::newRow("bypass event without auto stop")
         << "event" << 2009 << Params({{"autoStop", 0}, {"delay", 5}, {"b", 1}}) << QStringList()
         << QString() << QList<int>({5000, 5000, 0}) << "EXEC_SHUTDOWN_OS(0)";
-    QTest::newRow("user, auto stop off, OS mode ignored")
-        << "user" << 0
-        << Params({{"autoStop", 0}, {"osMode", 1}, {"external", 7}, {"b", 7}, {"c", 7}})
+    QTest::newRow("user, auto stop off")
+        << "user" << 0 << Params({{"autoStop", 0}, {"external", 7}, {"b", 7}, {"c", 7}})
         << QStringList() << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(0,0,0)" << QList<int>({0, 7000, 0})
         << "EXEC_SHUTDOWN_OS(0)";
 }
@@ -640,28 +645,26 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders()
     QCOMPARE(fake->take(), QStringList());
 }
 
+// The console sends 0 for the virtual-server and guest modes: any other is
+// refused, so the sequence never runs the virtual-machine step.
 void TestShutdownStateMachine::virtualMachineStep_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("guests");
-    QTest::addColumn<QStringList>("calls"); // to the event log and the OS controller
-    QTest::newRow("off") << 0 << 1 << QStringList({eventLog(3007), eventLog(1118)});
-    QTest::newRow("on, with guests") << 1 << 1
-                                     << QStringList({eventLog(3007), eventLog(1118), eventLog(1119),
-                                                     "OSController: EXEC_SHUTDOWN_VIRTUALPC(1)"});
-    QTest::newRow("on, without guests")
-        << 1 << 0
-        << QStringList({eventLog(3007), eventLog(1118), eventLog(1119),
-                        "OSController: EXEC_SHUTDOWN_VIRTUALPC(0)"});
-    QTest::newRow("other mode") << 2 << 1 << QStringList({eventLog(3007), eventLog(1118)});
+    QTest::newRow("off") << 0 << 0;
+    QTest::newRow("on, with guests") << 1 << 1;
+    QTest::newRow("on, without guests") << 1 << 0;
+    QTest::newRow("guests alone") << 0 << 1;
+    QTest::newRow("other mode") << 2 << 1;
 }
 
 void TestShutdownStateMachine::virtualMachineStep()
 {
     QFETCH(int, mode);
     QFETCH(int, guests);
-    QFETCH(QStringList, calls);
-    setParams({{"virtual", mode}, {"guest", guests}});
+    const bool offered = mode == 0 && guests == 0;
+    QCOMPARE(trySetParams({{"virtual", mode}, {"guest", guests}}),
+             std::string(offered ? "RES_SET_SHUTDOWN_PARAM{0}" : "RES_SET_SHUTDOWN_PARAM{-1}"));
     machine->execEvent(userRequest(0));
     machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 1));
     fake->take();
@@ -671,7 +674,7 @@ void TestShutdownStateMachine::virtualMachineStep()
         if (call.startsWith("EventLogComponent") || call.startsWith("OSController"))
             seen << call;
     }
-    QCOMPARE(seen, calls);
+    QCOMPARE(seen, QStringList({eventLog(3007), eventLog(1118)}));
 }
 
 void TestShutdownStateMachine::scheduledRestartMinutes_data()
@@ -924,26 +927,28 @@ void TestShutdownStateMachine::parameterChangeEvents_data()
     QTest::newRow("outlets A and C")
         << Params({{"a", 0}, {"c", 60}}) << QString() << "RES_SET_SHUTDOWN_PARAM{0}"
         << QStringList({eventLog(1011, "A 0 C 60")});
-    QTest::newRow("wait and OS mode")
-        << Params({{"wait", 90}, {"osMode", 1}}) << QString() << "RES_SET_SHUTDOWN_PARAM{0}"
-        << QStringList({eventLog(1008, "90"), eventLog(1013)});
+    QTest::newRow("wait") << Params({{"wait", 90}}) << QString() << "RES_SET_SHUTDOWN_PARAM{0}"
+                          << QStringList({eventLog(1008, "90")});
+    // The console sends 0 for the three close modes.
+    QTest::newRow("OS mode the console cannot send")
+        << Params({{"wait", 90}, {"osMode", 1}}) << QString() << "RES_SET_SHUTDOWN_PARAM{-1}"
+        << QStringList();
+    QTest::newRow("virtual-server mode the console cannot send")
+        << Params({{"virtual", 1}}) << QString() << "RES_SET_SHUTDOWN_PARAM{-1}" << QStringList();
     QTest::newRow("every noted item")
         << Params({{"concent", 1},
                    {"wait", 30},
                    {"delay", 5},
                    {"exe", 100},
                    {"b", 7},
-                   {"osMode", 1},
                    {"external", 9},
-                   {"autoStop", 0},
-                   {"virtual", 1}})
+                   {"autoStop", 0}})
         << QString() << "RES_SET_SHUTDOWN_PARAM{0}"
         << QStringList({eventLog(1007, "1"), eventLog(1008, "30"), eventLog(1009, "5"),
-                        eventLog(1010, "100"), eventLog(1011, "B 7"), eventLog(1013),
-                        eventLog(1035, "9"), eventLog(1060), eventLog(1128)});
-    QTest::newRow("guest mode and index note nothing")
-        << Params({{"guest", 1}}) << "UPS-7"
-        << "RES_SET_SHUTDOWN_PARAM{0}" << QStringList();
+                        eventLog(1010, "100"), eventLog(1011, "B 7"), eventLog(1035, "9"),
+                        eventLog(1060)});
+    QTest::newRow("index notes nothing") << Params() << "UPS-7"
+                                         << "RES_SET_SHUTDOWN_PARAM{0}" << QStringList();
     QTest::newRow("store fails") << Params({{"b", 120}}) << "a\nb"
                                  << "RES_SET_SHUTDOWN_PARAM{-1}" << QStringList();
     QTest::newRow("out of range") << Params({{"wait", 36001}}) << QString()

@@ -42,6 +42,7 @@ else
 fi
 grep -qx "ExecStart=$bin/Sentrel" "$agent_unit" || fail "agent unit ExecStart"
 grep -qx "ExecStart=$bin/Traykeeper" "$tray_unit" || fail "tray unit ExecStart"
+grep -qx "LimitNOFILE=8192" "$agent_unit" || fail "agent unit sets no descriptor limit"
 grep -q "^Environment=PATH=$bin:" "$tray_unit" || fail "tray unit does not find launchctl"
 for unit in "$agent_unit" "$tray_unit"; do
     grep -qx '\[Service\]' "$unit" || fail "$unit has no [Service]"

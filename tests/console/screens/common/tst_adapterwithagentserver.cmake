@@ -7,6 +7,7 @@ target_sources(${VYX_TEST_TARGET} PRIVATE
     ${_vyx_agent_servers}/LocalServerControlThread.cpp ${_vyx_agent_servers}/LocalServerControlThread.h
     ${_vyx_agent_servers}/LocalServer.cpp ${_vyx_agent_servers}/LocalServer.h
     ${_vyx_agent_servers}/LocalConnectSocket.cpp ${_vyx_agent_servers}/LocalConnectSocket.h
+    ${_vyx_agent_servers}/LocalListener.cpp ${_vyx_agent_servers}/LocalListener.h
     ${_vyx_agent_servers}/UIServerLog.cpp ${_vyx_agent_servers}/UIServerLog.h
     ${_vyx_agent_servers}/CredentialRedaction.cpp ${_vyx_agent_servers}/CredentialRedaction.h)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${_vyx_agent_servers})

@@ -1,0 +1,599 @@
+// The real agent's console link under what a hostile or careless peer does:
+// a flood of idle local connections from an unprivileged user, silent TLS
+// peers, a local sender that trickles its frame, timed failed logins,
+// out-of-range shutdown parameters, secrets handed back in replies, an
+// accounts file that does not load, and a start after the agent was killed
+// between writing its TLS key and its certificate.
+
+#include "AgentFixture.h"
+#include "ConsoleLinkFrame.h"
+#include "ConsoleTlsFixture.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+#include "ExternalCommunicationDataClass.h"
+#include "LocalIpcNames.h"
+#include "RecordMetaTypes.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QSslSocket>
+#include <QTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace ConsoleTlsFixture;
+
+namespace {
+
+constexpr int REQUEST_TIMEOUT_MS = 2500;
+constexpr int PER_USER_CAP = 8;
+constexpr uid_t NOBODY = 65534;
+
+QString md5(const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString consoleSocketPath()
+{
+    return MAC_TEMPORARY() + LOCAL_SERVER_NAME + QStringLiteral("UISERVER_SOCKETSERVER");
+}
+
+QString searchSocketPath()
+{
+    return MAC_TEMPORARY() + LOCAL_SERVER_NAME +
+           QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// In a child that runs as an unprivileged user: opens count connections to
+// each path, then reports on the pipe how many of each the agent still holds
+// open a moment later, and keeps them until the parent closes its end.
+[[noreturn]] void floodAsNobody(const std::vector<QByteArray> &paths, int count, int report,
+                                int hold)
+{
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    if (::setresgid(NOBODY, NOBODY, NOBODY) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
+        ::_exit(2);
+    std::vector<std::vector<int>> open(paths.size());
+    for (size_t p = 0; p < paths.size(); ++p) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, paths[p].constData(), size_t(paths[p].size()));
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0)
+                open[p].push_back(fd);
+            else
+                ::close(fd);
+        }
+    }
+    ::usleep(800 * 1000);
+    int results[2] = {0, 0};
+    for (size_t p = 0; p < paths.size() && p < 2; ++p) {
+        for (const int fd : open[p]) {
+            pollfd entry{fd, POLLIN, 0};
+            char byte;
+            // An open one has nothing to read; a closed one reads its end.
+            const bool closed = ::poll(&entry, 1, 0) > 0 && ::recv(fd, &byte, 1, 0) <= 0;
+            results[p] += closed ? 0 : 1;
+        }
+    }
+    ::write(report, results, sizeof(results));
+    char byte;
+    ::read(hold, &byte, 1);
+    ::_exit(0);
+}
+
+} // namespace
+
+class TestConsoleLinkHardening : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void floodFromAnotherUserIsCapped();
+    void silentTlsPeersAreClosed();
+    void tricklingSenderDelaysNobody();
+    void consolesConnectingTogetherAllGetAnswers();
+    void failedLoginsTakeTheSameTime();
+    void outOfRangeShutdownParametersAreRefused_data();
+    void outOfRangeShutdownParametersAreRefused();
+    void noReplyCarriesASecret();
+    void accountsFileThatDoesNotLoadRefusesEveryLogon();
+    void killedBetweenKeyAndCertificate();
+
+private:
+    std::unique_ptr<QIODevice> connectLink(bool overTls);
+    QList<ExternalCommunicationDataClass> exchange(QIODevice *link, const QString &dataId,
+                                                   const QVariantMap &items = {},
+                                                   QByteArray *raw = nullptr);
+    bool logon(QIODevice *link, const QString &user = "Admin", const QString &password = "admin");
+
+    std::unique_ptr<QSslSocket> connectTls(int timeoutMs = 5000)
+    {
+        return connectAgent(m_port, m_certificate, timeoutMs);
+    }
+
+    std::unique_ptr<AgentFixture> m_agent;
+    DataClassController m_table;
+    quint16 m_port = 0;
+    QString m_certificate;
+};
+
+void TestConsoleLinkHardening::initTestCase()
+{
+    m_agent = std::make_unique<AgentFixture>();
+    QVERIFY(m_agent->isValid());
+    registerRecordMetaTypes();
+    m_table.init();
+    m_port = freePort();
+    QVERIFY(m_agent->writeConsoleSettings(m_port));
+    QVERIFY(m_agent->writeSettings(
+        "SSLServerSetting.ini", "SSL_SERVER_SETTING",
+        {{"REQUEST_TIMEOUT", QString::number(REQUEST_TIMEOUT_MS)},
+         {"MAX_LOCAL_CONNECTIONS_PER_USER", QString::number(PER_USER_CAP)}}));
+    QVERIFY(m_agent->startWithSimulator("on-line.scn"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(m_certificate = m_agent->findFile("ConsoleServerCertificate.pem")).isEmpty(), 10000);
+}
+
+void TestConsoleLinkHardening::cleanupTestCase()
+{
+    if (m_agent && m_agent->agentRunning())
+        QCOMPARE(m_agent->stopAgent(), 0);
+}
+
+std::unique_ptr<QIODevice> TestConsoleLinkHardening::connectLink(bool overTls)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+        if (overTls) {
+            if (auto socket = connectTls(3000))
+                return socket;
+        } else {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(consoleSocketPath());
+            if (socket->waitForConnected(1000))
+                return socket;
+        }
+        QTest::qWait(100);
+    }
+    qWarning().noquote() << "no console link; agent running:" << m_agent->agentRunning()
+                         << consoleSocketPath() << QFile::exists(consoleSocketPath());
+    if (!m_agent->agentRunning())
+        qWarning().noquote() << m_agent->agentOutput().right(2500);
+    return nullptr;
+}
+
+QList<ExternalCommunicationDataClass> TestConsoleLinkHardening::exchange(QIODevice *link,
+                                                                         const QString &dataId,
+                                                                         const QVariantMap &items,
+                                                                         QByteArray *raw)
+{
+    QList<ExternalCommunicationDataClass> records;
+    DataClass *data = m_table.dataClassMap.value(dataId);
+    if (!data || !link)
+        return records;
+    for (CommandClass *command : data->commandMap) {
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            if (command->itemMap.contains(it.key()))
+                command->itemMap[it.key()] = it.value();
+    }
+    sendFrame(link, QVariant(0), {QVariant::fromValue(ExternalCommunicationDataClass(*data))});
+    const QByteArray frame = readFrameBytes(link, 15000);
+    if (raw)
+        *raw = frame;
+    if (frame.size() <= ConsoleLinkFrame::kHeaderSize)
+        return records;
+    QVariant id;
+    QVariantList list;
+    if (!ConsoleLinkFrame::decodeBody(frame.mid(ConsoleLinkFrame::kHeaderSize), &id, &list))
+        return records;
+    for (const QVariant &element : list)
+        records << element.value<ExternalCommunicationDataClass>();
+    return records;
+}
+
+bool TestConsoleLinkHardening::logon(QIODevice *link, const QString &user, const QString &password)
+{
+    const QList<ExternalCommunicationDataClass> reply = exchange(
+        link, "DATA_ID_LOGIN", {{"ITEM_LOGIN_ID", user}, {"ITEM_LOGIN_PASS", md5(password)}});
+    return reply.size() == 1 && reply.first().getCommuError() == 0;
+}
+
+void TestConsoleLinkHardening::floodFromAnotherUserIsCapped()
+{
+    // The unprivileged user must reach the sockets under the test's root.
+    for (QString dir = MAC_TEMPORARY(); dir.size() > 1; dir = QFileInfo(dir).path())
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(consoleSocketPath()) && QFile::exists(searchSocketPath()), 10000);
+    int report[2];
+    int hold[2];
+    QVERIFY(::pipe(report) == 0 && ::pipe(hold) == 0);
+    const std::vector<QByteArray> paths = {QFile::encodeName(consoleSocketPath()),
+                                           QFile::encodeName(searchSocketPath())};
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(report[0]);
+        ::close(hold[1]);
+        floodAsNobody(paths, 500, report[1], hold[0]);
+    }
+    ::close(report[1]);
+    ::close(hold[0]);
+    int held[2] = {-1, -1};
+    pollfd entry{report[0], POLLIN, 0};
+    QVERIFY(::poll(&entry, 1, 20000) > 0);
+    QCOMPARE(::read(report[0], held, sizeof(held)), ssize_t(sizeof(held)));
+    // 1000 connections: the agent keeps only its cap of them per user.
+    QVERIFY2(held[0] > 0 && held[0] <= PER_USER_CAP && held[1] > 0 && held[1] <= PER_USER_CAP,
+             qPrintable(QStringLiteral("%1 %2").arg(held[0]).arg(held[1])));
+
+    // Meanwhile a console of another user logs on, locally and over TLS.
+    for (const bool overTls : {false, true}) {
+        std::unique_ptr<QIODevice> console = connectLink(overTls);
+        QVERIFY(console);
+        QVERIFY(logon(console.get()));
+        QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+    }
+    ::close(hold[1]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(WEXITSTATUS(status), 0);
+    ::close(report[0]);
+    QVERIFY(m_agent->agentRunning());
+    // Both endpoints are still there.
+    QLocalSocket search;
+    search.connectToServer(searchSocketPath());
+    QVERIFY(search.waitForConnected(2000));
+}
+
+void TestConsoleLinkHardening::silentTlsPeersAreClosed()
+{
+    std::vector<std::unique_ptr<QSslSocket>> silent;
+    for (int i = 0; i < 16; ++i) {
+        silent.push_back(connectTls());
+        QVERIFY(silent.back());
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (auto &peer : silent)
+        QVERIFY(waitClosed(peer.get(), REQUEST_TIMEOUT_MS + 5000));
+    QVERIFY2(timer.elapsed() < REQUEST_TIMEOUT_MS + 4000,
+             qPrintable(QString::number(timer.elapsed())));
+
+    // Before a logon, a frame beyond the small cap is refused unread.
+    auto large = connectTls();
+    QVERIFY(large);
+    large->write(ConsoleLinkFrame::encode(0, {QString(40 * 1024, QLatin1Char('x'))}));
+    QVERIFY(waitClosed(large.get(), REQUEST_TIMEOUT_MS / 2)); // before the idle time-out
+
+    // A real console then logs on, again right after its last link closed;
+    // a logged-on link may stay idle past the request time-out.
+    for (int round = 0; round < 3; ++round) {
+        auto console = connectTls();
+        QVERIFY(console);
+        QVERIFY2(logon(console.get()), qPrintable(QString::number(round)));
+        if (round == 0) {
+            QTest::qWait(REQUEST_TIMEOUT_MS + 500); // idle past the time-out on purpose
+            QCOMPARE(int(exchange(console.get(), "DATA_ID_KEEP_ALIVE").value(0).getCommuError()),
+                     0);
+        }
+        console->disconnectFromHost();
+        console.reset();
+    }
+    auto last = connectTls();
+    QVERIFY(logon(last.get()));
+    QCOMPARE(int(exchange(last.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+}
+
+void TestConsoleLinkHardening::tricklingSenderDelaysNobody()
+{
+    std::unique_ptr<QIODevice> slow = connectLink(false);
+    QVERIFY(slow);
+    DataClass *login = m_table.dataClassMap.value("DATA_ID_LOGIN");
+    QVERIFY(login);
+    const QByteArray frame =
+        ConsoleLinkFrame::encode(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
+    slow->write(frame.left(3));
+    qobject_cast<QLocalSocket *>(slow.get())->flush();
+
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<QIODevice> console = connectLink(false);
+    QVERIFY(console);
+    // Another byte of the slow frame while the console's login is under way.
+    slow->write(frame.mid(3, 1));
+    qobject_cast<QLocalSocket *>(slow.get())->flush();
+    QVERIFY(logon(console.get()));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+}
+
+// Two consoles log on at the same moment: one gets the logon, the other the
+// refusal, never a silent close; the agent-search endpoint takes every one
+// of a burst of connections.
+void TestConsoleLinkHardening::consolesConnectingTogetherAllGetAnswers()
+{
+    DataClass *login = m_table.dataClassMap.value("DATA_ID_LOGIN");
+    QVERIFY(login);
+    for (CommandClass *command : login->commandMap) {
+        command->itemMap["ITEM_LOGIN_ID"] = "Admin";
+        command->itemMap["ITEM_LOGIN_PASS"] = md5("admin");
+    }
+    const QByteArray frame =
+        ConsoleLinkFrame::encode(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::unique_ptr<QLocalSocket>> consoles;
+        for (int i = 0; i < 2; ++i) {
+            consoles.push_back(std::make_unique<QLocalSocket>());
+            consoles.back()->connectToServer(consoleSocketPath());
+        }
+        for (auto &console : consoles) {
+            QVERIFY(console->waitForConnected(2000));
+            console->write(frame);
+            console->flush();
+        }
+        QList<int> codes;
+        int winner = -1;
+        for (size_t i = 0; i < consoles.size(); ++i) {
+            QVariant id;
+            QVariantList list;
+            QVERIFY2(readFrame(consoles[i].get(), &id, &list, 10000),
+                     qPrintable(QString::number(round)));
+            const int code =
+                int(list.value(0).value<ExternalCommunicationDataClass>().getCommuError());
+            codes << code;
+            if (code == 0)
+                winner = int(i);
+        }
+        std::sort(codes.begin(), codes.end());
+        QCOMPARE(codes, QList<int>({-5, 0}));
+        QCOMPARE(int(exchange(consoles[size_t(winner)].get(), "DATA_ID_LOGOUT")
+                         .value(0)
+                         .getCommuError()),
+                 0);
+    }
+
+    std::vector<std::unique_ptr<QLocalSocket>> searches;
+    for (int i = 0; i < 8; ++i) {
+        searches.push_back(std::make_unique<QLocalSocket>());
+        searches.back()->connectToServer(searchSocketPath());
+    }
+    for (auto &search : searches)
+        QVERIFY(search->waitForConnected(2000));
+}
+
+void TestConsoleLinkHardening::failedLoginsTakeTheSameTime()
+{
+    QList<qint64> known;
+    QList<qint64> unknown;
+    for (int round = 0; round < 2; ++round) {
+        for (const bool existing : {true, false}) {
+            std::unique_ptr<QIODevice> console = connectLink(round % 2 == 1);
+            QVERIFY2(console, qPrintable(QStringLiteral("round %1 %2").arg(round).arg(existing)));
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(!logon(console.get(), existing ? "Admin" : "Nobody-Here", "wrong"));
+            (existing ? known : unknown) << timer.elapsed();
+        }
+    }
+    for (int i = 0; i < known.size(); ++i) {
+        QVERIFY2(known[i] >= 950 && unknown[i] >= 950,
+                 qPrintable(QStringLiteral("%1 %2").arg(known[i]).arg(unknown[i])));
+        QVERIFY2(qAbs(known[i] - unknown[i]) < 150,
+                 qPrintable(QStringLiteral("%1 %2").arg(known[i]).arg(unknown[i])));
+    }
+}
+
+void TestConsoleLinkHardening::outOfRangeShutdownParametersAreRefused_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("value");
+    QTest::newRow("every value offered") << QString() << 0;
+    QTest::newRow("OS close mode 7") << "ITEM_SHUTDOWN_PARAM_SET_OS_CLOSE_MODE" << 7;
+    QTest::newRow("OS close mode -3") << "ITEM_SHUTDOWN_PARAM_SET_OS_CLOSE_MODE" << -3;
+    QTest::newRow("virtual-server mode 1") << "ITEM_SHUTDOWN_PARAM_SET_VSERVER_CLOSE_MODE" << 1;
+    QTest::newRow("virtual-server mode 99") << "ITEM_SHUTDOWN_PARAM_SET_VSERVER_CLOSE_MODE" << 99;
+    QTest::newRow("guest mode 5") << "ITEM_SHUTDOWN_PARAM_SET_GUEST_OS_CLOSE_MODE" << 5;
+    QTest::newRow("wait time above") << "ITEM_SHUTDOWN_PARAM_SET_WAIT_TIME" << 36001;
+}
+
+void TestConsoleLinkHardening::outOfRangeShutdownParametersAreRefused()
+{
+    QFETCH(QString, item);
+    QFETCH(int, value);
+    std::unique_ptr<QIODevice> console = connectLink(false);
+    QVERIFY(console);
+    QVERIFY(logon(console.get()));
+    const QString osFile = m_agent->iniDir() + QStringLiteral("/ShutdownOSParam.ini");
+    const QString upsFile = m_agent->iniDir() + QStringLiteral("/ShutdownUPSParam.ini");
+    const QByteArray osBefore = fileBytes(osFile);
+    const QByteArray upsBefore = fileBytes(upsFile);
+    QVariantMap items = {{"ITEM_SHUTDOWN_PARAM_SET_UPS_OUTPUT_SELECT", 0},
+                         {"ITEM_SHUTDOWN_PARAM_SET_WAIT_TIME", 60},
+                         {"ITEM_SHUTDOWN_PARAM_SET_START_DELAY_TIME", 30},
+                         {"ITEM_SHUTDOWN_PARAM_SET_EXCOMMAND_EXEC_TIME", 0},
+                         {"ITEM_SHUTDOWN_PARAM_SET_NECESSART_TIME", 120},
+                         {"ITEM_SHUTDOWN_PARAM_SET_OS_CLOSE_MODE", 0},
+                         {"ITEM_SHUTDOWN_PARAM_SET_VSERVER_CLOSE_MODE", 0},
+                         {"ITEM_SHUTDOWN_PARAM_SET_UPS_AUTO_STOP", 1},
+                         {"ITEM_SHUTDOWN_PARAM_SET_GUEST_OS_CLOSE_MODE", 0},
+                         {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_A", 0},
+                         {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_B", 0},
+                         {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_C", 0},
+                         {"ITEM_SHUTDOWN_PARAM_SET_UPS_ID", QString()}};
+    if (!item.isEmpty())
+        items[item] = value;
+    const QList<ExternalCommunicationDataClass> reply =
+        exchange(console.get(), "DATA_ID_SET_SHUTDOWN_PARAMETER_INFO", items);
+    QCOMPARE(reply.size(), 1);
+    const bool refused =
+        reply.first().getCommuError() != 0 ||
+        reply.first().commandClassMap().value("SET_SHUTDOWN_PARAM").result.toInt() != 0;
+    if (item.isEmpty()) {
+        // The same request within the ranges is stored.
+        QVERIFY(!refused);
+        QVERIFY(fileBytes(osFile).contains("WAIT_TIME=60"));
+    } else {
+        QVERIFY(refused);
+        QCOMPARE(fileBytes(osFile), osBefore);
+        QCOMPARE(fileBytes(upsFile), upsBefore);
+    }
+    exchange(console.get(), "DATA_ID_LOGOUT");
+}
+
+void TestConsoleLinkHardening::noReplyCarriesASecret()
+{
+    std::unique_ptr<QIODevice> console = connectLink(true);
+    QVERIFY(console);
+    QVERIFY(logon(console.get()));
+    const QString password = QStringLiteral("Secret-pass-1");
+    const QString credential = QStringLiteral("c1pher-t3xt-of-a-credential");
+    struct Request
+    {
+        QString dataId;
+        QVariantMap items;
+    };
+    const QList<Request> requests = {
+        {"DATA_ID_SET_USER_ACCESS_RIGHTS_INFO",
+         {{"ITEM_USER_ACCESS_LIST_ID_SET", -1},
+          {"ITEM_USER_ACCESS_LOGIN_ID_SET", "Bob"},
+          {"ITEM_USER_ACCESS_PASSWORD_SET", password},
+          {"ITEM_USER_ACCESS_PREMISSION_SET", 1},
+          {"ITEM_USER_ACCESS_USER_AUTH_SET", QString()}}},
+        {"DATA_ID_SET_SCRIPT_INFO",
+         {{"ITEM_SCRIPT_SETTING_SCRIPT_NUMBER_SET", 0},
+          {"ITEM_SCRIPT_SETTING_SCRIPT_NAME_SET", "remote"},
+          {"ITEM_SCRIPT_SETTING_DEVICE_IP_ADDRESS_SET", "127.0.0.1"},
+          {"ITEM_SCRIPT_SETTING_LOGIN_USER_ID_SET", credential},
+          {"ITEM_SCRIPT_SETTING_LOGIN_USER_PASSWORD_SET", credential},
+          {"ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_ID_SET", credential},
+          {"ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_PASSWORD_SET", credential}}},
+    };
+    for (const Request &request : requests) {
+        QByteArray raw;
+        const QList<ExternalCommunicationDataClass> reply =
+            exchange(console.get(), request.dataId, request.items, &raw);
+        QCOMPARE(reply.size(), 1);
+        for (const QString &secret : {password, credential}) {
+            QByteArray utf16;
+            for (const QChar c : secret)
+                utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
+            QVERIFY2(!raw.contains(utf16) && !raw.contains(secret.toUtf8()),
+                     qPrintable(request.dataId));
+        }
+        for (const CommandClass &command : reply.first().commandClassMap())
+            for (auto it = command.itemMap.cbegin(); it != command.itemMap.cend(); ++it)
+                if (request.items.value(it.key()) == password ||
+                    request.items.value(it.key()) == credential)
+                    QCOMPARE(it.value().toString(), QString());
+    }
+    // The login's own reply hands the password digest back as "".
+    std::unique_ptr<QIODevice> other = connectLink(false);
+    QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+    QByteArray raw;
+    exchange(other.get(), "DATA_ID_LOGIN",
+             {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}}, &raw);
+    QVERIFY(!raw.contains(md5("admin").toLatin1()));
+    exchange(other.get(), "DATA_ID_LOGOUT");
+}
+
+void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon()
+{
+    const QString accounts = m_agent->iniDir() + QStringLiteral("/UserAccessSetting.ini");
+    const QByteArray good = fileBytes(accounts);
+    QVERIFY(!good.isEmpty());
+    // A section header that never closes: the file cannot be parsed.
+    const QByteArray broken = "[USER_ACCESS_AUTH_0\nUSER_ID=Admin\n" + good;
+    {
+        QFile file(accounts);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(broken);
+    }
+    for (const QString &user : {QStringLiteral("Admin"), QStringLiteral("Bob")}) {
+        std::unique_ptr<QIODevice> console = connectLink(false);
+        QVERIFY(console);
+        QVERIFY(!logon(console.get(), user, user == "Admin" ? "admin" : "Secret-pass-1"));
+    }
+    QCOMPARE(fileBytes(accounts), broken);
+    {
+        QFile file(accounts);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(good);
+    }
+    std::unique_ptr<QIODevice> console = connectLink(false);
+    QVERIFY(logon(console.get()));
+    exchange(console.get(), "DATA_ID_LOGOUT");
+}
+
+void TestConsoleLinkHardening::killedBetweenKeyAndCertificate()
+{
+    // What a kill after the key's rename and before the certificate's
+    // leaves: the key in place, the certificate only under its temporary name.
+    const QString relativeCertificate = QDir(m_agent->root()).relativeFilePath(m_certificate);
+    const QString relativeKey =
+        QFileInfo(relativeCertificate).path() + QStringLiteral("/ConsoleServerPrivateKey.pem");
+    const QByteArray key = fileBytes(m_agent->root() + QLatin1Char('/') + relativeKey);
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(m_agent->stopAgent(), 0);
+    m_agent.reset();
+
+    m_agent = std::make_unique<AgentFixture>();
+    m_port = freePort();
+    QVERIFY(m_agent->writeConsoleSettings(m_port));
+    m_certificate = m_agent->root() + QLatin1Char('/') + relativeCertificate;
+    const QString keyPath = m_agent->root() + QLatin1Char('/') + relativeKey;
+    QVERIFY(QDir().mkpath(QFileInfo(keyPath).path()));
+    for (const auto &file : {qMakePair(keyPath, key),
+                             qMakePair(m_certificate + ".new", QByteArray("-----BEGIN CERT"))}) {
+        QFile out(file.first);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.second);
+    }
+    QVERIFY(m_agent->startWithSimulator("on-line.scn"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_certificate).size() > 0, 15000);
+    std::unique_ptr<QSslSocket> console;
+    QTRY_VERIFY_WITH_TIMEOUT((console = connectTls(3000)) != nullptr, 15000);
+    QVERIFY(logon(console.get()));
+    exchange(console.get(), "DATA_ID_LOGOUT");
+    // The fingerprint is in the agent's log at the default level.
+    QDirIterator logs(m_agent->root(), {"QLog_Sentrel_*.log"}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    bool logged = false;
+    while (logs.hasNext())
+        logged = logged || fileBytes(logs.next()).contains("SHA-256 fingerprint");
+    QVERIFY(logged);
+}
+
+QTEST_GUILESS_MAIN(TestConsoleLinkHardening)
+#include "tst_consolelinkhardening.moc"
