@@ -42,6 +42,9 @@
 #include "sendcommand/SendCommandApplyAction.h"
 #include "sendcommand/SendCommandDspAction.h"
 #include "sendcommand/SendCommandUpdateDspAction.h"
+#include "shutdownparam/ShutdownOptionApplyAction.h"
+#include "shutdownparam/ShutdownOptionCancelAction.h"
+#include "shutdownparam/ShutdownOptionDspAction.h"
 #include "shutdownparam/ShutdownParamApplyAction.h"
 #include "shutdownparam/ShutdownParamCancelAction.h"
 #include "shutdownparam/ShutdownParamDspAction.h"
@@ -152,6 +155,9 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_SCHEDULE_REGISTER_DELETE", make<ScheduleRegisterDeleteAction>},
     {"ACT_SCHEDULE_REGISTER_CANCEL", make<ScheduleRegisterCancelAction>},
     {"ACT_SCHEDULE_REGISTER_CALENDAR_DSP", make<ScheduleRegisterCalendarDspAction>},
+    {"ACT_OPTION_SETTING_DSP", make<ShutdownOptionDspAction>},
+    {"ACT_OPTION_SETTING_APPLY", make<ShutdownOptionApplyAction>},
+    {"ACT_OPTION_SETTING_CANCEL", make<ShutdownOptionCancelAction>},
 };
 
 } // namespace

@@ -71,6 +71,7 @@ ShutdownParamForm {
 
         shutdownParamSettings.initComboBoxIndex()
         checkParameter()
+        shutdownParamDisplay.timelineRefresh()
     }
 
     // Keeps the outlets' stop times consistent with this computer's own
@@ -167,6 +168,7 @@ ShutdownParamForm {
         function onTimelineRefresh() {
             console.debug("shutdownParam timelineRefresh")
             checkParameter()
+            shutdownParamDisplay.timelineRefresh()
         }
         function onShowDetailScriptList() {
             console.debug("shutdownParam showDetailScriptList")
@@ -179,6 +181,7 @@ ShutdownParamForm {
         function onTimelineRefresh() {
             console.debug("shutdownParamDeviceSettings timelineRefresh")
             checkParameter()
+            shutdownParamDisplay.timelineRefresh()
         }
     }
     Connections {

@@ -8,6 +8,7 @@ Item {
     height: 640
 
     property alias shutdownParamSettings: shutdownParamSettingsComponent
+    property alias shutdownParamDisplay: shutdownParamDisplayComponent
     property alias shutdownParamDeviceSettings: shutdownParamDeviceSettingsComponent
     property alias buttonOKCancel: buttonOKCancelComponent
     property alias shutdownScriptList: shutdownScriptListDialog
@@ -88,10 +89,27 @@ Item {
             }
         }
 
+        ShutdownParamDisplayComponent {
+            id: shutdownParamDisplayComponent
+            anchors.top: row_defaultButton.bottom
+            master_waittime: master_wait
+            master_delaytime: master_delay
+            master_execCmdtime: master_execCmd
+            master_osShutdowntime: master_osShutdown
+            masterA_visible: masterA
+            masterB_visible: masterB
+            masterC_visible: masterC
+            upsShutdownBar_visible: upsShutdownBar
+            other_deviceA_time: other_deviceA
+            other_deviceB_time: other_deviceB
+            other_deviceC_time: other_deviceC
+            max_backup_minute: max_backup
+        }
+
         SectionFrame {
             id: sectionParam
             section_title: qsTr("パラメータ")
-            anchors.top: row_defaultButton.bottom
+            anchors.top: shutdownParamDisplayComponent.bottom
 
             ShutdownParamSettingsComponent {
                 id: shutdownParamSettingsComponent

@@ -1,0 +1,30 @@
+#include "shutdownparam/ShutdownOptionApplyAction.h"
+
+#include "CommandClass.h"
+#include "DataClass.h"
+
+ShutdownOptionApplyAction::ShutdownOptionApplyAction(QObject *parent)
+    : ShutdownOptionAction(parent)
+{
+}
+
+bool ShutdownOptionApplyAction::execActionEvent(AbstractAppEvent *event)
+{
+    if (!isRun(event))
+        return false;
+    DataClass *options = entry(QStringLiteral("DATA_ID_SET_SHUTDOWN_OPTION"));
+    const CommandClass *set = command(options, QStringLiteral("SET_SHUTDOWN_OPTION"));
+    if (!set || exchange(options, Write::AfterCheck) != Outcome::Answered)
+        return false;
+    // A refusal means the options file could not be written: they would
+    // hold only until the agent restarts.
+    bool numeric = false;
+    const bool stored = set->result.toInt(&numeric) == 0 && numeric;
+    if (!redisplay())
+        return false; // the failed redisplay has been reported
+    if (!stored) {
+        popup(QStringLiteral("999"));
+        return false;
+    }
+    return toast(QStringLiteral("0"));
+}

@@ -1,0 +1,91 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>MasterTimeLine</name>
+    <message>
+        <source>エージェント</source>
+        <translation>エージェント</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownParamDisplayComponent</name>
+    <message>
+        <source>シャットダウンパラメータ</source>
+        <translation>シャットダウンパラメータ</translation>
+    </message>
+    <message>
+        <source>出力コンセントA</source>
+        <translation>出力コンセントA</translation>
+    </message>
+    <message>
+        <source>出力コンセントB</source>
+        <translation>出力コンセントB</translation>
+    </message>
+    <message>
+        <source>出力コンセントC</source>
+        <translation>出力コンセントC</translation>
+    </message>
+    <message>
+        <source>停電時最大バックアップ時間</source>
+        <translation>停電時最大バックアップ時間</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>停電</source>
+        <translation>停電</translation>
+    </message>
+    <message>
+        <source>シャットダウン開始</source>
+        <translation>シャットダウン開始</translation>
+    </message>
+    <message>
+        <source>UPS運転停止</source>
+        <translation>UPS運転停止</translation>
+    </message>
+</context>
+<context>
+    <name>TimeLineComponent</name>
+    <message>
+        <source>コンセント</source>
+        <translation>コンセント</translation>
+    </message>
+</context>
+<context>
+    <name>TimeLineContext</name>
+    <message>
+        <source>停電遅延時間</source>
+        <translation>停電遅延時間</translation>
+    </message>
+    <message>
+        <source>シャットダウン開始遅延時間</source>
+        <translation>シャットダウン開始遅延時間</translation>
+    </message>
+    <message>
+        <source>スクリプト実行時間</source>
+        <translation>スクリプト実行時間</translation>
+    </message>
+    <message>
+        <source>シャットダウン所要時間</source>
+        <translation>シャットダウン所要時間</translation>
+    </message>
+    <message>
+        <source>出力停止までの時間</source>
+        <translation>出力停止までの時間</translation>
+    </message>
+</context>
+<context>
+    <name>TimeLineSegment</name>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,91 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>MasterTimeLine</name>
+    <message>
+        <source>エージェント</source>
+        <translation>代理</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownParamDisplayComponent</name>
+    <message>
+        <source>シャットダウンパラメータ</source>
+        <translation>关机参数</translation>
+    </message>
+    <message>
+        <source>出力コンセントA</source>
+        <translation>输出插座A</translation>
+    </message>
+    <message>
+        <source>出力コンセントB</source>
+        <translation>输出插座B</translation>
+    </message>
+    <message>
+        <source>出力コンセントC</source>
+        <translation>输出插座C</translation>
+    </message>
+    <message>
+        <source>停電時最大バックアップ時間</source>
+        <translation>停电时最长后备时间</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>停電</source>
+        <translation>停电</translation>
+    </message>
+    <message>
+        <source>シャットダウン開始</source>
+        <translation>关机开始</translation>
+    </message>
+    <message>
+        <source>UPS運転停止</source>
+        <translation>UPS停止运行</translation>
+    </message>
+</context>
+<context>
+    <name>TimeLineComponent</name>
+    <message>
+        <source>コンセント</source>
+        <translation>插座</translation>
+    </message>
+</context>
+<context>
+    <name>TimeLineContext</name>
+    <message>
+        <source>停電遅延時間</source>
+        <translation>停电延迟时间</translation>
+    </message>
+    <message>
+        <source>シャットダウン開始遅延時間</source>
+        <translation>关机开始延迟时间</translation>
+    </message>
+    <message>
+        <source>スクリプト実行時間</source>
+        <translation>脚本执行时间</translation>
+    </message>
+    <message>
+        <source>シャットダウン所要時間</source>
+        <translation>关机所需时间</translation>
+    </message>
+    <message>
+        <source>出力停止までの時間</source>
+        <translation>输出停止前的时间</translation>
+    </message>
+</context>
+<context>
+    <name>TimeLineSegment</name>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>分钟</translation>
+    </message>
+</context>
+</TS>
