@@ -3,8 +3,7 @@
 #include "CommandClass.h"
 #include "DataClass.h"
 
-ShutdownOptionApplyAction::ShutdownOptionApplyAction(QObject *parent)
-    : ShutdownOptionAction(parent)
+ShutdownOptionApplyAction::ShutdownOptionApplyAction(QObject *parent) : ShutdownOptionAction(parent)
 {
 }
 

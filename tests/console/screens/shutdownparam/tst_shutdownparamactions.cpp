@@ -19,6 +19,28 @@ namespace {
 
 const QString FULL = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING");
 const QString EASY = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY");
+const QString OPTIONS = QStringLiteral("SCREEN_ID_OPTION_SETTING");
+
+// The option items in the agent's argument order.
+const QStringList OPTION_ITEMS{"EMERGENCY_SHUTDOWN",
+                               "CANCEL_SHUTDOWN",
+                               "COM_ERROR_SHUTDOWN",
+                               "HARDWARE_ERROR",
+                               "OUTPUT_VOLTAGE_ERROR",
+                               "DC_BUS_ERROR",
+                               "OVERLOAD_ERROR",
+                               "OUTPUT_SHORT_ERROR",
+                               "BATTERY_OVERCHARGE_ERROR",
+                               "BATTERY_INSUFFICIENT_CHARGE_ERROR",
+                               "TEMP_ERROR",
+                               "FAN_ERROR",
+                               "TRANS_ERROR",
+                               "BATTERY_DETERIORATION",
+                               "SELF_DIAGNOSIS_BATTERY_ERROR",
+                               "SELF_DIAGNOSIS_HARDWARE_ERROR",
+                               "BYPASS",
+                               "CONNECTING_CAPACITY_OVER"};
+const QList<QStringList> OPTION_READ{{"ShtdnController GET_SHUTDOWN_OPTION"}};
 
 // The agent's stored parameters: outlet A, wait 240, delay 60, scripts 120,
 // OS 180, the three shutdown modes 1, 2 and 1, auto stop on, outlets
@@ -37,6 +59,8 @@ QString agentAnswer(const QString &inner)
         return "RES_GET_OSSHUTDOWNMODE_GRAYOUT{0}{0}";
     if (inner == "GET_HYPERV_SERVICE_INSTALLED")
         return "RES_GET_HYPERV_SERVICE_INSTALLED{0}{0}";
+    if (inner == "GET_SHUTDOWN_OPTION")
+        return "RES_GET_SHUTDOWN_OPTION{0}{1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,2}";
     if (inner == "GET_SHUTDOWN_SCRIPT_INFO_LIST")
         return "RES_GET_SHUTDOWN_SCRIPT_INFO_LIST{0}{2,\"stop db\"}{1,\"notify\"}{3,\"stop db\"}";
     const int open = inner.indexOf('(');
@@ -78,6 +102,12 @@ private slots:
     void cancelShowsTheAgentsValues();
     void scriptListFetchesAndShows_data();
     void scriptListFetchesAndShows();
+    void optionDisplayReadsAndShows_data();
+    void optionDisplayReadsAndShows();
+    void optionApplySendsEveryOptionInOrder_data();
+    void optionApplySendsEveryOptionInOrder();
+    void refusedOptionsAreNeverSubmitted();
+    void optionCancelOnlyReads();
 
 private:
     bool run(const char *action, const QString &screen, const QString &data = QString());
@@ -272,7 +302,8 @@ void tst_ShutdownParamActions::failedExchanges_data()
     QTest::addColumn<QStringList>("expectedTold");
     for (const char *action :
          {"ACT_SHUTDOWN_PARAMETER_SETTING_DSP", "ACT_SHUTDOWN_PARAMETER_SETTING_APPLY",
-          "ACT_SHUTDOWN_PARAMETER_SETTING_CANCEL", "ACT_SHUTDOWN_PARAMETER_SETTING_SCRIPT_LIST"}) {
+          "ACT_SHUTDOWN_PARAMETER_SETTING_CANCEL", "ACT_SHUTDOWN_PARAMETER_SETTING_SCRIPT_LIST",
+          "ACT_OPTION_SETTING_DSP", "ACT_OPTION_SETTING_APPLY", "ACT_OPTION_SETTING_CANCEL"}) {
         QTest::addRow("%s, busy adapter", action) << action << "empty" << QStringList{};
         QTest::addRow("%s, logged out", action)
             << action << "-2"
@@ -298,7 +329,10 @@ void tst_ShutdownParamActions::failedExchanges()
         agent->setCommuError(failure.toInt());
     QVERIFY(!run(action.toLatin1().constData(), FULL));
     QCOMPARE(takeTold(), expectedTold);
-    QVERIFY(agent->takeSent().filter("SET_").isEmpty());
+    // The option apply's own request is its first; nothing is sent after a
+    // failed one.
+    const int sets = action == "ACT_OPTION_SETTING_APPLY" && failure != "transport" ? 1 : 0;
+    QCOMPARE(agent->takeSent().filter("SET_").size(), sets);
 }
 
 void tst_ShutdownParamActions::cancelShowsTheAgentsValues()
@@ -356,6 +390,76 @@ void tst_ShutdownParamActions::scriptListFetchesAndShows()
     run("ACT_SHUTDOWN_PARAMETER_SETTING_SCRIPT_LIST", screen);
     model.updateData();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_ShutdownParamActions::optionDisplayReadsAndShows_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::newRow("from the menu") << "";
+    QTest::newRow("any data text") << "3";
+}
+
+void tst_ShutdownParamActions::optionDisplayReadsAndShows()
+{
+    QFETCH(QString, data);
+    QVERIFY(run("ACT_OPTION_SETTING_DSP", OPTIONS, data));
+    QCOMPARE(frames(), OPTION_READ);
+    QCOMPARE(takeTold(), QStringList{"CMD_ID_CHANGE " + OPTIONS});
+    QCOMPARE(item("ITEM_SHUTDOWN_OPTION_EMERGENCY_SHUTDOWN").toInt(), 1);
+    QCOMPARE(item("ITEM_SHUTDOWN_OPTION_COM_ERROR_SHUTDOWN").toInt(), 0);
+    QCOMPARE(item("ITEM_SHUTDOWN_OPTION_BYPASS").toInt(), 1);
+    QCOMPARE(item("ITEM_SHUTDOWN_OPTION_CONNECTING_CAPACITY_OVER").toInt(), 2);
+    // The automatic test's flags are not in the reply.
+    QCOMPARE(item("ITEM_SHUTDOWN_OPTION_AUTO_TEST_BATTERY_ERROR").toInt(), 0);
+    QCOMPARE(item("ITEM_SHUTDOWN_OPTION_AUTO_TEST_HARDWARE_ERROR").toInt(), 0);
+}
+
+void tst_ShutdownParamActions::optionApplySendsEveryOptionInOrder_data()
+{
+    QTest::addColumn<QList<int>>("on");
+    QTest::addColumn<QString>("arguments");
+    QTest::newRow("first and last") << QList<int>{0, 17} << "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1";
+    QTest::newRow("none") << QList<int>{} << "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    QTest::newRow("every other") << QList<int>{1, 3, 5, 7, 9, 11, 13, 15, 17}
+                                 << "0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1";
+}
+
+// The page writes the check states as booleans; the agent gets them as 1
+// and 0 in its own order, then the screen is read again, then "Submitted".
+void tst_ShutdownParamActions::optionApplySendsEveryOptionInOrder()
+{
+    QFETCH(QList<int>, on);
+    QFETCH(QString, arguments);
+    for (int i = 0; i < OPTION_ITEMS.size(); ++i)
+        table->setDataClassVar("ITEM_SHUTDOWN_OPTION_SET_" + OPTION_ITEMS[i], on.contains(i));
+    QVERIFY(run("ACT_OPTION_SETTING_APPLY", OPTIONS));
+    QCOMPARE(frames(),
+             QList<QStringList>{{"ShtdnController SET_SHUTDOWN_OPTION(" + arguments + ")"}} +
+                 OPTION_READ);
+    QCOMPARE(takeTold(), (QStringList{"CMD_ID_CHANGE " + OPTIONS, "CMD_ID_TOAST 0"}));
+}
+
+// The agent could not write its options file: the error popup after the
+// agent's options are shown again; no "Submitted", and the page is told the
+// apply failed.
+void tst_ShutdownParamActions::refusedOptionsAreNeverSubmitted()
+{
+    agent->setAnswer([](const QString &inner) {
+        return inner.startsWith("SET_SHUTDOWN_OPTION(")
+                   ? QStringLiteral("RES_SET_SHUTDOWN_OPTION{-1}")
+                   : agentAnswer(inner);
+    });
+    QVERIFY(!run("ACT_OPTION_SETTING_APPLY", OPTIONS));
+    QCOMPARE(frames().size(), 2);
+    QCOMPARE(takeTold(), (QStringList{"CMD_ID_CHANGE " + OPTIONS, "CMD_ID_ERRORPOPUP 999"}));
+}
+
+void tst_ShutdownParamActions::optionCancelOnlyReads()
+{
+    table->setDataClassVar("ITEM_SHUTDOWN_OPTION_SET_BYPASS", true);
+    QVERIFY(run("ACT_OPTION_SETTING_CANCEL", OPTIONS));
+    QCOMPARE(frames(), OPTION_READ);
+    QCOMPARE(takeTold(), (QStringList{"CMD_ID_CHANGE " + OPTIONS, "CMD_ID_TOAST 1"}));
 }
 
 QTEST_MAIN(tst_ShutdownParamActions)
