@@ -95,7 +95,7 @@ Item {
                 CheckBox {
                     id: errorShutdownCheckBox
                     objectName: "errorShutdownCheckBox"
-                    height: 20
+                    height: 40
                     text: qsTr("通信異常を入力電源異常と同等に扱い、シャットダウン動作を行います。")
                 }
             }

@@ -303,8 +303,9 @@ SectionFrame {
                     color: "#FFFFFF"
                     border.width: 2
                     border.color: "#ff0000"
-                    width: 80
-                    height: 14
+                    // Wide enough for the text in every language.
+                    width: Math.max(80, label_start.implicitWidth + 8)
+                    height: Math.max(14, label_start.implicitHeight)
                     y: 16
                     x: rectangle_ParamView.powerFailureX - width / 2
                     Label {
@@ -322,8 +323,9 @@ SectionFrame {
                     color: "#FFFFFF"
                     border.width: 2
                     border.color: "#ff0000"
-                    width: 96
-                    height: 14
+                    // Wide enough for the text in every language.
+                    width: Math.max(96, label_shutdownstart.implicitWidth + 8)
+                    height: Math.max(14, label_shutdownstart.implicitHeight)
                     y: 1
                     x: rectangle_ParamView.shutdownStartX - width / 2
                     Label {
@@ -341,8 +343,9 @@ SectionFrame {
                     color: "#FFFFFF"
                     border.width: 2
                     border.color: "#ff0000"
-                    width: 100
-                    height: 14
+                    // Wide enough for the text in every language.
+                    width: Math.max(100, label_shutdownend.implicitWidth + 8)
+                    height: Math.max(14, label_shutdownend.implicitHeight)
                     y: 16
                     x: rectangle_ParamView.upsStopX - width / 2
                     visible: rectangle_ParamView.upsShutdownBar_visible

@@ -1,10 +1,13 @@
 // The real console on its own X display, logged on to the real agent with the
 // UPS simulator: the shutdown parameter pages show the parameters the agent
-// stores, a submitted change lands in the agent's settings files and is shown
-// again after logging off and on, and a submit the agent refuses changes
-// nothing. What the page shows is read through the desktop's accessibility
-// service; each step leaves a screenshot under artefacts/, both pages in
-// English, Japanese and Chinese.
+// stores and draw them as a time line that follows the values being edited,
+// a submitted change lands in the agent's settings files and is shown again
+// after logging off and on, and a submit the agent refuses changes nothing; a
+// shutdown option ticked on the option page is stored and shown ticked after
+// logging on again. What the page shows is read through the desktop's
+// accessibility service; each step leaves a screenshot under artefacts/,
+// both pages, the time line and the option page in English, Japanese and
+// Chinese.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
@@ -16,6 +19,7 @@ namespace {
 const QString CONSOLE = QStringLiteral("Monivo");
 const QString FULL = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING");
 const QString EASY = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY");
+const QString OPTIONS = QStringLiteral("SCREEN_ID_OPTION_SETTING");
 
 template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
 {
@@ -29,13 +33,20 @@ template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs =
     return true;
 }
 
-// Points of the page, in main-window coordinates.
-const QPoint WAIT_UP(505, 190);
-const QPoint OUTLET_A_UP(505, 335);
-const QPoint OUTLET_C_UP(505, 360);
-const QPoint SUBMIT(839, 413);
-const QPoint DETAILS(782, 168);
-const QRect CONTENTS(200, 0, 800, 700);
+// Points of the page, in main-window coordinates; the fields sit below the
+// time line's section.
+const int TIME_LINE = 290;
+const QPoint WAIT_UP(505, 190 + TIME_LINE);
+const QPoint OUTLET_A_UP(505, 335 + TIME_LINE);
+const QPoint OUTLET_C_UP(505, 360 + TIME_LINE);
+const QPoint SUBMIT(839, 413 + TIME_LINE);
+const QPoint DETAILS(782, 168 + TIME_LINE);
+const QRect CONTENTS(200, 0, 800, 730);
+const QRect TIME_LINE_AREA(210, 140, 760, 240);
+// The option page: the communication error box, its Submit.
+const QPoint COM_ERROR_BOX(231, 316);
+const QRect COM_ERROR_AREA(215, 296, 400, 40);
+const QPoint OPTION_SUBMIT(839, 680);
 
 } // namespace
 
@@ -47,6 +58,7 @@ private slots:
     void showsTheStoredParameters();
     void submittedDelaysAreStoredAndReadBack();
     void refusedSubmitChangesNothing();
+    void tickedOptionIsStoredAndReadBack();
     void pagesInEveryLanguage_data();
     void pagesInEveryLanguage();
 
@@ -54,6 +66,16 @@ private:
     // The page's number fields in order: power-failure delay, start delay,
     // script time, OS time, outlets A, C and B, maximum backup time.
     QStringList fields() { return tree.names(CONSOLE, QStringLiteral("text")); }
+    // The texts of the page, the time line's bars among them.
+    bool showsLabel(const QString &text)
+    {
+        return waitUntil(
+            [&] { return tree.names(CONSOLE, QStringLiteral("label")).contains(text); }, 30000);
+    }
+    QImage area(const QRect &rect)
+    {
+        return session->grab().copy(rect.translated(session->mainWindow().geometry.topLeft()));
+    }
     bool showsFields(const QStringList &expected)
     {
         return waitUntil([&] { return fields() == expected; }, 30000);
@@ -138,6 +160,12 @@ void tst_ShutdownParamScreens::showsTheStoredParameters()
     QVERIFY2(openPage(FULL), qPrintable(session->lastError()));
     QVERIFY2(showsFields({"240", "60", "120", "180", "600", "0", "420", "0"}),
              qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    // The time line draws them: 4 minutes of delay, outlet A stopping 10
+    // minutes and outlet B 7 minutes after the shutdown starts.
+    QVERIFY2(showsLabel("4Minutes"),
+             qPrintable(tree.names(CONSOLE, QStringLiteral("label")).join('|')));
+    QVERIFY(showsLabel("Time Until Output Stop 10Minutes"));
+    QVERIFY(showsLabel("Time Until Output Stop 7Minutes"));
     session->screenshot("01_stored_parameters");
     // The easy page shows the same.
     QVERIFY(openPage(EASY));
@@ -150,7 +178,13 @@ void tst_ShutdownParamScreens::submittedDelaysAreStoredAndReadBack()
     QVERIFY(openPage(FULL));
     QVERIFY(showsFields({"240", "60", "120", "180", "600", "0", "420", "0"}));
     // One click each: the delay steps by 60 above 60 s, the outlets by 60.
+    const QImage storedTimeLine = area(TIME_LINE_AREA);
     QVERIFY(session->clickMain(WAIT_UP));
+    // The time line follows the delay at once.
+    QVERIFY(showsLabel("5Minutes"));
+    QVERIFY(waitStill());
+    QVERIFY(area(TIME_LINE_AREA) != storedTimeLine);
+    session->screenshot("03a_time_line_after_delay_change");
     QVERIFY(session->clickMain(OUTLET_A_UP));
     QVERIFY(session->clickMain(OUTLET_C_UP));
     QVERIFY2(showsFields({"300", "60", "120", "180", "660", "60", "420", "0"}),
@@ -206,6 +240,32 @@ void tst_ShutdownParamScreens::refusedSubmitChangesNothing()
     QVERIFY(showsFields({"300", "60", "120", "180", "660", "60", "420", "0"}));
 }
 
+// The agent starts with its default options (the first two on): ticking
+// "communication error" and submitting stores it, and a new logon shows it
+// ticked.
+void tst_ShutdownParamScreens::tickedOptionIsStoredAndReadBack()
+{
+    QVERIFY2(openPage(OPTIONS), qPrintable(session->lastError()));
+    session->screenshot("20_option_page");
+    const QImage unticked = area(COM_ERROR_AREA);
+    QVERIFY(session->clickMain(COM_ERROR_BOX));
+    QVERIFY(waitUntil([&] { return area(COM_ERROR_AREA) != unticked; }, 10000));
+    QVERIFY(waitStill());
+    const QImage ticked = area(COM_ERROR_AREA);
+    QVERIFY(session->clickMain(OPTION_SUBMIT));
+    QVERIFY(waitUntil([&] { return toastShown(); }, 20000));
+    QVERIFY(waitUntil([&] { return iniValue("ShutdownOption.ini", "COMMUNICATION_ERROR") == "1"; },
+                      20000));
+    waitStill();
+    session->screenshot("21_option_submitted");
+
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    QVERIFY(openPage(OPTIONS));
+    QCOMPARE(area(COM_ERROR_AREA), ticked);
+    session->screenshot("22_option_read_back_after_logon");
+}
+
 void tst_ShutdownParamScreens::pagesInEveryLanguage_data()
 {
     QTest::addColumn<QString>("locale");
@@ -230,6 +290,12 @@ void tst_ShutdownParamScreens::pagesInEveryLanguage()
     }
     QVERIFY(openPage(FULL));
     session->screenshot("10_full_page_" + tag);
+    // The time line redrawn for a longer delay (not submitted).
+    const QImage stored = area(TIME_LINE_AREA);
+    QVERIFY(session->clickMain(WAIT_UP));
+    QVERIFY(waitStill());
+    QVERIFY(area(TIME_LINE_AREA) != stored);
+    session->screenshot("13_time_line_after_delay_change_" + tag);
     QVERIFY(session->clickMain(DETAILS));
     auto listShown = [&] {
         for (const ConsoleSession::Window &window : session->visibleWindows()) {
@@ -246,6 +312,8 @@ void tst_ShutdownParamScreens::pagesInEveryLanguage()
     QVERIFY(waitUntil([&] { return listShown().id.isEmpty(); }, 20000));
     QVERIFY(openPage(EASY));
     session->screenshot("12_easy_page_" + tag);
+    QVERIFY(openPage(OPTIONS));
+    session->screenshot("14_option_page_" + tag);
 }
 
 QTEST_MAIN(tst_ShutdownParamScreens)

@@ -254,7 +254,7 @@ Item {
             // The UPS stop stands at the end of the longest line.
             var longest = Math.max(view.outputA.alltime_width, view.outputB.alltime_width,
                                    view.outputC.alltime_width)
-            compare(view.shutdownEndMarker.x + 50, 110 + longest)
+            compare(view.shutdownEndMarker.x + view.shutdownEndMarker.width / 2, 110 + longest)
         }
 
         // Only shown outlets and masters count for the scale; hidden lines
@@ -271,8 +271,8 @@ Item {
             view.timelineRefresh()
             compare(view.pixel_Rate, 1.5)
             // The markers follow outlet B's master row.
-            compare(view.startMarker.x + 40, 110)
-            compare(view.shutdownStartMarker.x + 48, 110 + 45)
+            compare(view.startMarker.x + view.startMarker.width / 2, 110)
+            compare(view.shutdownStartMarker.x + view.shutdownStartMarker.width / 2, 110 + 45)
         }
 
         function test_hiddenOutletsShortenTheRedLines() {
@@ -290,9 +290,10 @@ Item {
         function test_markersAndBackupBar() {
             var view = panel()
             view.timelineRefresh()
-            compare(view.startMarker.x, 110 - 40)
-            compare(view.shutdownStartMarker.x, 110 + 45 - 48)
-            compare(view.shutdownEndMarker.x, 110 + 570 - 50)
+            compare(view.startMarker.x + view.startMarker.width / 2, 110)
+            compare(view.shutdownStartMarker.x + view.shutdownStartMarker.width / 2, 110 + 45)
+            compare(view.shutdownEndMarker.x + view.shutdownEndMarker.width / 2, 110 + 570)
+            verify(view.startMarker.width >= 80 && view.shutdownEndMarker.width >= 100)
             verify(view.shutdownEndMarker.visible)
             view.upsShutdownBar_visible = false
             verify(!view.shutdownEndMarker.visible && !view.redLineShutdownEnd.visible)
@@ -339,7 +340,8 @@ Item {
             compare(view.master_waittime, 300)
             fuzzyCompare(view.pixel_Rate, 570 / 900, 1e-9)
             compare(view.outputA.master_waittime_pixel, Math.floor(300 * 570 / 900))
-            compare(view.shutdownStartMarker.x + 48, 110 + Math.floor(300 * 570 / 900))
+            compare(view.shutdownStartMarker.x + view.shutdownStartMarker.width / 2,
+                    110 + Math.floor(300 * 570 / 900))
 
             screen.masterDelaySpinbox.value = 0
             compare(view.outputA.master_delaytime_pixel, 0)
