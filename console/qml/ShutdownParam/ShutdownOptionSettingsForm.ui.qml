@@ -28,9 +28,19 @@ Item {
     property alias connectiongCapacityChecked: connectiongCapacityCheckBox.checked
     property alias buttonOkCancel: buttonOkCancelComponent
     // The check boxes in the agent's order, then the buttons.
-    property var readOnlyList: [emergencyShutdownCheckBox, cancelShutdownCheckBox, errorShutdownCheckBox, hardwareCheckBox, outputVoltageCheckBox, dcBusCheckBox, overloadCheckBox, outputShortCheckBox, batteryOverchargeCheckBox, batteryInsufficientCheckBox, tempCheckBox, fanCheckBox, transCheckBox, batteryDeteriorationCheckBox, selfDiagnosisBatteryCheckBox, selfDiagnosisHardwareCheckBox, bypassCheckBox, connectiongCapacityCheckBox,
+    property var readOnlyList: [emergencyShutdownCheckBox, cancelShutdownCheckBox,
+        errorShutdownCheckBox, hardwareCheckBox, outputVoltageCheckBox, dcBusCheckBox,
+        overloadCheckBox, outputShortCheckBox, batteryOverchargeCheckBox,
+        batteryInsufficientCheckBox, tempCheckBox, fanCheckBox, transCheckBox,
+        batteryDeteriorationCheckBox, selfDiagnosisBatteryCheckBox,
+        selfDiagnosisHardwareCheckBox, bypassCheckBox, connectiongCapacityCheckBox,
         buttonOkCancelComponent]
-    property var checkBoxes: [emergencyShutdownCheckBox, cancelShutdownCheckBox, errorShutdownCheckBox, hardwareCheckBox, outputVoltageCheckBox, dcBusCheckBox, overloadCheckBox, outputShortCheckBox, batteryOverchargeCheckBox, batteryInsufficientCheckBox, tempCheckBox, fanCheckBox, transCheckBox, batteryDeteriorationCheckBox, selfDiagnosisBatteryCheckBox, selfDiagnosisHardwareCheckBox, bypassCheckBox, connectiongCapacityCheckBox]
+    property var checkBoxes: [emergencyShutdownCheckBox, cancelShutdownCheckBox,
+        errorShutdownCheckBox, hardwareCheckBox, outputVoltageCheckBox, dcBusCheckBox,
+        overloadCheckBox, outputShortCheckBox, batteryOverchargeCheckBox,
+        batteryInsufficientCheckBox, tempCheckBox, fanCheckBox, transCheckBox,
+        batteryDeteriorationCheckBox, selfDiagnosisBatteryCheckBox,
+        selfDiagnosisHardwareCheckBox, bypassCheckBox, connectiongCapacityCheckBox]
 
     TitleFrame {
         id: rectangle_title_frame
