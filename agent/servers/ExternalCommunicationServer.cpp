@@ -21,10 +21,7 @@ public:
 };
 
 namespace {
-void logMessage(const char *signature, const QString &text)
-{
-    UIServerLog::instance()->message(signature, text);
-}
+using serverlog::logMessage;
 } // namespace
 
 ExternalCommunicationServer::ExternalCommunicationServer(QObject *parent)

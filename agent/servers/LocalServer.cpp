@@ -14,10 +14,7 @@
 #include <unistd.h>
 
 namespace {
-void logMessage(const char *signature, const QString &text)
-{
-    UIServerLog::instance()->message(signature, text);
-}
+using serverlog::logMessage;
 } // namespace
 
 LocalServer::LocalServer(QObject *parent)

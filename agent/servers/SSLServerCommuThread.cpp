@@ -18,10 +18,7 @@
 #include <cstdlib>
 
 namespace {
-void logMessage(const char *signature, const QString &text)
-{
-    UIServerLog::instance()->message(signature, text);
-}
+using serverlog::logMessage;
 } // namespace
 
 SSLServerCommuThread::SSLServerCommuThread(int handle, QSslCertificate certificate, QSslKey key,

@@ -17,10 +17,7 @@
 
 namespace {
 
-void logMessage(const char *signature, const QString &text)
-{
-    UIServerLog::instance()->message(signature, text);
-}
+using serverlog::logMessage;
 
 constexpr int ACCEPT_RETRY_MS = 100;
 

@@ -9,15 +9,9 @@
 
 namespace {
 
-void trace(const char *signature)
-{
-    UIServerLog::instance()->append(QString::fromLatin1(signature));
-}
+using serverlog::trace;
 
-void logMessage(const char *signature, const QString &text)
-{
-    UIServerLog::instance()->message(signature, text);
-}
+using serverlog::logMessage;
 
 } // namespace
 

@@ -4,10 +4,7 @@
 #include "UIServerLog.h"
 
 namespace {
-void trace(const char *signature)
-{
-    UIServerLog::instance()->append(QString::fromLatin1(signature));
-}
+using serverlog::trace;
 } // namespace
 
 ServerThread::ServerThread(QObject *parent) : QThread(parent)

@@ -39,3 +39,18 @@ private:
     QMutex mutex;
     std::unique_ptr<LogDB> store;
 };
+
+// The shorthands the servers' files write their own lines with.
+namespace serverlog {
+
+inline void logMessage(const char *signature, const QString &text)
+{
+    UIServerLog::instance()->message(signature, text);
+}
+
+inline void trace(const char *signature)
+{
+    UIServerLog::instance()->append(QString::fromLatin1(signature));
+}
+
+} // namespace serverlog
