@@ -58,15 +58,15 @@ EventExecSettingsForm {
 
     Connections {
         target: actionList
-        onClicked: root.state = "SelectList"
+        function onClicked() { root.state = "SelectList" }
     }
     Connections {
         target: item_ExecListTable
-        onModifyClicked: root.modify(selectId)
+        function onModifyClicked(selectId) { root.modify(selectId) }
     }
     Connections {
         target: buttonOKCancel
-        onOkClicked: root.submit()
-        onCancelClicked: root.cancel()
+        function onOkClicked() { root.submit() }
+        function onCancelClicked() { root.cancel() }
     }
 }
