@@ -39,13 +39,15 @@ Item {
             id: scriptName
             title: qsTr("アクションファイル名")
             role: "scriptName"
+            width: tableView1.viewport.width - no.width - modify.width
             delegate: eventNameColumn
         }
         TableViewColumn {
             id: modify
             title: qsTr("修正")
             role: "modify"
-            width: Qt.platform.os === "osx" ? tableView1.columnWidthForModifyString : 40
+            // "Modify" needs the wider column with this platform's fonts too.
+            width: tableView1.columnWidthForModifyString
             resizable: false
             delegate: modify_column
         }
