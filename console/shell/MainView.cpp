@@ -15,11 +15,11 @@
 #include "agentlist/AgentDataModel.h"
 #include "common/LangselDllWrapper.h"
 #include "common/UpdateDataClass.h"
+#include "eventaction/EventActionModel.h"
+#include "eventaction/EventInfoModel.h"
 #include "schedule/ScheduleCalendarDataModel.h"
 #include "schedule/ScheduleDataModel.h"
 #include "schedule/ScheduleExceptionDataModel.h"
-#include "eventaction/EventActionModel.h"
-#include "eventaction/EventInfoModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 
