@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>EVT_MSG_1114</source>
-        <translation>Battery Level changed</translation>
+        <translation>UPS restart condition changed</translation>
     </message>
     <message>
         <source>EVT_MSG_1115</source>
@@ -553,7 +553,7 @@
     </message>
     <message>
         <source>EVT_MSG_3002</source>
-        <translation>Shutdown start by Shutdown immediately</translation>
+        <translation>Shutdown start by Power Failure</translation>
     </message>
     <message>
         <source>EVT_MSG_3003</source>

@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>EVT_MSG_1114</source>
-        <translation>电池电量设置已更改</translation>
+        <translation>UPS重启条件已更改</translation>
     </message>
     <message>
         <source>EVT_MSG_1115</source>

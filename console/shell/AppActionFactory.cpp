@@ -14,6 +14,12 @@
 #include "common/ExternalCommClientAdpter.h"
 #include "common/SocketErrorCheckAction.h"
 #include "common/UPSListGetAction.h"
+#include "eventaction/EventActionApplyAction.h"
+#include "eventaction/EventActionCancelAction.h"
+#include "eventaction/EventActionDeleteAction.h"
+#include "eventaction/EventActionDspAction.h"
+#include "eventaction/EventActionModifyAction.h"
+#include "eventaction/EventActionNewAction.h"
 #include "login/KeepAliveAction.h"
 #include "login/LoginAction.h"
 #include "login/LogoffAction.h"
@@ -158,6 +164,12 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_OPTION_SETTING_DSP", make<ShutdownOptionDspAction>},
     {"ACT_OPTION_SETTING_APPLY", make<ShutdownOptionApplyAction>},
     {"ACT_OPTION_SETTING_CANCEL", make<ShutdownOptionCancelAction>},
+    {"ACT_ACTION_SETTING_DSP", make<EventActionDspAction>},
+    {"ACT_EVENT_ACTION_NEW", make<EventActionNewAction>},
+    {"ACT_EVENT_ACTION_MODIFY", make<EventActionModifyAction>},
+    {"ACT_EVENT_ACTION_DELETE", make<EventActionDeleteAction>},
+    {"ACT_EVENT_ACTION_APPLY", make<EventActionApplyAction>},
+    {"ACT_EVENT_ACTION_CANCEL", make<EventActionCancelAction>},
 };
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "agentlist/AgentDataModel.h"
 #include "common/LangselDllWrapper.h"
 #include "common/UpdateDataClass.h"
+#include "eventaction/EventActionModel.h"
+#include "eventaction/EventInfoModel.h"
 #include "schedule/ScheduleCalendarDataModel.h"
 #include "schedule/ScheduleDataModel.h"
 #include "schedule/ScheduleExceptionDataModel.h"
@@ -75,6 +77,11 @@ template <typename Model> QObject *makeModel(DataClassController *dataClasses, Q
     return new Model(dataClasses, parent);
 }
 
+template <typename Model> QObject *makeCatalogue(DataClassController *, QObject *parent)
+{
+    return new Model(parent);
+}
+
 const ListModelRow LIST_MODEL_TABLE[] = {
     {"topPageInfoUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
     {"upsSettingUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
@@ -83,6 +90,8 @@ const ListModelRow LIST_MODEL_TABLE[] = {
     {"scheduleDataModel", makeModel<ScheduleDataModel>, false},
     {"scheduleCalendarDataModel", makeModel<ScheduleCalendarDataModel>, false},
     {"scheduleExceptionDataModel", makeModel<ScheduleExceptionDataModel>, false},
+    {"eventActionModel", makeModel<EventActionModel>, false},
+    {"eventInfoModel", makeCatalogue<EventInfoModel>, false},
 };
 
 bool hasFunction(const QObject *object, const char *function)

@@ -5,3 +5,11 @@ ConvertGetEventActionRes::ConvertGetEventActionRes(QObject *parent)
                           {{"{%s}", {{"ITEM_EVENT_ACTION_EVENT_ID", ReplyField::Text}}}}, parent)
 {
 }
+
+bool ConvertGetEventActionRes::endsAtResult(qint64 result, QMap<QString, QVariant> *items) const
+{
+    if (result >= 0)
+        return false;
+    items->insert(QStringLiteral("ITEM_EVENT_ACTION_EVENT_ID"), QString());
+    return true;
+}

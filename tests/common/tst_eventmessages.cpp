@@ -114,9 +114,9 @@ void tst_eventmessages::englishPatternAndGroup_data()
     QTest::newRow("2001") << 2001 << 1 << "Power Failure";
     QTest::newRow("2011") << 2011 << 3 << "Schedule Shutdown Warning Start(Every Day)";
     QTest::newRow("3001") << 3001 << 4 << "Battery Low";
-    QTest::newRow("3002") << 3002 << 1 << "Shutdown start by Shutdown immediately";
-    QTest::newRow("3006 same text as 3002")
-        << 3006 << 1 << "Shutdown start by Shutdown immediately";
+    // The two shutdown starts read apart: a power failure, an order.
+    QTest::newRow("3002") << 3002 << 1 << "Shutdown start by Power Failure";
+    QTest::newRow("3006") << 3006 << 1 << "Shutdown start by Shutdown immediately";
     QTest::newRow("3007 before gap") << 3007 << 1 << "Run Script";
     QTest::newRow("3009 after gap") << 3009 << 1 << "Run OS shutdown";
     QTest::newRow("3025") << 3025 << 3 << "Shutdown start by Every day schedule action";

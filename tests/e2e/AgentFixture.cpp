@@ -209,7 +209,8 @@ QString AgentFixture::startSimulator(const QString &scenario)
                      [this] { pollSimulator(); });
     const QString path =
         QFileInfo(scenario).isAbsolute() ? scenario : QString(SCENARIO_DIR "/") + scenario;
-    simulator->start(UPSSIM_PROGRAM, QStringList{path});
+    simulator->start(UPSSIM_PROGRAM,
+                     simCommands ? QStringList{"--stdin", path} : QStringList{path});
     if (!simulator->waitForStarted(5000))
         return QString();
     QElapsedTimer waited;
@@ -225,6 +226,14 @@ QString AgentFixture::startSimulator(const QString &scenario)
     const QString port = simLines.takeFirst();
     simTimes.removeFirst();
     return port;
+}
+
+bool AgentFixture::simulatorCommand(const QByteArray &line)
+{
+    if (!simulator || simulator->state() != QProcess::Running)
+        return false;
+    const QByteArray text = line + '\n';
+    return simulator->write(text) == text.size() && simulator->waitForBytesWritten(5000);
 }
 
 void AgentFixture::pollSimulator()

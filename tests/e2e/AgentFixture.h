@@ -76,6 +76,11 @@ public:
     // pseudo-terminal, or "" when it did not start. Its report lines are read
     // with simulatorLines(), each with the time it arrived.
     QString startSimulator(const QString &scenario);
+    // Makes the next simulator take "at" statements on its standard input
+    // (upssim --stdin), sent with simulatorCommand().
+    void acceptSimulatorCommands() { simCommands = true; }
+    // One statement such as "at 0 mains off"; false when it was not written.
+    bool simulatorCommand(const QByteArray &line);
     QStringList simulatorLines() const { return simLines; }
     QList<QDateTime> simulatorTimes() const { return simTimes; }
     // Reads what the simulator has reported since the last call.
@@ -117,6 +122,7 @@ private:
     QDate firstDay;
     QProcess agent;
     std::unique_ptr<QProcess> simulator;
+    bool simCommands = false;
     QByteArray simPending;
     QStringList simLines;
     QList<QDateTime> simTimes;

@@ -285,8 +285,10 @@ void tst_ReplyConverters::settingsAndEventActions_data()
                                   << true << ll(0)
                                   << fields({{"ITEM_EVENT_ACTION_EVENT_ID", text("2001,2002")}})
                                   << none;
-    QTest::newRow("event action not readable")
-        << action << QByteArray("RES_GET_EVENT_ACTION{-1}") << false << ll(-1) << none << none;
+    // No script of that number: a refusal with no events, not an unreadable reply.
+    QTest::newRow("event action refused")
+        << action << QByteArray("RES_GET_EVENT_ACTION{-1}") << true << ll(-1)
+        << fields({{"ITEM_EVENT_ACTION_EVENT_ID", text("")}}) << none;
     QTest::newRow("event action of 6000 bytes")
         << action << "RES_GET_EVENT_ACTION{0}{" + quoted(longText) + "}" << true << ll(0)
         << fields({{"ITEM_EVENT_ACTION_EVENT_ID", text(QString::fromStdString(longText))}}) << none;

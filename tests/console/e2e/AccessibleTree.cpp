@@ -82,12 +82,25 @@ QString role(const QDBusConnection &bus, const Reference &at)
     return reply.arguments().first().toString();
 }
 
+bool isChecked(const QDBusConnection &bus, const Reference &at)
+{
+    constexpr quint32 kStateChecked = 1u << 4; // ATSPI_STATE_CHECKED
+    const QDBusMessage reply = call(bus, at, ACCESSIBLE, QStringLiteral("GetState"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    QList<quint32> states;
+    reply.arguments().first().value<QDBusArgument>() >> states;
+    return !states.isEmpty() && (states.first() & kStateChecked);
+}
+
 void walk(const QDBusConnection &bus, const Reference &at, int depth,
           QList<AccessibleTree::Node> &nodes)
 {
     if (depth > kMaxDepth || nodes.size() >= kMaxNodes)
         return;
-    nodes.append({role(bus, at), name(bus, at), depth});
+    const QString kind = role(bus, at);
+    nodes.append(
+        {kind, name(bus, at), depth, kind == QLatin1String("check box") && isChecked(bus, at)});
     for (const Reference &child : children(bus, at))
         walk(bus, child, depth + 1, nodes);
 }
@@ -197,6 +210,16 @@ QStringList AccessibleTree::names(const QString &application, const QString &wan
     QStringList found;
     for (const Node &node : nodes(application)) {
         if (node.role == wanted)
+            found << node.name;
+    }
+    return found;
+}
+
+QStringList AccessibleTree::checkedNames(const QString &application)
+{
+    QStringList found;
+    for (const Node &node : nodes(application)) {
+        if (node.checked)
             found << node.name;
     }
     return found;

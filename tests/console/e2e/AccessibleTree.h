@@ -26,6 +26,8 @@ public:
         QString role;
         QString name;
         int depth = 0;
+        // Read for check boxes only.
+        bool checked = false;
     };
 
     AccessibleTree();
@@ -46,6 +48,8 @@ public:
     QList<Node> nodes(const QString &application);
     // The names of its objects of one role ("label", "text", ...).
     QStringList names(const QString &application, const QString &role);
+    // The names of its ticked check boxes.
+    QStringList checkedNames(const QString &application);
     // Every node as one "role: name" line a depth, for failure messages.
     static QString dump(const QList<Node> &nodes);
 

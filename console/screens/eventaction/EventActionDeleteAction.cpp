@@ -1,0 +1,8 @@
+#include "eventaction/EventActionDeleteAction.h"
+
+EventActionDeleteAction::EventActionDeleteAction(QObject *parent) : UpsScreenAction(parent) {}
+
+bool EventActionDeleteAction::execActionEvent(AbstractAppEvent *)
+{
+    return false;
+}
