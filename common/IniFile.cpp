@@ -267,6 +267,8 @@ int open(const char *path, fileinfo *fi, mode_t mode)
         std::fclose(stream);
         return RESULT_ERROR;
     }
+    // Settings files are small: most load in one read.
+    std::setvbuf(stream, nullptr, _IOFBF, 64 * 1024);
 
     int result;
     try {
@@ -555,13 +557,15 @@ int getData(FILE *stream, std::string *line)
     line->clear();
     bool readAny = false;
     int c;
-    while ((c = std::getc(stream)) != EOF) {
+    // The stream is this reader's own: its buffered bytes are taken without
+    // a lock for each one.
+    while ((c = getc_unlocked(stream)) != EOF) {
         readAny = true;
         if (c == '\n' || c == '\r' || c == 0x1a)
             break;
         line->push_back(static_cast<char>(c));
         if (line->size() == static_cast<size_t>(MAX_LINE)) {
-            std::getc(stream); // the byte behind a cut line is dropped
+            getc_unlocked(stream); // the byte behind a cut line is dropped
             break;
         }
     }

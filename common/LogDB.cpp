@@ -1,5 +1,8 @@
 #include "LogDB.h"
 
+#include "LocalTimeBatch.h"
+#include "LogDayFile.h"
+#include "LogSelection.h"
 #include "MessageGrammar.h"
 #include "OwnedLogFile.h"
 
@@ -126,25 +129,127 @@ std::vector<std::string> LogDB::Select(long long from, long long to)
         return result;
     if (!takeStoreForReading())
         return result;
+    walkDays(
+        from, to,
+        [&](const std::shared_ptr<LogDayFile> &, uint64_t, const std::string &line, long long) {
+            result.push_back(line);
+            return true;
+        });
+    releaseStore();
+    return result;
+}
 
+bool LogDB::SelectPositions(long long from, long long to, const EntryCheck &check,
+                            LogSelection *selection)
+{
+    FlushBuffer();
+    if (from >= to)
+        return true;
+    if (!takeStoreForReading())
+        return true;
+    bool failed = false;
+    walkDays(from, to,
+             [&](const std::shared_ptr<LogDayFile> &file, uint64_t offset, const std::string &line,
+                 long long time) {
+                 const Take take = check(line, time);
+                 if (take == Take::Keep)
+                     selection->add(file, offset, uint32_t(line.size()));
+                 failed = take == Take::Fail;
+                 return !failed;
+             });
+    releaseStore();
+    selection->shrink();
+    return !failed;
+}
+
+bool LogDB::walkDays(long long from, long long to, const EntryVisit &visit)
+{
+    // The zone is looked up once for the whole walk, not for every entry.
+    LocalTimeBatch batch;
     // Walk calendar days: a fixed 24 hours would skip a day or visit one
     // twice across a summer-time change. The names carry no year, so the walk
     // ends at to's day (by date, not by name: a range of a year ends on the
     // name it started with) or when a name comes round again.
     const QDate end = localDate(to);
     std::set<std::string> visited;
-    for (QDate day = localDate(from); day.isValid(); day = day.addDays(1)) {
+    bool going = true;
+    for (QDate day = localDate(from); going && day.isValid(); day = day.addDays(1)) {
         const std::string date = dayName(day);
         if (!visited.insert(date).second)
             break;
-        if (OpenInputStream(date))
-            SelectDate(from, to, result);
-        CloseInputStream();
+        if (const std::shared_ptr<LogDayFile> file = openDayFile(date))
+            going = walkDayFile(file, from, to, visit);
         if (day == end)
             break;
     }
-    releaseStore();
-    return result;
+    return going;
+}
+
+bool LogDB::walkDayFile(const std::shared_ptr<LogDayFile> &file, long long from, long long to,
+                        const EntryVisit &visit)
+{
+    // Read in blocks; a line may span two of them. A last line without its
+    // line feed is a torn write, not an entry.
+    constexpr size_t kBlock = 64 * 1024;
+    std::vector<char> block(kBlock);
+    std::string line;
+    std::string pending;
+    uint64_t position = 0;  // of the block in the file
+    uint64_t lineStart = 0; // of pending's first byte
+    for (;;) {
+        const ssize_t n = file->readAt(off_t(position), block.data(), block.size());
+        if (n <= 0)
+            return true;
+        size_t begin = 0;
+        for (;;) {
+            const void *found = std::memchr(block.data() + begin, '\n', size_t(n) - begin);
+            if (!found)
+                break;
+            const size_t newline = size_t(static_cast<const char *>(found) - block.data());
+            line.assign(pending);
+            line.append(block.data() + begin, newline - begin);
+            pending.clear();
+            const uint64_t offset = lineStart;
+            lineStart = position + newline + 1;
+            begin = newline + 1;
+
+            char *cursor = line.data();
+            parameter values[2];
+            if (Parse(&cursor, "%t,", values, nullptr) != 0 || values[0].type != PARAM_TIME)
+                continue;
+            const long long time = values[0].value.number;
+            if (time < from)
+                continue;
+            // The rest of this day file lies beyond the range.
+            if (time >= to)
+                return true;
+            if (!visit(file, offset, line, time))
+                return false;
+        }
+        pending.append(block.data() + begin, size_t(n) - begin);
+        position += uint64_t(n);
+    }
+}
+
+std::shared_ptr<LogDayFile> LogDB::openDayFile(const std::string &date)
+{
+    auto file = std::make_shared<LogDayFile>(m_prefix + date + m_extension);
+    if (!file->isOpen())
+        return nullptr;
+    for (auto held = m_heldDayFiles.begin(); held != m_heldDayFiles.end();) {
+        if (held->second.expired())
+            held = m_heldDayFiles.erase(held);
+        else
+            ++held;
+    }
+    const auto held = m_heldDayFiles.find(date);
+    if (held != m_heldDayFiles.end()) {
+        std::shared_ptr<LogDayFile> shared = held->second.lock();
+        if (shared && shared->sameFileAs(*file))
+            return shared;
+    }
+    m_heldDayFiles[date] = file;
+    return file;
 }
 
 bool LogDB::SelectDate(long long from, long long to, std::vector<std::string> &out)

@@ -6,11 +6,16 @@
 #include <QMutex>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+class LogDayFile;
+class LogSelection;
 
 // The daily text log store behind the event log, the data log, the bus
 // traffic log and the components' debug logs.
@@ -63,6 +68,20 @@ public:
 
     // Entries with from <= time < to, as whole lines, day file after day file.
     std::vector<std::string> Select(long long from, long long to);
+
+    // What a search does with an entry of its range.
+    enum class Take
+    {
+        Keep,
+        Skip,
+        Fail // ends the selection; SelectPositions then returns false
+    };
+    using EntryCheck = std::function<Take(const std::string &line, long long time)>;
+    // The entries of Select(from, to) that check keeps, as positions in the
+    // day files (see LogSelection). An empty selection when the store stayed
+    // busy.
+    bool SelectPositions(long long from, long long to, const EntryCheck &check,
+                         LogSelection *selection);
     // Every complete line of the day file of time.
     std::vector<std::string> Dump(long long time);
     // Removes the day files of the `days` calendar days before base's day,
@@ -104,6 +123,17 @@ private:
     static QDate localDate(long long time);
     static std::string dayName(const QDate &day);
 
+    // Sees every entry of [from, to) in order; visit returns false to stop.
+    using EntryVisit = std::function<bool(const std::shared_ptr<LogDayFile> &file, uint64_t offset,
+                                          const std::string &line, long long time)>;
+    // The caller holds m_storeLock. False when visit stopped the walk.
+    bool walkDays(long long from, long long to, const EntryVisit &visit);
+    bool walkDayFile(const std::shared_ptr<LogDayFile> &file, long long from, long long to,
+                     const EntryVisit &visit);
+    // The open day file of that date, shared with the searches that hold it
+    // already; null when there is no such file.
+    std::shared_ptr<LogDayFile> openDayFile(const std::string &date);
+
     bool takeStoreForReading();
     // Unlocks and writes out whatever other threads queued meanwhile, so no
     // entry waits in the queue once the store is free.
@@ -137,4 +167,7 @@ private:
     std::string m_lostSince;
     std::vector<std::string> m_notices;
     std::function<std::string(const std::string &)> m_noticeFormat;
+    // The day files open searches hold, by date, so that searches over the
+    // same days share one descriptor per file.
+    std::map<std::string, std::weak_ptr<LogDayFile>> m_heldDayFiles;
 };

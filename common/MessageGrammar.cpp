@@ -1,5 +1,7 @@
 #include "MessageGrammar.h"
 
+#include "LocalTimeBatch.h"
+
 #include <QDateTime>
 
 #include <cmath>
@@ -39,7 +41,8 @@ int lowInt(unsigned long long value)
 }
 
 // Local time to milliseconds. Summer time is left to mktime (tm_isdst -1), so
-// a text written by PutTime reads back to the same instant in every zone.
+// a text written by PutTime reads back to the same instant in every zone; an
+// open LocalTimeBatch gives the same result with fewer zone look-ups.
 long long localToMs(long long year, long long month, long long day, long long hour,
                     long long minute, long long second, long long millis)
 {
@@ -52,7 +55,7 @@ long long localToMs(long long year, long long month, long long day, long long ho
     t.tm_min = lowInt(wrapped(minute));
     t.tm_sec = lowInt(wrapped(second));
     t.tm_isdst = -1;
-    const long long seconds = static_cast<long long>(std::mktime(&t));
+    const long long seconds = LocalTimeBatch::toSeconds(t);
     return static_cast<long long>(wrapped(seconds) * 1000u + wrapped(millis));
 }
 

@@ -3,6 +3,8 @@
 #include "RecordMetaTypes.h"
 #include "RecordStreaming.h"
 
+#include <memory>
+
 using namespace RecordStreaming;
 
 namespace {
@@ -65,8 +67,12 @@ void CommandClass::setItemOrderList(QList<QString> order)
 
 QDataStream &CommandClass::setValuesFromDataStream(QDataStream &stream, const CommandClass *record)
 {
-    const CommandClass empty;
-    const CommandClass &r = record ? *record : empty;
+    // A null record is written as an empty one; the rows of a long list are
+    // not, so they do not pay for making one each.
+    std::unique_ptr<const CommandClass> empty;
+    if (!record)
+        empty = std::make_unique<const CommandClass>();
+    const CommandClass &r = record ? *record : *empty;
     // Variants may hold records, which Qt writes only once their stream
     // operators are registered.
     registerRecordMetaTypes();

@@ -5,6 +5,7 @@
 #include "ConsoleTransfer.h"
 #include "EscapeSequence.h"
 #include "ExternalCommunicationDataClass.h"
+#include "LocalTimeBatch.h"
 #include "RecordMetaTypes.h"
 #include "ReplyConverterRegistry.h"
 #include "SharedConstants.h"
@@ -282,6 +283,8 @@ int ConvertUIData::codeOf(const CommandClass &request, const CommunicationDataMa
     const auto found = replies.find(key.toStdString());
     const std::string reply = found == replies.end() ? std::string() : found->second.replyText;
     bool read = false;
+    // A page of a log search holds hundreds of times: one zone look-up.
+    LocalTimeBatch batch;
     if (AbstractConvertCommand *reader = converter(converted->commandName))
         read = reader->convert(reply, *converted);
     const Code rejection = rejectionOf(reply);

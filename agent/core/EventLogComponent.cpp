@@ -5,11 +5,14 @@
 #include "CommonDirUtils.h"
 #include "EscapeSequence.h"
 #include "IniFile.h"
+#include "LocalTimeBatch.h"
 #include "MessageGrammar.h"
+#include "ReturnFreedMemory.h"
 #include "SharedConstants.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -156,15 +159,22 @@ std::string EventLogComponent::ComHeadLine(char *args)
 
 std::string EventLogComponent::ComInitSearch()
 {
-    for (auto it = handleKinds.begin(); it != handleKinds.end();) {
-        if (!it->second) {
-            resultSets.erase(it->first);
-            it = handleKinds.erase(it);
-        } else {
+    for (auto it = searches.begin(); it != searches.end();) {
+        if (!it->second.ascending)
+            it = searches.erase(it);
+        else
             ++it;
-        }
     }
+    returnFreedMemory();
     return "RES_INIT_SEARCH_EVENTLOG{0}";
+}
+
+bool EventLogComponent::readStored(const std::string &line, EventLogElement *event)
+{
+    parseText.assign(line.begin(), line.end());
+    parseText.push_back('\0');
+    char *cursor = parseText.data();
+    return event->ParseElement(&cursor, agentName);
 }
 
 std::string EventLogComponent::BeginSearch(char *args, bool ascending, const std::string &prefix)
@@ -185,41 +195,35 @@ std::string EventLogComponent::BeginSearch(char *args, bool ascending, const std
     if (*args != ')')
         return kParseError;
 
-    const std::vector<std::string> lines = store->Select(from, to);
-    const int handle = NewSearchHandle();
-    handleKinds[handle] = ascending;
-    auto results = std::make_unique<ResultSet>();
-
-    const size_t n = lines.size();
-    for (size_t i = 0; i < n; ++i) {
-        const std::string &line = ascending ? lines[i] : lines[n - 1 - i];
-        std::vector<char> text(line.begin(), line.end());
-        text.push_back('\0');
-        char *cursor = text.data();
+    // Counting does not depend on the order: one pass in file order serves
+    // both kinds of search.
+    LocalTimeBatch batch;
+    const auto take = [&](const std::string &line, long long) {
         EventLogElement event;
-        if (!event.ParseElement(&cursor, agentName)) {
-            handleKinds.erase(handle);
-            return prefix + "{-1}";
-        }
-        if (filter.empty()) {
-            results->push_back(event);
-        } else {
-            auto hit = filter.find(event.getEventId());
-            if (hit != filter.end()) {
-                ++hit->second;
-                results->push_back(event);
-            }
-        }
-    }
+        if (!readStored(line, &event))
+            return LogDB::Take::Fail;
+        if (filter.empty())
+            return LogDB::Take::Keep;
+        auto hit = filter.find(event.getEventId());
+        if (hit == filter.end())
+            return LogDB::Take::Skip;
+        ++hit->second;
+        return LogDB::Take::Keep;
+    };
+    Search search;
+    search.ascending = ascending;
+    if (!store->SelectPositions(from, to, take, &search.records))
+        return prefix + "{-1}";
 
+    const int handle = NewSearchHandle();
     std::string reply = prefix + "{0}" + RespNumber(handle);
     if (filter.empty()) {
-        reply += RespNumber(static_cast<long long>(results->size()));
+        reply += RespNumber(static_cast<long long>(search.records.size()));
     } else {
         for (int id : requested)
             reply += RespNumber(filter[id]);
     }
-    resultSets[handle] = std::move(results);
+    searches[handle] = std::move(search);
     return reply;
 }
 
@@ -229,11 +233,11 @@ std::string EventLogComponent::ComGetSearch(char *args)
     parameter values[4];
     if (!parseArgs(&args, "(%n,%n,%n)", values, &area))
         return kParseError;
-    auto it = resultSets.find(int(values[0].value.number));
-    if (values[0].value.number != int(values[0].value.number) || it == resultSets.end())
+    auto it = searches.find(int(values[0].value.number));
+    if (values[0].value.number != int(values[0].value.number) || it == searches.end())
         return "RES_GET_SEARCH_EVENTLOG{-1}";
-    const ResultSet &results = *it->second;
-    const long long size = (long long)results.size();
+    const Search &search = it->second;
+    const long long size = (long long)search.records.size();
     long long start = values[1].value.number;
     const long long count = values[2].value.number;
     if (start < 0)
@@ -242,8 +246,17 @@ std::string EventLogComponent::ComGetSearch(char *args)
     if (count <= 0 || start >= size)
         return reply;
     const long long end = count > size - start ? size : start + count;
-    for (long long i = start; i < end; ++i)
-        reply += results[size_t(i)].ToString();
+    // The page's lines lie together in the day files: read them at once.
+    const size_t first = search.ascending ? size_t(start) : size_t(size - end);
+    LocalTimeBatch batch;
+    std::string line;
+    search.records.forEachLine(first, first + size_t(end - start), !search.ascending,
+                               [&](const char *text, size_t length) {
+                                   line.assign(text, length);
+                                   EventLogElement event;
+                                   if (readStored(line, &event))
+                                       reply += event.ToString();
+                               });
     return reply;
 }
 
@@ -254,11 +267,11 @@ std::string EventLogComponent::ComEndSearch(char *args)
     if (!parseArgs(&args, "(%n)", values, &area))
         return kParseError;
     const long long handle = values[0].value.number;
-    auto it = resultSets.find(int(handle));
-    if (handle != int(handle) || it == resultSets.end())
+    auto it = searches.find(int(handle));
+    if (handle != int(handle) || it == searches.end())
         return "RES_END_SEARCH_EVENTLOG{-1}";
-    resultSets.erase(it);
-    handleKinds.erase(int(handle));
+    searches.erase(it);
+    returnFreedMemory();
     return "RES_END_SEARCH_EVENTLOG{0}";
 }
 
@@ -336,7 +349,7 @@ void EventLogComponent::Truncate()
 int EventLogComponent::NewSearchHandle()
 {
     int handle = FIRST_SEARCH_HANDLE;
-    while (resultSets.count(handle) || handleKinds.count(handle))
+    while (searches.count(handle))
         ++handle;
     return handle;
 }

@@ -4,6 +4,7 @@
 #include "Connector.h"
 #include "EventLogElement.h"
 #include "LogDB.h"
+#include "LogSelection.h"
 #include "Receivable.h"
 
 #include <atomic>
@@ -37,7 +38,12 @@ public:
     int getTerm() const { return term; }
 
 private:
-    using ResultSet = std::vector<EventLogElement>;
+    // An open search: where its events lie in the day files, oldest first.
+    struct Search
+    {
+        LogSelection records;
+        bool ascending = false;
+    };
 
     std::string ComDispatch(const std::string &message);
     std::string ComEventLog(char *args);
@@ -55,6 +61,8 @@ private:
     void SetRetarder(long long delayMs, const std::string &command);
     void Truncate();
     int NewSearchHandle();
+    // Reads a stored line with a buffer kept between calls.
+    bool readStored(const std::string &line, EventLogElement *event);
     int ReadSettingFile();
     int WriteSettingFile();
     std::string settingFilePath() const;
@@ -65,8 +73,8 @@ private:
     Address ownAddress;
     std::unique_ptr<LogDB> store;
     std::string agentName;
-    std::map<int, bool> handleKinds; // true: ascending
-    std::map<int, std::unique_ptr<ResultSet>> resultSets;
+    std::map<int, Search> searches;
+    std::vector<char> parseText;
     int term = DEFAULT_TERM;
     // While the day files cannot be written: reported once when it starts
     // and once when entries are written again.

@@ -262,6 +262,12 @@ void LoginController::endLogon()
 {
     m_timeout->deleteTimer();
     m_logonUserId.clear();
+    // What the console left open would otherwise stay for the agent's life.
+    for (const auto &end : m_searches.takeEndCommands()) {
+        CommunicationData reply(std::string{});
+        if (m_bus)
+            m_bus->call(m_address, Address(end.first), CommunicationData(end.second), &reply);
+    }
 }
 
 int LoginController::execExecLogout()
@@ -340,6 +346,8 @@ int LoginController::execExecCmdTransfer(const std::string &destination,
                                            CommunicationData(innerCommand), &reply)
                              : Connector::BUS_ERROR;
     m_reply = reply;
+    if (called == 0)
+        m_searches.note(destination, transfer.name, innerCommand, reply.getMessage());
     return called == 0 ? 0 : -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Address.h"
 #include "CommunicationData.h"
+#include "ConsoleSearches.h"
 #include "LogonStateMachine.h"
 #include "PMEventObserver.h"
 #include "PMEventSource.h"
@@ -143,4 +144,5 @@ private:
     QObject m_mainThread;
     std::unique_ptr<PMEventDetector> m_detector;
     std::string m_logonUserId;
+    ConsoleSearches m_searches;
 };

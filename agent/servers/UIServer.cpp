@@ -37,6 +37,14 @@ void debugLog(const std::string &text)
     UIServerLog::instance()->append(QString::fromLocal8Bit(text.c_str()));
 }
 
+// A bus text for the debug log, built only while the log is on: the reply to
+// a page of a log search is long, and the log is mostly off.
+void debugLogText(const char *label, const std::string &text)
+{
+    if (UIServerLog::instance()->isOn())
+        debugLog(label + redactCredentials(text));
+}
+
 Address addressOf(const std::string &name)
 {
     AddressBuilder builder;
@@ -211,14 +219,14 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
         for (auto &entry : entries) {
             const std::string &text = entry.second.requestText;
-            debugLog(": commandString " + redactCredentials(text));
+            debugLogText(": commandString ", text);
             CommunicationData reply;
             if (callComp(ADDR_KEY_LOGIN_CTRL, text, &reply) < 0) {
                 qInfo("failed to call");
                 debugLog("failed to call");
             }
             entry.second.replyText = reply.getMessage();
-            debugLog(": respString " + redactCredentials(entry.second.replyText));
+            debugLogText(": respString ", entry.second.replyText);
             if (isLoginText(text))
                 noteLoginResult(entry.second.replyText, &loginSucceeded, &loginFailed);
         }
@@ -270,12 +278,12 @@ QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, boo
             entry.second.replyText = RESPONSE_STATE_LOGOUT;
             continue;
         }
-        debugLog(": commandString " + redactCredentials(text));
+        debugLogText(": commandString ", text);
         CommunicationData reply;
         if (callComp(ADDR_KEY_LOGIN_CTRL, text, &reply) < 0)
             qInfo("failed to call");
         entry.second.replyText = reply.getMessage();
-        debugLog(": respString " + redactCredentials(entry.second.replyText));
+        debugLogText(": respString ", entry.second.replyText);
         noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed);
     }
     return m_converter.convertToExternalCommunicationDataList(entries, dataList);
@@ -299,7 +307,7 @@ void UIServer::onDataFromUIClientForAgentSearch(const QString &sessionKey,
             text.pop_back();
             text += "," + EscapeSequence::encode(sessionKey.toStdString()) + ")";
         }
-        debugLog(": commandString " + redactCredentials(text));
+        debugLogText(": commandString ", text);
         CommunicationData reply;
         if (callComp(ADDR_KEY_REMOTE_AGENT_CTRL, text, &reply) < 0)
             debugLog("failed to call");
@@ -308,7 +316,7 @@ void UIServer::onDataFromUIClientForAgentSearch(const QString &sessionKey,
             continue;
         }
         entry.second.replyText = reply.getMessage();
-        debugLog(": respString " + redactCredentials(entry.second.replyText));
+        debugLogText(": respString ", entry.second.replyText);
     }
     if (searching) {
         m_heldSearches.insert(sessionKey, held);

@@ -45,6 +45,12 @@ void UIServerLog::setOutputLogOnOff(const std::string &value)
         store->DisableAppend();
 }
 
+bool UIServerLog::isOn()
+{
+    QMutexLocker locker(&mutex);
+    return store && store->IsAppendEnabled();
+}
+
 QString UIServerLog::threadIdText()
 {
     return QStringLiteral("%1").arg(quintptr(QThread::currentThreadId()), 8, 16, QLatin1Char('0'));

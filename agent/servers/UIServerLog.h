@@ -21,6 +21,7 @@ public:
     void append(const QString &text);
     // Appending is on only for exactly "1".
     void setOutputLogOnOff(const std::string &value);
+    bool isOn();
 
     // The id of the calling thread in hexadecimal, at least 8 digits.
     static QString threadIdText();

@@ -1,5 +1,6 @@
 #include "UserAccessSetting.h"
 
+#include "IniFile.h"
 #include "PasswordHash.h"
 #include "SettingSections.h"
 #include "StoredPassword.h"
@@ -137,6 +138,7 @@ std::string UserAccessSetting::initialAdminPassword()
 
 void UserAccessSetting::createDefaultUserAccessSetting()
 {
+    forgetFileState();
     const std::string initial = initialAdminPassword();
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
         const bool admin = slot == 0;
@@ -165,15 +167,15 @@ bool UserAccessSetting::isUserAccessSettingFileExists()
 
 bool UserAccessSetting::isUserAccessSettingFileLoadable()
 {
-    if (!isUserAccessSettingFileExists())
+    // The accounts in memory follow the file (refreshSlots): it is read again
+    // only when it changed, and a file that exists but does not load leaves
+    // no account at all.
+    refreshSlots();
+    if (m_fileLoads)
         return true;
-    const std::string path = m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME);
-    IniFile::fileinfo file;
-    if (IniFile::open(path.c_str(), &file, ACCOUNT_FILE_MODE) == IniFile::RESULT_OK)
-        return true; // the record is freed unsaved with file
     qCritical("UserAccessSetting: %s cannot be read or parsed; every logon is refused until it "
               "is mended",
-              path.c_str());
+              m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME).c_str());
     return false;
 }
 
@@ -184,21 +186,79 @@ void UserAccessSetting::spendPasswordCheck(const std::string &digest) const
     (void)storedPasswordMatches(standIn, digest);
 }
 
+bool UserAccessSetting::FileStamp::operator==(const FileStamp &other) const
+{
+    const auto same = [](const struct timespec &a, const struct timespec &b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return present == other.present && device == other.device && inode == other.inode &&
+           size == other.size && same(modified, other.modified) && same(changed, other.changed);
+}
+
+UserAccessSetting::FileStamp UserAccessSetting::stampOf(const std::string &path)
+{
+    FileStamp stamp;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return stamp;
+    stamp.present = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
+}
+
+void UserAccessSetting::refreshSlots()
+{
+    const std::string path = m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME);
+    const FileStamp stamp = stampOf(path);
+    if (m_slotsLoaded && stamp == m_loadedStamp)
+        return;
+    // One read of the whole file for all slots. Keys a slot's group lacks
+    // are dropped from its record; a missing file thus leaves no account.
+    IniFile::fileinfo info;
+    const int opened = IniFile::open(path.c_str(), &info, ACCOUNT_FILE_MODE);
+    m_fileLoads = opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST;
+    if (opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST) {
+        std::vector<char> buffer(65536 + 1);
+        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+            Record &record = m_records[groupName(slot)];
+            Record read;
+            for (const auto &entry : record) {
+                int length = int(buffer.size()) - 1;
+                if (opened == IniFile::RESULT_OK &&
+                    IniFile::readData(&info, groupName(slot).c_str(), entry.first.c_str(),
+                                      buffer.data(), &length) == IniFile::RESULT_OK)
+                    read[entry.first].assign(buffer.data(), size_t(length));
+            }
+            record = std::move(read);
+        }
+    } else {
+        qWarning("UserAccessSetting: %s cannot be read; no account can log on until it can",
+                 USER_ACCESS_SETTING_FILE_NAME.c_str());
+    }
+    IniFile::close(&info);
+    m_loadedStamp = stamp;
+    m_slotsLoaded = true;
+}
+
 bool UserAccessSetting::readUserAccessSetting(int slot)
 {
     const std::string group = groupName(slot);
     if (group.empty())
         return false;
-    Record &record = m_records[group];
-    Record values = record;
-    if (m_access.readFileData(USER_ACCESS_SETTING_FILE_NAME, group, &values))
-        record = values;
-    return isValidRecord(record);
+    refreshSlots();
+    // An account file that does not load must not leave the built-in
+    // account, or any account of an older read, able to log on.
+    return m_fileLoads && isValidRecord(m_records[group]);
 }
 
 bool UserAccessSetting::writeUserAccessSetting(int slot)
 {
     const std::string group = groupName(slot);
+    forgetFileState();
     return !group.empty() && writeSettingSections(m_access, USER_ACCESS_SETTING_FILE_NAME,
                                                   {{group, m_records[group]}});
 }
@@ -227,6 +287,7 @@ UserAccessSetting::Record UserAccessSetting::getUserAccessSettingData(int slot) 
 
 void UserAccessSetting::setUserAccessSettingData(int slot, const Record &record)
 {
+    forgetFileState();
     const std::string group = groupName(slot);
     if (!group.empty())
         m_records[group] = record;
@@ -255,6 +316,7 @@ bool UserAccessSetting::writeRecords(const std::vector<Record> &records)
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
         sections.emplace_back(groupName(slot), records.at(size_t(slot)));
     sections.emplace_back(GROUP_USER_ACCESS_INFO, m_records[GROUP_USER_ACCESS_INFO]);
+    forgetFileState();
     if (!writeSettingSections(m_access, USER_ACCESS_SETTING_FILE_NAME, sections))
         return false;
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
@@ -331,9 +393,11 @@ bool UserAccessSetting::writeRecords(const std::vector<Record> &accounts, std::v
 
 std::vector<int> UserAccessSetting::readAccountSlots()
 {
+    // One look at the file for all slots.
+    refreshSlots();
     std::vector<int> accountSlots;
-    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        if (readUserAccessSetting(slot))
+    for (int slot = 0; slot < SLOT_COUNT && m_fileLoads; ++slot) {
+        if (isValidRecord(m_records[groupName(slot)]))
             accountSlots.push_back(slot);
     }
     return accountSlots;

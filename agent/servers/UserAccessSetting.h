@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 const std::string USER_ACCESS_SETTING_FILE_NAME = "UserAccessSetting.ini";
@@ -48,9 +49,12 @@ constexpr int ACCESS_LEVEL_CUSTOM = 2;
 
 // The store of the ten user account slots in "UserAccessSetting.ini" (mode
 // 0600, with its ".back"). Each slot is one group of text keys; the in-memory
-// records are a cache that the callers refresh from the file before every
-// command and login. Passwords are kept as described in StoredPassword.h;
-// no operation logs a password or a stored password.
+// records are a cache that the callers refresh before every command and
+// login. A refresh reads the file, all slots at once, only when it changed
+// since the last read (its identity, size and times tell) or when this store
+// changed the records itself; a file that exists but does not load holds no
+// account until it loads again. Passwords are kept as described in
+// StoredPassword.h; no operation logs a password or a stored password.
 class UserAccessSetting
 {
 public:
@@ -131,6 +135,23 @@ public:
     static std::string initialAdminPassword();
 
 private:
+    // What stat tells of the file; equal stamps: the file did not change.
+    struct FileStamp
+    {
+        bool present = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        struct timespec modified = {};
+        struct timespec changed = {};
+        bool operator==(const FileStamp &other) const;
+    };
+    static FileStamp stampOf(const std::string &path);
+    // Brings the slots' records up to the file when it changed.
+    void refreshSlots();
+    // The next refresh reads the file whatever its stamp.
+    void forgetFileState() { m_slotsLoaded = false; }
+
     std::string groupName(int slot) const;
     // Refreshes every slot from the file and sorts the records into
     // accounts and free records, each in slot order.
@@ -145,4 +166,7 @@ private:
     std::map<std::string, Record> m_records;
     SettingFileAccess m_access;
     int m_passwordIterations;
+    bool m_slotsLoaded = false;
+    bool m_fileLoads = false; // whether the last read of the file loaded it
+    FileStamp m_loadedStamp;
 };

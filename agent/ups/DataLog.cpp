@@ -2,7 +2,9 @@
 
 #include "CommonDirUtils.h"
 #include "EscapeSequence.h"
+#include "LocalTimeBatch.h"
 #include "MessageGrammar.h"
+#include "ReturnFreedMemory.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -221,6 +223,27 @@ int DataLog::newHandle() const
     return handle;
 }
 
+bool DataLog::readRecord(const std::string &line, std::string *upsId, int16_t *values)
+{
+    m_parseText.assign(line.begin(), line.end());
+    m_parseText.push_back('\0');
+    m_parseArea.resize(line.size() + 2);
+    char *cursor = m_parseText.data();
+    char *area = m_parseArea.data();
+    parameter parsed[DataElement::VALUE_COUNT + 3];
+    if (Parse(&cursor, "%t,%s,%n,%n,%n,%n,%n,%n,%n,%n,%n", parsed, &area) != 0)
+        return false;
+    upsId->assign(parsed[1].value.text);
+    for (int i = 0; i < DataElement::VALUE_COUNT; ++i)
+        values[i] = clamp16(parsed[i + 2].value.number);
+    return true;
+}
+
+size_t DataLog::Search::fileIndex(long long place) const
+{
+    return ascending ? size_t(place) : records.size() - 1 - size_t(place);
+}
+
 std::string DataLog::beginSearch(const std::string &reply, bool ascending, char *cursor, char *area)
 {
     parameter parsed[3];
@@ -235,44 +258,37 @@ std::string DataLog::beginSearch(const std::string &reply, bool ascending, char 
         upsId = parsed[0].value.text;
     }
 
-    const std::vector<std::string> lines = Select(from, to);
-    std::vector<DataElement> records;
     Statistics stats;
     for (int i = 0; i < DataElement::VALUE_COUNT; ++i) {
         stats.maximum[i] = INT16_MIN;
         stats.minimum[i] = INT16_MAX;
         stats.sum[i] = 0;
     }
-    const auto take = [&](const std::string &line) {
-        DataElement element;
-        if (!parseLine(line, element))
-            return false;
-        if (byId && element.upsId != upsId)
-            return true;
+    // The statistics do not depend on the order, so one pass in file order
+    // serves both kinds of search.
+    LocalTimeBatch batch;
+    std::string recordId;
+    int16_t values[DataElement::VALUE_COUNT];
+    const auto take = [&](const std::string &line, long long) {
+        if (!readRecord(line, &recordId, values))
+            return Take::Fail;
+        if (byId && recordId != upsId)
+            return Take::Skip;
         for (int i = 0; i < DataElement::VALUE_COUNT; ++i) {
-            stats.maximum[i] = std::max<long long>(stats.maximum[i], element.values[i]);
-            stats.minimum[i] = std::min<long long>(stats.minimum[i], element.values[i]);
-            stats.sum[i] += element.values[i];
+            stats.maximum[i] = std::max<long long>(stats.maximum[i], values[i]);
+            stats.minimum[i] = std::min<long long>(stats.minimum[i], values[i]);
+            stats.sum[i] += values[i];
         }
-        records.push_back(std::move(element));
-        return true;
+        return Take::Keep;
     };
-    if (ascending) {
-        for (auto line = lines.begin(); line != lines.end(); ++line) {
-            if (!take(*line))
-                return result(reply, -1);
-        }
-    } else {
-        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-            if (!take(*line))
-                return result(reply, -1);
-        }
-    }
+    Search search;
+    search.ascending = ascending;
+    if (!SelectPositions(from, to, take, &search.records))
+        return result(reply, -1);
 
     const int handle = newHandle();
-    const long long n = static_cast<long long>(records.size());
-    m_searches[handle] = std::move(records);
-    m_ascending[handle] = ascending;
+    const long long n = static_cast<long long>(search.records.size());
+    m_searches[handle] = std::move(search);
 
     std::string text = result(reply, 0) + group(std::to_string(handle)) + group(std::to_string(n));
     if (n == 0)
@@ -289,19 +305,26 @@ std::string DataLog::getSearch(char *cursor, char *area)
     parameter parsed[4];
     if (Parse(&cursor, "(%n,%n,%n)", parsed, &area) != 0)
         return PARSE_ERROR;
-    const auto search = m_searches.find(low32(parsed[0].value.number));
+    const auto found = m_searches.find(low32(parsed[0].value.number));
     const long long start = low32(parsed[1].value.number);
     const long long count = low32(parsed[2].value.number);
-    if (search == m_searches.end() || start < 0)
+    if (found == m_searches.end() || start < 0)
         return result(reply, -1);
 
-    const std::vector<DataElement> &records = search->second;
-    const long long size = static_cast<long long>(records.size());
+    const Search &search = found->second;
+    const long long size = static_cast<long long>(search.records.size());
     std::string text = result(reply, 0);
-    if (count <= 0)
+    const long long end = std::min(size, start + count);
+    if (count <= 0 || start >= end)
         return text;
-    for (long long i = start; i < std::min(size, start + count); ++i)
-        text += group(records[static_cast<size_t>(i)].line);
+    // The page's lines lie together in the files: read them in one go.
+    const size_t first = std::min(search.fileIndex(start), search.fileIndex(end - 1));
+    search.records.forEachLine(first, first + size_t(end - start), !search.ascending,
+                               [&](const char *line, size_t length) {
+                                   text += '{';
+                                   text.append(line, length);
+                                   text += '}';
+                               });
     return text;
 }
 
@@ -311,20 +334,20 @@ std::string DataLog::getSamplingSearch(char *cursor, char *area)
     parameter parsed[5];
     if (Parse(&cursor, "(%n,%n,%n,%n)", parsed, &area) != 0)
         return PARSE_ERROR;
-    const auto search = m_searches.find(low32(parsed[0].value.number));
+    const auto found = m_searches.find(low32(parsed[0].value.number));
     const long long start = low32(parsed[1].value.number);
     const long long range = low32(parsed[2].value.number);
     const long long number = low32(parsed[3].value.number);
-    if (search == m_searches.end())
+    if (found == m_searches.end())
         return result(reply, -1);
-    const std::vector<DataElement> &records = search->second;
-    const long long size = static_cast<long long>(records.size());
+    const Search &search = found->second;
+    const long long size = static_cast<long long>(search.records.size());
     if (start < 0 || range < 0 || start >= size || number < 1 || start + range > size)
         return result(reply, -1);
 
     std::string text = result(reply, 0);
     for (long long i = 0; i < number; ++i)
-        text += group(records[static_cast<size_t>(start + (i * range) / number)].line);
+        text += group(search.records.line(search.fileIndex(start + (i * range) / number)));
     return text;
 }
 
@@ -337,20 +360,19 @@ std::string DataLog::endSearch(char *cursor, char *area)
     const int handle = low32(parsed[0].value.number);
     if (m_searches.erase(handle) == 0)
         return result(reply, -1);
-    m_ascending.erase(handle);
+    returnFreedMemory();
     return result(reply, 0);
 }
 
 std::string DataLog::initSearch()
 {
-    for (auto kind = m_ascending.begin(); kind != m_ascending.end();) {
-        if (kind->second) {
-            ++kind;
-            continue;
-        }
-        m_searches.erase(kind->first);
-        kind = m_ascending.erase(kind);
+    for (auto search = m_searches.begin(); search != m_searches.end();) {
+        if (search->second.ascending)
+            ++search;
+        else
+            search = m_searches.erase(search);
     }
+    returnFreedMemory();
     return "RES_INIT_SEARCH_DATALOG{0}";
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataElement.h"
 #include "LogDB.h"
+#include "LogSelection.h"
 
 #include <functional>
 #include <map>
@@ -13,9 +14,10 @@
 // searches that the consoles and the log output run over them.
 //
 // A stored line is the time, the UPS id quoted as the grammar's %s reads it,
-// and the nine values as signed 16-bit numbers. Searches copy their records
-// when they begin, so pages and samples never read the day files again.
-// Used on the agent's main thread only.
+// and the nine values as signed 16-bit numbers. A search keeps the positions
+// of its records in the day files (which it holds open), not copies of them:
+// what it found when it began stays what it pages and samples, while its
+// memory stays a few bytes a record. Used on the agent's main thread only.
 class DataLog : public LogDB
 {
 public:
@@ -55,7 +57,17 @@ private:
         long long sum[DataElement::VALUE_COUNT];
     };
 
+    struct Search
+    {
+        LogSelection records; // in file order, oldest first
+        bool ascending = false;
+        // The stored line of the record at this place of the result.
+        size_t fileIndex(long long place) const;
+    };
+
     int truncateByTerm();
+    // parseLine without a DataElement, with buffers kept between calls.
+    bool readRecord(const std::string &line, std::string *upsId, int16_t *values);
     int deleteAllDayFiles();
     int newHandle() const;
 
@@ -70,6 +82,7 @@ private:
     Clock m_clock;
     std::string m_directory;
     int m_term = 0;
-    std::map<int, std::vector<DataElement>> m_searches;
-    std::map<int, bool> m_ascending;
+    std::map<int, Search> m_searches;
+    std::vector<char> m_parseText;
+    std::vector<char> m_parseArea;
 };

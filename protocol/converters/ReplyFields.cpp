@@ -32,12 +32,29 @@ QString compactDate(const QString &text, const QString &otherwise)
     return date.isValid() ? date.toString("yyyy-MM-dd") : otherwise;
 }
 
+// Whether text is "yyyy-MM-dd hh:mm:ss.zzz" with a year Qt reads as written.
+bool plainTimeText(const char *text)
+{
+    static const char form[] = "dddd-dd-dd dd:dd:dd.ddd";
+    for (size_t i = 0; i < sizeof form - 1; ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (form[i] == 'd' ? !digit : text[i] != form[i])
+            return false;
+    }
+    return text[sizeof form - 1] == '\0' && text[0] != '0';
+}
+
 // The time as the grammar writes it (local time), to the second.
 QString timeText(qint64 ms)
 {
     char written[64] = {};
     char *out = written;
     PutTime(ms, &out);
+    // localtime_r wrote a valid local time: reading it back into a QDateTime
+    // and writing it again only drops the milliseconds, and costs a zone
+    // look-up for every record of a long page.
+    if (plainTimeText(written))
+        return QString::fromLatin1(written, 19);
     const QDateTime local =
         QDateTime::fromString(QString::fromLatin1(written), "yyyy-MM-dd hh:mm:ss.zzz");
     return local.toString("yyyy-MM-dd hh:mm:ss");

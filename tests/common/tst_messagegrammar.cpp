@@ -1,4 +1,5 @@
 #include "EscapeSequence.h"
+#include "LocalTimeBatch.h"
 #include "MessageGrammar.h"
 
 #include <QDateTime>
@@ -122,6 +123,9 @@ private slots:
     void extremeTimeFieldsWrap();
     void putTimeReadsBackAcrossSummerTime_data();
     void putTimeReadsBackAcrossSummerTime();
+    void batchReadsAsMktime_data();
+    void batchReadsAsMktime();
+    void batchSeesZoneOfItsOwnTime();
     void dispatch();
     void dispatchLargeMessage();
     void dispatchSkipsFormatsWithTooManyValues();
@@ -496,6 +500,102 @@ void TestMessageGrammar::putTimeReadsBackAcrossSummerTime()
     long long read = 0;
     QCOMPARE(GetTime(&in, &read), 0);
     QCOMPARE(qlonglong(read), utcMs);
+}
+
+void TestMessageGrammar::batchReadsAsMktime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+
+    QTest::newRow("berlin spring") << QByteArray("Europe/Berlin") << QDate(2024, 3, 31);
+    QTest::newRow("berlin autumn") << QByteArray("Europe/Berlin") << QDate(2024, 10, 27);
+    QTest::newRow("new york spring") << QByteArray("America/New_York") << QDate(2024, 3, 10);
+    QTest::newRow("lord howe half hour") << QByteArray("Australia/Lord_Howe") << QDate(2024, 4, 7);
+    QTest::newRow("kolkata, no change") << QByteArray("Asia/Kolkata") << QDate(2024, 2, 29);
+    QTest::newRow("utc year end") << QByteArray("UTC") << QDate(2023, 12, 31);
+}
+
+// Whether a local time names two instants (the repeated hour of an autumn
+// change): mktime itself answers such a time by its own earlier calls.
+bool ambiguousLocalTime(int y, int mo, int d, int h, int mi)
+{
+    const auto at = [&](int dst, time_t *seconds) {
+        struct tm t = {};
+        t.tm_year = y - 1900;
+        t.tm_mon = mo - 1;
+        t.tm_mday = d;
+        t.tm_hour = h;
+        t.tm_min = mi;
+        t.tm_isdst = dst;
+        *seconds = std::mktime(&t);
+        struct tm back = {};
+        localtime_r(seconds, &back);
+        return back.tm_hour == h && back.tm_min == mi && back.tm_mday == d;
+    };
+    time_t winter = 0;
+    time_t summer = 0;
+    return at(0, &winter) && at(1, &summer) && winter != summer;
+}
+
+// Every minute of the day of a change and of the days around it, the hour
+// that does not exist and fields out of their ranges read alike with and
+// without a batch. Times of a repeated hour are left out: local time cannot
+// tell them apart.
+void TestMessageGrammar::batchReadsAsMktime()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+
+    ZoneGuard guard(zone.constData());
+    const auto read = [](const QByteArray &text) {
+        QByteArray copy = text;
+        char *in = copy.data();
+        long long value = 0;
+        return GetTime(&in, &value) == 0 ? value : -1;
+    };
+    QList<QByteArray> texts;
+    for (QDate d = day.addDays(-1); d <= day.addDays(1); d = d.addDays(1)) {
+        for (int minute = 0; minute < 24 * 60; ++minute)
+            if (!ambiguousLocalTime(d.year(), d.month(), d.day(), minute / 60, minute % 60))
+                texts << QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(),
+                                           d.month(), d.day(), minute / 60, minute % 60,
+                                           (minute * 7) % 60, minute % 1000)
+                             .toLatin1();
+    }
+    texts << QString::asprintf("%04d-%02d-%02d 02:75:61.000", day.year(), day.month(), day.day())
+                 .toLatin1()
+          << QString::asprintf("%04d-%02d-32 24:00:00.000", day.year(), day.month()).toLatin1();
+    QList<long long> plain;
+    for (const QByteArray &text : texts)
+        plain << read(text);
+    LocalTimeBatch batch;
+    for (int i = 0; i < texts.size(); ++i) {
+        if (read(texts[i]) != plain[i])
+            QFAIL(texts[i].constData());
+    }
+}
+
+// A batch takes the zone as it was when it began converting; the next batch
+// and a conversion outside any batch see a change.
+void TestMessageGrammar::batchSeesZoneOfItsOwnTime()
+{
+    const QByteArray text = "2024-07-01 12:00:00.000";
+    const auto read = [&] {
+        QByteArray copy = text;
+        char *in = copy.data();
+        long long value = 0;
+        GetTime(&in, &value);
+        return value;
+    };
+    ZoneGuard berlin("Europe/Berlin");
+    {
+        LocalTimeBatch batch;
+        QCOMPARE(qlonglong(read()), 1719828000000LL);
+    }
+    ZoneGuard tokyo("Asia/Tokyo");
+    QCOMPARE(qlonglong(read()), 1719802800000LL);
+    LocalTimeBatch batch;
+    QCOMPARE(qlonglong(read()), 1719802800000LL);
 }
 
 void TestMessageGrammar::dispatch()

@@ -8,13 +8,20 @@
 //     the agent while it only watches a UPS on mains power;
 //  3. reaction: the time from the simulator's own mains-failure instant to the
 //     power failure entry (2001), over failures at random instants, spread
-//     over several launches of the agent.
+//     over several launches of the agent;
+//  4. console: the round trip of one console request over the local socket,
+//     and the event-log and data-log searches over a generated history, paged
+//     to the end as the console pages, with the agent's memory and a plain
+//     parse of the same files for reference.
 //
 // The agent runs with its default settings, apart from the port to search and
 // the agent-network ports, which are private so that other agents on the
 // machine neither reach it nor are reached.
 // Prints the figures and exits; nothing is asserted. See README.md.
 
+#include "ConsoleLinkClient.h"
+#include "DataClass.h"
+#include "LogHistory.h"
 #include "ProcessSample.h"
 
 #include <QCoreApplication>
@@ -51,6 +58,9 @@ struct Options
     int launches = 4;     // agent launches the failures are spread over
     quint64 seed = std::random_device()(); // of the failure instants
     int networkIntervalMs = 0; // the agent network's three periods; 0: the agent's defaults
+    bool consoleOnly = false;  // only the console figures
+    int requests = 500;        // round trips of the request figure
+    std::vector<int> searchDays{105, 365}; // the ranges of the log searches, in days
 };
 
 // Scenario of the reaction phase, in ms from the simulator's start. The idle
@@ -231,7 +241,7 @@ public:
     // networkIntervalMs, when not 0, sets the periods of the agent network's
     // notice, expiry and agent-list request, so that a long one keeps its
     // periodic work out of the measurement.
-    bool prepare(const QString &slave, int networkIntervalMs)
+    bool prepare(const QString &slave, int networkIntervalMs, const QByteArray &upsParam = {})
     {
         const QString programs = path() + "/usr/local/bin/KAVEX/VYX/1.0/";
         const QString ini = path() + "/var/lib/KAVEX/VYX/1.0/INI/";
@@ -252,7 +262,7 @@ public:
                writeFile(ini + "UPSParam.ini",
                          "[UPS_PARAM]\nVERSION=1.0.0\nPARAM_DATA_COMSEARCH_TYPE=1\n"
                          "PARAM_SEARCH_COM=COM:" +
-                             slave.toUtf8() + "\n") &&
+                             slave.toUtf8() + "\n" + upsParam) &&
                // The default countdown outlasts each failure; the stub is there
                // in case one does not.
                writeFile(path() + "/sbin/shutdown", "#!/bin/sh\necho \"$*\" >> \"$0.calls\"\n") &&
@@ -370,6 +380,10 @@ private:
 
     bool startStopRuns();
     bool reactionRuns();
+    bool consoleRuns();
+    void requestRoundTrips(ConsoleLinkClient &console, Simulator &simulator);
+    void logSearch(ConsoleLinkClient &console, const Agent &agent, Simulator &simulator,
+                   const LogHistory &history, int days, bool dataLog);
     // One launch of the agent; the first also measures the idle monitoring.
     bool monitoringRun(int launch, int failureCount, bool measureIdle, Reaction &pooled);
     void printIdle(const ProcessSample &before, const ProcessSample &after, qint64 windowStart,
@@ -734,6 +748,192 @@ bool Bench::reactionRuns()
     return true;
 }
 
+// p (0..1) of sorted values: the value at or below which that share lies.
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = size_t(std::ceil(p * double(values.size())));
+    return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+void Bench::requestRoundTrips(ConsoleLinkClient &console, Simulator &simulator)
+{
+    DataClass *list = console.dataClass(QStringLiteral("DATA_ID_UPS_LIST"));
+    std::vector<double> times;
+    ExternalCommunicationDataClass reply;
+    for (int i = 0; i < options.requests; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!console.exchange(list, &reply) || reply.getCommuError() != 0)
+            break;
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        simulator.read();
+    }
+    out << QString("console request (the UPS list), local socket, one logged-on connection, %1 "
+                   "of %2: p50 %3 ms, p99 %4 ms, mean %5 ms, max %6 ms\n")
+               .arg(times.size())
+               .arg(options.requests)
+               .arg(percentile(times, 0.5), 0, 'f', 3)
+               .arg(percentile(times, 0.99), 0, 'f', 3)
+               .arg(mean(times), 0, 'f', 3)
+               .arg(times.empty() ? 0 : *std::max_element(times.begin(), times.end()), 0, 'f', 3);
+    out.flush();
+}
+
+void Bench::logSearch(ConsoleLinkClient &console, const Agent &agent, Simulator &simulator,
+                      const LogHistory &history, int days, bool dataLog)
+{
+    const QString kind = dataLog ? QStringLiteral("DATALOG") : QStringLiteral("EVENTLOG");
+    const QDateTime from(QDate::currentDate().addDays(-(days - 1)), QTime(0, 0));
+    const QDateTime to = QDateTime::currentDateTime().addSecs(3600);
+    const QStringList files = dataLog ? history.dataFiles(from) : history.eventFiles(from);
+    qint64 bytes = 0;
+    for (const QString &file : files)
+        bytes += QFileInfo(file).size();
+    const LogHistory::Parse parse = LogHistory::plainParse(files, from, dataLog);
+
+    waitFor(
+        simulator, [] { return false; }, 1000);
+    const double idle = ProcessSample::take(agent.pid()).rssMiB();
+    double peak = idle;
+    const auto sample = [&] {
+        peak = std::max(peak, ProcessSample::take(agent.pid()).rssMiB());
+        simulator.read();
+    };
+
+    // As the console does it: begin a descending search, page through it
+    // from the newest record, end it.
+    ExternalCommunicationDataClass reply;
+    DataClass *begin = console.dataClass("DATA_ID_BEGIN_SEARCH_" + kind);
+    CommandClass *beginCommand = begin->commandMap.value("BEGIN_SEARCH_" + kind);
+    beginCommand->argument1 = from;
+    beginCommand->argument2 = to;
+    QElapsedTimer timer;
+    timer.start();
+    if (!console.exchange(begin, &reply) || reply.getCommuError() != 0) {
+        out << "  " << kind << " search: the begin failed\n";
+        return;
+    }
+    const double beginSeconds = timer.nsecsElapsed() / 1e9;
+    const CommandClass began = reply.commandClassMap().value("BEGIN_SEARCH_" + kind);
+    const qlonglong handle = began.itemMap.value("ITEM_" + kind + "_SEARCH_HANDLE").toLongLong();
+    const qlonglong total = began.itemMap.value("ITEM_" + kind + "_TOTAL_NUMBER")
+                                .toString()
+                                .section(',', 0, 0)
+                                .toLongLong();
+    sample();
+
+    DataClass *get = console.dataClass("DATA_ID_GET_SEARCH_" + kind);
+    CommandClass *getCommand = get->commandMap.value("GET_SEARCH_" + kind);
+    constexpr int kPage = 100;
+    qlonglong received = 0;
+    int pages = 0;
+    for (qlonglong start = 0; start < total; start += kPage) {
+        getCommand->argument1 = handle;
+        getCommand->argument2 = start;
+        getCommand->argument3 = kPage;
+        if (!console.exchange(get, &reply))
+            break;
+        const qlonglong rows = reply.commandClassMap()
+                                   .value("GET_SEARCH_" + kind)
+                                   .listMap.value("ITEM_" + kind + "_LIST")
+                                   .size();
+        received += rows;
+        if (++pages % 20 == 0)
+            sample();
+        if (rows == 0)
+            break;
+    }
+    sample();
+    DataClass *end = console.dataClass("DATA_ID_END_SEARCH_" + kind);
+    end->commandMap.value("END_SEARCH_" + kind)->itemMap["ITEM_" + kind + "_SEARCH_HANDLE_END"] =
+        handle;
+    const bool ended = console.exchange(end, &reply);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    waitFor(
+        simulator, [] { return false; }, 2000);
+    const double after = ProcessSample::take(agent.pid()).rssMiB();
+
+    out << QString("%1 search over %2 days (%3 day files, %4 MB): %5 records, %6 received in "
+                   "%7 pages of %8\n")
+               .arg(dataLog ? "data-log" : "event-log")
+               .arg(days)
+               .arg(files.size())
+               .arg(bytes / 1e6, 0, 'f', 1)
+               .arg(total)
+               .arg(received)
+               .arg(pages)
+               .arg(kPage)
+        << QString("  search %1 s (begin %2 s, paging %3 s, %4 ms a page)%5\n")
+               .arg(seconds, 0, 'f', 2)
+               .arg(beginSeconds, 0, 'f', 3)
+               .arg(seconds - beginSeconds, 0, 'f', 2)
+               .arg(pages ? (seconds - beginSeconds) * 1000 / pages : 0, 0, 'f', 2)
+               .arg(ended ? "" : ", the end failed")
+        << QString("  plain parse (%1) of the same files: %2 s, %3 records; search / parse %4\n")
+               .arg(parse.program)
+               .arg(parse.seconds, 0, 'f', 2)
+               .arg(parse.ok ? QString::number(parse.records) : QString("failed"))
+               .arg(parse.ok && parse.seconds > 0 ? seconds / parse.seconds : 0, 0, 'f', 2)
+        << QString("  resident memory: %1 MiB before, peak %2 MiB (+%3), %4 MiB (+%5) 2 s after "
+                   "the end\n")
+               .arg(idle, 0, 'f', 1)
+               .arg(peak, 0, 'f', 1)
+               .arg(peak - idle, 0, 'f', 1)
+               .arg(after, 0, 'f', 1)
+               .arg(after - idle, 0, 'f', 1);
+    out.flush();
+}
+
+bool Bench::consoleRuns()
+{
+    Root root;
+    Simulator simulator(options.simulator);
+    const QString scenario = root.path() + "/on-line.scn";
+    // The longest terms the agent takes, so that the history stays.
+    const QByteArray dataTerm = "PARAM_DATA_LOG_RECODE_TERM=34\n";
+    const int days = *std::max_element(options.searchDays.begin(), options.searchDays.end());
+    LogHistory history(root.path(), days);
+    if (!writeFile(scenario, "model SIMUPS-1000\n") || !simulator.start(scenario) ||
+        !root.prepare(simulator.port, options.networkIntervalMs, dataTerm) ||
+        !writeFile(root.path() + "/var/lib/KAVEX/VYX/1.0/INI/eventlog.ini",
+                   "[EVENTLOG]\nVERSION=1.0.0\nTERM=15\n") ||
+        !history.write()) {
+        out << "console: could not set up the data root, the history or the simulator\n";
+        return false;
+    }
+    Agent agent(options.agent, root.path());
+    if (startUntilConnected(agent, root, simulator, 30000) < 0) {
+        out << "console: no connection (1002) within 30 s\n";
+        return false;
+    }
+    qputenv("VYX_ROOT", root.path().toUtf8());
+    ConsoleLinkClient console;
+    if (!console.connectToAgent(10000) || !console.login("Admin", "admin")) {
+        out << "console: the agent's console server did not log the console on\n";
+        return false;
+    }
+    // Past the agent's start-up work.
+    waitFor(
+        simulator, [] { return false; }, 10000);
+    out << QString("console figures (history of %1 days from %2, one data record a minute, %3 "
+                   "events an hour; resident memory idle %4 MiB):\n")
+               .arg(days)
+               .arg(history.first().toString(Qt::ISODate))
+               .arg(LogHistory::EVENTS_PER_HOUR)
+               .arg(ProcessSample::take(agent.pid()).rssMiB(), 0, 'f', 1);
+    requestRoundTrips(console, simulator);
+    for (int searchDays : options.searchDays) {
+        logSearch(console, agent, simulator, history, searchDays, false);
+        logSearch(console, agent, simulator, history, searchDays, true);
+    }
+    console.logout();
+    agent.stop();
+    return true;
+}
+
 int Bench::run()
 {
     out << "VYX benchmark: " << options.agent << "\n"
@@ -743,9 +943,25 @@ int Bench::run()
         out << "agent network: notice, expiry and agent-list periods " << options.networkIntervalMs
             << " ms\n";
     out.flush();
-    const bool ok = startStopRuns() && reactionRuns();
+    const bool ok =
+        options.consoleOnly ? consoleRuns() : startStopRuns() && reactionRuns() && consoleRuns();
     out << "load average at the end: " << loadAverage() << "\n";
     return ok ? 0 : 1;
+}
+
+// "105,365": positive day counts.
+bool searchDays(const QString &text, std::vector<int> *days)
+{
+    std::vector<int> read;
+    for (const QString &piece : text.split(',')) {
+        bool number = false;
+        const int value = piece.toInt(&number);
+        if (!number || value < 1 || value > 366)
+            return false;
+        read.push_back(value);
+    }
+    *days = read;
+    return !read.empty();
 }
 
 bool parse(const QStringList &arguments, Options &options)
@@ -768,6 +984,12 @@ bool parse(const QStringList &arguments, Options &options)
             ;
         else if (a == "--seed" && ((options.seed = value.toULongLong(&number)), number))
             ;
+        else if (a == "--console-only" && ((options.consoleOnly = true)))
+            continue;
+        else if (a == "--requests" && (options.requests = value.toInt(&number)) > 0 && number)
+            ;
+        else if (a == "--search-days" && searchDays(value, &options.searchDays))
+            ;
         else if (a == "--agent-network-interval" &&
                  (options.networkIntervalMs = value.toInt(&number)) > 0 && number)
             ;
@@ -785,7 +1007,8 @@ int main(int argc, char **argv)
     Options options;
     if (!parse(app.arguments(), options)) {
         out << "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--runs N] [--idle SECONDS] "
-               "[--failures N] [--launches N] [--seed N] [--agent-network-interval MS]\n";
+               "[--failures N] [--launches N] [--seed N] [--agent-network-interval MS] "
+               "[--console-only] [--requests N] [--search-days N,N...]\n";
         return 2;
     }
     return Bench(options).run();
