@@ -5,6 +5,7 @@
 #include "CommonDirUtils.h"
 #include "Communication.h"
 #include "EscapeSequence.h"
+#include "LocalTimeBatch.h"
 #include "MessageGrammar.h"
 #include "OutputCSVDataLogCollector.h"
 #include "OutputCSVEventLogCollector.h"
@@ -606,6 +607,9 @@ bool OutputLogController::isChangeEndDate(const std::string &endDate) const
 
 bool OutputLogController::drain(Log &log)
 {
+    // The walk reads and writes the time of every record: one zone look-up
+    // for all of them.
+    LocalTimeBatch batch;
     OUTPUTLOG_INFO &info = log.info;
     std::string keyAtSearch;
     do {

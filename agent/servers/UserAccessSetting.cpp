@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 constexpr mode_t ACCOUNT_FILE_MODE = 0600;
@@ -241,7 +242,12 @@ void UserAccessSetting::refreshSlots()
     }
     IniFile::close(&info);
     m_loadedStamp = stamp;
-    m_slotsLoaded = true;
+    // File times have the kernel's coarse tick: a change made within the tick
+    // of the one just read, leaving the size alike, would show the same stamp.
+    // Until the file is a little older, it is read again each time.
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    m_slotsLoaded = !stamp.present || now.tv_sec - stamp.modified.tv_sec > 2;
 }
 
 bool UserAccessSetting::readUserAccessSetting(int slot)

@@ -1,4 +1,5 @@
 #include "LogDB.h"
+#include "LogSelection.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -110,6 +111,8 @@ private slots:
     void select_data();
     void select();
     void tornAndUnstampedLines();
+    void selectionReadsItsLinesBack();
+    void selectionsShareTheirDayFiles();
     void headLine_data();
     void headLine();
     void headLineReadsOnlyTheTailOfADay();
@@ -277,6 +280,82 @@ void TestLogDB::tornAndUnstampedLines()
     QCOMPARE(toList(store.Select(at("2024-01-31 00:00"), at("2024-02-01 00:00"))),
              QStringList({good}));
     QCOMPARE(toList(store.GetHeadLineAday(10, stamped)), QStringList({good, "not a stamp"}));
+}
+
+namespace {
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)
+                   .size());
+}
+} // namespace
+
+// Lines longer than a read block and lines that straddle blocks come back
+// whole, in either order, also once the store removed their day files.
+void TestLogDB::selectionReadsItsLinesBack()
+{
+    LogDB store(m_prefix.toStdString());
+    QStringList kept;
+    for (int i = 0; i < 12; ++i) {
+        const qint64 time = at("2024-01-30 10:00") + i * 3600000LL * 5; // 0130 to 0201
+        const QString text = QString::number(i) + QString(i % 3 == 0 ? 70000 : 30 + i, 'x');
+        QVERIFY(store.Append(time, text.toStdString()));
+        if (i % 2 == 0)
+            kept << lineOf(time, text);
+    }
+    QByteArray torn = "2024-02-01 23:00:00.000,torn";
+    QFile day(dayFile("0201"));
+    QVERIFY(day.open(QIODevice::Append));
+    QCOMPARE(day.write(torn), qint64(torn.size()));
+    day.close();
+
+    LogSelection selection;
+    int seen = 0;
+    const auto everyOther = [&](const std::string &, long long) {
+        return seen++ % 2 == 0 ? LogDB::Take::Keep : LogDB::Take::Skip;
+    };
+    QVERIFY(store.SelectPositions(at("2024-01-29 00:00"), at("2024-02-03 00:00"), everyOther,
+                                  &selection));
+    QCOMPARE(seen, 12);
+    QCOMPARE(toList(selection.lines(0, selection.size())), kept);
+    QCOMPARE(store.Truncate(at("2024-02-02 12:00"), 5), 0);
+    QVERIFY(!QFile::exists(dayFile("0130")));
+    QStringList backwards;
+    selection.forEachLine(1, 5, true, [&](const char *line, size_t length) {
+        backwards << QString::fromUtf8(line, int(length));
+    });
+    QCOMPARE(backwards, (QStringList{kept[4], kept[3], kept[2], kept[1]}));
+    QCOMPARE(QString::fromStdString(selection.line(5)), kept[5]);
+
+    // A failing check ends the selection.
+    LogSelection failed;
+    QVERIFY(store.Append(at("2024-01-30 10:00"), "again"));
+    QVERIFY(!store.SelectPositions(
+        at("2024-01-29 00:00"), at("2024-02-03 00:00"),
+        [](const std::string &, long long) { return LogDB::Take::Fail; }, &failed));
+}
+
+// Searches over the same days hold one descriptor per day file between
+// them, and give it back when the last of them ends.
+void TestLogDB::selectionsShareTheirDayFiles()
+{
+    LogDB store(m_prefix.toStdString());
+    const QDate first(2024, 1, 1);
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(store.Append(noonOf(first.addDays(i)), "entry"));
+    const int before = openDescriptors();
+    const auto keep = [](const std::string &, long long) { return LogDB::Take::Keep; };
+    {
+        std::vector<LogSelection> selections(40);
+        for (LogSelection &selection : selections) {
+            QVERIFY(
+                store.SelectPositions(noonOf(first), noonOf(first.addDays(20)), keep, &selection));
+            QCOMPARE(selection.size(), size_t(20));
+        }
+        QCOMPARE(openDescriptors() - before, 20);
+    }
+    QCOMPARE(openDescriptors(), before);
 }
 
 void TestLogDB::headLine_data()

@@ -94,6 +94,7 @@ private slots:
     void transfers();
     void internalNoticesNeverComeThroughATransfer();
     void noticeDuringAForwardedCommandIsTaken();
+    void searchesLeftOpenEndWithTheLogon();
     void shutdownSequence();
     void timerCommands();
     void staleTimeoutNoticeKeepsNewerLogon();
@@ -472,6 +473,41 @@ void TestLoginController::noticeDuringAForwardedCommandIsTaken()
         QString("RES_EXEC_USER_SHUTDOWN{0}"));
     QCOMPARE(QString::fromStdString(nested), QString("NOTIFY_SHUTDOWN{0}"));
     QCOMPARE(controller->currentStateName(), std::string("STATE_SHUTDOW"));
+}
+
+// A console that goes without ending its log searches leaves them to its
+// logon's end; the ones it ended itself, or that INIT dropped, stay ended.
+void TestLoginController::searchesLeftOpenEndWithTheLogon()
+{
+    int nextHandle = 512;
+    ups.reset(); // its address goes with it
+    ups = std::make_unique<FakeComponent>(bus.get(), "UPSController", [&](const std::string &m) {
+        const std::string name = commandNameOf(m);
+        if (name == "BEGIN_SEARCH_DATALOG")
+            return "RES_BEGIN_SEARCH_DATALOG{0}{" + std::to_string(nextHandle++) + "}{0}";
+        return "RES_" + name + "{0}";
+    });
+    const auto forward = [&](const std::string &inner) {
+        return send(consoleTransfer("UPSController", inner));
+    };
+    const std::string range = "(2024-03-01 00:00:00.000,2024-04-01 00:00:00.000)";
+    start();
+    loginAs("Admin", "admin");
+    QCOMPARE(QString::fromStdString(forward("BEGIN_SEARCH_DATALOG" + range)),
+             QString("RES_BEGIN_SEARCH_DATALOG{0}{512}{0}"));
+    forward("BEGIN_SEARCH_DATALOG" + range);
+    forward("BEGIN_SEARCH_DATALOG" + range);
+    forward("END_SEARCH_DATALOG(513)");
+    ups->received.clear();
+    send(consoleTransfer("LoginController", "LOGOUT_AGENT"));
+    QCOMPARE(ups->received, (QStringList{"END_SEARCH_DATALOG(512)", "END_SEARCH_DATALOG(514)"}));
+
+    loginAs("Admin", "admin");
+    forward("BEGIN_SEARCH_DATALOG" + range);
+    forward("INIT_SEARCH_DATALOG");
+    ups->received.clear();
+    send(consoleTransfer("LoginController", "LOGOUT_AGENT"));
+    QCOMPARE(ups->received, QStringList());
 }
 
 void TestLoginController::shutdownSequence()

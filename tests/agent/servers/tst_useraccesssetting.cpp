@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,6 +161,7 @@ private slots:
     void slotValidity_data();
     void slotValidity();
     void droppedKeyIsNotWrittenBack();
+    void accountsFollowTheFile();
 
     void bareDigestLogsInAndIsStoredSalted();
     void wrongPasswordRefused_data();
@@ -314,6 +317,40 @@ void TestUserAccessSetting::droppedKeyIsNotWrittenBack()
     QVERIFY(!store.getUserAccessSettingData(1).count(KEY_ACCESS_AUTHORITY));
     QVERIFY(store.writeUserAccessSetting(1));
     QCOMPARE(accountFileText(), text);
+}
+
+// The accounts are kept in memory between reads; a change to the file, by
+// hand or by the store itself, is seen at the next read, and a file that no
+// longer loads leaves no account at all, not even the built-in one.
+void TestUserAccessSetting::accountsFollowTheFile()
+{
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(STANDARD));
+    UserAccessSetting store(FAST);
+    store.initUserAccessSetting();
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2}));
+
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(NO_BUILT_IN));
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1}));
+    QCOMPARE(store.getUserAccessSettingData(0).at(KEY_USER_ID), std::string("Op"));
+
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, "USER_ID=before any group\n" + accountFile(STANDARD));
+    QVERIFY(store.readAccountSlots().empty());
+    QVERIFY(!store.readUserAccessSetting(0));
+
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(STANDARD));
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2}));
+    bool added = false;
+    QCOMPARE(store.setAccount(-1, "New", "new-pw", 1, "", ACCESS_LEVEL_FULL, &added), 0);
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
+
+    // Once the file is older than the file times' tick, an unchanged file
+    // is not read again, and a changed one still is.
+    const QByteArray path = QFile::encodeName(iniPath(USER_ACCESS_SETTING_FILE_NAME));
+    const struct timespec old[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, path.constData(), old, 0), 0);
+    QCOMPARE(store.readAccountSlots().size(), size_t(4));
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(NO_BUILT_IN));
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1}));
 }
 
 void TestUserAccessSetting::bareDigestLogsInAndIsStoredSalted()
