@@ -287,9 +287,8 @@ QList<CommandClass> TestLogSearchHistory::page(const QString &log, qlonglong han
     get->argument3 = PAGE;
     QList<CommandClass> rows;
     const ExternalCommunicationDataClass reply = exchange("DATA_ID_GET_SEARCH_" + log);
-    for (const QVariant &row : reply.commandClassMap()
-                                   .value("GET_SEARCH_" + log)
-                                   .listMap.value("ITEM_" + log + "_LIST"))
+    for (const QVariant &row :
+         reply.commandClassMap().value("GET_SEARCH_" + log).listMap.value("ITEM_" + log + "_LIST"))
         rows << row.value<CommandClass>();
     return rows;
 }
@@ -323,8 +322,8 @@ void TestLogSearchHistory::dataLogPagesEveryRecordOnce()
             const QString time = stamp(record.time).left(19);
             if (row.itemMap.value("STRUCT_DATALOG_DATE").toString() != time)
                 QFAIL(qPrintable("record " + QString::number(expected) + ": " +
-                                 row.itemMap.value("STRUCT_DATALOG_DATE").toString() +
-                                 " for " + time));
+                                 row.itemMap.value("STRUCT_DATALOG_DATE").toString() + " for " +
+                                 time));
             for (int v = 0; v < 9; ++v)
                 QCOMPARE(row.itemMap.value(names[v]).toLongLong(), record.values[v]);
         }

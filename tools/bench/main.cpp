@@ -52,10 +52,10 @@ struct Options
 {
     QString agent = SENTREL_PROGRAM;
     QString simulator = UPSSIM_PROGRAM;
-    int runs = 5;         // start and stop runs
-    int idleSeconds = 60; // the idle window
-    int failures = 12;    // mains failures
-    int launches = 4;     // agent launches the failures are spread over
+    int runs = 5;                          // start and stop runs
+    int idleSeconds = 60;                  // the idle window
+    int failures = 12;                     // mains failures
+    int launches = 4;                      // agent launches the failures are spread over
     quint64 seed = std::random_device()(); // of the failure instants
     int networkIntervalMs = 0; // the agent network's three periods; 0: the agent's defaults
     bool consoleOnly = false;  // only the console figures
