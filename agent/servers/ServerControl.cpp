@@ -245,9 +245,12 @@ void ServerControl::sendResponse(QString sessionKey, int commandID, QVariantList
 {
     trace(Q_FUNC_INFO);
     const QVariant id(commandID);
-    if (m_localThread)
+    // A reply queued to a server thread whose loop has ended (a TLS listener
+    // that could not listen) would stay in its queue for good, with every
+    // record it carries.
+    if (m_localThread && m_localThread->isRunning())
         emit signalResponceLocalServer(sessionKey, id, dataList);
-    if (m_sslThread)
+    if (m_sslThread && m_sslThread->isRunning())
         emit signalResponceSSLServer(sessionKey, id, dataList);
 }
 
@@ -255,9 +258,9 @@ void ServerControl::sendResponseDisconnect(QString sessionKey, int commandID, QV
 {
     trace(Q_FUNC_INFO);
     const QVariant id(commandID);
-    if (m_localThread)
+    if (m_localThread && m_localThread->isRunning())
         emit signalResponceLocalServerStop(sessionKey, id, dataList);
-    if (m_sslThread)
+    if (m_sslThread && m_sslThread->isRunning())
         emit signalResponceSSLServerStop(sessionKey, id, dataList);
 }
 

@@ -3,8 +3,9 @@
 // minute and an event every quarter of an hour. A console on the local socket
 // searches both logs as the console's log screens do, newest first, and pages
 // through them to the end: every record comes back once, in order, with its
-// exact time and values. A search the console leaves open ends with its logon,
-// and the day files it held are let go.
+// exact time and values, and the agent's memory stays bounded, also while its
+// TLS port is taken by another program. A search the console leaves open ends
+// with its logon, and the day files it held are let go.
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimeZone>
 
@@ -107,12 +109,15 @@ private:
     bool begin(const QString &log, qlonglong *handle, qlonglong *total);
     QList<CommandClass> page(const QString &log, qlonglong handle, qlonglong start);
     int agentDescriptors() const;
+    // The agent's resident memory, in KiB.
+    qint64 agentResidentKiB() const;
 
     QByteArray m_savedTz;
     bool m_hadTz = false;
     std::unique_ptr<AgentFixture> m_agent;
     DataClassController m_table;
     QLocalSocket m_link;
+    QTcpServer m_portHolder;
     QDate m_change;
     QDateTime m_from;
     QDateTime m_to;
@@ -137,6 +142,9 @@ void TestLogSearchHistory::initTestCase()
     m_from = QDateTime(m_change.addDays(-DAYS_BEFORE), QTime(0, 0));
     m_to = QDateTime(m_change.addDays(DAYS_AFTER), QTime(0, 0));
     writeHistory();
+    // Another program holds the agent's TLS port: its TLS listener fails.
+    QVERIFY(m_portHolder.listen(QHostAddress::LocalHost));
+    QVERIFY(m_agent->writeConsoleSettings(m_portHolder.serverPort()));
     qInfo("history from %s to %s around the change of %s: %zu data records, %zu events",
           qPrintable(m_from.toString(Qt::ISODate)), qPrintable(m_to.toString(Qt::ISODate)),
           qPrintable(m_change.toString(Qt::ISODate)), m_data.size(), m_events.size());
@@ -293,6 +301,18 @@ QList<CommandClass> TestLogSearchHistory::page(const QString &log, qlonglong han
     return rows;
 }
 
+qint64 TestLogSearchHistory::agentResidentKiB() const
+{
+    QFile status(QString("/proc/%1/status").arg(m_agent->agentPid()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 int TestLogSearchHistory::agentDescriptors() const
 {
     return QDir(QString("/proc/%1/fd").arg(m_agent->agentPid()))
@@ -302,6 +322,8 @@ int TestLogSearchHistory::agentDescriptors() const
 
 void TestLogSearchHistory::dataLogPagesEveryRecordOnce()
 {
+    const qint64 before = agentResidentKiB();
+    qint64 peak = before;
     qlonglong handle = 0;
     qlonglong total = 0;
     QVERIFY(begin("DATALOG", &handle, &total));
@@ -327,7 +349,11 @@ void TestLogSearchHistory::dataLogPagesEveryRecordOnce()
             for (int v = 0; v < 9; ++v)
                 QCOMPARE(row.itemMap.value(names[v]).toLongLong(), record.values[v]);
         }
+        peak = qMax(peak, agentResidentKiB());
     }
+    // Copies of every record, or every page kept, would take tens of MiB.
+    QVERIFY2(peak - before < 16 * 1024,
+             qPrintable(QString("the agent grew by %1 KiB").arg(peak - before)));
     QCOMPARE(expected, size_t(0));
     QVERIFY(page("DATALOG", handle, total).isEmpty());
 

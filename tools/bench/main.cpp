@@ -253,8 +253,13 @@ public:
             remoteAgent += "NOTIFICATION_INTERVAL=" + interval + "\nINTERVAL_EXPIRE=" + interval +
                            "\nINTERVAL_GET_AGENT_LIST=" + interval + "\n";
         }
-        return dir.isValid() && networkPort != "0" &&
+        // The console server's TLS port too: another agent on the machine may
+        // hold the default one.
+        const QByteArray consolePort = QByteArray::number(freePort());
+        return dir.isValid() && networkPort != "0" && consolePort != "0" &&
                writeFile(ini + "RemoteAgent.ini", remoteAgent) &&
+               writeFile(ini + "SystemInfoNetworkSetting.ini",
+                         "[NETWORK_SETTING]\nVERSION=1.0.0\nAGENT_PORT=" + consolePort + "\n") &&
                copyFile(UPSLIB_DATA_DIR "/KavexUPSModels.conf", programs + "KavexUPSModels.conf") &&
                copyFile(UPSLIB_DATA_DIR "/KavexUPSRanges.conf", programs + "KavexUPSRanges.conf") &&
                writeFile(programs + "KavexUPSDevices.conf",
