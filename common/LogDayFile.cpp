@@ -1,5 +1,7 @@
 #include "LogDayFile.h"
 
+#include "OwnedLogFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,13 +9,14 @@
 
 LogDayFile::LogDayFile(const std::string &path)
 {
-    // The log directory is writable by everybody: a link or a pipe planted
-    // under a day file's name must neither redirect nor block the reader.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // The log directory is writable by everybody: only the agent's own
+    // regular files are read (OwnedLogFile), never a link, a pipe or a file
+    // another user planted under a day file's name.
+    const int fd = OwnedLogFile::openForRead(path);
     if (fd < 0)
         return;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return;
     }
