@@ -1,4 +1,10 @@
 # The real agent pages a generated history to a console-link client over its
-# local socket; the records come from the protocol library.
+# local socket; the records come from the protocol library (filled in and
+# exchanged by ConsoleRecordExchange, with the server tests' frames).
 include(${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cmake)
-target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network)
+find_package(OpenSSL REQUIRED)
+target_sources(${VYX_TEST_TARGET} PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp)
+target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSSL::SSL OpenSSL::Crypto)

@@ -9,8 +9,8 @@
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
+#include "ConsoleRecordExchange.h"
 #include "DataClass.h"
-#include "DataClassController.h"
 #include "EscapeSequence.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
@@ -25,7 +25,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <atomic>
 #include <ctime>
 #include <memory>
 #include <set>
@@ -115,7 +114,7 @@ private:
     QByteArray m_savedTz;
     bool m_hadTz = false;
     std::unique_ptr<AgentFixture> m_agent;
-    DataClassController m_table;
+    ConsoleRecordExchange m_exchange;
     QLocalSocket m_link;
     QTcpServer m_portHolder;
     QDate m_change;
@@ -135,7 +134,7 @@ void TestLogSearchHistory::initTestCase()
     m_agent = std::make_unique<AgentFixture>();
     QVERIFY(m_agent->isValid());
     registerRecordMetaTypes();
-    m_table.init();
+    m_exchange.init();
 
     m_change = lastKeptChange();
     QVERIFY(m_change.isValid());
@@ -232,7 +231,7 @@ bool TestLogSearchHistory::connectAndLogOn()
 
 CommandClass *TestLogSearchHistory::command(const QString &dataId, const QString &name)
 {
-    DataClass *data = m_table.dataClassMap.value(dataId);
+    DataClass *data = m_exchange.record(dataId);
     return data ? data->commandMap.value(name) : nullptr;
 }
 
@@ -242,31 +241,11 @@ ExternalCommunicationDataClass TestLogSearchHistory::exchange(const QString &dat
     if (!ok)
         ok = &received;
     *ok = false;
-    ExternalCommunicationDataClass reply;
-    DataClass *data = m_table.dataClassMap.value(dataId);
-    if (!data || m_link.state() != QLocalSocket::ConnectedState)
-        return reply;
-    ConsoleLinkFrame::write(&m_link, QVariant(0),
-                            {QVariant::fromValue(ExternalCommunicationDataClass(*data))});
-    const std::atomic<bool> stop{false};
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000) {
-        QVariant id;
-        QVariantList list;
-        const ConsoleLinkFrame::Outcome outcome = ConsoleLinkFrame::read(&m_link, stop, &id, &list);
-        if (outcome == ConsoleLinkFrame::Outcome::Complete) {
-            *ok = !list.isEmpty();
-            if (*ok)
-                reply = list.first().value<ExternalCommunicationDataClass>();
-            return reply;
-        }
-        if (outcome != ConsoleLinkFrame::Outcome::TooShort ||
-            m_link.state() != QLocalSocket::ConnectedState)
-            return reply;
-        m_link.waitForReadyRead(500);
-    }
-    return reply;
+    if (m_link.state() != QLocalSocket::ConnectedState)
+        return ExternalCommunicationDataClass();
+    const QList<ExternalCommunicationDataClass> replies = m_exchange.exchange(&m_link, dataId);
+    *ok = !replies.isEmpty();
+    return *ok ? replies.first() : ExternalCommunicationDataClass();
 }
 
 bool TestLogSearchHistory::begin(const QString &log, qlonglong *handle, qlonglong *total)
