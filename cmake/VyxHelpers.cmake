@@ -30,8 +30,8 @@ endfunction()
 #
 # A folder of three or more programs shares one precompiled header of Qt Core
 # and Qt Test, built with the folder's libraries: parsing those headers was
-# half of each test file's compile time. A program whose own additions make
-# the header unusable (another Qt module's macros) compiles without it.
+# half of each test file's compile time. A program that links libraries of
+# its own compiles without it.
 function(vyx_add_qtests)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -50,9 +50,6 @@ function(vyx_add_qtests)
         get_filename_component(name ${src} NAME_WE)
         add_executable(${name} ${src})
         target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
-        if(pch_holder)
-            target_precompile_headers(${name} REUSE_FROM ${pch_holder})
-        endif()
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
@@ -60,6 +57,12 @@ function(vyx_add_qtests)
         set(VYX_TEST_TARGET ${name})
         if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)
             include(${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)
+        endif()
+        # Libraries of its own may bring other Qt modules' macros, with which
+        # the folder's header would be refused at every compile.
+        get_target_property(linked ${name} LINK_LIBRARIES)
+        if(pch_holder AND "${linked}" STREQUAL "Qt5::Test;${ARG_LIBS}")
+            target_precompile_headers(${name} REUSE_FROM ${pch_holder})
         endif()
     endforeach()
 endfunction()
