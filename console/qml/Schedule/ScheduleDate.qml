@@ -32,7 +32,7 @@ Rectangle {
     anchors.left: parent ? parent.left : undefined
     anchors.leftMargin: 0
     anchors.right: parent ? parent.right : undefined
-    height: column6.height + 10 + rectangle9.height + 13 + toolButton1.height
+    height: column6.height + 10
 
     function dspInitializeNew() {
         stopScheduleEditYear.value = ITEM_SCHEDULE_REGISTER_GET_STOP_IMPLEMENTATION_YEAR
@@ -95,7 +95,7 @@ Rectangle {
                     color: "#ffffff"
                     border.width: 1
                     height: 85
-                    width: (row4.width - row4.spacing) * (Qt.platform.os === "osx" ? 0.55 : 0.5)
+                    width: (row4.width - row4.spacing) * 0.55
 
                     Column {
                         id: column4
@@ -123,7 +123,7 @@ Rectangle {
                     color: "#ffffff"
                     border.width: 1
                     height: 85
-                    width: (row4.width - row4.spacing) * (Qt.platform.os === "osx" ? 0.45 : 0.5)
+                    width: (row4.width - row4.spacing) * 0.45
 
                     Column {
                         id: column5
@@ -175,7 +175,7 @@ Rectangle {
                 }
                 Label {
                     id: label7
-                    font.pointSize: 11
+                    font.pixelSize: 11
                     text: qsTr("同日にスケジュール停止/起動設定する場合は、停止日の時刻と起動日の時刻の間隔を1分以上あけて設定してください。")
                     anchors.left: parent.left
                     anchors.leftMargin: 5
@@ -184,7 +184,7 @@ Rectangle {
                 }
                 Label {
                     id: label8
-                    font.pointSize: 11
+                    font.pixelSize: 11
                     text: qsTr("※ UPS停止＝[シャットダウン開始遅延]＋[外部コマンド実行時間]＋[シャットダウンに必要な時間]")
                     anchors.left: parent.left
                     anchors.leftMargin: 5
@@ -206,13 +206,16 @@ Rectangle {
         anchors.rightMargin: 5
     }
 
+    // Beside the title, so that the section fits the window with its
+    // Submit row.
     ToolButton {
         id: toolButton1
         width: 20
         height: 20
-        anchors.left: parent.left
-        anchors.top: rectangle9.bottom
-        anchors.topMargin: 13
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.top: parent.top
+        anchors.topMargin: 3
         iconSource: "qrc:/images/resource/calendaricon.png"
         onClicked: rectangle4.visibleCalender()
     }

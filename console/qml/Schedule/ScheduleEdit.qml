@@ -309,28 +309,28 @@ Item {
                 Column {
                     id: column10
                     anchors.fill: parent
-                    Text {
+                    Label {
                         id: textSchedule1
                         objectName: "scheduleLine1"
                         font.pixelSize: 11
                         height: 13
                         visible: false
                     }
-                    Text {
+                    Label {
                         id: textSchedule2
                         objectName: "scheduleLine2"
                         font.pixelSize: 11
                         height: 13
                         visible: false
                     }
-                    Text {
+                    Label {
                         id: textSchedule3
                         objectName: "scheduleLine3"
                         font.pixelSize: 11
                         height: 13
                         visible: false
                     }
-                    Text {
+                    Label {
                         id: textMore
                         objectName: "scheduleMore"
                         font.pixelSize: 11
