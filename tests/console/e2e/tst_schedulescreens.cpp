@@ -53,7 +53,6 @@ class tst_ScheduleScreens : public QObject
 private slots:
     void initTestCase();
     void weeklyScheduleIsStoredAndListed();
-    void takenEntryAsksFirstAndIsNotStored();
     void screensInEveryLanguage_data();
     void screensInEveryLanguage();
     void weeklyScheduleIsDeletedFromTheList();
@@ -111,7 +110,7 @@ QStringList tst_ScheduleScreens::storedSchedules() const
         return found;
     for (const QByteArray &line : ini.readAll().split('\n')) {
         const QString text = QString::fromUtf8(line).trimmed();
-        if (text.startsWith("SCHEDULE_DATA="))
+        if (text.startsWith("SCHEDULE_DATA=") && text.size() > 14)
             found << text.mid(14);
     }
     return found;
@@ -162,6 +161,9 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
 {
     QVERIFY2(openPage(), qPrintable(session->lastError()));
     session->screenshot("01_empty_list");
+    // The entry is made twice within one minute (the second time it is
+    // taken), so start early in a minute.
+    QVERIFY(waitUntil([] { return QTime::currentTime().second() < 25; }, 40000, 500));
     QVERIFY(session->clickMain(REGISTER));
     QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
     weeklyTime = editorTime();
@@ -186,6 +188,25 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
     QVERIFY(waitStill());
     session->screenshot("03_weekly_listed");
 
+    // The same days at the same time are taken: the agent asks first, and
+    // without a yes nothing more is stored.
+    QVERIFY(session->clickMain(REGISTER));
+    QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
+    QCOMPARE(editorTime(), weeklyTime);
+    QVERIFY(session->clickMain(WEEKLY));
+    for (int ahead : {2, 3})
+        QVERIFY(
+            session->clickMain(QPoint(WEEKDAY_X[today.addDays(ahead).dayOfWeek() % 7], WEEKDAY_Y)));
+    QVERIFY(session->clickMain(SUBMIT));
+    QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
+    session->screenshot("03b_overlap_question");
+    QVERIFY(session->key("Escape"));
+    QVERIFY(waitUntil([&] { return session->waitForMessageBox(500).isEmpty(); }, 10000));
+    QCOMPARE(storedSchedules().size(), 1);
+    QVERIFY(session->clickMain(CANCEL));
+    QVERIFY(waitStill());
+    QCOMPARE(storedSchedules().size(), 1);
+
     // After logging on again the list and the calendar show it.
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
@@ -202,32 +223,6 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
     QVERIFY(session->clickMain(CALENDAR_BUTTON));
     QVERIFY(session->clickMain(CANCEL));
     QVERIFY(waitStill());
-}
-
-// The same days at the same time are taken: the agent asks, and without a
-// yes nothing more is stored.
-void tst_ScheduleScreens::takenEntryAsksFirstAndIsNotStored()
-{
-    QVERIFY(openPage());
-    QVERIFY(session->clickMain(REGISTER));
-    QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
-    const QString time = editorTime();
-    if (time != weeklyTime)
-        QSKIP("the clock moved on to the next minute; the entry no longer overlaps");
-    QVERIFY(session->clickMain(WEEKLY));
-    const QDate today = QDate::currentDate();
-    for (int ahead : {2, 3})
-        QVERIFY(
-            session->clickMain(QPoint(WEEKDAY_X[today.addDays(ahead).dayOfWeek() % 7], WEEKDAY_Y)));
-    QVERIFY(session->clickMain(SUBMIT));
-    QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
-    session->screenshot("06_overlap_question");
-    QVERIFY(session->key("Escape"));
-    QVERIFY(waitUntil([&] { return session->waitForMessageBox(500).isEmpty(); }, 10000));
-    QCOMPARE(storedSchedules().size(), 1);
-    QVERIFY(session->clickMain(CANCEL));
-    QVERIFY(waitStill());
-    QCOMPARE(storedSchedules().size(), 1);
 }
 
 void tst_ScheduleScreens::screensInEveryLanguage_data()
@@ -269,8 +264,14 @@ void tst_ScheduleScreens::weeklyScheduleIsDeletedFromTheList()
     const QImage listed = session->grab();
     QVERIFY(session->clickMain(FIRST_ROW));
     QVERIFY(waitStill());
+    session->screenshot("19_row_selected");
     QVERIFY(session->clickMain(FIRST_ROW_DELETE));
-    QVERIFY(waitUntil([&] { return storedSchedules().isEmpty(); }, 20000));
+    const bool erased = waitUntil([&] { return storedSchedules().isEmpty(); }, 20000);
+    if (!erased) {
+        session->screenshot("19_not_deleted");
+        qInfo().noquote() << session->consoleOutput().right(3000);
+    }
+    QVERIFY(erased);
     QVERIFY(waitStill());
     session->screenshot("20_deleted");
     // The row is gone: the page now looks as it did with no schedule.
