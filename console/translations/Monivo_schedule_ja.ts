@@ -1,0 +1,261 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>ExceptionDateTime</name>
+    <message>
+        <source>日付</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>適用</source>
+        <translation>適用</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleDate</name>
+    <message>
+        <source>スケジュール内容</source>
+        <translation>スケジュール内容</translation>
+    </message>
+    <message>
+        <source>停止/実施日</source>
+        <translation>停止/実施日</translation>
+    </message>
+    <message>
+        <source>起動</source>
+        <translation>起動</translation>
+    </message>
+    <message>
+        <source>スケジュール運転（起動日)を有効にする</source>
+        <translation>スケジュール運転（起動日)を有効にする</translation>
+    </message>
+    <message>
+        <source>[注意]</source>
+        <translation>[注意]</translation>
+    </message>
+    <message>
+        <source>同日にスケジュール停止/起動設定する場合は、停止日の時刻と起動日の時刻の間隔を1分以上あけて設定してください。</source>
+        <translation>同日にスケジュール停止/起動設定する場合は、停止日の時刻と起動日の時刻の間隔を1分以上あけて設定してください。</translation>
+    </message>
+    <message>
+        <source>※ UPS停止＝[シャットダウン開始遅延]＋[外部コマンド実行時間]＋[シャットダウンに必要な時間]</source>
+        <translation>※ UPS停止＝[シャットダウン開始遅延]＋[外部コマンド実行時間]＋[シャットダウンに必要な時間]</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleEdit</name>
+    <message>
+        <source>スケジュール運転項目</source>
+        <translation>スケジュール運転項目</translation>
+    </message>
+    <message>
+        <source>停止日/起動日</source>
+        <translation>停止日/起動日</translation>
+    </message>
+    <message>
+        <source>自己診断テスト</source>
+        <translation>自己診断テスト</translation>
+    </message>
+    <message>
+        <source>. . . </source>
+        <translation>. . . </translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleEditDateTimeComponent</name>
+    <message>
+        <source>日付</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>：</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleEditRepeatComponent</name>
+    <message>
+        <source>これ以上、例外設定を追加できません。</source>
+        <translation>これ以上、例外設定を追加できません。</translation>
+    </message>
+    <message>
+        <source>繰り返し設定</source>
+        <translation>繰り返し設定</translation>
+    </message>
+    <message>
+        <source>繰り返しなし</source>
+        <translation>繰り返しなし</translation>
+    </message>
+    <message>
+        <source>毎日</source>
+        <translation>毎日</translation>
+    </message>
+    <message>
+        <source>毎週</source>
+        <translation>毎週</translation>
+    </message>
+    <message>
+        <source>日曜日</source>
+        <translation>日曜日</translation>
+    </message>
+    <message>
+        <source>月曜日</source>
+        <translation>月曜日</translation>
+    </message>
+    <message>
+        <source>火曜日</source>
+        <translation>火曜日</translation>
+    </message>
+    <message>
+        <source>水曜日</source>
+        <translation>水曜日</translation>
+    </message>
+    <message>
+        <source>木曜日</source>
+        <translation>木曜日</translation>
+    </message>
+    <message>
+        <source>金曜日</source>
+        <translation>金曜日</translation>
+    </message>
+    <message>
+        <source>土曜日</source>
+        <translation>土曜日</translation>
+    </message>
+    <message>
+        <source>毎月</source>
+        <translation>毎月</translation>
+    </message>
+    <message>
+        <source>例外設定</source>
+        <translation>例外設定</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleEditTimeComponent</name>
+    <message>
+        <source>時間</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>分後</source>
+        <translation>分後</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleExceptionListTable</name>
+    <message>
+        <source>例外日</source>
+        <translation>例外日</translation>
+    </message>
+    <message>
+        <source>修正</source>
+        <translation>修正</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleList</name>
+    <message>
+        <source>スケジュールが50件登録されています。これ以上登録できません。</source>
+        <translation>スケジュールが50件登録されています。これ以上登録できません。</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleListForm.ui</name>
+    <message>
+        <source>スケジュール</source>
+        <translation>スケジュール</translation>
+    </message>
+    <message>
+        <source>登録済みスケジュール</source>
+        <translation>登録済みスケジュール</translation>
+    </message>
+    <message>
+        <source>スケジュール登録</source>
+        <translation>スケジュール登録</translation>
+    </message>
+    <message>
+        <source>他のスケジュールと重複しています。登録しますか？</source>
+        <translation>他のスケジュールと重複しています。登録しますか？</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleListTable</name>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>運転</source>
+        <translation>運転</translation>
+    </message>
+    <message>
+        <source>繰返設定</source>
+        <translation>繰返設定</translation>
+    </message>
+    <message>
+        <source>停止日/実施日</source>
+        <translation>停止日/実施日</translation>
+    </message>
+    <message>
+        <source>停止時刻/実施時刻</source>
+        <translation>停止時刻/実施時刻</translation>
+    </message>
+    <message>
+        <source>起動</source>
+        <translation>起動</translation>
+    </message>
+    <message>
+        <source>修正</source>
+        <translation>修正</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleSettingsFrom.ui</name>
+    <message>
+        <source>スケジュール設定</source>
+        <translation>スケジュール設定</translation>
+    </message>
+    <message>
+        <source>初期値</source>
+        <translation>初期値</translation>
+    </message>
+    <message>
+        <source>スケジュールシャットダウン開始警告設定</source>
+        <translation>スケジュールシャットダウン開始警告設定</translation>
+    </message>
+    <message>
+        <source>スケジュールシャットダウン開始警告</source>
+        <translation>スケジュールシャットダウン開始警告</translation>
+    </message>
+    <message>
+        <source>秒前</source>
+        <translation>秒前</translation>
+    </message>
+</context>
+</TS>

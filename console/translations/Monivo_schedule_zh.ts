@@ -1,0 +1,261 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>ExceptionDateTime</name>
+    <message>
+        <source>日付</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>適用</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleDate</name>
+    <message>
+        <source>スケジュール内容</source>
+        <translation>计划内容</translation>
+    </message>
+    <message>
+        <source>停止/実施日</source>
+        <translation>停止/执行日期</translation>
+    </message>
+    <message>
+        <source>起動</source>
+        <translation>UPS启动</translation>
+    </message>
+    <message>
+        <source>スケジュール運転（起動日)を有効にする</source>
+        <translation>启用UPS启动。</translation>
+    </message>
+    <message>
+        <source>[注意]</source>
+        <translation>[注意]</translation>
+    </message>
+    <message>
+        <source>同日にスケジュール停止/起動設定する場合は、停止日の時刻と起動日の時刻の間隔を1分以上あけて設定してください。</source>
+        <translation>在同一天设置计划停止和启动时，请使停止时刻与启动时刻至少间隔1分钟。</translation>
+    </message>
+    <message>
+        <source>※ UPS停止＝[シャットダウン開始遅延]＋[外部コマンド実行時間]＋[シャットダウンに必要な時間]</source>
+        <translation>※ UPS停止＝[关机开始延迟]＋[外部命令执行时间]＋[关机所需时间]</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleEdit</name>
+    <message>
+        <source>スケジュール運転項目</source>
+        <translation>计划运行项目</translation>
+    </message>
+    <message>
+        <source>停止日/起動日</source>
+        <translation>UPS停止/启动</translation>
+    </message>
+    <message>
+        <source>自己診断テスト</source>
+        <translation>自检测试</translation>
+    </message>
+    <message>
+        <source>. . . </source>
+        <translation>. . . </translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleEditDateTimeComponent</name>
+    <message>
+        <source>日付</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>時間</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>：</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleEditRepeatComponent</name>
+    <message>
+        <source>これ以上、例外設定を追加できません。</source>
+        <translation>无法再添加例外设置。</translation>
+    </message>
+    <message>
+        <source>繰り返し設定</source>
+        <translation>重复设置</translation>
+    </message>
+    <message>
+        <source>繰り返しなし</source>
+        <translation>不重复</translation>
+    </message>
+    <message>
+        <source>毎日</source>
+        <translation>每天</translation>
+    </message>
+    <message>
+        <source>毎週</source>
+        <translation>每周</translation>
+    </message>
+    <message>
+        <source>日曜日</source>
+        <translation>周日</translation>
+    </message>
+    <message>
+        <source>月曜日</source>
+        <translation>周一</translation>
+    </message>
+    <message>
+        <source>火曜日</source>
+        <translation>周二</translation>
+    </message>
+    <message>
+        <source>水曜日</source>
+        <translation>周三</translation>
+    </message>
+    <message>
+        <source>木曜日</source>
+        <translation>周四</translation>
+    </message>
+    <message>
+        <source>金曜日</source>
+        <translation>周五</translation>
+    </message>
+    <message>
+        <source>土曜日</source>
+        <translation>周六</translation>
+    </message>
+    <message>
+        <source>毎月</source>
+        <translation>每月</translation>
+    </message>
+    <message>
+        <source>例外設定</source>
+        <translation>例外设置</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleEditTimeComponent</name>
+    <message>
+        <source>時間</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>分後</source>
+        <translation>分钟后</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleExceptionListTable</name>
+    <message>
+        <source>例外日</source>
+        <translation>例外日</translation>
+    </message>
+    <message>
+        <source>修正</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleList</name>
+    <message>
+        <source>スケジュールが50件登録されています。これ以上登録できません。</source>
+        <translation>已登记50个计划。无法再登记。</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleListForm.ui</name>
+    <message>
+        <source>スケジュール</source>
+        <translation>计划</translation>
+    </message>
+    <message>
+        <source>登録済みスケジュール</source>
+        <translation>已登记的计划</translation>
+    </message>
+    <message>
+        <source>スケジュール登録</source>
+        <translation>计划登记</translation>
+    </message>
+    <message>
+        <source>他のスケジュールと重複しています。登録しますか？</source>
+        <translation>与其他计划重叠。是否登记？</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleListTable</name>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>運転</source>
+        <translation>运行项目</translation>
+    </message>
+    <message>
+        <source>繰返設定</source>
+        <translation>重复设置</translation>
+    </message>
+    <message>
+        <source>停止日/実施日</source>
+        <translation>停止日/执行日</translation>
+    </message>
+    <message>
+        <source>停止時刻/実施時刻</source>
+        <translation>停止时刻/执行时刻</translation>
+    </message>
+    <message>
+        <source>起動</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>修正</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleSettingsFrom.ui</name>
+    <message>
+        <source>スケジュール設定</source>
+        <translation>计划设置</translation>
+    </message>
+    <message>
+        <source>初期値</source>
+        <translation>初始值</translation>
+    </message>
+    <message>
+        <source>スケジュールシャットダウン開始警告設定</source>
+        <translation>计划关机开始警告设置</translation>
+    </message>
+    <message>
+        <source>スケジュールシャットダウン開始警告</source>
+        <translation>计划关机开始警告</translation>
+    </message>
+    <message>
+        <source>秒前</source>
+        <translation>秒前</translation>
+    </message>
+</context>
+</TS>

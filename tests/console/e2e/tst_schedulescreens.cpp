@@ -1,0 +1,328 @@
+// The real console on its own X display, logged on to the real agent with the
+// UPS simulator: a weekly schedule registered on the schedule screen is stored
+// in the agent's scheduler.ini, listed and marked on the calendar after
+// logging on again, and deleted from the list; an entry the agent finds taken
+// asks before registering, and one not confirmed is not stored; a one-time
+// schedule registered a minute or two ahead is warned about and run through
+// the shutdown sequence to the OS shutdown. What the page shows is read
+// through the desktop's accessibility service; the list, the editor and the
+// calendar are kept as screenshots in English, Japanese and Chinese.
+
+#include "AccessibleTree.h"
+#include "ConsoleSession.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString CONSOLE = QStringLiteral("Monivo");
+const QString SCREEN = QStringLiteral("SCREEN_ID_SCHEDULE_REGISTER");
+const QRect CONTENTS(200, 0, 800, 720);
+constexpr int kWarningSeconds = 20;
+
+// Points of the page, in main-window coordinates.
+const QPoint REGISTER(919, 105);
+const QPoint FIRST_ROW(522, 153);
+const QPoint FIRST_ROW_DELETE(885, 153);
+const QPoint WEEKLY(235, 415);
+const QPoint MINUTE_UP(411, 571);
+const QPoint CALENDAR_BUTTON(945, 490);
+const QPoint SUBMIT(839, 687);
+const QPoint CANCEL(929, 687);
+// The weekday boxes, Sunday first.
+const int WEEKDAY_X[] = {312, 360, 412, 458, 510, 558, 597};
+constexpr int WEEKDAY_Y = 417;
+
+template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(stepMs);
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_ScheduleScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void weeklyScheduleIsStoredAndListed();
+    void screensInEveryLanguage_data();
+    void screensInEveryLanguage();
+    void weeklyScheduleIsDeletedFromTheList();
+    void scheduleFromTheConsoleRunsTheShutdown();
+
+private:
+    QStringList labels() { return tree.names(CONSOLE, QStringLiteral("label")); }
+    bool showsLabel(const QString &text, int timeoutMs = 30000)
+    {
+        return waitUntil([&] { return labels().contains(text); }, timeoutMs);
+    }
+    // The schedules the agent keeps in its settings file.
+    QStringList storedSchedules() const;
+    bool waitStill();
+    bool openPage();
+    bool logOnAgain(const QString &locale = QString());
+    // The stop time the editor shows for a new schedule, read from its
+    // fields.
+    QString editorTime();
+
+    AccessibleTree tree;
+    std::unique_ptr<ConsoleSession> session;
+    // A console started again does not join the accessibility bus that is
+    // already up: after that only screenshots and the agent's file tell.
+    bool treeReadable = true;
+    // The weekly schedule: its days as the agent stores them and its time.
+    int weeklyMask = 0;
+    QString weeklyTime;
+};
+
+void tst_ScheduleScreens::initTestCase()
+{
+    session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    AgentFixture &agent = session->agent();
+    QVERIFY(agent.installShutdownStub());
+    // Short waits between the steps of the shutdown sequence.
+    QVERIFY(agent.writeSettings(
+        "ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
+        {{"VERSION", "1.0.0"}, {"SHUTDOWN_DELAY_TIME", "1"}, {"WAIT_EXTERNAL_CMD_TIME", "1"}}));
+    QVERIFY(
+        agent.writeSettings("scheduler.ini", "SCHEDULER",
+                            {{"VERSION", "1.0.0"},
+                             {"PRE_SHUTDOWN_WARNING_SECONDS", QString::number(kWarningSeconds)}}));
+    QVERIFY(tree.start());
+    tree.exportEnvironment();
+    QVERIFY2(session->start(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+}
+
+QStringList tst_ScheduleScreens::storedSchedules() const
+{
+    QFile ini(session->agent().iniDir() + "/scheduler.ini");
+    QStringList found;
+    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
+        return found;
+    for (const QByteArray &line : ini.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith("SCHEDULE_DATA=") && text.size() > 14)
+            found << text.mid(14);
+    }
+    return found;
+}
+
+bool tst_ScheduleScreens::waitStill()
+{
+    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
+    QImage last;
+    return waitUntil(
+        [&] {
+            const QImage now = session->grab().copy(onScreen);
+            const bool still = !now.isNull() && now == last;
+            last = now;
+            return still;
+        },
+        20000, 500);
+}
+
+bool tst_ScheduleScreens::openPage()
+{
+    return session->openScreen(SCREEN) && waitStill() &&
+           (!treeReadable || waitUntil([&] { return !labels().isEmpty(); }, 30000));
+}
+
+bool tst_ScheduleScreens::logOnAgain(const QString &locale)
+{
+    session->stopConsole();
+    treeReadable = false;
+    session->setLocale(locale);
+    return session->startConsole() && session->logOn();
+}
+
+QString tst_ScheduleScreens::editorTime()
+{
+    // The number fields in order: year, month, day, hour, minute, then the
+    // start-up delay's hours and minutes.
+    const QStringList fields = tree.names(CONSOLE, QStringLiteral("text"));
+    const int year = fields.indexOf(QRegularExpression("^20[0-9][0-9]$"));
+    if (year < 0 || fields.size() < year + 5)
+        return QString();
+    return QString("%1:%2")
+        .arg(fields.at(year + 3).toInt(), 2, 10, QChar('0'))
+        .arg(fields.at(year + 4).toInt(), 2, 10, QChar('0'));
+}
+
+void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
+{
+    QVERIFY2(openPage(), qPrintable(session->lastError()));
+    session->screenshot("01_empty_list");
+    // The entry is made twice within one minute (the second time it is
+    // taken), so start early in a minute.
+    QVERIFY(waitUntil([] { return QTime::currentTime().second() < 25; }, 40000, 500));
+    QVERIFY(session->clickMain(REGISTER));
+    QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
+    weeklyTime = editorTime();
+    // Two days that are neither today nor tomorrow, so that the schedule
+    // never comes due while the test runs.
+    QVERIFY(session->clickMain(WEEKLY));
+    const QDate today = QDate::currentDate();
+    for (int ahead : {2, 3}) {
+        const int day = today.addDays(ahead).dayOfWeek(); // Monday 1 .. Sunday 7
+        weeklyMask |= 1 << (day - 1);
+        QVERIFY(session->clickMain(QPoint(WEEKDAY_X[day % 7], WEEKDAY_Y)));
+    }
+    QVERIFY(waitStill());
+    session->screenshot("02_weekly_entered");
+    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY2(waitUntil([&] { return storedSchedules().size() == 1; }, 20000),
+             qPrintable(storedSchedules().join('\n')));
+    const QString stored = storedSchedules().first();
+    QVERIFY2(stored.contains(QString(",0,2,%1,").arg(weeklyMask)), qPrintable(stored));
+    QVERIFY2(stored.contains(" " + weeklyTime + ","), qPrintable(stored));
+    QVERIFY(showsLabel(weeklyTime));
+    QVERIFY(waitStill());
+    session->screenshot("03_weekly_listed");
+
+    // The same days at the same time are taken: the agent asks first, and
+    // without a yes nothing more is stored.
+    QVERIFY(session->clickMain(REGISTER));
+    QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
+    QCOMPARE(editorTime(), weeklyTime);
+    QVERIFY(session->clickMain(WEEKLY));
+    for (int ahead : {2, 3})
+        QVERIFY(
+            session->clickMain(QPoint(WEEKDAY_X[today.addDays(ahead).dayOfWeek() % 7], WEEKDAY_Y)));
+    QVERIFY(session->clickMain(SUBMIT));
+    QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
+    session->screenshot("03b_overlap_question");
+    QVERIFY(session->key("Escape"));
+    QVERIFY(waitUntil([&] { return session->waitForMessageBox(500).isEmpty(); }, 10000));
+    QCOMPARE(storedSchedules().size(), 1);
+    QVERIFY(session->clickMain(CANCEL));
+    QVERIFY(waitStill());
+    QCOMPARE(storedSchedules().size(), 1);
+
+    // After logging on again the list and the calendar show it.
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    QVERIFY(openPage());
+    QVERIFY2(showsLabel(QStringLiteral("Weekly")), qPrintable(labels().join('|')));
+    QVERIFY(labels().contains(weeklyTime));
+    session->screenshot("04_listed_after_logon");
+    QVERIFY(session->clickMain(REGISTER));
+    QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
+    QVERIFY(session->clickMain(CALENDAR_BUTTON));
+    QVERIFY2(showsLabel(weeklyTime + " Off"), qPrintable(labels().join('|')));
+    QVERIFY(waitStill());
+    session->screenshot("05_calendar_after_logon");
+    QVERIFY(session->clickMain(CALENDAR_BUTTON));
+    QVERIFY(session->clickMain(CANCEL));
+    QVERIFY(waitStill());
+}
+
+void tst_ScheduleScreens::screensInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("English") << ""
+                             << "en";
+    QTest::newRow("Japanese") << "ja_JP"
+                              << "ja";
+    QTest::newRow("Chinese") << "zh_CN"
+                             << "zh";
+}
+
+void tst_ScheduleScreens::screensInEveryLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, tag);
+    if (!locale.isEmpty())
+        QVERIFY2(logOnAgain(locale), qPrintable(session->lastError()));
+    QVERIFY(openPage());
+    session->screenshot("10_list_" + tag);
+    QVERIFY(session->clickMain(REGISTER));
+    QVERIFY(waitStill());
+    session->screenshot("11_editor_" + tag);
+    QVERIFY(session->clickMain(CALENDAR_BUTTON));
+    QVERIFY(waitStill());
+    session->screenshot("12_calendar_" + tag);
+    QVERIFY(session->clickMain(CALENDAR_BUTTON));
+    QVERIFY(session->clickMain(CANCEL));
+    QVERIFY(waitStill());
+}
+
+void tst_ScheduleScreens::weeklyScheduleIsDeletedFromTheList()
+{
+    QVERIFY2(logOnAgain(), qPrintable(session->lastError()));
+    QVERIFY(openPage());
+    QCOMPARE(storedSchedules().size(), 1);
+    const QImage listed = session->grab();
+    QVERIFY(session->clickMain(FIRST_ROW));
+    QVERIFY(waitStill());
+    session->screenshot("19_row_selected");
+    QVERIFY(session->clickMain(FIRST_ROW_DELETE));
+    const bool erased = waitUntil([&] { return storedSchedules().isEmpty(); }, 20000);
+    if (!erased) {
+        session->screenshot("19_not_deleted");
+        qInfo().noquote() << session->consoleOutput().right(3000);
+    }
+    QVERIFY(erased);
+    QVERIFY(waitStill());
+    session->screenshot("20_deleted");
+    // The row is gone: the page now looks as it did with no schedule.
+    QVERIFY(session->grab() != listed);
+}
+
+// A one-time stop two minutes ahead, entered on the screen: the agent warns
+// the warning time before it and runs the sequence to the OS shutdown.
+void tst_ScheduleScreens::scheduleFromTheConsoleRunsTheShutdown()
+{
+    QVERIFY(openPage());
+    // The run must lie beyond the next minute check, and the two clicks on
+    // the minute must not pass the hour.
+    QVERIFY(waitUntil(
+        [] {
+            const QTime now = QTime::currentTime();
+            return now.second() < 40 && now.minute() < 57;
+        },
+        200000, 1000));
+    // The editor starts at the console's present minute.
+    const QTime now = QTime::currentTime();
+    const QTime start(now.hour(), now.minute());
+    QVERIFY(session->clickMain(REGISTER));
+    QVERIFY(waitStill());
+    QVERIFY(session->clickMain(MINUTE_UP));
+    QVERIFY(session->clickMain(MINUTE_UP));
+    QVERIFY(waitStill());
+    session->screenshot("30_one_time_entered");
+    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(waitUntil([&] { return storedSchedules().size() == 1; }, 20000));
+    QVERIFY2(storedSchedules().first().contains(",0,0,0,"), qPrintable(storedSchedules().first()));
+    QDateTime runAt(QDate::currentDate(), start.addSecs(120));
+    const QString when = runAt.toString("yyyy-MM-dd hh:mm");
+    QVERIFY2(storedSchedules().first().contains(when), qPrintable(storedSchedules().first()));
+    session->screenshot("31_one_time_listed");
+
+    AgentFixture &agent = session->agent();
+    QTRY_VERIFY_WITH_TIMEOUT(!agent.shutdownCalls().isEmpty(), 200000);
+    QCOMPARE(agent.shutdownCalls(), QStringList{"-h now"});
+    const AgentFixture::Event warning = agent.firstEvent(2002);
+    QCOMPARE(warning.id, 2002);
+    QVERIFY(warning.detail.contains(when));
+    const qint64 warnedBefore = warning.time.msecsTo(runAt);
+    QVERIFY2(warnedBefore > (kWarningSeconds - 3) * 1000 &&
+                 warnedBefore <= (kWarningSeconds + 1) * 1000,
+             qPrintable(QString::number(warnedBefore)));
+    // Warning, schedule run, external commands, scripts, OS shutdown.
+    const QList<int> steps{2002, 3003, 3007, 1118, 3009};
+    QCOMPARE(AgentFixture::firstAppearances(agent.eventIds(), steps), steps);
+    session->screenshot("32_after_shutdown_sequence");
+}
+
+QTEST_MAIN(tst_ScheduleScreens)
+#include "tst_schedulescreens.moc"
