@@ -436,7 +436,7 @@ SHA-256 フィンガープリント:
     <name>AgentListTable</name>
     <message>
         <source>マスター/スレーブ　グループ構成</source>
-        <translation>マスター/スレーブ　グループ構成</translation>
+        <translation>エージェント名</translation>
     </message>
     <message>
         <source>UPS形式</source>

@@ -13,10 +13,11 @@
 #include "FixtureListModel.h"
 #include "RecordingBridge.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QFont>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -110,6 +111,19 @@ bool runCalls(const QJsonObject &fixture, QObject *root)
     return true;
 }
 
+// The --lang value, read before the application exists.
+QByteArray languageArgument(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--lang" && i + 1 < argc)
+            return QByteArray(argv[i + 1]);
+        if (argument.startsWith("--lang="))
+            return argument.mid(7);
+    }
+    return QByteArrayLiteral("en");
+}
+
 bool isBlank(const QImage &image)
 {
     const QRgb first = image.pixel(0, 0);
@@ -127,7 +141,17 @@ int main(int argc, char *argv[])
 {
     // The software renderer works on every platform plugin, offscreen included.
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
+    // The console in a Chinese or Japanese locale gets a CJK font for
+    // "Sans Serif" from fontconfig, Latin letters included; the shot takes
+    // the font of its catalogue's language the same way.
+    const QByteArray shotLanguage = languageArgument(argc, argv);
+    qputenv("FC_LANG", shotLanguage == "zh" ? QByteArrayLiteral("zh-cn") : shotLanguage);
+    // A QApplication as in the console, so the controls take the same desktop
+    // style. On X the console gets the generic theme's 9-point Sans Serif;
+    // the offscreen platform's theme would give 12 points.
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders one QML document to a PNG."));
