@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,9 +31,11 @@
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QSharedPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QtMath>
 
 #include <cstdio>
 #include <memory>
@@ -124,6 +127,30 @@ QByteArray languageArgument(int argc, char *argv[])
     return QByteArrayLiteral("en");
 }
 
+// Buttons narrower than their text, which the style would cut. The desktop
+// style draws a button's text in the application font, inside a frame of 2
+// pixels.
+QStringList narrowButtons(QQuickItem *item)
+{
+    QStringList found;
+    if (!item->isVisible())
+        return found;
+    const bool button = QByteArray(item->metaObject()->className()).startsWith("Button_QMLTYPE");
+    const QString text = item->property("text").toString();
+    if (button && !text.isEmpty()) {
+        const qreal needs = QFontMetricsF(QGuiApplication::font()).horizontalAdvance(text) + 4;
+        if (item->width() < needs) {
+            found << QStringLiteral("\"%1\" is %2 wide, its text needs %3")
+                         .arg(text)
+                         .arg(item->width())
+                         .arg(qCeil(needs));
+        }
+    }
+    for (QQuickItem *child : item->childItems())
+        found += narrowButtons(child);
+    return found;
+}
+
 bool isBlank(const QImage &image)
 {
     const QRgb first = image.pixel(0, 0);
@@ -169,10 +196,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption settleOption(QStringLiteral("settle"),
                                           QStringLiteral("Milliseconds before the capture."),
                                           QStringLiteral("ms"), QStringLiteral("800"));
+    const QCommandLineOption fitOption(QStringLiteral("fit"),
+                                       QStringLiteral("Fail on a button too narrow for its text."));
     const QCommandLineOption strictOption(QStringLiteral("strict"),
                                           QStringLiteral("Fail on any QML warning."));
-    parser.addOptions(
-        {qmlOption, outOption, fixtureOption, langOption, sizeOption, settleOption, strictOption});
+    parser.addOptions({qmlOption, outOption, fixtureOption, langOption, sizeOption, settleOption,
+                       fitOption, strictOption});
     parser.process(app);
     if (!parser.isSet(qmlOption) || !parser.isSet(outOption)) {
         std::fprintf(stderr, "qmlshot: --qml and --out are required\n");
@@ -252,6 +281,7 @@ int main(int argc, char *argv[])
     QSharedPointer<QQuickItemGrabResult> grab;
     const QString out = parser.value(outOption);
     const bool strict = parser.isSet(strictOption);
+    const bool fit = parser.isSet(fitOption);
     QTimer::singleShot(parser.value(settleOption).toInt(), &app, [&]() {
         grab = window->contentItem()->grabToImage(window->size());
         if (!grab) {
@@ -265,6 +295,9 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "qmlshot: the rendered image is empty\n");
             } else if (!image.save(out, "PNG")) {
                 std::fprintf(stderr, "qmlshot: cannot write %s\n", qPrintable(out));
+            } else if (fit && !narrowButtons(window->contentItem()).isEmpty()) {
+                for (const QString &button : narrowButtons(window->contentItem()))
+                    std::fprintf(stderr, "qmlshot: button %s\n", qPrintable(button));
             } else if (strict && s_warnings > 0) {
                 std::fprintf(stderr, "qmlshot: %d warning(s) while rendering\n", s_warnings);
             } else {
