@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>自己診断テスト</source>
-        <translation>自诊断测试</translation>
+        <translation>自检测试</translation>
     </message>
     <message>
         <source>停止</source>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>自己診断</source>
-        <translation>自诊断</translation>
+        <translation>自检</translation>
     </message>
     <message>
         <source>起動</source>

@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>自己診断テスト</source>
-        <translation>自诊断测试</translation>
+        <translation>自检测试</translation>
     </message>
     <message>
         <source>結果：</source>
@@ -101,7 +101,7 @@
     <message>
         <source>自己診断テストを開始しました。
 （テスト完了後、自動で結果が表示されます。）</source>
-        <translation>已开始自诊断测试。
+        <translation>已开始自检测试。
 （测试完成后将自动显示结果。）</translation>
     </message>
     <message>
