@@ -127,27 +127,50 @@ QByteArray languageArgument(int argc, char *argv[])
     return QByteArrayLiteral("en");
 }
 
-// Buttons narrower than their text, which the style would cut. The desktop
-// style draws a button's text in the application font, inside a frame of 2
-// pixels.
-QStringList narrowButtons(QQuickItem *item)
+// The application font's width of a text, plus the room a style leaves.
+qreal widthNeeded(const QString &text, qreal margins)
+{
+    return QFontMetricsF(QGuiApplication::font()).horizontalAdvance(text) + margins;
+}
+
+// Buttons and table column headers too narrow for their texts, which the
+// desktop style would cut: it draws them in the application font, a button's
+// inside a frame of 2 pixels, a header's 4 pixels in from each edge.
+QStringList tooNarrow(QQuickItem *item)
 {
     QStringList found;
     if (!item->isVisible())
         return found;
-    const bool button = QByteArray(item->metaObject()->className()).startsWith("Button_QMLTYPE");
+    const QByteArray type(item->metaObject()->className());
     const QString text = item->property("text").toString();
-    if (button && !text.isEmpty()) {
-        const qreal needs = QFontMetricsF(QGuiApplication::font()).horizontalAdvance(text) + 4;
-        if (item->width() < needs) {
-            found << QStringLiteral("\"%1\" is %2 wide, its text needs %3")
-                         .arg(text)
-                         .arg(item->width())
-                         .arg(qCeil(needs));
+    if (type.startsWith("Button_QMLTYPE") && !text.isEmpty() &&
+        item->width() < widthNeeded(text, 4)) {
+        found << QStringLiteral("button \"%1\" is %2 wide, its text needs %3")
+                     .arg(text)
+                     .arg(item->width())
+                     .arg(qCeil(widthNeeded(text, 4)));
+    }
+    if (item->metaObject()->indexOfMethod("getColumn(QVariant)") >= 0) {
+        const int columns = item->property("columnCount").toInt();
+        for (int i = 0; i < columns; ++i) {
+            QVariant column;
+            QMetaObject::invokeMethod(item, "getColumn", Q_RETURN_ARG(QVariant, column),
+                                      Q_ARG(QVariant, i));
+            const QObject *object = column.value<QObject *>();
+            if (!object || !object->property("visible").toBool())
+                continue;
+            const QString title = object->property("title").toString();
+            const qreal width = object->property("width").toReal();
+            if (!title.isEmpty() && width < widthNeeded(title, 8)) {
+                found << QStringLiteral("column \"%1\" is %2 wide, its title needs %3")
+                             .arg(title)
+                             .arg(width)
+                             .arg(qCeil(widthNeeded(title, 8)));
+            }
         }
     }
     for (QQuickItem *child : item->childItems())
-        found += narrowButtons(child);
+        found += tooNarrow(child);
     return found;
 }
 
@@ -196,8 +219,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption settleOption(QStringLiteral("settle"),
                                           QStringLiteral("Milliseconds before the capture."),
                                           QStringLiteral("ms"), QStringLiteral("800"));
-    const QCommandLineOption fitOption(QStringLiteral("fit"),
-                                       QStringLiteral("Fail on a button too narrow for its text."));
+    const QCommandLineOption fitOption(
+        QStringLiteral("fit"),
+        QStringLiteral("Fail on a button or column header too narrow for its text."));
     const QCommandLineOption strictOption(QStringLiteral("strict"),
                                           QStringLiteral("Fail on any QML warning."));
     parser.addOptions({qmlOption, outOption, fixtureOption, langOption, sizeOption, settleOption,
@@ -295,9 +319,9 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "qmlshot: the rendered image is empty\n");
             } else if (!image.save(out, "PNG")) {
                 std::fprintf(stderr, "qmlshot: cannot write %s\n", qPrintable(out));
-            } else if (fit && !narrowButtons(window->contentItem()).isEmpty()) {
-                for (const QString &button : narrowButtons(window->contentItem()))
-                    std::fprintf(stderr, "qmlshot: button %s\n", qPrintable(button));
+            } else if (fit && !tooNarrow(window->contentItem()).isEmpty()) {
+                for (const QString &control : tooNarrow(window->contentItem()))
+                    std::fprintf(stderr, "qmlshot: %s\n", qPrintable(control));
             } else if (strict && s_warnings > 0) {
                 std::fprintf(stderr, "qmlshot: %d warning(s) while rendering\n", s_warnings);
             } else {
