@@ -15,7 +15,6 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QtTest>
-#include <cstring>
 
 #include <memory>
 
@@ -25,7 +24,7 @@ const QString CONSOLE = QStringLiteral("Monivo");
 
 struct Screen
 {
-    const char *screenId; // empty for the agent list
+    const char *screenId; // empty for the agent list, LOGIN for its login dialog
     const char *shot;
     // One text the screen shows, in English, Japanese and Chinese.
     const char *texts[3];
@@ -35,14 +34,27 @@ struct Screen
 // the headings below it down, so each next heading is above them.
 const Screen SCREENS[] = {
     {"", "agentlist", {"Manual Agent Search:", "手動エージェント検索：", "手动搜索代理："}},
+    {"LOGIN", "login", {"Login ID:", "ログインID：", "登录ID："}},
     {"SCREEN_ID_TOP", "top", {"UPS Status", "UPSステータス", "UPS状态"}},
-    {"SCREEN_ID_VERSION_INFO", "versioninfo", {"Version Information", "バージョン情報", "版本信息"}},
-    {"SCREEN_ID_ADMINISTRATOR_INFO", "admininfo", {"Administrator Information", "管理者情報", "管理员信息"}},
-    {"SCREEN_ID_SYSTEM_INFO", "systeminfo", {"System Information Saving", "システム情報の保存", "保存系统信息"}},
+    {"SCREEN_ID_VERSION_INFO",
+     "versioninfo",
+     {"Version Information", "バージョン情報", "版本信息"}},
+    {"SCREEN_ID_ADMINISTRATOR_INFO",
+     "admininfo",
+     {"Administrator Information", "管理者情報", "管理员信息"}},
+    {"SCREEN_ID_SYSTEM_INFO",
+     "systeminfo",
+     {"System Information Saving", "システム情報の保存", "保存系统信息"}},
     {"SCREEN_ID_COMMAND_SEND", "commandsend", {"Command input", "コマンド入力", "命令输入"}},
-    {"SCREEN_ID_MANUAL_OPERATE", "manualoperate", {"Shutdown Immediately", "即時シャットダウン", "立即关机"}},
-    {"SCREEN_ID_UPS_SETTING", "upssetting", {"Battery Auto Test", "バッテリ自動テスト", "电池自动测试"}},
-    {"SCREEN_ID_UPS_STARTUP_SETTING", "upsstartupsetting", {"UPS Reboot Setting", "UPS再起動設定", "UPS重启设置"}},
+    {"SCREEN_ID_MANUAL_OPERATE",
+     "manualoperate",
+     {"Shutdown Immediately", "即時シャットダウン", "立即关机"}},
+    {"SCREEN_ID_UPS_SETTING",
+     "upssetting",
+     {"Battery Auto Test", "バッテリ自動テスト", "电池自动测试"}},
+    {"SCREEN_ID_UPS_STARTUP_SETTING",
+     "upsstartupsetting",
+     {"UPS Reboot Setting", "UPS再起動設定", "UPS重启设置"}},
 };
 
 int languageIndex(const QString &language)
@@ -121,18 +133,22 @@ QStringList tst_ConsoleLanguages::japaneseShown()
 
 bool tst_ConsoleLanguages::visit(const Screen &screen)
 {
-    if (*screen.screenId == '\0')
+    const QLatin1String id(screen.screenId);
+    if (id.isEmpty())
         return session->waitForAgentRow();
-    return session->openScreen(QLatin1String(screen.screenId));
+    if (id == QLatin1String("LOGIN"))
+        return session->openLoginDialog();
+    // The login dialog is still open: log on with it.
+    if (id == QLatin1String("SCREEN_ID_TOP"))
+        return session->submitLogin(QStringLiteral("Admin"), QStringLiteral("admin")) &&
+               session->waitForBasicScreen();
+    return session->openScreen(id);
 }
 
 void tst_ConsoleLanguages::everyScreenInTheLanguage()
 {
     for (const Screen &screen : SCREENS) {
-        if (*screen.screenId != '\0' && std::strcmp(screen.screenId, "SCREEN_ID_TOP") == 0)
-            QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-        else
-            QVERIFY2(visit(screen), qPrintable(session->lastError()));
+        QVERIFY2(visit(screen), qPrintable(session->lastError()));
         const QString text = QString::fromUtf8(screen.texts[languageIndex(language)]);
         const bool shown = waitUntilShown(text);
         QVERIFY(!session->screenshot(screen.shot + QLatin1Char('_') + language).isEmpty());
