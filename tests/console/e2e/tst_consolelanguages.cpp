@@ -39,6 +39,9 @@ const Screen SCREENS[] = {
     {"SCREEN_ID_VERSION_INFO",
      "versioninfo",
      {"Version Information", "バージョン情報", "版本信息"}},
+    {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY",
+     "shutdownparameasy",
+     {"Parameter", "パラメータ", "参数"}},
     {"SCREEN_ID_ADMINISTRATOR_INFO",
      "admininfo",
      {"Administrator Information", "管理者情報", "管理员信息"}},
@@ -55,6 +58,9 @@ const Screen SCREENS[] = {
     {"SCREEN_ID_UPS_STARTUP_SETTING",
      "upsstartupsetting",
      {"UPS Reboot Setting", "UPS再起動設定", "UPS重启设置"}},
+    {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING",
+     "shutdownparam",
+     {"Time Until Output Stop", "出力停止までの時間", "输出停止前的时间"}},
 };
 
 int languageIndex(const QString &language)
