@@ -114,11 +114,9 @@ bool CatalogueCheck::readText(const QByteArray &text, Messages *messages, QStrin
                 const auto type = xml.attributes().value(QLatin1String("type"));
                 message.unfinished = type == QLatin1String("unfinished");
                 dropped = type == QLatin1String("vanished") || type == QLatin1String("obsolete");
-                if (xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes")) {
-                    // Forms come as <numerusform> children.
-                } else {
+                // A numerus translation's forms come as <numerusform> children.
+                if (xml.attributes().value(QLatin1String("numerus")) != QLatin1String("yes"))
                     message.translations << readElementText(xml);
-                }
             } else if (name == QLatin1String("numerusform")) {
                 message.translations << readElementText(xml);
             }
