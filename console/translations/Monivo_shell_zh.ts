@@ -96,6 +96,18 @@
         <translation>连接目标的IP地址无效。</translation>
     </message>
     <message>
+        <source>エージェントの証明書は信頼されていません。
+SHA-256 フィンガープリント:
+%1
+このエージェントを信頼するには、フィンガープリントをエージェントのものと照合してから、その証明書を次のフォルダに置いてください:
+%2</source>
+        <translation>代理的证书不受信任。
+SHA-256 指纹：
+%1
+要信任此代理，请先将指纹与代理记录的指纹核对，然后将其证书放入以下文件夹：
+%2</translation>
+    </message>
+    <message>
         <source>エージェントが見つかりませんでした。</source>
         <translation>找不到指定的代理。</translation>
     </message>
@@ -480,18 +492,6 @@ SHA-256 指纹：
     <message>
         <source>手動エージェント検索：</source>
         <translation>手动搜索代理：</translation>
-    </message>
-    <message>
-        <source>エージェントの証明書は信頼されていません。
-SHA-256 フィンガープリント:
-%1
-このエージェントを信頼するには、フィンガープリントをエージェントのものと照合してから、その証明書を次のフォルダに置いてください:
-%2</source>
-        <translation>代理的证书不受信任。
-SHA-256 指纹：
-%1
-要信任此代理，请先将指纹与代理记录的指纹核对，然后将其证书放入以下文件夹：
-%2</translation>
     </message>
 </context>
 <context>
