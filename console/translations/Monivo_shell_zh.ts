@@ -227,18 +227,6 @@ SHA-256 指纹：
         <source>例外日は30件までしか登録できません。</source>
         <translation>最多只能登记30个例外日期。</translation>
     </message>
-    <message>
-        <source>エージェントの証明書は信頼されていません。
-SHA-256 フィンガープリント:
-%1
-このエージェントを信頼するには、フィンガープリントをエージェントのものと照合してから、その証明書を次のフォルダに置いてください:
-%2</source>
-        <translation>代理的证书不受信任。
-SHA-256 指纹：
-%1
-要信任此代理，请先将指纹与代理记录的指纹核对，然后将其证书放入以下文件夹：
-%2</translation>
-    </message>
 </context>
 <context>
     <name>Login</name>
