@@ -61,6 +61,9 @@ const Screen SCREENS[] = {
     {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING",
      "shutdownparam",
      {"Time Until Output Stop", "出力停止までの時間", "输出停止前的时间"}},
+    {"SCREEN_ID_OPTION_SETTING",
+     "optionsetting",
+     {"Communication Error Shutdown", "通信異常シャットダウン", "通信错误关机"}},
 };
 
 int languageIndex(const QString &language)
