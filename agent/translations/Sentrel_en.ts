@@ -52,4 +52,35 @@
         <translation>Event details</translation>
     </message>
 </context>
+<context>
+    <name>MacSHScriptKickProcessAccessor</name>
+    <message>
+        <source>Local script failed : it crashed.</source>
+        <translation>Local script failed : it crashed.</translation>
+    </message>
+    <message>
+        <source>Local script failed : exit code %1.</source>
+        <translation>Local script failed : exit code %1.</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteTerminalProcessAccessor</name>
+    <message>
+        <source>RemoteTerminalProcess Aborted : %1</source>
+        <translation>RemoteTerminalProcess Aborted : %1</translation>
+    </message>
+    <message>
+        <source>RemoteTerminalProcess Standard Error : %1<byte value="xd"/>
+</source>
+        <translation>RemoteTerminalProcess Standard Error : %1<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptParser</name>
+    <message>
+        <source>line %1:Script parse error.</source>
+        <translation>line %1:Script parse error.</translation>
+    </message>
+</context>
 </TS>

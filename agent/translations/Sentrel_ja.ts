@@ -52,4 +52,35 @@
         <translation>イベント内容</translation>
     </message>
 </context>
+<context>
+    <name>MacSHScriptKickProcessAccessor</name>
+    <message>
+        <source>Local script failed : it crashed.</source>
+        <translation>ローカルスクリプトが失敗しました：異常終了しました。</translation>
+    </message>
+    <message>
+        <source>Local script failed : exit code %1.</source>
+        <translation>ローカルスクリプトが失敗しました：終了コード %1。</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteTerminalProcessAccessor</name>
+    <message>
+        <source>RemoteTerminalProcess Aborted : %1</source>
+        <translation>リモート端末プロセスが中断しました：%1</translation>
+    </message>
+    <message>
+        <source>RemoteTerminalProcess Standard Error : %1<byte value="xd"/>
+</source>
+        <translation>リモート端末プロセスの標準エラー出力：%1<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptParser</name>
+    <message>
+        <source>line %1:Script parse error.</source>
+        <translation>%1行目：スクリプトの構文エラーです。</translation>
+    </message>
+</context>
 </TS>

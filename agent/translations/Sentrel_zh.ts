@@ -52,4 +52,35 @@
         <translation>事件内容</translation>
     </message>
 </context>
+<context>
+    <name>MacSHScriptKickProcessAccessor</name>
+    <message>
+        <source>Local script failed : it crashed.</source>
+        <translation>本地脚本执行失败：已崩溃。</translation>
+    </message>
+    <message>
+        <source>Local script failed : exit code %1.</source>
+        <translation>本地脚本执行失败：退出代码 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteTerminalProcessAccessor</name>
+    <message>
+        <source>RemoteTerminalProcess Aborted : %1</source>
+        <translation>远程终端进程已中止：%1</translation>
+    </message>
+    <message>
+        <source>RemoteTerminalProcess Standard Error : %1<byte value="xd"/>
+</source>
+        <translation>远程终端进程标准错误输出：%1<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptParser</name>
+    <message>
+        <source>line %1:Script parse error.</source>
+        <translation>第%1行：脚本解析错误。</translation>
+    </message>
+</context>
 </TS>

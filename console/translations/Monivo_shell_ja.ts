@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="ja">
+<TS version="2.1" language="ja_JP">
 <context>
     <name>main</name>
     <message>
@@ -9,47 +9,95 @@
     </message>
     <message>
         <source>00</source>
-        <translation type="unfinished"></translation>
+        <translation>00</translation>
     </message>
     <message>
         <source>01</source>
-        <translation type="unfinished"></translation>
+        <translation>01</translation>
     </message>
     <message>
         <source>02</source>
-        <translation type="unfinished"></translation>
+        <translation>02</translation>
     </message>
     <message>
         <source>03</source>
-        <translation type="unfinished"></translation>
+        <translation>03</translation>
     </message>
     <message>
         <source>04</source>
-        <translation type="unfinished"></translation>
+        <translation>04</translation>
     </message>
     <message>
         <source>05</source>
-        <translation type="unfinished"></translation>
+        <translation>05</translation>
     </message>
     <message>
         <source>06</source>
-        <translation type="unfinished"></translation>
+        <translation>06</translation>
     </message>
     <message>
         <source>07</source>
-        <translation type="unfinished"></translation>
+        <translation>07</translation>
     </message>
     <message>
         <source>08</source>
-        <translation type="unfinished"></translation>
+        <translation>08</translation>
     </message>
     <message>
-        <source>エージェント画面</source>
-        <translation>Steadyline Ruri</translation>
+        <source>ログインIDが既に登録されています。</source>
+        <translation>ログインIDが既に登録されています。</translation>
     </message>
     <message>
-        <source>VYX</source>
-        <translation>VYX</translation>
+        <source>ログインIDまたはパスワードが違います。</source>
+        <translation>ログインIDまたはパスワードが違います。</translation>
+    </message>
+    <message>
+        <source>停止日より起動日が前に設定されています。</source>
+        <translation>停止日より起動日が前に設定されています。</translation>
+    </message>
+    <message>
+        <source>起動時間はスケジュール開始時刻から1分以上あけて設定してください。</source>
+        <translation>起動時間はスケジュール開始時刻から1分以上あけて設定してください。</translation>
+    </message>
+    <message>
+        <source>スケジュールが50件を超えました。</source>
+        <translation>スケジュールが50件を超えました。</translation>
+    </message>
+    <message>
+        <source>日時が正しく入力されていません。</source>
+        <translation>日時が正しく入力されていません。</translation>
+    </message>
+    <message>
+        <source>ログインがタイムアウトしました。</source>
+        <translation>ログインがタイムアウトしました。</translation>
+    </message>
+    <message>
+        <source>接続が切断されています。</source>
+        <translation>接続が切断されています。</translation>
+    </message>
+    <message>
+        <source>コマンドの送信に失敗しました。</source>
+        <translation>コマンドの送信に失敗しました。</translation>
+    </message>
+    <message>
+        <source>接続に失敗しました。</source>
+        <translation>接続に失敗しました。</translation>
+    </message>
+    <message>
+        <source>シャットダウン中です。</source>
+        <translation>シャットダウン中です。</translation>
+    </message>
+    <message>
+        <source>ほかのユーザがログインしています。</source>
+        <translation>ほかのユーザがログインしています。</translation>
+    </message>
+    <message>
+        <source>接続が切断されているか、ほかのユーザがログインしています。</source>
+        <translation>接続が切断されているか、ほかのユーザがログインしています。</translation>
+    </message>
+    <message>
+        <source>接続先のIPアドレスが不正です。</source>
+        <translation>接続先のIPアドレスが不正です。</translation>
     </message>
     <message>
         <source>エージェントの証明書は信頼されていません。
@@ -63,9 +111,383 @@ SHA-256 フィンガープリント:
 このエージェントを信頼するには、フィンガープリントをエージェントのものと照合してから、その証明書を次のフォルダに置いてください:
 %2</translation>
     </message>
+    <message>
+        <source>エージェントが見つかりませんでした。</source>
+        <translation>エージェントが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>開始できませんでした。</source>
+        <translation>開始できませんでした。</translation>
+    </message>
+    <message>
+        <source>停止できませんでした。</source>
+        <translation>停止できませんでした。</translation>
+    </message>
+    <message>
+        <source>設定をエクスポートできません。</source>
+        <translation>設定をエクスポートできません。</translation>
+    </message>
+    <message>
+        <source>設定をインポートできません。</source>
+        <translation>設定をインポートできません。</translation>
+    </message>
+    <message>
+        <source>システム情報を保存できません。</source>
+        <translation>システム情報を保存できません。</translation>
+    </message>
+    <message>
+        <source>インポートを完了しました。
+設定内容を反映するにはタスクトレイアイコンからエージェントを再起動してください。</source>
+        <translation>インポートを完了しました。
+設定内容を反映するにはタスクトレイアイコンからエージェントを再起動してください。</translation>
+    </message>
+    <message>
+        <source>イベントログを保存できません。</source>
+        <translation>イベントログを保存できません。</translation>
+    </message>
+    <message>
+        <source>イベントログをPDF出力できません。</source>
+        <translation>イベントログをPDF出力できません。</translation>
+    </message>
+    <message>
+        <source>イベントログを削除できません。</source>
+        <translation>イベントログを削除できません。</translation>
+    </message>
+    <message>
+        <source>期間開始(From)は期間終了(To)より前に設定してください。</source>
+        <translation>期間開始(From)は期間終了(To)より前に設定してください。</translation>
+    </message>
+    <message>
+        <source>期間が正しく入力されていません。</source>
+        <translation>期間が正しく入力されていません。</translation>
+    </message>
+    <message>
+        <source>データログを保存できません。</source>
+        <translation>データログを保存できません。</translation>
+    </message>
+    <message>
+        <source>データログをPDF出力できません。</source>
+        <translation>データログをPDF出力できません。</translation>
+    </message>
+    <message>
+        <source>データログを削除できません。</source>
+        <translation>データログを削除できません。</translation>
+    </message>
+    <message>
+        <source>UPSが見つかりません。</source>
+        <translation>UPSが見つかりません。</translation>
+    </message>
+    <message>
+        <source>COMポートは複数登録できません
+登録済COMポートを削除してからポート追加を行ってください</source>
+        <translation>COMポートは複数登録できません
+登録済COMポートを削除してからポート追加を行ってください</translation>
+    </message>
+    <message>
+        <source>エラーが発生しました。</source>
+        <translation>エラーが発生しました。</translation>
+    </message>
+    <message>
+        <source>VYX</source>
+        <translation>VYX</translation>
+    </message>
+    <message>
+        <source>ログイン</source>
+        <translation>ログイン</translation>
+    </message>
+    <message>
+        <source>適用しました</source>
+        <translation>適用しました</translation>
+    </message>
+    <message>
+        <source>キャンセルしました</source>
+        <translation>キャンセルしました</translation>
+    </message>
+    <message>
+        <source>削除しました</source>
+        <translation>削除しました</translation>
+    </message>
+    <message>
+        <source>インポートしました</source>
+        <translation>インポートしました</translation>
+    </message>
+    <message>
+        <source>エクスポートしました</source>
+        <translation>エクスポートしました</translation>
+    </message>
+    <message>
+        <source>保存しました</source>
+        <translation>保存しました</translation>
+    </message>
+    <message>
+        <source>自動選択を開始しました</source>
+        <translation>自動選択を開始しました</translation>
+    </message>
+    <message>
+        <source>エージェント画面</source>
+        <translation>Steadyline Ruri</translation>
+    </message>
+</context>
+<context>
+    <name>Login</name>
+    <message>
+        <source>ログイン</source>
+        <translation>ログイン</translation>
+    </message>
+</context>
+<context>
+    <name>LoginForm.ui</name>
+    <message>
+        <source>エージェント名：</source>
+        <translation>エージェント名：</translation>
+    </message>
+    <message>
+        <source>ログインID：</source>
+        <translation>ログインID：</translation>
+    </message>
+    <message>
+        <source>パスワード：</source>
+        <translation>パスワード：</translation>
+    </message>
+    <message>
+        <source>Login ID</source>
+        <translation>ログインID</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MenuModel</name>
+    <message>
+        <source>簡単設定</source>
+        <translation>簡単設定</translation>
+    </message>
+    <message>
+        <source>トップ</source>
+        <translation>トップ</translation>
+    </message>
+    <message>
+        <source>シャットダウンパラメータ</source>
+        <translation>シャットダウンパラメータ</translation>
+    </message>
+    <message>
+        <source>シャットダウンパラメータ設定</source>
+        <translation>シャットダウンパラメータ設定</translation>
+    </message>
+    <message>
+        <source>オプション設定</source>
+        <translation>オプション設定</translation>
+    </message>
+    <message>
+        <source>スクリプト設定</source>
+        <translation>スクリプト設定</translation>
+    </message>
+    <message>
+        <source>スケジュール</source>
+        <translation>スケジュール</translation>
+    </message>
+    <message>
+        <source>スケジュール登録</source>
+        <translation>スケジュール登録</translation>
+    </message>
+    <message>
+        <source>スケジュール設定</source>
+        <translation>スケジュール設定</translation>
+    </message>
+    <message>
+        <source>ログ</source>
+        <translation>ログ</translation>
+    </message>
+    <message>
+        <source>イベントログ</source>
+        <translation>イベントログ</translation>
+    </message>
+    <message>
+        <source>データログ</source>
+        <translation>データログ</translation>
+    </message>
+    <message>
+        <source>イベント</source>
+        <translation>イベント</translation>
+    </message>
+    <message>
+        <source>アクション設定</source>
+        <translation>アクション設定</translation>
+    </message>
+    <message>
+        <source>UPS起動設定</source>
+        <translation>UPS起動設定</translation>
+    </message>
+    <message>
+        <source>その他の設定</source>
+        <translation>その他の設定</translation>
+    </message>
+    <message>
+        <source>UPS設定</source>
+        <translation>UPS設定</translation>
+    </message>
+    <message>
+        <source>通信設定</source>
+        <translation>通信設定</translation>
+    </message>
+    <message>
+        <source>手動操作</source>
+        <translation>手動操作</translation>
+    </message>
+    <message>
+        <source>コマンド送信</source>
+        <translation>コマンド送信</translation>
+    </message>
+    <message>
+        <source>ユーザアクセス権設定</source>
+        <translation>ユーザアクセス権設定</translation>
+    </message>
+    <message>
+        <source>同期設定</source>
+        <translation>同期設定</translation>
+    </message>
+    <message>
+        <source>ログオフ</source>
+        <translation>ログオフ</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>オンラインヘルプ</source>
+        <translation>オンラインヘルプ</translation>
+    </message>
+    <message>
+        <source>システム情報</source>
+        <translation>システム情報</translation>
+    </message>
+    <message>
+        <source>管理者情報</source>
+        <translation>管理者情報</translation>
+    </message>
+    <message>
+        <source>製品ページ</source>
+        <translation>製品ページ</translation>
+    </message>
+    <message>
+        <source>ユーザ登録ページ</source>
+        <translation>ユーザ登録ページ</translation>
+    </message>
+</context>
+<context>
+    <name>MenuModelEasy</name>
+    <message>
+        <source>詳細設定</source>
+        <translation>詳細設定</translation>
+    </message>
+    <message>
+        <source>トップ</source>
+        <translation>トップ</translation>
+    </message>
+    <message>
+        <source>シャットダウンパラメータ</source>
+        <translation>シャットダウンパラメータ</translation>
+    </message>
+    <message>
+        <source>シャットダウンパラメータ設定</source>
+        <translation>シャットダウンパラメータ設定</translation>
+    </message>
+    <message>
+        <source>ログオフ</source>
+        <translation>ログオフ</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>オンラインヘルプ</source>
+        <translation>オンラインヘルプ</translation>
+    </message>
+    <message>
+        <source>製品ページ</source>
+        <translation>製品ページ</translation>
+    </message>
+    <message>
+        <source>ユーザ登録ページ</source>
+        <translation>ユーザ登録ページ</translation>
+    </message>
+</context>
+<context>
+    <name>AgentListTable</name>
+    <message>
+        <source>マスター/スレーブ　グループ構成</source>
+        <translation>エージェント名</translation>
+    </message>
+    <message>
+        <source>UPS形式</source>
+        <translation>UPS形式</translation>
+    </message>
+    <message>
+        <source>UPS状態</source>
+        <translation>UPS状態</translation>
+    </message>
+    <message>
+        <source>バッテリ状態</source>
+        <translation>バッテリ状態</translation>
+    </message>
+    <message>
+        <source>通信ポート</source>
+        <translation>通信ポート</translation>
+    </message>
+    <message>
+        <source>通信状態</source>
+        <translation>通信状態</translation>
+    </message>
+    <message>
+        <source>通信中</source>
+        <translation>通信中</translation>
+    </message>
+    <message>
+        <source>通信エラー</source>
+        <translation>通信エラー</translation>
+    </message>
+</context>
+<context>
+    <name>ManualAgentSearch</name>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IPアドレス</translation>
+    </message>
+    <message>
+        <source>手動エージェント検索：</source>
+        <translation>手動エージェント検索：</translation>
+    </message>
 </context>
 <context>
     <name>QZM_VersionInfoForm.ui</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>バージョン情報</translation>
+    </message>
     <message>
         <source>Steadyline® Ruri for Mac Ver 1.0.0 (Release Date:2017-02-10) 
 Part of the VYX UPS power protection suite.</source>

@@ -4,52 +4,96 @@
 <context>
     <name>main</name>
     <message>
-        <source>例外日は30件までしか登録できません。</source>
-        <translation>最多只能登记30个例外日期。</translation>
-    </message>
-    <message>
-        <source>エージェント画面</source>
-        <translation>Steadyline Ruri</translation>
-    </message>
-    <message>
-        <source>VYX</source>
-        <translation>VYX</translation>
-    </message>
-    <message>
         <source>00</source>
-        <translation type="unfinished"></translation>
+        <translation>00</translation>
     </message>
     <message>
         <source>01</source>
-        <translation type="unfinished"></translation>
+        <translation>01</translation>
     </message>
     <message>
         <source>02</source>
-        <translation type="unfinished"></translation>
+        <translation>02</translation>
     </message>
     <message>
         <source>03</source>
-        <translation type="unfinished"></translation>
+        <translation>03</translation>
     </message>
     <message>
         <source>04</source>
-        <translation type="unfinished"></translation>
+        <translation>04</translation>
     </message>
     <message>
         <source>05</source>
-        <translation type="unfinished"></translation>
+        <translation>05</translation>
     </message>
     <message>
         <source>06</source>
-        <translation type="unfinished"></translation>
+        <translation>06</translation>
     </message>
     <message>
         <source>07</source>
-        <translation type="unfinished"></translation>
+        <translation>07</translation>
     </message>
     <message>
         <source>08</source>
-        <translation type="unfinished"></translation>
+        <translation>08</translation>
+    </message>
+    <message>
+        <source>ログインIDが既に登録されています。</source>
+        <translation>该登录ID已被注册。</translation>
+    </message>
+    <message>
+        <source>ログインIDまたはパスワードが違います。</source>
+        <translation>登录ID或密码不正确。</translation>
+    </message>
+    <message>
+        <source>停止日より起動日が前に設定されています。</source>
+        <translation>启动日期被设置在停止日期之前。</translation>
+    </message>
+    <message>
+        <source>起動時間はスケジュール開始時刻から1分以上あけて設定してください。</source>
+        <translation>请将启动时间设置为比计划开始时间晚1分钟以上。</translation>
+    </message>
+    <message>
+        <source>スケジュールが50件を超えました。</source>
+        <translation>计划数量已超过50个。</translation>
+    </message>
+    <message>
+        <source>日時が正しく入力されていません。</source>
+        <translation>日期和时间输入不正确。</translation>
+    </message>
+    <message>
+        <source>ログインがタイムアウトしました。</source>
+        <translation>登录已超时。</translation>
+    </message>
+    <message>
+        <source>接続が切断されています。</source>
+        <translation>连接已断开。</translation>
+    </message>
+    <message>
+        <source>コマンドの送信に失敗しました。</source>
+        <translation>发送命令失败。</translation>
+    </message>
+    <message>
+        <source>接続に失敗しました。</source>
+        <translation>连接失败。</translation>
+    </message>
+    <message>
+        <source>シャットダウン中です。</source>
+        <translation>正在关机。</translation>
+    </message>
+    <message>
+        <source>ほかのユーザがログインしています。</source>
+        <translation>其他用户已登录。</translation>
+    </message>
+    <message>
+        <source>接続が切断されているか、ほかのユーザがログインしています。</source>
+        <translation>连接已断开，或其他用户已登录。</translation>
+    </message>
+    <message>
+        <source>接続先のIPアドレスが不正です。</source>
+        <translation>连接目标的IP地址无效。</translation>
     </message>
     <message>
         <source>エージェントの証明書は信頼されていません。
@@ -63,21 +107,392 @@ SHA-256 指纹：
 要信任此代理，请先将指纹与代理记录的指纹核对，然后将其证书放入以下文件夹：
 %2</translation>
     </message>
+    <message>
+        <source>エージェントが見つかりませんでした。</source>
+        <translation>找不到指定的代理。</translation>
+    </message>
+    <message>
+        <source>開始できませんでした。</source>
+        <translation>无法启动。</translation>
+    </message>
+    <message>
+        <source>停止できませんでした。</source>
+        <translation>无法停止。</translation>
+    </message>
+    <message>
+        <source>設定をエクスポートできません。</source>
+        <translation>无法导出设置。</translation>
+    </message>
+    <message>
+        <source>設定をインポートできません。</source>
+        <translation>无法导入设置。</translation>
+    </message>
+    <message>
+        <source>システム情報を保存できません。</source>
+        <translation>无法保存系统信息。</translation>
+    </message>
+    <message>
+        <source>インポートを完了しました。
+設定内容を反映するにはタスクトレイアイコンからエージェントを再起動してください。</source>
+        <translation>导入已完成。
+要使设置生效，请通过任务栏托盘图标重新启动代理。</translation>
+    </message>
+    <message>
+        <source>イベントログを保存できません。</source>
+        <translation>无法保存事件日志。</translation>
+    </message>
+    <message>
+        <source>イベントログをPDF出力できません。</source>
+        <translation>无法将事件日志输出为PDF。</translation>
+    </message>
+    <message>
+        <source>イベントログを削除できません。</source>
+        <translation>无法删除事件日志。</translation>
+    </message>
+    <message>
+        <source>期間開始(From)は期間終了(To)より前に設定してください。</source>
+        <translation>请将期间开始(From)设置为早于期间结束(To)。</translation>
+    </message>
+    <message>
+        <source>期間が正しく入力されていません。</source>
+        <translation>期间输入不正确。</translation>
+    </message>
+    <message>
+        <source>データログを保存できません。</source>
+        <translation>无法保存数据日志。</translation>
+    </message>
+    <message>
+        <source>データログをPDF出力できません。</source>
+        <translation>无法将数据日志输出为PDF。</translation>
+    </message>
+    <message>
+        <source>データログを削除できません。</source>
+        <translation>无法删除数据日志。</translation>
+    </message>
+    <message>
+        <source>UPSが見つかりません。</source>
+        <translation>找不到UPS。</translation>
+    </message>
+    <message>
+        <source>COMポートは複数登録できません
+登録済COMポートを削除してからポート追加を行ってください</source>
+        <translation>不能注册多个COM端口
+请先删除已注册的COM端口，然后再添加端口</translation>
+    </message>
+    <message>
+        <source>エラーが発生しました。</source>
+        <translation>发生错误。</translation>
+    </message>
+    <message>
+        <source>VYX</source>
+        <translation>VYX</translation>
+    </message>
+    <message>
+        <source>ログイン</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>適用しました</source>
+        <translation>已应用</translation>
+    </message>
+    <message>
+        <source>キャンセルしました</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>削除しました</source>
+        <translation>已删除</translation>
+    </message>
+    <message>
+        <source>インポートしました</source>
+        <translation>已导入</translation>
+    </message>
+    <message>
+        <source>エクスポートしました</source>
+        <translation>已导出</translation>
+    </message>
+    <message>
+        <source>保存しました</source>
+        <translation>已保存</translation>
+    </message>
+    <message>
+        <source>自動選択を開始しました</source>
+        <translation>已开始自动选择</translation>
+    </message>
+    <message>
+        <source>エージェント画面</source>
+        <translation>Steadyline Ruri</translation>
+    </message>
+    <message>
+        <source>例外日は30件までしか登録できません。</source>
+        <translation>最多只能登记30个例外日期。</translation>
+    </message>
+</context>
+<context>
+    <name>Login</name>
+    <message>
+        <source>ログイン</source>
+        <translation>登录</translation>
+    </message>
+</context>
+<context>
+    <name>LoginForm.ui</name>
+    <message>
+        <source>エージェント名：</source>
+        <translation>代理名称：</translation>
+    </message>
+    <message>
+        <source>ログインID：</source>
+        <translation>登录ID：</translation>
+    </message>
+    <message>
+        <source>パスワード：</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Login ID</source>
+        <translation>登录ID</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MenuModel</name>
+    <message>
+        <source>簡単設定</source>
+        <translation>简易设置</translation>
+    </message>
+    <message>
+        <source>トップ</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>シャットダウンパラメータ</source>
+        <translation>关机参数</translation>
+    </message>
+    <message>
+        <source>シャットダウンパラメータ設定</source>
+        <translation>关机参数设置</translation>
+    </message>
+    <message>
+        <source>オプション設定</source>
+        <translation>关机选项设置</translation>
+    </message>
+    <message>
+        <source>スクリプト設定</source>
+        <translation>脚本设置</translation>
+    </message>
+    <message>
+        <source>スケジュール</source>
+        <translation>计划</translation>
+    </message>
+    <message>
+        <source>スケジュール登録</source>
+        <translation>计划注册</translation>
+    </message>
+    <message>
+        <source>スケジュール設定</source>
+        <translation>计划设置</translation>
+    </message>
+    <message>
+        <source>ログ</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>イベントログ</source>
+        <translation>事件日志</translation>
+    </message>
+    <message>
+        <source>データログ</source>
+        <translation>数据日志</translation>
+    </message>
+    <message>
+        <source>イベント</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>アクション設定</source>
+        <translation>动作设置</translation>
+    </message>
+    <message>
+        <source>UPS起動設定</source>
+        <translation>UPS启动设置</translation>
+    </message>
+    <message>
+        <source>その他の設定</source>
+        <translation>其他设置</translation>
+    </message>
+    <message>
+        <source>UPS設定</source>
+        <translation>UPS设置</translation>
+    </message>
+    <message>
+        <source>通信設定</source>
+        <translation>通信设置</translation>
+    </message>
+    <message>
+        <source>手動操作</source>
+        <translation>手动操作</translation>
+    </message>
+    <message>
+        <source>コマンド送信</source>
+        <translation>发送命令</translation>
+    </message>
+    <message>
+        <source>ユーザアクセス権設定</source>
+        <translation>用户访问权限设置</translation>
+    </message>
+    <message>
+        <source>同期設定</source>
+        <translation>同步设置</translation>
+    </message>
+    <message>
+        <source>ログオフ</source>
+        <translation>注销</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>オンラインヘルプ</source>
+        <translation>在线手册</translation>
+    </message>
+    <message>
+        <source>システム情報</source>
+        <translation>系统信息</translation>
+    </message>
+    <message>
+        <source>管理者情報</source>
+        <translation>管理员信息</translation>
+    </message>
+    <message>
+        <source>製品ページ</source>
+        <translation>产品主页</translation>
+    </message>
+    <message>
+        <source>ユーザ登録ページ</source>
+        <translation>用户注册页面</translation>
+    </message>
+</context>
+<context>
+    <name>MenuModelEasy</name>
+    <message>
+        <source>詳細設定</source>
+        <translation>详细设置</translation>
+    </message>
+    <message>
+        <source>トップ</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>シャットダウンパラメータ</source>
+        <translation>关机参数</translation>
+    </message>
+    <message>
+        <source>シャットダウンパラメータ設定</source>
+        <translation>关机参数设置</translation>
+    </message>
+    <message>
+        <source>ログオフ</source>
+        <translation>注销</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>オンラインヘルプ</source>
+        <translation>在线手册</translation>
+    </message>
+    <message>
+        <source>製品ページ</source>
+        <translation>产品主页</translation>
+    </message>
+    <message>
+        <source>ユーザ登録ページ</source>
+        <translation>用户注册页面</translation>
+    </message>
+</context>
+<context>
+    <name>AgentListTable</name>
+    <message>
+        <source>マスター/スレーブ　グループ構成</source>
+        <translation>代理名称</translation>
+    </message>
+    <message>
+        <source>UPS形式</source>
+        <translation>UPS型号</translation>
+    </message>
+    <message>
+        <source>UPS状態</source>
+        <translation>UPS状态</translation>
+    </message>
+    <message>
+        <source>バッテリ状態</source>
+        <translation>电池状态</translation>
+    </message>
+    <message>
+        <source>通信ポート</source>
+        <translation>通信端口</translation>
+    </message>
+    <message>
+        <source>通信状態</source>
+        <translation>通信状态</translation>
+    </message>
+    <message>
+        <source>通信中</source>
+        <translation>通信中</translation>
+    </message>
+    <message>
+        <source>通信エラー</source>
+        <translation>通信错误</translation>
+    </message>
+</context>
+<context>
+    <name>ManualAgentSearch</name>
+    <message>
+        <source>設定</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>手動エージェント検索：</source>
+        <translation>手动搜索代理：</translation>
+    </message>
 </context>
 <context>
     <name>QZM_VersionInfoForm.ui</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>版本信息</translation>
+    </message>
     <message>
         <source>Steadyline® Ruri for Mac Ver 1.0.0 (Release Date:2017-02-10) 
 Part of the VYX UPS power protection suite.</source>
         <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
 Part of the VYX UPS power protection suite.</translation>
-    </message>
-</context>
-<context>
-    <name>GeneralPurposeDialog</name>
-    <message>
-        <source>VYX</source>
-        <translation>VYX</translation>
     </message>
 </context>
 </TS>

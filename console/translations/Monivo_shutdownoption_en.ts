@@ -39,8 +39,7 @@ cancels the Power Failure Delay Time and performs shutdown operation.</translati
     </message>
     <message>
         <source>通信異常を入力電源異常と同等に扱い、シャットダウン動作を行います。</source>
-        <translation>Treats a communication error as being equal to an abnormality in the input power supply
-to perform shutdown operation.</translation>
+        <translation>Treats a communication error as a power failure and performs shutdown operation.</translation>
     </message>
     <message>
         <source>UPSハードウェア異常</source>

@@ -117,6 +117,7 @@ void tst_eventmessages::englishPatternAndGroup_data()
     // The two shutdown starts read apart: a power failure, an order.
     QTest::newRow("3002") << 3002 << 1 << "Shutdown start by Power Failure";
     QTest::newRow("3006") << 3006 << 1 << "Shutdown start by Shutdown immediately";
+    QTest::newRow("1114 its own text") << 1114 << 2 << "UPS restart condition changed";
     QTest::newRow("3007 before gap") << 3007 << 1 << "Run Script";
     QTest::newRow("3009 after gap") << 3009 << 1 << "Run OS shutdown";
     QTest::newRow("3025") << 3025 << 3 << "Shutdown start by Every day schedule action";

@@ -13,10 +13,12 @@
 #include "FixtureListModel.h"
 #include "RecordingBridge.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,9 +31,11 @@
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QSharedPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QtMath>
 
 #include <cstdio>
 #include <memory>
@@ -110,6 +114,66 @@ bool runCalls(const QJsonObject &fixture, QObject *root)
     return true;
 }
 
+// The --lang value, read before the application exists.
+QByteArray languageArgument(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--lang" && i + 1 < argc)
+            return QByteArray(argv[i + 1]);
+        if (argument.startsWith("--lang="))
+            return argument.mid(7);
+    }
+    return QByteArrayLiteral("en");
+}
+
+// The application font's width of a text, plus the room a style leaves.
+qreal widthNeeded(const QString &text, qreal margins)
+{
+    return QFontMetricsF(QGuiApplication::font()).horizontalAdvance(text) + margins;
+}
+
+// Buttons and table column headers too narrow for their texts, which the
+// desktop style would cut: it draws them in the application font, a button's
+// inside a frame of 2 pixels, a header's 4 pixels in from each edge.
+QStringList tooNarrow(QQuickItem *item)
+{
+    QStringList found;
+    if (!item->isVisible())
+        return found;
+    const QByteArray type(item->metaObject()->className());
+    const QString text = item->property("text").toString();
+    if (type.startsWith("Button_QMLTYPE") && !text.isEmpty() &&
+        item->width() < widthNeeded(text, 4)) {
+        found << QStringLiteral("button \"%1\" is %2 wide, its text needs %3")
+                     .arg(text)
+                     .arg(item->width())
+                     .arg(qCeil(widthNeeded(text, 4)));
+    }
+    if (item->metaObject()->indexOfMethod("getColumn(QVariant)") >= 0) {
+        const int columns = item->property("columnCount").toInt();
+        for (int i = 0; i < columns; ++i) {
+            QVariant column;
+            QMetaObject::invokeMethod(item, "getColumn", Q_RETURN_ARG(QVariant, column),
+                                      Q_ARG(QVariant, i));
+            const QObject *object = column.value<QObject *>();
+            if (!object || !object->property("visible").toBool())
+                continue;
+            const QString title = object->property("title").toString();
+            const qreal width = object->property("width").toReal();
+            if (!title.isEmpty() && width < widthNeeded(title, 8)) {
+                found << QStringLiteral("column \"%1\" is %2 wide, its title needs %3")
+                             .arg(title)
+                             .arg(width)
+                             .arg(qCeil(widthNeeded(title, 8)));
+            }
+        }
+    }
+    for (QQuickItem *child : item->childItems())
+        found += tooNarrow(child);
+    return found;
+}
+
 bool isBlank(const QImage &image)
 {
     const QRgb first = image.pixel(0, 0);
@@ -127,7 +191,17 @@ int main(int argc, char *argv[])
 {
     // The software renderer works on every platform plugin, offscreen included.
     QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
+    // The console in a Chinese or Japanese locale gets a CJK font for
+    // "Sans Serif" from fontconfig, Latin letters included; the shot takes
+    // the font of its catalogue's language the same way.
+    const QByteArray shotLanguage = languageArgument(argc, argv);
+    qputenv("FC_LANG", shotLanguage == "zh" ? QByteArrayLiteral("zh-cn") : shotLanguage);
+    // A QApplication as in the console, so the controls take the same desktop
+    // style. On X the console gets the generic theme's 9-point Sans Serif;
+    // the offscreen platform's theme would give 12 points.
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders one QML document to a PNG."));
@@ -145,10 +219,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption settleOption(QStringLiteral("settle"),
                                           QStringLiteral("Milliseconds before the capture."),
                                           QStringLiteral("ms"), QStringLiteral("800"));
+    const QCommandLineOption fitOption(
+        QStringLiteral("fit"),
+        QStringLiteral("Fail on a button or column header too narrow for its text."));
     const QCommandLineOption strictOption(QStringLiteral("strict"),
                                           QStringLiteral("Fail on any QML warning."));
-    parser.addOptions(
-        {qmlOption, outOption, fixtureOption, langOption, sizeOption, settleOption, strictOption});
+    parser.addOptions({qmlOption, outOption, fixtureOption, langOption, sizeOption, settleOption,
+                       fitOption, strictOption});
     parser.process(app);
     if (!parser.isSet(qmlOption) || !parser.isSet(outOption)) {
         std::fprintf(stderr, "qmlshot: --qml and --out are required\n");
@@ -228,6 +305,7 @@ int main(int argc, char *argv[])
     QSharedPointer<QQuickItemGrabResult> grab;
     const QString out = parser.value(outOption);
     const bool strict = parser.isSet(strictOption);
+    const bool fit = parser.isSet(fitOption);
     QTimer::singleShot(parser.value(settleOption).toInt(), &app, [&]() {
         grab = window->contentItem()->grabToImage(window->size());
         if (!grab) {
@@ -241,6 +319,9 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "qmlshot: the rendered image is empty\n");
             } else if (!image.save(out, "PNG")) {
                 std::fprintf(stderr, "qmlshot: cannot write %s\n", qPrintable(out));
+            } else if (fit && !tooNarrow(window->contentItem()).isEmpty()) {
+                for (const QString &control : tooNarrow(window->contentItem()))
+                    std::fprintf(stderr, "qmlshot: %s\n", qPrintable(control));
             } else if (strict && s_warnings > 0) {
                 std::fprintf(stderr, "qmlshot: %d warning(s) while rendering\n", s_warnings);
             } else {

@@ -3,7 +3,8 @@ import QtQuick.Layouts 1.2
 import QtQuick.Controls 1.4
 import "../CommonComponent/CustomControls"
 
-// The table of the agents that the local agent knows.
+// The table of the agents that the local agent knows. A cell's text too wide
+// for its column in some language takes a smaller size before it is elided.
 Item {
     id: agentListTable
 
@@ -52,6 +53,8 @@ Item {
             wrapMode: Text.WordWrap
             verticalAlignment: Text.AlignVCenter
             font.pointSize: agentListTable.tableTextFontPoint
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 9
             color: styleData.selected ? "#fff" : "#000"
         }
 
@@ -115,6 +118,8 @@ Item {
                 wrapMode: Text.WordWrap
                 verticalAlignment: Text.AlignVCenter
                 font.pointSize: agentListTable.tableTextFontPoint
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: 9
                 color: styleData.selected ? "#fff" : "#000"
             }
         }
@@ -129,6 +134,8 @@ Item {
             wrapMode: Text.WordWrap
             verticalAlignment: Text.AlignVCenter
             font.pointSize: agentListTable.tableTextFontPoint
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 9
             color: styleData.selected ? "#fff" : "#000"
         }
     }
@@ -142,6 +149,8 @@ Item {
             wrapMode: Text.WordWrap
             verticalAlignment: Text.AlignVCenter
             font.pointSize: agentListTable.tableTextFontPoint
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 9
             color: styleData.selected ? "#fff" : "#000"
         }
     }
@@ -155,6 +164,8 @@ Item {
             wrapMode: Text.WordWrap
             verticalAlignment: Text.AlignVCenter
             font.pointSize: agentListTable.tableTextFontPoint
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 9
             color: styleData.selected ? "#fff" : "#000"
         }
     }

@@ -41,9 +41,13 @@ Item {
         border.width: 0
     }
 
+    // An entry too wide for the menu in some language takes a smaller size
+    // before it would be elided.
     Text {
         id: itemText
         text: menuItem1.text
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: 7
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         color: menuItem1.fontColor

@@ -1,7 +1,8 @@
 // The countdown window on a real X display (a private Xvfb) against a fake
 // Traykeeper: read back from the screen it shows the count, which moves on
 // while counting and stands still once Pause was accepted. The screenshots
-// are kept as artefacts.
+// are kept as artefacts. VYX_TRAYLET_LOCALE runs it in another language
+// (ja_JP.UTF-8, zh_CN.UTF-8); its screenshots then carry the language.
 
 #include "FakeTraykeeper.h"
 #include "ScreenShots.h"
@@ -11,6 +12,7 @@
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,11 +28,15 @@ private:
     TrayIconApplication &app;
     FakeTraykeeper keeper;
 
+    static QString language() { return qEnvironmentVariable("LC_ALL").left(2); }
+
     QImage shot(const QString &step)
     {
         QTest::qWait(150); // let the last change reach the screen
         const QImage image = grabFromScreen(app.shutdownWarningScreen());
-        if (saveArtefact(image, QStringLiteral("tst_trayletxvfb"), step).isEmpty())
+        const QString name =
+            language() == QLatin1String("en") ? step : step + QLatin1Char('_') + language();
+        if (saveArtefact(image, QStringLiteral("tst_trayletxvfb"), name).isEmpty())
             qWarning("screenshot %s not saved", qPrintable(step));
         return image;
     }
@@ -54,7 +60,10 @@ private slots:
         keeper.sendPair(5, 1, 30);
         QTRY_VERIFY_WITH_TIMEOUT(screen->isVisible(), 5000);
         QVERIFY(QTest::qWaitForWindowExposed(screen));
-        QCOMPARE(screen->windowTitle(), QStringLiteral("Power failure"));
+        const QMap<QString, QString> titles{{QStringLiteral("en"), QStringLiteral("Power failure")},
+                                            {QStringLiteral("ja"), QStringLiteral("入力電源異常")},
+                                            {QStringLiteral("zh"), QStringLiteral("输入电源异常")}};
+        QCOMPARE(screen->windowTitle(), titles.value(language()));
 
         const QImage counting = shot(QStringLiteral("countdown"));
         QVERIFY(!counting.isNull());
@@ -89,7 +98,8 @@ int main(int argc, char **argv)
     qputenv("VYX_ROOT", root.path().toLocal8Bit());
     qputenv("DISPLAY", xvfb.display().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("LC_ALL", "en_US.UTF-8");
+    qputenv("LC_ALL", qgetenv("VYX_TRAYLET_LOCALE").isEmpty() ? QByteArray("en_US.UTF-8")
+                                                              : qgetenv("VYX_TRAYLET_LOCALE"));
     QLoggingCategory::setFilterRules(QStringLiteral("default.info=false"));
     TrayIconApplication app(argc, argv);
     TestTrayletXvfb test(app);

@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>ShutdownCountMessage</source>
-        <translation>距计划关机开始 %1 秒</translation>
+        <translation>距关机开始 %1 秒</translation>
     </message>
     <message>
         <source>RunShutdown</source>

@@ -32,6 +32,9 @@ Item {
         Label {
             id: label_DropdownParam
             width: 168
+            // A text too wide for its column in some language takes a smaller size.
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 7
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             anchors.verticalCenter: parent.verticalCenter

@@ -49,6 +49,9 @@ Item {
             id: label_InputParam
             text: ""
             width: 130
+            // A text too wide for its column in some language takes a smaller size.
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 7
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             anchors.verticalCenter: parent.verticalCenter

@@ -14,15 +14,25 @@ Rectangle {
     anchors.right: parent ? parent.right : undefined
     anchors.rightMargin: 2
 
+    // Its line ends 3 px above the frame in every script (a CJK line is
+    // taller than a Latin one); a title too long is elided with a tooltip.
     Label {
         id: label_menu_title
         text: qsTr("")
-        x: 5
-        y: 10
         font.pointSize: 20
         anchors.left: parent.left
         anchors.leftMargin: 5
         anchors.right: parent.right
         anchors.rightMargin: 5
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 3
+        verticalAlignment: Text.AlignBottom
+        elide: Text.ElideRight
+    }
+    ToolTip {
+        anchors.fill: label_menu_title
+        text: label_menu_title.text
+        enabled: label_menu_title.truncated
+        acceptedButtons: Qt.NoButton
     }
 }

@@ -30,20 +30,30 @@ Rectangle {
         anchors.top: parent.top
         anchors.topMargin: -height
 
+        // Centred in the bar: a CJK line is taller than the bar's Latin one,
+        // and a title too long for the bar is elided with a tooltip.
         Label {
             id: label_section_title
             text: qsTr("")
             color: "#FFFFFF"
             font.pointSize: 16
-            x: 5
-            y: 5
             anchors.left: parent.left
             anchors.leftMargin: 5
-            anchors.right: parent.right
+            anchors.right: titleButtons.left
             anchors.rightMargin: 5
+            anchors.verticalCenter: parent.verticalCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        ToolTip {
+            anchors.fill: label_section_title
+            text: label_section_title.text
+            enabled: label_section_title.truncated
+            acceptedButtons: Qt.NoButton
         }
 
         Row {
+            id: titleButtons
             spacing: 5
             anchors.top: parent.top
             anchors.bottom: parent.bottom

@@ -29,6 +29,9 @@ Item {
         Label {
             id: label_SpinBoxParam
             width: 170
+            // A text too wide for its column in some language takes a smaller size.
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 7
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             anchors.verticalCenter: parent.verticalCenter
@@ -44,6 +47,9 @@ Item {
         Label {
             id: label_SpinBoxParamUnit
             width: 50
+            // A text too wide for its column in some language takes a smaller size.
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 7
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
             anchors.verticalCenter: parent.verticalCenter

@@ -85,5 +85,59 @@ Item {
                                                               first.sectionFrameNewButton.width, 0).x
             compare(right, first.rectangle_title_area.width - 5)
         }
+
+        // A title stays inside its bar in every script (a CJK line is taller
+        // than the bar's Latin one); one too long for the bar, or for the room
+        // left of the bar's buttons, is elided and shows whole as a tooltip.
+        function test_sectionTitleFits_data() {
+            return [
+                {tag: "latin", title: "Battery Auto Test", buttons: false, elided: false},
+                {tag: "japanese", title: "バッテリ自動テスト", buttons: false, elided: false},
+                {tag: "chinese", title: "UPS启动时的输出开始延迟时间", buttons: false, elided: false},
+                {tag: "too long", title: new Array(30).join("电池自动测试"), buttons: false, elided: true},
+                {tag: "beside the buttons", title: new Array(6).join("电池自动测试"), buttons: true, elided: true},
+            ]
+        }
+
+        function test_sectionTitleFits(data) {
+            var screen = createTemporaryObject(screenComponent, page)
+            var first = screen.first
+            first.section_title = data.title
+            first.sectionFrameNewButton.visible = data.buttons
+            first.sectionFrameLogButton.visible = data.buttons
+            waitForRendering(screen)
+            var bar = first.rectangle_title_area
+            var label = bar.children[0]
+            var tip = bar.children[1]
+            // centred, to the pixel the anchors round to
+            verify(Math.abs(label.y + label.height / 2 - bar.height / 2) <= 1)
+            compare(label.truncated, data.elided)
+            compare(tip.enabled, data.elided)
+            compare(tip.text, data.title)
+            var end = label.mapToItem(bar, label.width, 0).x
+            var buttons = first.sectionFrameLogButton.mapToItem(bar, 0, 0).x
+            verify(end <= (data.buttons ? buttons : bar.width))
+        }
+
+        function test_screenTitleFits_data() {
+            return [
+                {tag: "latin", title: "Shutdown Parameter Setting", elided: false},
+                {tag: "chinese", title: "用户访问权限设置", elided: false},
+                {tag: "too long", title: new Array(20).join("用户访问权限设置"), elided: true},
+            ]
+        }
+
+        function test_screenTitleFits(data) {
+            var screen = createTemporaryObject(screenComponent, page)
+            screen.frame.label_menu_title = data.title
+            waitForRendering(screen)
+            var area = screen.frame.children[0]
+            var label = area.children[0]
+            // the line ends above the frame, whatever its height
+            verify(label.y >= 0)
+            verify(label.y + label.height <= area.height)
+            compare(label.truncated, data.elided)
+            compare(area.children[1].enabled, data.elided)
+        }
     }
 }

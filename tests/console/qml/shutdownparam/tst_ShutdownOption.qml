@@ -27,7 +27,7 @@ Item {
         readonly property var boxTexts: [
             "Immediately shut down when the battery level becomes low.",
             "When the remaining expected operable time becomes insufficient,\ncancels the Power Failure Delay Time and performs shutdown operation.",
-            "Treats a communication error as being equal to an abnormality in the input power supply\nto perform shutdown operation.",
+            "Treats a communication error as a power failure and performs shutdown operation.",
             "UPS hardware is abnormal", "Output over voltage", "DC bus voltage abnormal",
             "Over Load timeout", "Output short", "Battery over charge", "Battery undercharge",
             "Over temperature", "FAN Fail", "TX Fail", "Battery Weak",

@@ -1,0 +1,106 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>CommandArea</name>
+    <message>
+        <source>メンテナンスまたはカスタマーサポートが使用する機能です。</source>
+        <translation>メンテナンスまたはカスタマーサポートが使用する機能です。</translation>
+    </message>
+    <message>
+        <source>コマンド入力</source>
+        <translation>コマンド入力</translation>
+    </message>
+    <message>
+        <source>送信</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>UPSからの応答</source>
+        <translation>UPSからの応答</translation>
+    </message>
+</context>
+<context>
+    <name>SendCommandForm.ui</name>
+    <message>
+        <source>コマンド送信</source>
+        <translation>コマンド送信</translation>
+    </message>
+    <message>
+        <source>UPS選択</source>
+        <translation>UPS選択</translation>
+    </message>
+    <message>
+        <source>コマンド</source>
+        <translation>コマンド</translation>
+    </message>
+</context>
+<context>
+    <name>QZM_SystemInfoForm.ui</name>
+    <message>
+        <source>システム情報</source>
+        <translation>システム情報</translation>
+    </message>
+    <message>
+        <source>UPS選択</source>
+        <translation>UPS選択</translation>
+    </message>
+    <message>
+        <source>システム情報の保存</source>
+        <translation>システム情報の保存</translation>
+    </message>
+    <message>
+        <source>メンテナンスまたはカスタマーサポートが使用する機能です。</source>
+        <translation>メンテナンスまたはカスタマーサポートが使用する機能です。</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>インポート</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>エクスポート</source>
+        <translation>エクスポート</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInfoSaveAction</name>
+    <message>
+        <source>ファイル出力処理中。しばらくお待ちください。</source>
+        <translation>ファイル出力処理中。しばらくお待ちください。</translation>
+    </message>
+</context>
+<context>
+    <name>QZM_AdminInfoArea</name>
+    <message>
+        <source>管理者：</source>
+        <translation>管理者：</translation>
+    </message>
+    <message>
+        <source>ロケーション：</source>
+        <translation>メールアドレス：</translation>
+    </message>
+    <message>
+        <source>電話番号：</source>
+        <translation>電話番号：</translation>
+    </message>
+</context>
+<context>
+    <name>QZM_AdminInfoForm.ui</name>
+    <message>
+        <source>管理者情報</source>
+        <translation>管理者情報</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+</TS>

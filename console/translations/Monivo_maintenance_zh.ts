@@ -1,0 +1,106 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CommandArea</name>
+    <message>
+        <source>メンテナンスまたはカスタマーサポートが使用する機能です。</source>
+        <translation>此功能供维护人员或客户支持人员使用。</translation>
+    </message>
+    <message>
+        <source>コマンド入力</source>
+        <translation>命令输入</translation>
+    </message>
+    <message>
+        <source>送信</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>UPSからの応答</source>
+        <translation>UPS的响应</translation>
+    </message>
+</context>
+<context>
+    <name>SendCommandForm.ui</name>
+    <message>
+        <source>コマンド送信</source>
+        <translation>发送命令</translation>
+    </message>
+    <message>
+        <source>UPS選択</source>
+        <translation>选择UPS</translation>
+    </message>
+    <message>
+        <source>コマンド</source>
+        <translation>命令</translation>
+    </message>
+</context>
+<context>
+    <name>QZM_SystemInfoForm.ui</name>
+    <message>
+        <source>システム情報</source>
+        <translation>系统信息</translation>
+    </message>
+    <message>
+        <source>UPS選択</source>
+        <translation>选择UPS</translation>
+    </message>
+    <message>
+        <source>システム情報の保存</source>
+        <translation>保存系统信息</translation>
+    </message>
+    <message>
+        <source>メンテナンスまたはカスタマーサポートが使用する機能です。</source>
+        <translation>此功能供维护人员或客户支持人员使用。</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>インポート</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>エクスポート</source>
+        <translation>导出</translation>
+    </message>
+</context>
+<context>
+    <name>SystemInfoSaveAction</name>
+    <message>
+        <source>ファイル出力処理中。しばらくお待ちください。</source>
+        <translation>正在输出到文件，请稍候。</translation>
+    </message>
+</context>
+<context>
+    <name>QZM_AdminInfoArea</name>
+    <message>
+        <source>管理者：</source>
+        <translation>管理员：</translation>
+    </message>
+    <message>
+        <source>ロケーション：</source>
+        <translation>电子邮件地址：</translation>
+    </message>
+    <message>
+        <source>電話番号：</source>
+        <translation>电话号码：</translation>
+    </message>
+</context>
+<context>
+    <name>QZM_AdminInfoForm.ui</name>
+    <message>
+        <source>管理者情報</source>
+        <translation>管理员信息</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>取消</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,180 @@
+// The real console in the system locale's language, on its own X display
+// against the real agent with the UPS simulator: the agent list, the top
+// page and every screen built so far show their texts from the catalogue of
+// that language, read the way a screen reader reads them, and in Chinese no
+// text the console shows holds Japanese kana (a text left untranslated falls
+// back to its Japanese source). Screenshots of each screen are kept, named
+// after the screen and the language.
+//
+// One language a run: the accessibility bridge joins only the first console
+// of a session, so each language is its own CTest entry (VYX_CONSOLE_LOCALE).
+
+#include "AccessibleTree.h"
+#include "ConsoleSession.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString CONSOLE = QStringLiteral("Monivo");
+
+struct Screen
+{
+    const char *screenId; // empty for the agent list, LOGIN for its login dialog
+    const char *shot;
+    // One text the screen shows, in English, Japanese and Chinese.
+    const char *texts[3];
+};
+
+// Groups of the full menu from the bottom up: an open group's entries push
+// the headings below it down, so each next heading is above them.
+const Screen SCREENS[] = {
+    {"", "agentlist", {"Manual Agent Search:", "手動エージェント検索：", "手动搜索代理："}},
+    {"LOGIN", "login", {"Login ID:", "ログインID：", "登录ID："}},
+    {"SCREEN_ID_TOP", "top", {"UPS Status", "UPSステータス", "UPS状态"}},
+    {"SCREEN_ID_VERSION_INFO",
+     "versioninfo",
+     {"Version Information", "バージョン情報", "版本信息"}},
+    {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY",
+     "shutdownparameasy",
+     {"Parameter", "パラメータ", "参数"}},
+    {"SCREEN_ID_ADMINISTRATOR_INFO",
+     "admininfo",
+     {"Administrator Information", "管理者情報", "管理员信息"}},
+    {"SCREEN_ID_SYSTEM_INFO",
+     "systeminfo",
+     {"System Information Saving", "システム情報の保存", "保存系统信息"}},
+    {"SCREEN_ID_COMMAND_SEND", "commandsend", {"Command input", "コマンド入力", "命令输入"}},
+    {"SCREEN_ID_MANUAL_OPERATE",
+     "manualoperate",
+     {"Shutdown Immediately", "即時シャットダウン", "立即关机"}},
+    {"SCREEN_ID_UPS_SETTING",
+     "upssetting",
+     {"Battery Auto Test", "バッテリ自動テスト", "电池自动测试"}},
+    {"SCREEN_ID_UPS_STARTUP_SETTING",
+     "upsstartupsetting",
+     {"UPS Reboot Setting", "UPS再起動設定", "UPS重启设置"}},
+    {"SCREEN_ID_ACTION_SETTING",
+     "actionsetting",
+     {"Action Information", "イベントアクション情報", "操作信息"}},
+    {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING",
+     "shutdownparam",
+     {"Time Until Output Stop", "出力停止までの時間", "输出停止前的时间"}},
+    {"SCREEN_ID_OPTION_SETTING",
+     "optionsetting",
+     {"Communication Error Shutdown", "通信異常シャットダウン", "通信错误关机"}},
+};
+
+int languageIndex(const QString &language)
+{
+    return language == QLatin1String("ja") ? 1 : language == QLatin1String("zh") ? 2 : 0;
+}
+
+} // namespace
+
+class tst_ConsoleLanguages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyScreenInTheLanguage();
+
+private:
+    QList<AccessibleTree::Node> shownNodes() { return tree.nodes(CONSOLE); }
+    bool shows(const QString &text);
+    // Bounded; QTRY_ would wait three times as long on a failure.
+    bool waitUntilShown(const QString &text, int timeoutMs = 30000);
+    // Names shown that hold kana: Japanese left in a Chinese console.
+    QStringList japaneseShown();
+    bool visit(const Screen &screen);
+
+    AccessibleTree tree;
+    std::unique_ptr<ConsoleSession> session;
+    QString locale;
+    QString language;
+};
+
+void tst_ConsoleLanguages::initTestCase()
+{
+    locale = qEnvironmentVariable("VYX_CONSOLE_LOCALE", QStringLiteral("zh_CN"));
+    language = locale.startsWith(QLatin1String("ja"))   ? QStringLiteral("ja")
+               : locale.startsWith(QLatin1String("zh")) ? QStringLiteral("zh")
+                                                        : QStringLiteral("en");
+    session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    session->setLocale(locale);
+    QVERIFY(tree.start());
+    tree.exportEnvironment();
+    QVERIFY2(session->start(), qPrintable(session->lastError()));
+}
+
+bool tst_ConsoleLanguages::shows(const QString &text)
+{
+    for (const AccessibleTree::Node &node : shownNodes()) {
+        if (node.name == text)
+            return true;
+    }
+    return false;
+}
+
+bool tst_ConsoleLanguages::waitUntilShown(const QString &text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!shows(text)) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(250);
+    }
+    return true;
+}
+
+QStringList tst_ConsoleLanguages::japaneseShown()
+{
+    static const QRegularExpression kana(
+        QStringLiteral("[\\x{3040}-\\x{30FF}\\x{31F0}-\\x{31FF}\\x{FF66}-\\x{FF9F}]"));
+    QStringList found;
+    for (const AccessibleTree::Node &node : shownNodes()) {
+        if (kana.match(node.name).hasMatch())
+            found << node.role + QStringLiteral(": ") + node.name;
+    }
+    return found;
+}
+
+bool tst_ConsoleLanguages::visit(const Screen &screen)
+{
+    const QLatin1String id(screen.screenId);
+    if (id.isEmpty())
+        return session->waitForAgentRow();
+    if (id == QLatin1String("LOGIN"))
+        return session->openLoginDialog();
+    // The login dialog is still open: log on with it.
+    if (id == QLatin1String("SCREEN_ID_TOP"))
+        return session->submitLogin(QStringLiteral("Admin"), QStringLiteral("admin")) &&
+               session->waitForBasicScreen();
+    return session->openScreen(id);
+}
+
+void tst_ConsoleLanguages::everyScreenInTheLanguage()
+{
+    for (const Screen &screen : SCREENS) {
+        QVERIFY2(visit(screen), qPrintable(session->lastError()));
+        const QString text = QString::fromUtf8(screen.texts[languageIndex(language)]);
+        const bool shown = waitUntilShown(text);
+        QVERIFY(!session->screenshot(screen.shot + QLatin1Char('_') + language).isEmpty());
+        QVERIFY2(shown, qPrintable(screen.shot + QStringLiteral(" lacks \"") + text +
+                                   QStringLiteral("\":\n") + AccessibleTree::dump(shownNodes())));
+        if (language == QLatin1String("zh")) {
+            const QStringList japanese = japaneseShown();
+            QVERIFY2(japanese.isEmpty(),
+                     qPrintable(screen.shot + QStringLiteral(" shows Japanese:\n") +
+                                japanese.join(QLatin1Char('\n'))));
+        }
+    }
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+}
+
+QTEST_GUILESS_MAIN(tst_ConsoleLanguages)
+#include "tst_consolelanguages.moc"
