@@ -145,20 +145,30 @@ void tst_ComSettingScreens::deletedPortDisconnectsAndAddedPortConnects()
 {
     QVERIFY(openPage(COM));
     const QString registered = iniValue("UPSParam.ini", "PARAM_SEARCH_COM");
+    const int lost = session->agent().eventIds().count(2010);
     QVERIFY(!registered.isEmpty());
     QVERIFY(session->clickMain(FIRST_ROW));
     QVERIFY(waitStill());
     QVERIFY(session->clickMain(ROW_DELETE));
     QVERIFY(
         waitUntil([&] { return iniValue("UPSParam.ini", "PARAM_SEARCH_COM").isEmpty(); }, 20000));
+    // The agent lets go of the UPS: its communication ends.
+    QVERIFY(waitUntil([&] { return session->agent().eventIds().count(2010) > lost; }, 30000));
     QVERIFY(waitStill());
     session->screenshot("04_port_deleted");
+    // The UPS is gone from the top page, and connecting it again is logged anew.
+    const int connections = session->agent().eventIds().count(1002);
+    QVERIFY(openPage(QStringLiteral("SCREEN_ID_TOP")));
+    session->screenshot("04b_top_page_without_ups");
+    QVERIFY(openPage(COM));
     QVERIFY(session->clickMain(ADD));
     QVERIFY(waitStill());
     session->screenshot("05_add_port");
     QVERIFY(session->clickMain(PORT_SUBMIT));
     QVERIFY(waitUntil([&] { return iniValue("UPSParam.ini", "PARAM_SEARCH_COM") == registered; },
                       20000));
+    QVERIFY(
+        waitUntil([&] { return session->agent().eventIds().count(1002) > connections; }, 30000));
     QVERIFY(waitStill());
     session->screenshot("06_port_added");
     QVERIFY(openPage(QStringLiteral("SCREEN_ID_TOP")));
