@@ -7,7 +7,7 @@ ComSettingApplyAction::ComSettingApplyAction(QObject *parent) : ComSettingAction
 
 namespace {
 
-struct SettingRange
+struct ComSettingRange
 {
     const char *item;
     int minimum;
@@ -15,7 +15,7 @@ struct SettingRange
 };
 
 // What the screen offers; the agent holds the same limits.
-const SettingRange SETTING_RANGES[] = {
+const ComSettingRange COM_SETTING_RANGES[] = {
     {"ITEM_COM_SETTING_ACCESSPORT_SET", 0, 65535},
     {"ITEM_COM_SETTING_BROADCAST_ENABLED_SET", 0, 1},
     {"ITEM_COM_SETTING_REMOTEACCESS_ENABLED_SET", 0, 1},
@@ -23,9 +23,9 @@ const SettingRange SETTING_RANGES[] = {
     {"ITEM_COM_SETTING_LOGOFF_TIME_SET", 10, 60},
 };
 
-bool withinRanges(const CommandClass *store)
+bool withinComSettingRanges(const CommandClass *store)
 {
-    for (const SettingRange &range : SETTING_RANGES) {
+    for (const ComSettingRange &range : COM_SETTING_RANGES) {
         bool ok = false;
         const int value = store->itemMap.value(QLatin1String(range.item)).toInt(&ok);
         if (!ok || value < range.minimum || value > range.maximum)
@@ -44,7 +44,7 @@ bool ComSettingApplyAction::execActionEvent(AbstractAppEvent *event)
     const CommandClass *store = command(settings, QStringLiteral("SET_COM_SETTING"));
     if (!store)
         return false;
-    if (!withinRanges(store)) {
+    if (!withinComSettingRanges(store)) {
         popup(QStringLiteral("999"));
         return false;
     }
