@@ -14,6 +14,16 @@
 #include "common/ExternalCommClientAdpter.h"
 #include "common/SocketErrorCheckAction.h"
 #include "common/UPSListGetAction.h"
+#include "comsetting/ComSettingAddPortAction.h"
+#include "comsetting/ComSettingAddPortApplyAction.h"
+#include "comsetting/ComSettingAddPortCancelAction.h"
+#include "comsetting/ComSettingApplyAction.h"
+#include "comsetting/ComSettingAutoAddAction.h"
+#include "comsetting/ComSettingCancelAction.h"
+#include "comsetting/ComSettingDefaultAction.h"
+#include "comsetting/ComSettingDeleteAction.h"
+#include "comsetting/ComSettingDspAction.h"
+#include "comsetting/ComSettingSetComSearchTypeAction.h"
 #include "eventaction/EventActionApplyAction.h"
 #include "eventaction/EventActionCancelAction.h"
 #include "eventaction/EventActionDeleteAction.h"
@@ -55,6 +65,9 @@
 #include "shutdownparam/ShutdownParamCancelAction.h"
 #include "shutdownparam/ShutdownParamDspAction.h"
 #include "shutdownparam/ShutdownParamScriptListDspAction.h"
+#include "syncsetting/SynchronizationSettingApplyAction.h"
+#include "syncsetting/SynchronizationSettingCancelAction.h"
+#include "syncsetting/SynchronizationSettingDspAction.h"
 #include "systeminfo/SystemInfoDspAction.h"
 #include "systeminfo/SystemInfoExportAction.h"
 #include "systeminfo/SystemInfoImportAction.h"
@@ -146,6 +159,19 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_ADMINISTRATOR_INFO_DSP", make<AdministratorInfoDspAction>},
     {"ACT_ADMINISTRATOR_INFO_APPLY", make<AdministratorInfoApplyAction>},
     {"ACT_ADMINISTRATOR_INFO_CANCEL", make<AdministratorInfoCancelAction>},
+    {"ACT_COMMUNICATION_SETTINGS_DSP", make<ComSettingDspAction>},
+    {"ACT_COM_SETTING_DEFAULT", make<ComSettingDefaultAction>},
+    {"ACT_COM_SETTING_APPLY", make<ComSettingApplyAction>},
+    {"ACT_COM_SETTING_CANCEL", make<ComSettingCancelAction>},
+    {"ACT_COM_SETTING_ADD_PORT", make<ComSettingAddPortAction>},
+    {"ACT_COM_SETTING_ADD_PORT_APPLY", make<ComSettingAddPortApplyAction>},
+    {"ACT_COM_SETTING_ADD_PORT_CANCEL", make<ComSettingAddPortCancelAction>},
+    {"ACT_COM_SETTING_AUTO_ADD", make<ComSettingAutoAddAction>},
+    {"ACT_COM_SETTING_DELETE", make<ComSettingDeleteAction>},
+    {"ACT_COMSETTING_SEARCH_TYPE", make<ComSettingSetComSearchTypeAction>},
+    {"ACT_SYNCHRONIZATION_SETTING_DSP", make<SynchronizationSettingDspAction>},
+    {"ACT_SYNCHRONIZATION_SETTING_APPLY", make<SynchronizationSettingApplyAction>},
+    {"ACT_SYNCHRONIZATION_SETTING_CANCEL", make<SynchronizationSettingCancelAction>},
     {"ACT_SHUTDOWN_PARAMETER_SETTING_DSP", make<ShutdownParamDspAction>},
     {"ACT_SHUTDOWN_PARAMETER_SETTING_APPLY", make<ShutdownParamApplyAction>},
     {"ACT_SHUTDOWN_PARAMETER_SETTING_CANCEL", make<ShutdownParamCancelAction>},

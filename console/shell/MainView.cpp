@@ -20,6 +20,7 @@
 #include "schedule/ScheduleCalendarDataModel.h"
 #include "schedule/ScheduleDataModel.h"
 #include "schedule/ScheduleExceptionDataModel.h"
+#include "comsetting/ComSettingListModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 
@@ -87,6 +88,7 @@ const ListModelRow LIST_MODEL_TABLE[] = {
     {"upsSettingUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
     {"manualOperateUpsListModel", makeModel<TopPageInfoUpsListModel>, true},
     {"shutdownParamScriptInfoModel", makeModel<ShutdownParamScriptInfoModel>, false},
+    {"comSettingListModel", makeModel<ComSettingListModel>, false},
     {"scheduleDataModel", makeModel<ScheduleDataModel>, false},
     {"scheduleCalendarDataModel", makeModel<ScheduleCalendarDataModel>, false},
     {"scheduleExceptionDataModel", makeModel<ScheduleExceptionDataModel>, false},

@@ -1,0 +1,11 @@
+#include "comsetting/ComSettingAddPortCancelAction.h"
+
+ComSettingAddPortCancelAction::ComSettingAddPortCancelAction(QObject *parent)
+    : ComSettingAction(parent)
+{
+}
+
+bool ComSettingAddPortCancelAction::execActionEvent(AbstractAppEvent *event)
+{
+    return isRun(event) && toast(QStringLiteral("1"));
+}

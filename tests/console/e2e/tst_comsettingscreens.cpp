@@ -1,0 +1,223 @@
+// The real console on its own X display, logged on to the real agent with the
+// UPS simulator on a pseudo-terminal: the communication settings page shows
+// the agent's port and times, submitted times are stored and used, the
+// simulator's port deleted on the page disconnects its UPS and added again
+// connects it, and the synchronisation priority is stored and read back.
+// Each step leaves a screenshot under artefacts/, in English, Japanese and
+// Chinese.
+
+#include "AccessibleTree.h"
+#include "ConsoleSession.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString CONSOLE = QStringLiteral("Monivo");
+const QString COM = QStringLiteral("SCREEN_ID_COMMUNICATION_SETTINGS");
+const QString SYNC = QStringLiteral("SCREEN_ID_SYNCHRONIZATION_SETTING");
+
+template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(stepMs);
+    }
+    return true;
+}
+
+const QRect CONTENTS(200, 0, 800, 700);
+// Points of the communication settings page, in main-window coordinates.
+const QPoint FIRST_ROW(313, 197);
+const QPoint ROW_DELETE(555, 197);
+const QPoint ADD(833, 325);
+const QPoint UPDATE_UP(500, 547);
+const QPoint LOGOFF_UP(500, 611);
+const QPoint SUBMIT(839, 651);
+// The port section of the add state.
+const QPoint PORT_SUBMIT(824, 475);
+// The synchronisation page.
+const QPoint SYNC_PRIORITY(537, 143);
+const QPoint SYNC_SUBMIT(834, 175);
+
+} // namespace
+
+class tst_ComSettingScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void showsTheAgentsSettings();
+    void submittedTimesAreStoredAndReadBack();
+    void deletedPortDisconnectsAndAddedPortConnects();
+    void syncPriorityIsStoredAndReadBack();
+    void pagesInEveryLanguage_data();
+    void pagesInEveryLanguage();
+
+private:
+    // The access port, then the update and logoff times.
+    QStringList fields() { return tree.names(CONSOLE, QStringLiteral("text")); }
+    bool showsFields(const QStringList &expected)
+    {
+        return waitUntil([&] { return fields() == expected; }, 30000);
+    }
+    QString iniValue(const QString &file, const QString &key) const;
+    bool openPage(const QString &screenId) { return session->openScreen(screenId) && waitStill(); }
+    bool waitStill();
+
+    AccessibleTree tree;
+    std::unique_ptr<ConsoleSession> session;
+};
+
+void tst_ComSettingScreens::initTestCase()
+{
+    session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    QVERIFY(tree.start());
+    tree.exportEnvironment();
+    QVERIFY2(session->start(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+}
+
+QString tst_ComSettingScreens::iniValue(const QString &file, const QString &key) const
+{
+    QFile ini(session->agent().iniDir() + "/" + file);
+    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    for (const QByteArray &line : ini.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(key + "="))
+            return text.mid(key.size() + 1);
+    }
+    return QString();
+}
+
+bool tst_ComSettingScreens::waitStill()
+{
+    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
+    QImage last;
+    return waitUntil(
+        [&] {
+            const QImage now = session->grab().copy(onScreen);
+            const bool still = !now.isNull() && now == last;
+            last = now;
+            return still;
+        },
+        20000, 500);
+}
+
+void tst_ComSettingScreens::showsTheAgentsSettings()
+{
+    QVERIFY2(openPage(COM), qPrintable(session->lastError()));
+    // The session stores an update time of 5 s, below what the page offers:
+    // the field shows its least, 10.
+    const QString port = QString::number(session->agentPort());
+    QVERIFY2(showsFields({port, "10", "30"}),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    session->screenshot("01_stored_settings");
+}
+
+void tst_ComSettingScreens::submittedTimesAreStoredAndReadBack()
+{
+    QVERIFY(openPage(COM));
+    const QString port = QString::number(session->agentPort());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(session->clickMain(UPDATE_UP));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(session->clickMain(LOGOFF_UP));
+    QVERIFY2(showsFields({port, "13", "32"}), qPrintable(fields().join(' ')));
+    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(waitUntil(
+        [&] { return iniValue("SystemInfoNetworkSetting.ini", "LOGOUT_TIME") == "32"; }, 20000));
+    QCOMPARE(iniValue("SystemInfoNetworkSetting.ini", "DATA_UPDATE_TIME"), QStringLiteral("13"));
+    // The port did not change: the logon goes on.
+    QCOMPARE(iniValue("SystemInfoNetworkSetting.ini", "AGENT_PORT"), port);
+    session->screenshot("02_times_submitted");
+    QVERIFY(openPage(SYNC));
+    QVERIFY(openPage(COM));
+    QVERIFY2(showsFields({port, "13", "32"}), qPrintable(fields().join(' ')));
+    session->screenshot("03_times_read_back");
+}
+
+void tst_ComSettingScreens::deletedPortDisconnectsAndAddedPortConnects()
+{
+    QVERIFY(openPage(COM));
+    const QString registered = iniValue("UPSParam.ini", "PARAM_SEARCH_COM");
+    const int lost = session->agent().eventIds().count(2010);
+    QVERIFY(!registered.isEmpty());
+    QVERIFY(session->clickMain(FIRST_ROW));
+    QVERIFY(waitStill());
+    QVERIFY(session->clickMain(ROW_DELETE));
+    QVERIFY(
+        waitUntil([&] { return iniValue("UPSParam.ini", "PARAM_SEARCH_COM").isEmpty(); }, 20000));
+    // The agent lets go of the UPS: its communication ends.
+    QVERIFY(waitUntil([&] { return session->agent().eventIds().count(2010) > lost; }, 30000));
+    QVERIFY(waitStill());
+    session->screenshot("04_port_deleted");
+    // The UPS is gone from the top page, and connecting it again is logged anew.
+    const int connections = session->agent().eventIds().count(1002);
+    QVERIFY(openPage(QStringLiteral("SCREEN_ID_TOP")));
+    session->screenshot("04b_top_page_without_ups");
+    QVERIFY(openPage(COM));
+    QVERIFY(session->clickMain(ADD));
+    QVERIFY(waitStill());
+    session->screenshot("05_add_port");
+    QVERIFY(session->clickMain(PORT_SUBMIT));
+    QVERIFY(waitUntil([&] { return iniValue("UPSParam.ini", "PARAM_SEARCH_COM") == registered; },
+                      20000));
+    QVERIFY(
+        waitUntil([&] { return session->agent().eventIds().count(1002) > connections; }, 30000));
+    QVERIFY(waitStill());
+    session->screenshot("06_port_added");
+    QVERIFY(openPage(QStringLiteral("SCREEN_ID_TOP")));
+    session->screenshot("07_top_page_with_ups");
+}
+
+void tst_ComSettingScreens::syncPriorityIsStoredAndReadBack()
+{
+    QVERIFY(openPage(SYNC));
+    session->screenshot("08_sync_priority");
+    QVERIFY(session->clickMain(SYNC_PRIORITY));
+    QVERIFY(session->key("Escape"));
+    QVERIFY(session->key("Up"));
+    QVERIFY(waitStill());
+    QVERIFY(session->clickMain(SYNC_SUBMIT));
+    QVERIFY(waitUntil([&] { return iniValue("UPSParam.ini", "PARAM_DATA_SYNC_PRIORITY") == "0"; },
+                      20000));
+    QVERIFY(openPage(COM));
+    QVERIFY(openPage(SYNC));
+    session->screenshot("09_sync_priority_read_back");
+}
+
+void tst_ComSettingScreens::pagesInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("English") << ""
+                             << "en";
+    QTest::newRow("Japanese") << "ja_JP"
+                              << "ja";
+    QTest::newRow("Chinese") << "zh_CN"
+                             << "zh";
+}
+
+void tst_ComSettingScreens::pagesInEveryLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, tag);
+    if (!locale.isEmpty()) {
+        session->stopConsole();
+        session->setLocale(locale);
+        QVERIFY2(session->startConsole(), qPrintable(session->lastError()));
+        QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    }
+    QVERIFY(openPage(COM));
+    session->screenshot("10_communication_settings_" + tag);
+    QVERIFY(openPage(SYNC));
+    session->screenshot("11_sync_priority_" + tag);
+}
+
+QTEST_MAIN(tst_ComSettingScreens)
+#include "tst_comsettingscreens.moc"
