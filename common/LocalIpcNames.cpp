@@ -2,6 +2,8 @@
 
 #include "RootedPath.h"
 
+#include <QFileInfo>
+
 QString MAC_TEMPORARY()
 {
     return rootedPath(QStringLiteral("/var/lib/KAVEX/VYX/") + MAC_VERSION +
@@ -16,6 +18,14 @@ QString MAC_SYSTEM()
 
 QString MAC_INST_DIR()
 {
+    // An installed program lies beside the launchctl stand-in, under whatever
+    // prefix it was installed to; a program run from elsewhere (the build
+    // tree) uses the default installation under the data root.
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString ownDir = QFileInfo(self.symLinkTarget()).absolutePath();
+    if (!self.symLinkTarget().isEmpty() &&
+        QFileInfo(ownDir + QStringLiteral("/launchctl")).isFile())
+        return ownDir + QStringLiteral("/");
     return rootedPath(QStringLiteral("/usr/local/bin/KAVEX/VYX/") + MAC_VERSION +
                       QStringLiteral("/"));
 }

@@ -12,6 +12,7 @@ inline const QString MAC_VERSION = QStringLiteral("1.0");
 // (VYX_ROOT) is put in front of them.
 QString MAC_TEMPORARY();
 QString MAC_SYSTEM();
+// The installed programs: the running program's own directory once installed.
 QString MAC_INST_DIR();
 
 // The askpass pipe pair in MAC_TEMPORARY(): the helper writes its password

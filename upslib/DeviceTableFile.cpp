@@ -1,4 +1,5 @@
 #include "DeviceTableFile.h"
+#include "InstalledDataFile.h"
 
 #include "DataRoot.h"
 
@@ -82,8 +83,7 @@ void setDeviceTableFile(const std::string &path)
 std::string deviceTableFile()
 {
     std::lock_guard<std::mutex> lock(s_lock);
-    return s_file.empty() ? dataRootPath("/usr/local/bin/KAVEX/VYX/1.0/KavexUPSDevices.conf")
-                          : s_file;
+    return s_file.empty() ? installedDataFile("KavexUPSDevices.conf") : s_file;
 }
 
 } // namespace kups

@@ -1,4 +1,5 @@
 #include "ModelFamilies.h"
+#include "InstalledDataFile.h"
 
 #include "DataRoot.h"
 
@@ -176,9 +177,7 @@ const std::vector<_UPS_MODEL_DEFINE> &defFamilies()
 {
     std::lock_guard<std::mutex> lock(s_lock);
     if (!s_loaded)
-        s_loaded =
-            load(s_file.empty() ? dataRootPath("/usr/local/bin/KAVEX/VYX/1.0/KavexUPSModels.conf")
-                                : s_file);
+        s_loaded = load(s_file.empty() ? installedDataFile("KavexUPSModels.conf") : s_file);
     return s_loaded->rows;
 }
 
@@ -193,8 +192,7 @@ void setModelFamilyFile(const std::string &path)
 std::string modelFamilyFile()
 {
     std::lock_guard<std::mutex> lock(s_lock);
-    return s_file.empty() ? dataRootPath("/usr/local/bin/KAVEX/VYX/1.0/KavexUPSModels.conf")
-                          : s_file;
+    return s_file.empty() ? installedDataFile("KavexUPSModels.conf") : s_file;
 }
 
 } // namespace kups

@@ -1,4 +1,5 @@
 #include "StatusRangeTables.h"
+#include "InstalledDataFile.h"
 
 #include "CTokens.h"
 #include "DataRoot.h"
@@ -80,9 +81,7 @@ const StatusRangeTables &statusRangeTables()
 {
     std::lock_guard<std::mutex> lock(s_lock);
     if (!s_tables)
-        s_tables =
-            load(s_file.empty() ? dataRootPath("/usr/local/bin/KAVEX/VYX/1.0/KavexUPSRanges.conf")
-                                : s_file);
+        s_tables = load(s_file.empty() ? installedDataFile("KavexUPSRanges.conf") : s_file);
     return *s_tables;
 }
 

@@ -4,7 +4,9 @@
 // port. They elect one browse master, and each agent's agent-search socket
 // lists the same three agents to a console that has not logged on; when the
 // browse master is killed, the two others elect a new one and list each
-// other only.
+// other only. Each agent's key and certificates are made by the suite's
+// certificate command alone, in the agent's own folder under their default
+// names.
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
@@ -14,13 +16,13 @@
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
-#include "RemoteAgentTlsFixture.h"
 
 #include <QLocalSocket>
 
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,8 +61,10 @@ private:
     // answers a console with.
     QStringList agentSearchList(int agent);
 
+    // Runs the certificate command; true when it succeeded.
+    static bool certs(const QStringList &arguments);
+
     QTemporaryDir m_pkiDir{"/tmp/vyxpkiXXXXXX"};
-    RemoteAgentTlsFixture m_pki;
     std::vector<std::unique_ptr<AgentFixture>> m_agents;
     QUdpSocket m_listener;
     QList<QPair<qint64, QString>> m_notices;
@@ -70,8 +74,17 @@ private:
 void TestThreeAgents::initTestCase()
 {
     QVERIFY(m_pkiDir.isValid());
-    QVERIFY(m_pki.create(m_pkiDir.path()));
+    QVERIFY(certs({"--dir", m_pkiDir.path(), "authority"}));
     m_clock.start();
+}
+
+bool TestThreeAgents::certs(const QStringList &arguments)
+{
+    QProcess command;
+    command.setProcessChannelMode(QProcess::ForwardedChannels);
+    command.start(QStringLiteral(VYX_CERTS_COMMAND), arguments);
+    return command.waitForFinished(60000) && command.exitStatus() == QProcess::NormalExit &&
+           command.exitCode() == 0;
 }
 
 QString TestThreeAgents::aloneBrowseMaster()
@@ -140,6 +153,8 @@ void TestThreeAgents::electAndReelect()
         QVERIFY(agent.isValid());
         // A console port of its own on the loopback interface.
         QVERIFY(agent.writeConsoleSettings(AgentFixture::freeTcpPort()));
+        QVERIFY(certs({"--dir", m_pkiDir.path(), "agent", "--out",
+                       agent.rooted("/var/lib/KAVEX/VYX/1.0"), address}));
         QVERIFY(agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
                                     {{"COMMUNICATION_LEVEL", "0"},
                                      {"TCP_PORT", QString::number(tcpPort)},
@@ -155,10 +170,7 @@ void TestThreeAgents::electAndReelect()
                                      {"TIMEOUT_SERVER_ENCRYPTION", "5000"},
                                      {"TIMEOUT_RECEIVE", "5000"},
                                      {"TIMEOUT_TCP_SERVER_RECEIVE", "5000"},
-                                     {"LOG_ENABLED", "1"},
-                                     {"SSL_CERTIFICATE_FILE", m_pki.path("agent-a.pem")},
-                                     {"SSL_PRIVATE_KEY_FILE", m_pki.path("agent-a.key")},
-                                     {"SSL_CA_FILE", m_pki.path("ca.pem")}}));
+                                     {"LOG_ENABLED", "1"}}));
         QVERIFY(agent.startAgent());
     }
 

@@ -1,7 +1,9 @@
 #!/bin/sh
 # cmake --install lays out the suite under a prefix; both systemd units pass
 # systemd-analyze verify (or, without it, carry their keys); the launchctl
-# stand-in maps the job commands to systemctl.
+# stand-in maps the job commands to systemctl; the agent's unit is rated at
+# most MEDIUM by systemd-analyze security; the tray group's sysusers file and
+# Traylet's autostart entry follow the prefix.
 # Usage: install_layout.sh <build dir> <scratch dir>
 set -eu
 build=$1
@@ -11,12 +13,14 @@ fail() {
     exit 1
 }
 
+trap 'rm -rf "$root"' EXIT
 rm -rf "$root"
 mkdir -p "$root"
 prefix=$root/prefix
 cmake --install "$build" --prefix "$prefix" > "$root/install.log" || fail "cmake --install: $(cat "$root/install.log")"
 
 bin=$prefix/bin/KAVEX/VYX/1.0
+[ -x "$prefix/bin/vyx-certs" ] || fail "the certificate command is missing"
 for program in Sentrel Traykeeper Passwick Keyfell launchctl; do
     [ -x "$bin/$program" ] || fail "$bin/$program is missing"
 done
@@ -35,8 +39,21 @@ for file in "$agent_unit" "$tray_unit" "$rule"; do
 done
 grep -q '^SUBSYSTEM=="hidraw", ATTRS{idVendor}==' "$rule" || fail "the udev rule does not match hidraw nodes"
 
+sysusers=$prefix/lib/sysusers.d/vyx.conf
+grep -qx 'g vyxtray -' "$sysusers" || fail "no tray group in $sysusers"
+autostart=$prefix/etc/xdg/autostart/Traylet.desktop
+grep -qx "Exec=$bin/Traylet" "$autostart" || fail "the autostart entry does not start Traylet"
+
 if command -v systemd-analyze > /dev/null 2>&1; then
     systemd-analyze verify "$agent_unit" "$tray_unit" || fail "systemd-analyze verify"
+    for unit in "$agent_unit" "$tray_unit"; do
+        rating=$(systemd-analyze security --offline=yes "$unit" 2>&1 | sed -n 's/.*Overall exposure level for [^:]*: //p')
+        echo "systemd-analyze security $(basename "$unit"): $rating"
+        case "$rating" in
+            *" SAFE"* | *" OK"* | *" MEDIUM"*) ;;
+            *) fail "$(basename "$unit") is rated $rating" ;;
+        esac
+    done
 else
     echo "systemd-analyze is not installed: checking the units' keys only"
 fi
