@@ -122,7 +122,7 @@ Item {
                         id: columnDelete
                         title: qsTr("削除")
                         role: "deleteList"
-                        width: Qt.platform.os === "osx" ? columnWidthForDeleteString : 40
+                        width: columnWidthForDeleteString
                         resizable: false
                     }
                 }
