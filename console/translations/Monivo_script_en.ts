@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>スクリプト設定情報</source>
-        <translation>Script Setting Infomation</translation>
+        <translation>Script Setting Information</translation>
     </message>
 </context>
 <context>
