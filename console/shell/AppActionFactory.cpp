@@ -55,6 +55,17 @@
 #include "schedule/ScheduleSettingApplyAction.h"
 #include "schedule/ScheduleSettingCancelAction.h"
 #include "schedule/ScheduleSettingDspAction.h"
+#include "script/ListAction.h"
+#include "script/ScriptSettingApplyAction.h"
+#include "script/ScriptSettingCancelAction.h"
+#include "script/ScriptSettingDeleteAction.h"
+#include "script/ScriptSettingDspAction.h"
+#include "script/ScriptSettingModifiyAction.h"
+#include "script/ScriptSettingNewAction.h"
+#include "script/ScriptSettingReplaceAction.h"
+#include "script/ScriptSettingSimCancelAction.h"
+#include "script/ScriptSettingSimResultUpdateAction.h"
+#include "script/ScriptSettingTestAction.h"
 #include "sendcommand/SendCommandApplyAction.h"
 #include "sendcommand/SendCommandDspAction.h"
 #include "sendcommand/SendCommandUpdateDspAction.h"
@@ -196,6 +207,17 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_EVENT_ACTION_DELETE", make<EventActionDeleteAction>},
     {"ACT_EVENT_ACTION_APPLY", make<EventActionApplyAction>},
     {"ACT_EVENT_ACTION_CANCEL", make<EventActionCancelAction>},
+    {"ACT_LIST", make<ListAction>},
+    {"ACT_SCRIPT_SETTING_DSP", make<ScriptSettingDspAction>},
+    {"ACT_SCRIPT_SETTING_MODIFY", make<ScriptSettingModifiyAction>},
+    {"ACT_SCRIPT_SETTING_NEW", make<ScriptSettingNewAction>},
+    {"ACT_SCRIPT_SETTING_DELETE", make<ScriptSettingDeleteAction>},
+    {"ACT_SCRIPT_SETTING_CANCEL", make<ScriptSettingCancelAction>},
+    {"ACT_SCRIPT_SETTING_APPLY", make<ScriptSettingApplyAction>},
+    {"ACT_SCRIPT_SETTING_TEST", make<ScriptSettingTestAction>},
+    {"ACT_SCRIPT_SETTING_REPLACE", make<ScriptSettingReplaceAction>},
+    {"ACT_SCRIPT_SETTING_SIM_RESULT_UPDATE", make<ScriptSettingSimResultUpdateAction>},
+    {"ACT_SCRIPT_SETTING_SIM_CANCEL", make<ScriptSettingSimCancelAction>},
 };
 
 } // namespace

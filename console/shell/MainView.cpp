@@ -21,6 +21,12 @@
 #include "schedule/ScheduleDataModel.h"
 #include "schedule/ScheduleExceptionDataModel.h"
 #include "comsetting/ComSettingListModel.h"
+#include "script/ScriptCharCodeModel.h"
+#include "script/ScriptCommandTypeModel.h"
+#include "script/ScriptFilePathModel.h"
+#include "script/ScriptListModel.h"
+#include "script/ScriptOSModel.h"
+#include "script/ScriptShutdownModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 
@@ -94,6 +100,12 @@ const ListModelRow LIST_MODEL_TABLE[] = {
     {"scheduleExceptionDataModel", makeModel<ScheduleExceptionDataModel>, false},
     {"eventActionModel", makeModel<EventActionModel>, false},
     {"eventInfoModel", makeCatalogue<EventInfoModel>, false},
+    {"scriptListModel", makeModel<ScriptListModel>, false},
+    {"scriptFilePathModel", makeModel<ScriptFilePathModel>, false},
+    {"scriptCommandTypeModel", makeModel<ScriptCommandTypeModel>, false},
+    {"scriptOsModel", makeModel<ScriptOSModel>, false},
+    {"scriptCharCodeModel", makeModel<ScriptCharCodeModel>, false},
+    {"scriptShutdownModel", makeModel<ScriptShutdownModel>, false},
 };
 
 bool hasFunction(const QObject *object, const char *function)

@@ -1,8 +1,10 @@
 #include "CommonTranslations.h"
+#include "CryptCodec.h"
 #include "ImportTranslation.h"
 #include "Monivo.h"
 #include "ScopedQDebugRecorder.h"
 #include "common/Manualpathfile.h"
+#include "script/TextCodecData.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,6 +17,7 @@
 int main(int argc, char *argv[])
 {
     qmlRegisterType<Manualpathfile>("Manualpathfile", 1, 0, "Manualpathfile");
+    qmlRegisterType<TextCodecData>("TextCodecData", 1, 0, "TextCodecData");
     DiagUtil::ScopedQDebugRecorder recorder("Monivo", 28);
 
     int exitCode = -1;
@@ -26,6 +29,9 @@ int main(int argc, char *argv[])
         if ((platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) &&
             qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
             QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        // Script credentials travel under the deployment's key, as the
+        // agents read them.
+        CryptCodec::loadKeySetting();
         // The event texts and Qt's own texts live in common/'s resources.
         initCommonTranslations();
         std::vector<std::unique_ptr<ImportTranslation>> translators;

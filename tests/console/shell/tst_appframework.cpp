@@ -445,8 +445,7 @@ void tst_AppFramework::registryLookups()
     QVERIFY(!registry.createAction(QLatin1String("act_appinit"), &first));
     QVERIFY(!registry.createAction(QLatin1String("ACT_APP_INIT"), &first));
     QVERIFY(!registry.createAction(QLatin1String("ACT_APPINI"), &first));
-    // Not registered yet, exactly like an unknown name.
-    QVERIFY(!registry.createAction(ACT_LIST, &first));
+    QVERIFY(!registry.createAction(QLatin1String("ACT_NO_SUCH_ACTION"), &first));
     // The start-up, logon and top-page actions, and the rows each screen adds.
     QVERIFY(registry.actionCount() >= 15);
     // Lookups neither add nor drop actions.

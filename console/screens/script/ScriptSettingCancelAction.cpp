@@ -1,0 +1,10 @@
+#include "script/ScriptSettingCancelAction.h"
+
+ScriptSettingCancelAction::ScriptSettingCancelAction(QObject *parent) : ScriptSettingAction(parent)
+{
+}
+
+bool ScriptSettingCancelAction::execActionEvent(AbstractAppEvent *event)
+{
+    return isRun(event) && toast(QStringLiteral("1"));
+}

@@ -1,0 +1,283 @@
+// The real console on its own X display, logged on to the real agent: a
+// shutdown script made on the script page (ssh to a private sshd on
+// 127.0.0.1 with its test user and password, a dialogue file the agent
+// offers) is stored by the agent, its Test button runs it against the sshd
+// and the page shows success, the credentials are nowhere in the clear
+// under the data root, in the logs or on the page, and the priority swap
+// changes the order the agent stores. The list and the editor are kept as
+// screenshots in English, Japanese and Chinese.
+
+#include "AccessibleTree.h"
+#include "CommonDirUtils.h"
+#include "ConsoleSession.h"
+#include "CryptCodec.h"
+#include "LocalIpcNames.h"
+#include "ScriptSettingFileAccess.h"
+#include "SshServer.h"
+
+#include <QDirIterator>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString CONSOLE = QStringLiteral("Monivo");
+const QString SCREEN = QStringLiteral("SCREEN_ID_SCRIPT_SETTING");
+
+template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(stepMs);
+    }
+    return true;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(bytes);
+    file.close();
+    return ::chmod(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Points of the page, in main-window coordinates.
+const QPoint NEW_BUTTON(919, 105);
+const QPoint UP_BUTTON(859, 105);
+const QPoint ROW_0(300, 157);
+const QPoint ROW_1(300, 177);
+const int MODIFY_X = 775;
+const QPoint NAME(658, 408);
+const QPoint ADDRESS(832, 435);
+const QPoint USER(487, 528);
+const QPoint PASSWORD(487, 555);
+const QPoint TEST(453, 651);
+const QPoint SUBMIT(839, 692);
+const QRect CONTENTS(200, 0, 800, 700);
+
+QStringList storedOrder()
+{
+    QStringList names;
+    for (const ScriptSetting &setting : ScriptSettingFileAccess().readPrioritySortedList())
+        names << setting.getScriptName();
+    return names;
+}
+
+} // namespace
+
+class tst_ScriptScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void scriptMadeOnThePageIsStoredAndTested();
+    void credentialsAreNowhereInTheClear();
+    void swapChangesTheStoredOrder();
+    void pagesInEveryLanguage_data();
+    void pagesInEveryLanguage();
+
+private:
+    bool waitStill();
+    bool openPage();
+    bool typeAt(const QPoint &field, const QString &text);
+    QStringList texts() { return tree.names(CONSOLE, QStringLiteral("text")); }
+
+    SshServer server;
+    AccessibleTree tree;
+    std::unique_ptr<ConsoleSession> session;
+    QString done;
+};
+
+void tst_ScriptScreen::initTestCase()
+{
+    const QString why = server.start();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    AgentFixture &agent = session->agent();
+    QVERIFY(agent.writeSettings("ScriptExecutionController.ini", "TERMINAL_PROGRAM_PARAM",
+                                {{"SSH_PATH", server.clientWrapper()}}));
+    QVERIFY(QDir().mkpath(MAC_INST_DIR()));
+    QVERIFY(QFile::copy(QStringLiteral(PASSWICK), MAC_INST_DIR() + "Passwick"));
+    done = server.userDir() + "/done";
+    const QString scripts = QString::fromStdString(CommonDirUtils::instance()->getScriptDir());
+    QVERIFY(QDir().mkpath(scripts));
+    QVERIFY(writeFile(scripts + "/touch.usc", "rcv=$\nsnd=touch done\n"));
+    QVERIFY(tree.start());
+    tree.exportEnvironment();
+    QVERIFY2(session->start(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+}
+
+bool tst_ScriptScreen::waitStill()
+{
+    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
+    QImage last;
+    return waitUntil(
+        [&] {
+            const QImage now = session->grab().copy(onScreen);
+            const bool still = !now.isNull() && now == last;
+            last = now;
+            return still;
+        },
+        20000, 500);
+}
+
+bool tst_ScriptScreen::openPage()
+{
+    return session->openScreen(SCREEN) && waitStill();
+}
+
+bool tst_ScriptScreen::typeAt(const QPoint &field, const QString &text)
+{
+    return session->clickMain(field) && session->type(text);
+}
+
+void tst_ScriptScreen::scriptMadeOnThePageIsStoredAndTested()
+{
+    QVERIFY2(openPage(), qPrintable(session->lastError()));
+    QVERIFY(session->clickMain(NEW_BUTTON));
+    QVERIFY(waitStill());
+    QVERIFY(typeAt(NAME, QStringLiteral("ssh test")));
+    // The command type follows the name; SSH V2 is the fourth row.
+    QVERIFY(session->key(QStringLiteral("Tab")));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(session->key(QStringLiteral("Down")));
+    QVERIFY(typeAt(ADDRESS, QStringLiteral("127.0.0.1")));
+    // The OS follows the address; Linux is the third row.
+    QVERIFY(session->key(QStringLiteral("Tab")));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(session->key(QStringLiteral("Down")));
+    QVERIFY(typeAt(USER, server.user()));
+    QVERIFY(typeAt(PASSWORD, server.password()));
+    QVERIFY(waitStill());
+    session->screenshot("01_editor_filled");
+    // The password shows as bullets only.
+    QVERIFY2(!texts().contains(server.password()), qPrintable(texts().join('|')));
+
+    // The test runs on the agent (the dialogue leaves "done" in the user's
+    // home) against the sshd; the page polls it.
+    // The button is usable once the page's first poll found no run going.
+    QVERIFY(waitUntil(
+        [&] {
+            session->clickMain(TEST);
+            QTest::qWait(500);
+            return texts().contains(QStringLiteral("Testing...")) ||
+                   texts().contains(QStringLiteral("success"));
+        },
+        30000, 1000));
+    QVERIFY2(waitUntil([&] { return texts().contains(QStringLiteral("success")); }, 60000),
+             qPrintable(texts().join('|') + "\n" + session->agent().agentOutput().right(3000)));
+    QVERIFY(QFile::exists(done));
+    QVERIFY(waitStill());
+    session->screenshot("01_test_succeeded");
+
+    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(waitUntil([] { return storedOrder() == QStringList{"ssh test"}; }, 20000));
+    const ScriptSetting stored = ScriptSettingFileAccess().readPrioritySortedList().first();
+    QCOMPARE(stored.getHostName(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(int(stored.getProtocol()), int(ScriptSetting::ProtocolSSH2));
+    QCOMPARE(int(stored.getHostOS()), int(ScriptSetting::HostOSLinux));
+    QCOMPARE(stored.getScriptPath(), QStringLiteral("touch.usc"));
+    QCOMPARE(QString::fromUtf8(CryptCodec().decrypt(stored.getEncryptedGeneralUserPass())),
+             server.password());
+    QVERIFY(waitStill());
+    session->screenshot("02_stored");
+
+    // Submitting the stored script again with its (empty) credential fields
+    // keeps the stored credentials.
+    QVERIFY(session->clickMain(ROW_0));
+    QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_0.y())));
+    QVERIFY(waitStill());
+    QVERIFY(!AccessibleTree::dump(tree.nodes(CONSOLE)).contains(server.user()));
+    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(waitStill());
+    QCOMPARE(
+        ScriptSettingFileAccess().readPrioritySortedList().first().getEncryptedGeneralUserPass(),
+        stored.getEncryptedGeneralUserPass());
+}
+
+void tst_ScriptScreen::credentialsAreNowhereInTheClear()
+{
+    const QByteArray secrets[] = {server.password().toUtf8(), server.user().toUtf8()};
+    QStringList files;
+    QDirIterator walk(session->agent().root(), QDir::Files | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        files << path;
+        const QByteArray bytes = file.readAll();
+        for (const QByteArray &secret : secrets)
+            QVERIFY2(!bytes.contains(secret), qPrintable(path));
+    }
+    QVERIFY(!files.isEmpty());
+    for (const QByteArray &secret : secrets) {
+        QVERIFY(!session->agent().agentOutput().contains(secret));
+        QVERIFY(!session->consoleOutput().contains(secret));
+        QVERIFY2(!AccessibleTree::dump(tree.nodes(CONSOLE)).toUtf8().contains(secret),
+                 qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    }
+}
+
+void tst_ScriptScreen::swapChangesTheStoredOrder()
+{
+    QVERIFY(openPage());
+    QVERIFY(session->clickMain(NEW_BUTTON));
+    QVERIFY(waitStill());
+    QVERIFY(typeAt(NAME, QStringLiteral("second")));
+    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(waitUntil([] { return storedOrder() == QStringList{"ssh test", "second"}; }, 20000));
+    QVERIFY(waitStill());
+    QVERIFY(session->clickMain(ROW_1));
+    QVERIFY(session->clickMain(UP_BUTTON));
+    QVERIFY2(waitUntil(
+                 [] {
+                     return storedOrder() == QStringList{"second", "ssh test"};
+                 },
+                 20000),
+             qPrintable(storedOrder().join(',')));
+    QVERIFY(waitStill());
+    session->screenshot("03_swapped");
+}
+
+void tst_ScriptScreen::pagesInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("English") << ""
+                             << "en";
+    QTest::newRow("Japanese") << "ja_JP"
+                              << "ja";
+    QTest::newRow("Chinese") << "zh_CN"
+                             << "zh";
+}
+
+void tst_ScriptScreen::pagesInEveryLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, tag);
+    if (!locale.isEmpty()) {
+        session->stopConsole();
+        session->setLocale(locale);
+        QVERIFY2(session->startConsole(), qPrintable(session->lastError()));
+        QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    }
+    QVERIFY(openPage());
+    session->screenshot("10_list_" + tag);
+    QVERIFY(session->clickMain(ROW_1));
+    QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_1.y())));
+    QVERIFY(waitStill());
+    session->screenshot("11_editor_" + tag);
+}
+
+QTEST_MAIN(tst_ScriptScreen)
+#include "tst_scriptscreen.moc"

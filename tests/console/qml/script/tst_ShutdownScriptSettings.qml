@@ -1,0 +1,376 @@
+import QtQuick 2.4
+import QtTest 1.1
+import QtQuick.Controls 1.4
+
+// The script settings page with a recording qmlTranse: what it stores and
+// sends, how the list's ▲/▼ follow the selection, the editor's states and
+// input rules, and the read-only account.
+Item {
+    id: page
+    width: 1000
+    height: 800
+
+    property var calls: []
+    // action name -> function(data) returning the action's answer.
+    property var actions: ({})
+
+    QtObject {
+        id: transe
+        function sendEvent(action, screen, data) {
+            page.calls.push(["sendEvent", action, screen, data])
+            var run = page.actions[action]
+            return run ? run(data) : true
+        }
+    }
+    QtObject {
+        id: bridge
+        function updateData(item, value) {
+            page.calls.push(["updateData", item, value])
+        }
+        function getStringByteCount(text, limit) {
+            return consoleBridge.getStringByteCount(text, limit)
+        }
+        function getCommandClass(element) {
+            return element
+        }
+        function getItem(record, name) {
+            return record[name] === undefined ? "" : String(record[name])
+        }
+    }
+    ListModel {
+        id: files
+        function updateData() {
+            clear()
+            append({"path": "down.usc"})
+            append({"path": "halt.usc"})
+        }
+    }
+    QtObject {
+        id: charCodes
+        property var names: ["UTF-8", "UTF-16", "ISO-8859-1", "Shift_JIS"]
+        function typeIndex(name) { return names.indexOf(name) }
+        function getStrTextCodecList() { return names }
+    }
+
+    TestCase {
+        name: "ShutdownScriptSettings"
+        when: windowShown
+
+        property var screen: null
+
+        function scripts(count) {
+            var list = []
+            for (var i = 0; i < count; ++i)
+                list.push({"STRUCT_SCRIPT_NO": 10 + i, "STRUCT_SCRIPT_NAME": "s" + i,
+                           "STRUCT_SCRIPT_USE": 1, "STRUCT_SCRIPT_DEVICE_ID": "10.0.0." + i,
+                           "STRUCT_SCRIPT_COMMAND_TYPE": 3})
+            return list
+        }
+        function publish(items) {
+            for (var name in items)
+                testContext.setContextProperty(name, items[name])
+        }
+        function loaded(command) {
+            return {
+                "ITEM_SCRIPT_SETTING_SCRIPT_NAME_GET": "nas",
+                "ITEM_SCRIPT_SETTING_COMMAND_TYPE_GET": command,
+                "ITEM_SCRIPT_SETTING_DEVICE_IP_ADDRESS_GET": "10.0.0.7",
+                "ITEM_SCRIPT_SETTING_OS_CLOSE_MODE_GET": 2,
+                "ITEM_SCRIPT_SETTING_CHAR_CODE_GET": "EUC-KR",
+                "ITEM_SCRIPT_SETTING_LOGIN_USER_ID_GET": "",
+                "ITEM_SCRIPT_SETTING_LOGIN_USER_PASSWORD_GET": "",
+                "ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_ID_GET": "",
+                "ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_PASSWORD_GET": "",
+                "ITEM_SCRIPT_SETTING_CONNECT_RETRY_COUNT_GET": 2,
+                "ITEM_SCRIPT_SETTING_CONNECT_TIMEOUT_GET": 30,
+                "ITEM_SCRIPT_SETTING_SCRIPT_FILE_PATH_GET": "halt.usc",
+                "ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_EXEC_TIME_GET": 180,
+                "ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_USE_GET": 0
+            }
+        }
+        function open(count, readOnly) {
+            calls = []
+            actions = {}
+            testContext.setContextProperty("qmlTranse", transe)
+            testContext.setContextProperty("dataUpdate", bridge)
+            testContext.setContextProperty("scriptFilePathModel", files)
+            testContext.setContextProperty("scriptCharCodeModel", charCodes)
+            testContext.setContextProperty("scriptListModel", null)
+            publish(loaded(3))
+            publish({"ITEM_USER_ACCESS_AUTH": readOnly ? 1 : 0,
+                     "ITEM_SCRIPT_SETTING_INFO_LIST": scripts(count),
+                     "ITEM_SCRIPT_SIM_GRAY": 1,
+                     "ITEM_SCRIPT_SETTING_EXEC_RESULT_STATUS": 0,
+                     "ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT": ""})
+            var component = Qt.createComponent("qrc:/qml/ShutdownScriptSettings/ShutdownScriptSettings.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            screen = component.createObject(page)
+            verify(screen)
+            return screen
+        }
+        function cleanup() {
+            if (screen)
+                screen.destroy()
+            screen = null
+        }
+        function sent() {
+            var out = []
+            for (var i = 0; i < calls.length; ++i) {
+                if (calls[i][0] === "sendEvent")
+                    out.push(calls[i][1])
+            }
+            return out
+        }
+        function stored(item) {
+            var found = undefined
+            for (var i = 0; i < calls.length; ++i) {
+                if (calls[i][0] === "updateData" && calls[i][1] === item)
+                    found = calls[i][2]
+            }
+            return found
+        }
+        function clickRow(row) {
+            screen.selectRow(row)
+            screen.scriptList.clicked(row)
+        }
+        function area() { return screen.shutdownScriptSettingsArea }
+
+        function test_scriptLimit_data() {
+            return [{tag: "19 scripts", count: 19, opens: true},
+                    {tag: "20 scripts", count: 20, opens: false}]
+        }
+        function test_scriptLimit(data) {
+            open(data.count)
+            screen.buttonNew.clicked()
+            compare(screen.state, data.opens ? "AddComponent" : "")
+            if (!data.opens) {
+                compare(screen.children.length > 0, true)
+                compare(sent(), [])
+                return
+            }
+            compare(sent(), ["ACT_SCRIPT_SETTING_NEW"])
+            compare(screen.selectScriptNo, -1)
+            compare(screen.customSpinBox_command_exec_time.value, 120)
+            compare(screen.customSpinBox_connect_retry.value, 0)
+            compare(screen.customSpinBox_connect_timeout.value, 120)
+            compare(screen.comboBoxCommandType.currentIndex, 0)
+            compare(screen.comboBoxCharCodeType.currentText, "UTF-8")
+            compare(area().state, "limitEdit")
+        }
+        function test_limitMessageText() {
+            open(20)
+            screen.buttonNew.clicked()
+            var dialogFound = false
+            for (var i = 0; i < screen.resources.length; ++i) {
+                var r = screen.resources[i]
+                if (r && r.text === "20 scripts are registered. Cannot register any more.")
+                    dialogFound = true
+            }
+            verify(dialogFound)
+        }
+
+        function test_upDownEnabling_data() {
+            return [{tag: "one script", count: 1, row: 0, up: false, down: false},
+                    {tag: "first of three", count: 3, row: 0, up: false, down: true},
+                    {tag: "middle of three", count: 3, row: 1, up: true, down: true},
+                    {tag: "last of three", count: 3, row: 2, up: true, down: false}]
+        }
+        function test_upDownEnabling(data) {
+            open(data.count)
+            verify(!screen.sectionFrameUpButton.enabled)
+            verify(!screen.sectionFrameDownButton.enabled)
+            clickRow(data.row)
+            compare(screen.state, "SelectList")
+            compare(screen.sectionFrameUpButton.enabled, data.up)
+            compare(screen.sectionFrameDownButton.enabled, data.down)
+        }
+
+        function test_swap_data() {
+            return [{tag: "up from the middle", row: 1, button: "up", first: 11, second: 10, at: 0,
+                     up: false, down: true},
+                    {tag: "down from the middle", row: 1, button: "down", first: 11, second: 12, at: 2,
+                     up: true, down: false}]
+        }
+        function test_swap(data) {
+            open(3)
+            // The agent swaps and the list comes back in its new order.
+            actions["ACT_SCRIPT_SETTING_REPLACE"] = function() {
+                var list = scripts(3)
+                var other = data.button === "up" ? 0 : 2
+                var moved = list[1]
+                list[1] = list[other]
+                list[other] = moved
+                publish({"ITEM_SCRIPT_SETTING_INFO_LIST": list})
+                return true
+            }
+            clickRow(data.row)
+            if (data.button === "up")
+                screen.sectionFrameUpButton.clicked()
+            else
+                screen.sectionFrameDownButton.clicked()
+            compare(stored("ITEM_REPLACE_SCRIPT_NUMBER_FIRST"), data.first)
+            compare(stored("ITEM_REPLACE_SCRIPT_NUMBER_SECOND"), data.second)
+            compare(sent(), ["ACT_SCRIPT_SETTING_REPLACE"])
+            // The moved script stays selected, by its number.
+            compare(screen.scriptList.currentRow, data.at)
+            compare(Number(screen.scriptListModelTest.get(data.at).no), 11)
+            compare(screen.scriptListModelTest.get(data.at).listNo, String(data.at + 1))
+            compare(screen.sectionFrameUpButton.enabled, data.up)
+            compare(screen.sectionFrameDownButton.enabled, data.down)
+        }
+
+        function test_editAreaStates_data() {
+            return [{tag: "none", command: 0, state: "limitEdit", ip: false, user: false, test: false},
+                    {tag: "command line", command: 4, state: "limitEditCom", ip: false, user: true, test: true},
+                    {tag: "telnet", command: 1, state: "", ip: true, user: true, test: true},
+                    {tag: "ssh v2", command: 3, state: "", ip: true, user: true, test: true}]
+        }
+        function test_editAreaStates(data) {
+            open(3)
+            actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(data.command)); return true }
+            clickRow(1)
+            screen.modify(1)
+            compare(calls[0][3], "11")
+            compare(screen.state, "AddComponent")
+            compare(area().state, data.state)
+            compare(screen.textField_value_ip_name.enabled, data.ip)
+            compare(screen.comboBoxOSType.enabled, data.ip)
+            compare(screen.textField_value_user_pass_name.enabled, data.user)
+            compare(screen.comboBoxScriptFilePath.enabled, data.user)
+            compare(screen.button_script_sim.enabled, data.test)
+            verify(screen.textField_value_script_name.enabled)
+            verify(screen.comboBoxCommandType.enabled)
+            // Loaded values; the stored credentials are never shown.
+            compare(screen.textField_value_script_name.text, "nas")
+            compare(screen.comboBoxScriptFilePath.currentText, "halt.usc")
+            compare(screen.customSpinBox_command_exec_time.value, 180)
+            compare(screen.comboBoxShutdownType.currentIndex, 1)
+            compare(screen.textField_value_user_pass_name.text, "")
+            compare(screen.textField_value_user_pass_name.echoMode, TextInput.Password)
+            compare(screen.textField_value_adm_pass_name.echoMode, TextInput.Password)
+            // A character set this console lacks is kept, not replaced.
+            compare(screen.comboBoxCharCodeType.currentText, "EUC-KR")
+        }
+
+        function test_pickingCommandTypeSetsState() {
+            open(3)
+            screen.buttonNew.clicked()
+            var box = screen.comboBoxCommandType
+            var picks = [[4, "limitEditCom"], [1, ""], [0, "limitEdit"]]
+            for (var i = 0; i < picks.length; ++i) {
+                var row = area().rowOfCode(area().protocolListModel, picks[i][0])
+                box.currentIndex = row
+                box.activated(row)
+                compare(area().state, picks[i][1])
+            }
+            verify(!screen.button_script_sim.enabled)
+        }
+
+        function type(field, text) {
+            field.forceActiveFocus()
+            field.selectAll()
+            testContext.typeText(field, text)
+        }
+        function test_fieldRules_data() {
+            var kanji = ""
+            for (var i = 0; i < 34; ++i)
+                kanji += "\u6f22"
+            var ascii = ""
+            for (var j = 0; j < 101; ++j)
+                ascii += "a"
+            return [{tag: "name, 101 ASCII", field: "textField_value_script_name", typed: ascii, kept: ascii.slice(0, 100)},
+                    {tag: "name, 34 kanji", field: "textField_value_script_name", typed: kanji, kept: kanji.slice(0, 33)},
+                    {tag: "address, 40 characters", field: "textField_value_ip_name",
+                     typed: "0123456789abcdef0123456789abcdef01234567", kept: "0123456789abcdef0123456789abcdef0123456"},
+                    {tag: "address, blank and slash", field: "textField_value_ip_name", typed: "10.0 .1/2", kept: "10.0.12"},
+                    {tag: "user, tab and accent", field: "textField_value_user_id_name", typed: "a\tb\u00e9 c", kept: "ab c"},
+                    {tag: "password, accent", field: "textField_value_user_pass_name", typed: "p\u00e4ss", kept: "pss"}]
+        }
+        function test_fieldRules(data) {
+            open(3)
+            screen.buttonNew.clicked()
+            actions["ACT_SCRIPT_SETTING_NEW"] = function() { return true }
+            area().state = ""
+            var field = screen[data.field]
+            type(field, data.typed)
+            compare(field.text, data.kept)
+        }
+
+        function test_submitStoresCredentialsOnlyForTheRequest_data() {
+            return [{tag: "stored", answer: true}, {tag: "refused", answer: false}]
+        }
+        function test_submitStoresCredentialsOnlyForTheRequest(data) {
+            open(3)
+            screen.buttonNew.clicked()
+            var box = screen.comboBoxCommandType
+            box.currentIndex = area().rowOfCode(area().protocolListModel, 3)
+            box.activated(box.currentIndex)
+            screen.textField_value_user_id_name.text = "vyxtest"
+            screen.textField_value_user_pass_name.text = "secret"
+            actions["ACT_SCRIPT_SETTING_APPLY"] = function() { return data.answer }
+            screen.buttonApply.clicked()
+            compare(stored("ITEM_SCRIPT_SETTING_SCRIPT_NUMBER_SET"), -1)
+            compare(stored("ITEM_SCRIPT_SETTING_COMMAND_TYPE_SET"), 3)
+            compare(stored("ITEM_LOCALDATA_SCRIPT_SETTING_LOGIN_USER_PASSWORD"), "secret")
+            compare(stored("ITEM_SCRIPT_SETTING_SCRIPT_FILE_PATH_SET"), "down.usc")
+            compare(stored("ITEM_SCRIPT_SETTING_CHAR_CODE_SET"), "UTF-8")
+            // A refused submit keeps the editor and what was typed.
+            compare(screen.state, data.answer ? "" : "AddComponent")
+            compare(screen.textField_value_user_pass_name.text, data.answer ? "" : "secret")
+        }
+
+        function test_testRunAndResult() {
+            open(3)
+            actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(3)); return true }
+            clickRow(0)
+            screen.modify(0)
+            verify(screen.button_script_sim.enabled)
+            screen.button_script_sim.clicked()
+            compare(sent()[sent().length - 1], "ACT_SCRIPT_SETTING_TEST")
+            compare(stored("ITEM_SCRIPT_SETTING_EXEC_SCRIPT_FILE_PATH"), "halt.usc")
+            compare(area().textField_result.text, "Testing...")
+            verify(!screen.button_script_sim.enabled)
+            publish({"ITEM_SCRIPT_SETTING_EXEC_RESULT_STATUS": 0,
+                     "ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT": "success"})
+            screen.scriptRefrect()
+            compare(area().textField_result.text, "success")
+            verify(screen.button_script_sim.enabled)
+            // Another script's editor starts without the old result.
+            screen.buttonCancel.clicked()
+            clickRow(1)
+            screen.modify(1)
+            screen.scriptRefrect()
+            compare(area().textField_result.text, "")
+        }
+
+        function test_leavingDuringATestCancelsIt() {
+            open(3)
+            actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(3)); return true }
+            clickRow(0)
+            screen.modify(0)
+            screen.button_script_sim.clicked()
+            screen.translate()
+            compare(sent()[sent().length - 1], "ACT_SCRIPT_SETTING_SIM_CANCEL")
+        }
+
+        function test_readOnly() {
+            open(3, true)
+            var list = screen.readOnlyList
+            compare(list.length, 19)
+            for (var i = 0; i < list.length; ++i)
+                verify(!list[i].enabled, "control " + i)
+            clickRow(1)
+            verify(!screen.sectionFrameUpButton.enabled)
+            verify(!screen.sectionFrameDownButton.enabled)
+            actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(3)); return true }
+            screen.modify(1)
+            compare(screen.state, "AddComponent")
+            verify(!screen.textField_value_user_pass_name.enabled)
+            verify(!screen.button_script_sim.enabled)
+            verify(screen.buttonCancel.enabled)
+            screen.buttonCancel.clicked()
+            compare(screen.state, "")
+            compare(sent()[sent().length - 1], "ACT_SCRIPT_SETTING_CANCEL")
+        }
+    }
+}
