@@ -20,6 +20,7 @@
 #include "schedule/ScheduleCalendarDataModel.h"
 #include "schedule/ScheduleDataModel.h"
 #include "schedule/ScheduleExceptionDataModel.h"
+#include "eventlog/EventLogModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 
@@ -92,6 +93,7 @@ const ListModelRow LIST_MODEL_TABLE[] = {
     {"scheduleExceptionDataModel", makeModel<ScheduleExceptionDataModel>, false},
     {"eventActionModel", makeModel<EventActionModel>, false},
     {"eventInfoModel", makeCatalogue<EventInfoModel>, false},
+    {"eventLogmodel", makeModel<EventLogModel>, false},
 };
 
 bool hasFunction(const QObject *object, const char *function)
