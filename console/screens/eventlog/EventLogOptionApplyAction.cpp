@@ -4,8 +4,11 @@ EventLogOptionApplyAction::EventLogOptionApplyAction(QObject *parent) : LogReque
 
 bool EventLogOptionApplyAction::execActionEvent(AbstractAppEvent *event)
 {
-    if (!sendThenShow(event, QStringLiteral("DATA_ID_SET_EVENTLOG_TERM"),
-                      QStringLiteral("SCREEN_ID_EVENT_LOG")))
+    if (!isRun(event))
         return false;
+    DataClass *request = entry(QStringLiteral("DATA_ID_SET_EVENTLOG_TERM"));
+    if (!request || !sendData(request))
+        return false;
+    changeScreen(QStringLiteral("SCREEN_ID_EVENT_LOG"));
     return toast(QStringLiteral("0"));
 }
