@@ -35,41 +35,41 @@ Item {
         Button {
             id: firstPageButton
             text: qsTr("最初のページ")
-            width: notMac ? 104 : undefined
+            width: notMac ? Math.max(104, implicitWidth) : undefined
         }
         Button {
             id: previosPageButton
             text: qsTr("前ページ")
-            width: notMac ? 72 : undefined
+            width: notMac ? Math.max(72, implicitWidth) : undefined
         }
         Button {
             id: nextPageButton
             text: qsTr("次ページ")
-            width: notMac ? 72 : undefined
+            width: notMac ? Math.max(72, implicitWidth) : undefined
         }
         Button {
             id: lastPageButton
             text: qsTr("最後のページ")
-            width: notMac ? 104 : undefined
+            width: notMac ? Math.max(104, implicitWidth) : undefined
         }
         Button {
             id: saveButton
             text: qsTr("保存")
-            width: notMac ? 48 : undefined
+            width: notMac ? Math.max(48, implicitWidth) : undefined
             enabled: mayChange
             onClicked: eventLogButtonGroup.saveClicked()
         }
         Button {
             id: deleteButton
             text: qsTr("削除")
-            width: notMac ? 48 : undefined
+            width: notMac ? Math.max(48, implicitWidth) : undefined
             enabled: mayChange
             onClicked: eventLogButtonGroup.deleteClicked()
         }
         Button {
             id: pdfButton
             text: qsTr("PDF出力")
-            width: notMac ? 80 : undefined
+            width: notMac ? Math.max(80, implicitWidth) : undefined
             enabled: mayChange
             visible: notMac
             onClicked: eventLogButtonGroup.pdfClicked()
@@ -77,7 +77,7 @@ Item {
         Button {
             id: optionButton
             text: qsTr("ログオプション")
-            width: notMac ? 110 : undefined
+            width: notMac ? Math.max(110, implicitWidth) : undefined
             onClicked: eventLogButtonGroup.optionClicked()
         }
     }
