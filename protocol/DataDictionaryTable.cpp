@@ -291,7 +291,7 @@ const Row rows[] = {
      "GET_EVENTLOG_DEFAULT_TERM", ItemGroup, "ITEM_EVENTLOG_DEFAULT_TERM"},
     {"DATA_ID_EVENTLOG_SAVE", nullptr, SendArguments, "OutputLogController",
      "SAVE_EVENTLOG", ItemGroup, "ITEM_EVENT_SAVE"},
-    {"DATA_ID_EVENTLOG_MAKE_PDF", nullptr, NoFlags, "UIServerController",
+    {"DATA_ID_EVENTLOG_MAKE_PDF", nullptr, NoFlags, "OutputLogController",
      "MAKE_PDF_EVENTLOG", ItemGroup, "ITEM_EVENTLOG_MAKE_PDF"},
     {"DATA_ID_INIT_SEARCH_DATALOG", nullptr, NoFlags, "UPSController",
      "INIT_SEARCH_DATALOG", ItemGroup, "ITEM_DATALOG_INIT_SEARCH"},
@@ -337,7 +337,7 @@ const Row rows[] = {
      "ITEM_DATALOG_RECORD_INTERVAL_BACKUP_OPERATION_DEFAULT"},
     {"DATA_ID_DATALOG_SAVE", nullptr, SendArguments, "OutputLogController",
      "SAVE_DATALOG", ItemGroup, "ITEM_DATALOG_SAVE"},
-    {"DATA_ID_DATALOG_MAKE_PDF", nullptr, SendArguments, "UIServerController",
+    {"DATA_ID_DATALOG_MAKE_PDF", nullptr, SendArguments, "OutputLogController",
      "MAKE_PDF_DATALOG", ItemGroup, "ITEM_DATALOG_MAKE_PDF"},
 
     // Event actions, UPS start-up, UPS settings and communication

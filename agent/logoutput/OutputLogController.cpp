@@ -15,6 +15,7 @@
 #include "OutputLogHousekeeping.h"
 #include "OutputLogNames.h"
 #include "OutputLogPaths.h"
+#include "OutputLogPdf.h"
 #include "OutputLogger.h"
 #include "SharedConstants.h"
 
@@ -139,6 +140,8 @@ dispatch_table_elem *OutputLogController::getDispatchTable()
         {"SAVE_SYSTEM_INFO(%s,%s)", &OutputLogController::cmdSaveSystemInfoLog},
         {"SAVE_EVENTLOG(%s)", &OutputLogController::cmdSaveEventLogCSV},
         {"SAVE_DATALOG(%s,%s)", &OutputLogController::cmdSaveDataLogCSV},
+        {"MAKE_PDF_EVENTLOG", &OutputLogController::cmdMakePdfEventLog},
+        {"MAKE_PDF_DATALOG(%s)", &OutputLogController::cmdMakePdfDataLog},
         {"INTERNAL_OUTPUT_EVENT_LOG", &OutputLogController::cmdOutputEventLog},
         {"INTERNAL_OUTPUT_DATA_LOG", &OutputLogController::cmdOutputDataLog},
         {"NOTIFY_EVENTLOG_TERM(%n)", &OutputLogController::cmdNotifyEventLogTerm},
@@ -200,6 +203,22 @@ int OutputLogController::cmdSaveDataLogCSV(message_header *, parameter *values, 
     if (self(context)->refuseSave("SAVE_DATALOG") != 0)
         return -1;
     return self(context)->execSaveDataLogCSV(values[1].value.text);
+}
+
+int OutputLogController::cmdMakePdfEventLog(message_header *, parameter *, void *context)
+{
+    if (self(context)->refuseSave("MAKE_PDF_EVENTLOG") != 0)
+        return -1;
+    return self(context)->execMakePdf(self(context)->m_eventLog);
+}
+
+// The UPS id is not read: the data log's day files, like its save, carry the
+// records without it, and an outside text never becomes part of a path.
+int OutputLogController::cmdMakePdfDataLog(message_header *, parameter *, void *context)
+{
+    if (self(context)->refuseSave("MAKE_PDF_DATALOG") != 0)
+        return -1;
+    return self(context)->execMakePdf(self(context)->m_dataLog);
 }
 
 int OutputLogController::cmdOutputEventLog(message_header *, parameter *, void *context)
@@ -759,6 +778,36 @@ int OutputLogController::execSaveLogCSV(Log &log, const std::string &language)
     m_reply = CommunicationData("RES_SAVE_" + std::string(log.kind->upperName) + "{" +
                                 std::to_string(rc) + "}");
     debugLog("[CMD] Save" + name + " CSV : end");
+    return rc;
+}
+
+// The log as a PDF beside the saved archives, from the same staged day files
+// that a save packs; 0 only when the file was written.
+int OutputLogController::execMakePdf(Log &log)
+{
+    const std::string upper = log.kind->upperName;
+    debugLog("[CMD] MakePdf " + std::string(log.kind->name) + " : start");
+    OutputLogCommon *common = OutputLogCommon::instance();
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    const bool data = &log == &m_dataLog;
+    const std::string staging =
+        data ? OutputLogPaths::getSaveDataLogCSVPath() : OutputLogPaths::getSaveEventLogCSVPath();
+    common->deleteDirectory(staging, FILTER_LOG_CSV);
+    log.info.outputType = OUTPUTLOG_TYPE_LAST;
+    bool ok = drain(log);
+    log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
+    ok = ok && log.collector->outputData(staging);
+    OutputLogPdf pdf;
+    ok = ok && pdf.readStaged(QString::fromStdString(staging));
+    common->deleteDirectory(staging, FILTER_LOG_CSV);
+    const std::string stamp =
+        m_clock->currentDateTime().toString(QStringLiteral("yyyyMMddhhmm")).toStdString();
+    const std::string name = (data ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV) + stamp + ".pdf";
+    ok =
+        ok && pdf.write(QString::fromStdString(dirs->concatPath(dirs->getImportExportDir(), name)));
+    const int rc = ok ? 0 : -1;
+    m_reply = CommunicationData("RES_MAKE_PDF_" + upper + "{" + std::to_string(rc) + "}");
+    debugLog("[CMD] MakePdf " + std::string(log.kind->name) + " : end");
     return rc;
 }
 

@@ -149,6 +149,8 @@ private:
     static int cmdSaveSystemInfoLog(message_header *, parameter *values, void *context);
     static int cmdSaveEventLogCSV(message_header *, parameter *values, void *context);
     static int cmdSaveDataLogCSV(message_header *, parameter *values, void *context);
+    static int cmdMakePdfEventLog(message_header *, parameter *, void *context);
+    static int cmdMakePdfDataLog(message_header *, parameter *, void *context);
     static int cmdOutputEventLog(message_header *, parameter *, void *context);
     static int cmdOutputDataLog(message_header *, parameter *, void *context);
     static int cmdNotifyEventLogTerm(message_header *, parameter *values, void *context);
@@ -188,6 +190,7 @@ private:
     bool drain(Log &log);
     int saveLogCSV(Log &log, const std::string &archive);
     int execSaveLogCSV(Log &log, const std::string &language);
+    int execMakePdf(Log &log);
     void markState(Log &log, OUTPUTLOG_STATE state);
 
     int execBeginSearch(Log &log, const std::string &from, const std::string &to, long long *handle,

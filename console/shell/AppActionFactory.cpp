@@ -30,6 +30,19 @@
 #include "eventaction/EventActionDspAction.h"
 #include "eventaction/EventActionModifyAction.h"
 #include "eventaction/EventActionNewAction.h"
+#include "eventlog/EventLogDeleteAction.h"
+#include "eventlog/EventLogDspAction.h"
+#include "eventlog/EventLogEndAction.h"
+#include "eventlog/EventLogInitAction.h"
+#include "eventlog/EventLogOptionApplyAction.h"
+#include "eventlog/EventLogOptionCancelAction.h"
+#include "eventlog/EventLogOptionDefaultAction.h"
+#include "eventlog/EventLogOptionDspAction.h"
+#include "eventlog/EventLogPageAction.h"
+#include "eventlog/EventLogPdfAction.h"
+#include "eventlog/EventLogPeriodDateApplyAction.h"
+#include "eventlog/EventLogPeriodDateApplyErrorAction.h"
+#include "eventlog/EventLogSaveAction.h"
 #include "login/KeepAliveAction.h"
 #include "login/LoginAction.h"
 #include "login/LogoffAction.h"
@@ -218,6 +231,19 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_SCRIPT_SETTING_REPLACE", make<ScriptSettingReplaceAction>},
     {"ACT_SCRIPT_SETTING_SIM_RESULT_UPDATE", make<ScriptSettingSimResultUpdateAction>},
     {"ACT_SCRIPT_SETTING_SIM_CANCEL", make<ScriptSettingSimCancelAction>},
+    {"ACT_EVENT_LOG_DSP", make<EventLogDspAction>},
+    {"ACT_EVENT_LOG_INIT", make<EventLogInitAction>},
+    {"ACT_EVENT_LOG_END", make<EventLogEndAction>},
+    {"ACT_EVENT_LOG_PERIOD_DATE_APPLY", make<EventLogPeriodDateApplyAction>},
+    {"ACT_EVENT_LOG_PERIOD_DATE_APPLY_ERROR", make<EventLogPeriodDateApplyErrorAction>},
+    {"ACT_EVENTLOG_PAGE", make<EventLogPageAction>},
+    {"ACT_EVENT_LOG_SAVE", make<EventLogSaveAction>},
+    {"ACT_EVENT_LOG_PDF", make<EventLogPdfAction>},
+    {"ACT_EVENT_LOG_DELETE", make<EventLogDeleteAction>},
+    {"ACT_EVENT_LOG_OPTION_DSP", make<EventLogOptionDspAction>},
+    {"ACT_EVENT_LOG_OPTION_APPLY", make<EventLogOptionApplyAction>},
+    {"ACT_EVENT_LOG_OPTION_CANCEL", make<EventLogOptionCancelAction>},
+    {"ACT_EVENT_LOG_OPTION_DEFAULT", make<EventLogOptionDefaultAction>},
 };
 
 } // namespace

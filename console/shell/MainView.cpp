@@ -27,6 +27,7 @@
 #include "script/ScriptListModel.h"
 #include "script/ScriptOSModel.h"
 #include "script/ScriptShutdownModel.h"
+#include "eventlog/EventLogModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 
@@ -106,6 +107,7 @@ const ListModelRow LIST_MODEL_TABLE[] = {
     {"scriptOsModel", makeModel<ScriptOSModel>, false},
     {"scriptCharCodeModel", makeModel<ScriptCharCodeModel>, false},
     {"scriptShutdownModel", makeModel<ScriptShutdownModel>, false},
+    {"eventLogmodel", makeModel<EventLogModel>, false},
 };
 
 bool hasFunction(const QObject *object, const char *function)

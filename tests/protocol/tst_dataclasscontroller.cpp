@@ -159,12 +159,12 @@ void TestDataClassController::destinations_data()
 
     QTest::newRow("UPSController") << "UPSController" << 49;
     QTest::newRow("ScriptExecutionController") << "ScriptExecutionController" << 13;
-    QTest::newRow("UIServerController") << "UIServerController" << 12;
+    QTest::newRow("UIServerController") << "UIServerController" << 10;
     QTest::newRow("SchedulerComponent") << "SchedulerComponent" << 11;
     QTest::newRow("LoginController") << "LoginController" << 8;
     QTest::newRow("EventLogComponent") << "EventLogComponent" << 8;
     QTest::newRow("ShtdnController") << "ShtdnController" << 7;
-    QTest::newRow("OutputLogController") << "OutputLogController" << 3;
+    QTest::newRow("OutputLogController") << "OutputLogController" << 5;
     QTest::newRow("RemoteAgentController") << "RemoteAgentController" << 2;
     QTest::newRow("none") << "" << 33;
 }
@@ -481,7 +481,7 @@ void TestDataClassController::exactCommands_data()
                                  << ""
                                  << "ITEM_LOCAL_EVENT_GRAPH2";
     QTest::newRow("event log pdf") << "DATA_ID_EVENTLOG_MAKE_PDF"
-                                   << "MAKE_PDF_EVENTLOG" << 0 << "UIServerController"
+                                   << "MAKE_PDF_EVENTLOG" << 0 << "OutputLogController"
                                    << "ITEM_EVENTLOG_MAKE_PDF"
                                    << "ITEM_EVENTLOG_MAKE_PDF"
                                    << "";

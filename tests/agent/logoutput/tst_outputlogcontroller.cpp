@@ -572,7 +572,7 @@ void TestOutputLogController::unknownCommandGetsEmptyReply()
 {
     Rig rig;
     rig.start();
-    QCOMPARE(rig.send("LoginController", "MAKE_PDF_EVENTLOG(\"x\")"), std::string());
+    QCOMPARE(rig.send("LoginController", "MAKE_PDF_SYSTEMLOG(\"x\")"), std::string());
     QCOMPARE(rig.send("RetarderController", "NOTIFY_DATALOG_TERM(x)"), std::string());
 }
 

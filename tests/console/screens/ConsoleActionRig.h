@@ -168,6 +168,7 @@ public:
                     inner = QString::fromStdString(transfer.innerCommand);
                 QString reply;
                 if (inner.startsWith("GET_UPS_CONNECTED_COUNT")) {
+                    ++upsCountReads;
                     reply = QStringLiteral("RES_GET_UPS_CONNECTED_COUNT{0}{%1}").arg(upsCount);
                 } else {
                     sent << inner;
@@ -209,6 +210,13 @@ public:
         QMutexLocker locker(&mutex);
         upsCount = count;
     }
+    int takeUpsCountReads()
+    {
+        QMutexLocker locker(&mutex);
+        const int out = upsCountReads;
+        upsCountReads = 0;
+        return out;
+    }
     // Each request's commands as "destination command", one list a frame.
     QList<QStringList> takeFrames()
     {
@@ -233,6 +241,7 @@ private:
     int commuError = 0;
     bool emptyReplies = false;
     int upsCount = 1;
+    int upsCountReads = 0;
     QStringList sent;
     QList<QStringList> frames;
 };

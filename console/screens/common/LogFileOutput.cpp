@@ -1,0 +1,88 @@
+#include "common/LogFileOutput.h"
+
+#include "AbstractActionObject.h"
+#include "AbstractAppData.h"
+#include "AbstractAppEvent.h"
+#include "AppEventNames.h"
+#include "CommandClass.h"
+#include "ConvertUtils.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+#include "EventData.h"
+#include "sendcommand/EntryToView.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMessageBox>
+
+#include <memory>
+
+// clang-format off
+const LogFileOutput LogFileOutput::eventLogSave{
+    "DATA_ID_EVENTLOG_SAVE", "SAVE_EVENTLOG", false, true, "60", "SCREEN_ID_EVENT_LOG"};
+const LogFileOutput LogFileOutput::eventLogPdf{
+    "DATA_ID_EVENTLOG_MAKE_PDF", "MAKE_PDF_EVENTLOG", false, false, "61", "SCREEN_ID_EVENT_LOG"};
+const LogFileOutput LogFileOutput::dataLogSave{
+    "DATA_ID_DATALOG_SAVE", "SAVE_DATALOG", true, true, "70", "SCREEN_ID_DATA_LOG"};
+const LogFileOutput LogFileOutput::dataLogPdf{
+    "DATA_ID_DATALOG_MAKE_PDF", "MAKE_PDF_DATALOG", true, false, "71", "SCREEN_ID_DATA_LOG"};
+// clang-format on
+
+namespace {
+
+// Shown before the request blocks the console; closed on every way out.
+class LogOutputProgress
+{
+public:
+    LogOutputProgress()
+    {
+        m_box.setWindowTitle(QStringLiteral("VYX"));
+        m_box.setStandardButtons(QMessageBox::NoButton);
+        m_box.setText(QCoreApplication::translate("LogFileOutput",
+                                                  "ファイル出力処理中。しばらくお待ちください。"));
+        m_box.setModal(false);
+        m_box.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~LogOutputProgress() { m_box.close(); }
+
+private:
+    QMessageBox m_box;
+};
+
+} // namespace
+
+bool runLogFileOutput(AbstractActionObject &action, const LogFileOutput &output,
+                      AbstractAppEvent *event)
+{
+    LogOutputProgress progress;
+    if (!event || event->eventId() != AppEventNames::EVT_ID_RUN)
+        return false;
+    DataClass *entry = action.dataClasses()
+                           ? action.dataClasses()->dataClassMap.value(QLatin1String(output.entryId))
+                           : nullptr;
+    CommandClass *command =
+        entry ? entry->commandMap.value(QLatin1String(output.commandName)) : nullptr;
+    if (!command)
+        return false;
+    QVariant *next = &command->argument1;
+    if (output.sendsUps) {
+        *next = event->appData() ? ConvertUtils().convToEventData(event->appData()->getData()).value
+                                 : QString();
+        next = &command->argument2;
+    }
+    if (output.sendsLocale)
+        *next = QLocale().name();
+    // A result left from an earlier run must not pass for this one.
+    command->result = -1;
+    if (!action.ExternalCommuCommonProc(entry))
+        return false;
+
+    bool numeric = false;
+    const int result = command->result.toInt(&numeric);
+    if (numeric && result == 0)
+        action.displayToast(QStringLiteral("5"));
+    else
+        action.showErrDialog(QLatin1String(output.failureId));
+    return sendEntryToView(action, "CMD_ID_CHANGE", QLatin1String(output.screenAfter));
+}

@@ -1,0 +1,90 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>EventLog</name>
+    <message>
+        <source>すべてのイベントログを削除します。よろしいですか？</source>
+        <translation>すべてのイベントログを削除します。よろしいですか？</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogButton</name>
+    <message>
+        <source>最初のページ</source>
+        <translation>最初のページ</translation>
+    </message>
+    <message>
+        <source>前ページ</source>
+        <translation>前ページ</translation>
+    </message>
+    <message>
+        <source>次ページ</source>
+        <translation>次ページ</translation>
+    </message>
+    <message>
+        <source>最後のページ</source>
+        <translation>最後のページ</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>PDF出力</source>
+        <translation>PDF出力</translation>
+    </message>
+    <message>
+        <source>ログオプション</source>
+        <translation>ログオプション</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogForm.ui</name>
+    <message>
+        <source>イベントログ</source>
+        <translation>イベントログ</translation>
+    </message>
+    <message>
+        <source>初期値</source>
+        <translation>初期値</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogListTable</name>
+    <message>
+        <source>日時</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>イベント内容</source>
+        <translation>イベント内容</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogOptionSection</name>
+    <message>
+        <source>イベントログオプション</source>
+        <translation>イベントログオプション</translation>
+    </message>
+    <message>
+        <source>最大イベントログ記録時間</source>
+        <translation>最大イベントログ記録時間</translation>
+    </message>
+    <message>
+        <source>週</source>
+        <translation>週</translation>
+    </message>
+</context>
+<context>
+    <name>LogFileOutput</name>
+    <message>
+        <source>ファイル出力処理中。しばらくお待ちください。</source>
+        <translation>ファイル出力処理中。しばらくお待ちください。</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,196 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>EventLog</name>
+    <message>
+        <source>すべてのイベントログを削除します。よろしいですか？</source>
+        <translation>将删除所有事件日志。确定吗？</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogButton</name>
+    <message>
+        <source>最初のページ</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>前ページ</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>次ページ</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>最後のページ</source>
+        <translation>末页</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>PDF出力</source>
+        <translation>PDF输出</translation>
+    </message>
+    <message>
+        <source>ログオプション</source>
+        <translation>日志选项</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogForm.ui</name>
+    <message>
+        <source>イベントログ</source>
+        <translation>事件日志</translation>
+    </message>
+    <message>
+        <source>初期値</source>
+        <translation>初始值</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogListTable</name>
+    <message>
+        <source>日時</source>
+        <translation>日期和时间</translation>
+    </message>
+    <message>
+        <source>イベント内容</source>
+        <translation>事件内容</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogOptionSection</name>
+    <message>
+        <source>イベントログオプション</source>
+        <translation>事件日志选项</translation>
+    </message>
+    <message>
+        <source>最大イベントログ記録時間</source>
+        <translation>最长事件日志记录时间</translation>
+    </message>
+    <message>
+        <source>週</source>
+        <translation>周</translation>
+    </message>
+</context>
+<context>
+    <name>LogFileOutput</name>
+    <message>
+        <source>ファイル出力処理中。しばらくお待ちください。</source>
+        <translation>正在输出到文件。请稍候。</translation>
+    </message>
+</context>
+<context>
+    <name>LogPeriodDateTimeComponent</name>
+    <message>
+        <source>期間設定</source>
+        <translation>期间设置</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>日期和时间</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>適用</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>1週</source>
+        <translation>1周</translation>
+    </message>
+    <message>
+        <source>2週</source>
+        <translation>2周</translation>
+    </message>
+    <message>
+        <source>3週</source>
+        <translation>3周</translation>
+    </message>
+    <message>
+        <source>4週</source>
+        <translation>4周</translation>
+    </message>
+    <message>
+        <source>5週</source>
+        <translation>5周</translation>
+    </message>
+    <message>
+        <source>6週</source>
+        <translation>6周</translation>
+    </message>
+    <message>
+        <source>7週</source>
+        <translation>7周</translation>
+    </message>
+    <message>
+        <source>8週</source>
+        <translation>8周</translation>
+    </message>
+    <message>
+        <source>9週</source>
+        <translation>9周</translation>
+    </message>
+    <message>
+        <source>10週</source>
+        <translation>10周</translation>
+    </message>
+    <message>
+        <source>11週</source>
+        <translation>11周</translation>
+    </message>
+    <message>
+        <source>12週</source>
+        <translation>12周</translation>
+    </message>
+    <message>
+        <source>13週</source>
+        <translation>13周</translation>
+    </message>
+    <message>
+        <source>14週</source>
+        <translation>14周</translation>
+    </message>
+    <message>
+        <source>15週</source>
+        <translation>15周</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>イベントログを保存できません。</source>
+        <translation>无法保存事件日志。</translation>
+    </message>
+    <message>
+        <source>イベントログをPDF出力できません。</source>
+        <translation>无法将事件日志输出为PDF。</translation>
+    </message>
+    <message>
+        <source>期間開始(From)は期間終了(To)より前に設定してください。</source>
+        <translation>请将期间开始(From)设置在期间结束(To)之前。</translation>
+    </message>
+    <message>
+        <source>期間が正しく入力されていません。</source>
+        <translation>期间输入不正确。</translation>
+    </message>
+</context>
+</TS>
