@@ -8,8 +8,8 @@
 
 UserAccessAuthApply::UserAccessAuthApply(QObject *parent) : AbstractActionObject(parent) {}
 
-UserAccessAuthApply::UserAccessAuthApply(QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
-       QObject *parent)
+UserAccessAuthApply::UserAccessAuthApply(QLatin1String name, InterfaceAppController *controller,
+                                         DataClassController *dataClasses, QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -8,8 +8,8 @@
 
 UserAccessAuthCancel::UserAccessAuthCancel(QObject *parent) : AbstractActionObject(parent) {}
 
-UserAccessAuthCancel::UserAccessAuthCancel(QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
-       QObject *parent)
+UserAccessAuthCancel::UserAccessAuthCancel(QLatin1String name, InterfaceAppController *controller,
+                                           DataClassController *dataClasses, QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -8,8 +8,8 @@ class UserAccessAuthCancel : public AbstractActionObject
     Q_OBJECT
 public:
     explicit UserAccessAuthCancel(QObject *parent = nullptr);
-    UserAccessAuthCancel(QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
-       QObject *parent = nullptr);
+    UserAccessAuthCancel(QLatin1String name, InterfaceAppController *controller,
+                         DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

@@ -9,8 +9,8 @@
 
 UserAccessAuthDelete::UserAccessAuthDelete(QObject *parent) : AbstractActionObject(parent) {}
 
-UserAccessAuthDelete::UserAccessAuthDelete(QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
-       QObject *parent)
+UserAccessAuthDelete::UserAccessAuthDelete(QLatin1String name, InterfaceAppController *controller,
+                                           DataClassController *dataClasses, QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

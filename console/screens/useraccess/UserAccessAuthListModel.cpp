@@ -8,8 +8,7 @@
 
 #include <QCoreApplication>
 
-UserAccessAuthListModel::UserAccessAuthListModel(DataClassController *dataClasses,
-                                                 QObject *parent)
+UserAccessAuthListModel::UserAccessAuthListModel(DataClassController *dataClasses, QObject *parent)
     : QAbstractListModel(parent), m_dataClasses(dataClasses)
 {
     fillRows();
@@ -42,8 +41,8 @@ QHash<int, QByteArray> UserAccessAuthListModel::roleNames() const
 {
     static QHash<int, QByteArray> names;
     if (names.isEmpty())
-        names = {{LoginIdRole, "loginID"}, {AccessAuthRole, "accessAuth"},
-                 {ModifibleRole, "modifible"}};
+        names = {
+            {LoginIdRole, "loginID"}, {AccessAuthRole, "accessAuth"}, {ModifibleRole, "modifible"}};
     return names;
 }
 
@@ -107,11 +106,10 @@ QString UserAccessAuthListModel::getAccessAuthType(int type)
 void UserAccessAuthListModel::fillRows()
 {
     const CommandClass *command =
-        m_dataClasses
-            ? commandOf(m_dataClasses->dataClassMap.value(
-                            QStringLiteral("DATA_ID_GET_USER_ACCESS_RIGHTS_LIST")),
-                        QStringLiteral("GET_USER_PERMISSION_LIST"))
-            : nullptr;
+        m_dataClasses ? commandOf(m_dataClasses->dataClassMap.value(
+                                      QStringLiteral("DATA_ID_GET_USER_ACCESS_RIGHTS_LIST")),
+                                  QStringLiteral("GET_USER_PERMISSION_LIST"))
+                      : nullptr;
     if (!command)
         return;
     ConvertUtils convert;

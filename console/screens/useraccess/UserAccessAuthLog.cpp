@@ -9,8 +9,8 @@
 
 UserAccessAuthLog::UserAccessAuthLog(QObject *parent) : AbstractActionObject(parent) {}
 
-UserAccessAuthLog::UserAccessAuthLog(QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
-       QObject *parent)
+UserAccessAuthLog::UserAccessAuthLog(QLatin1String name, InterfaceAppController *controller,
+                                     DataClassController *dataClasses, QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

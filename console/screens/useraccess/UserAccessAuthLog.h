@@ -8,8 +8,8 @@ class UserAccessAuthLog : public AbstractActionObject
     Q_OBJECT
 public:
     explicit UserAccessAuthLog(QObject *parent = nullptr);
-    UserAccessAuthLog(QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
-       QObject *parent = nullptr);
+    UserAccessAuthLog(QLatin1String name, InterfaceAppController *controller,
+                      DataClassController *dataClasses, QObject *parent = nullptr);
 
     bool execActionEvent(AbstractAppEvent *event) override;
 };

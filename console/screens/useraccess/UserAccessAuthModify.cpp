@@ -9,8 +9,8 @@
 
 UserAccessAuthModify::UserAccessAuthModify(QObject *parent) : AbstractActionObject(parent) {}
 
-UserAccessAuthModify::UserAccessAuthModify(QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
-       QObject *parent)
+UserAccessAuthModify::UserAccessAuthModify(QLatin1String name, InterfaceAppController *controller,
+                                           DataClassController *dataClasses, QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

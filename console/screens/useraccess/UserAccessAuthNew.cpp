@@ -8,8 +8,8 @@
 
 UserAccessAuthNew::UserAccessAuthNew(QObject *parent) : AbstractActionObject(parent) {}
 
-UserAccessAuthNew::UserAccessAuthNew(QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
-       QObject *parent)
+UserAccessAuthNew::UserAccessAuthNew(QLatin1String name, InterfaceAppController *controller,
+                                     DataClassController *dataClasses, QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

@@ -4,14 +4,14 @@
 #include "AppEventNames.h"
 #include "CommandClass.h"
 #include "DataClass.h"
-#include "sendcommand/EntryToView.h"
 #include "schedule/ScheduleSteps.h"
+#include "sendcommand/EntryToView.h"
 #include "useraccess/UserAccessSteps.h"
 
 UserAccessAuthUi::UserAccessAuthUi(QObject *parent) : AbstractActionObject(parent) {}
 
-UserAccessAuthUi::UserAccessAuthUi(QLatin1String name, InterfaceAppController *controller, DataClassController *dataClasses,
-       QObject *parent)
+UserAccessAuthUi::UserAccessAuthUi(QLatin1String name, InterfaceAppController *controller,
+                                   DataClassController *dataClasses, QObject *parent)
     : AbstractActionObject(name, controller, parent)
 {
     initParam(name, controller, dataClasses, nullptr, nullptr);

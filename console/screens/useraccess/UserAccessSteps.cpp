@@ -37,13 +37,14 @@ CommandClass *userAccessCommand(AbstractActionObject &action, const char *entryI
     return commandOf(tableEntry(action, entryId), QLatin1String(commandName));
 }
 
-bool userAccessExchange(AbstractActionObject &action, const char *entryId,
-                        const char *commandName, const QString &refusalPopup)
+bool userAccessExchange(AbstractActionObject &action, const char *entryId, const char *commandName,
+                        const QString &refusalPopup)
 {
     DataClass *found = tableEntry(action, entryId);
     if (!commandOf(found, QLatin1String(commandName)) || !exchangeWithUpsCheck(&action, found))
         return false;
-    if (!refusalPopup.isEmpty() && agentResultOf(commandOf(found, QLatin1String(commandName))) < 0) {
+    if (!refusalPopup.isEmpty() &&
+        agentResultOf(commandOf(found, QLatin1String(commandName))) < 0) {
         action.showErrDialog(refusalPopup);
         return false;
     }

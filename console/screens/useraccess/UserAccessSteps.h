@@ -24,8 +24,8 @@ CommandClass *userAccessCommand(AbstractActionObject &action, const char *entryI
 // Sends the entry to the agent and takes its reply back. False when the
 // exchange failed (already reported) or the agent refused: then
 // `refusalPopup` is shown. An empty `refusalPopup` leaves the result unread.
-bool userAccessExchange(AbstractActionObject &action, const char *entryId,
-                        const char *commandName, const QString &refusalPopup);
+bool userAccessExchange(AbstractActionObject &action, const char *entryId, const char *commandName,
+                        const QString &refusalPopup);
 
 // After a change on the agent: the list again, then the screen's reflect.
 bool showChangedList(AbstractActionObject &action);
