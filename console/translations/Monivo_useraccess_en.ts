@@ -31,10 +31,6 @@
         <translation>Delete</translation>
     </message>
     <message>
-        <source>削除しました</source>
-        <translation>Deleted</translation>
-    </message>
-    <message>
         <source>これ以上登録できません。</source>
         <translation>Cannot register any more.</translation>
     </message>

@@ -31,10 +31,6 @@
         <translation>削除</translation>
     </message>
     <message>
-        <source>削除しました</source>
-        <translation>削除しました</translation>
-    </message>
-    <message>
         <source>これ以上登録できません。</source>
         <translation>これ以上登録できません。</translation>
     </message>

@@ -31,10 +31,6 @@
         <translation>删除</translation>
     </message>
     <message>
-        <source>削除しました</source>
-        <translation>已删除</translation>
-    </message>
-    <message>
         <source>これ以上登録できません。</source>
         <translation>无法再注册更多账户。</translation>
     </message>

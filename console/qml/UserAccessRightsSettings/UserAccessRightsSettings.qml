@@ -129,7 +129,10 @@ UserAccessRightsSettingsForm {
             objectName: "userAccessModify" + styleData.row
             text: qsTr("修正")
             enabled: styleData.selected
+            // The button's own row: the selection may have moved by keyboard
+            // since the last click.
             onClicked: {
+                selectRowCount = styleData.row
                 qmlTranse.sendEvent("ACT_USER_ACCESS_AUTH_MODIFY", screenId, String(selectRowCount))
                 modifyInit()
                 checkBoxInit()
@@ -147,9 +150,11 @@ UserAccessRightsSettingsForm {
             enabled: styleData.selected && styleData.row >= 0
                      && userAccessAuthListModel.data(userAccessAuthListModel.index(styleData.row, 0),
                                                      userAccessAuthListModel.getEventActiontRoles("modifible")) !== "1"
+            // The guard above checked this row; the action confirms a delete
+            // the agent carried out.
             onClicked: {
+                selectRowCount = styleData.row
                 qmlTranse.sendEvent("ACT_USER_ACCESS_AUTH_DELETE", screenId, String(selectRowCount))
-                toast.show(Qt.platform.os === "osx" ? qsTr("削除しました") : "削除しました。")
                 userAccessTableView.selection.clear()
             }
         }

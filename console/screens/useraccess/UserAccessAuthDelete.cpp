@@ -28,5 +28,8 @@ bool UserAccessAuthDelete::execActionEvent(AbstractAppEvent *event)
     if (!userAccessExchange(*this, "DATA_ID_DELETE_USER_ACCESS_RIGHTS",
                             "DELETE_USER_PERMISSION_INFO", QStringLiteral("999")))
         return false;
-    return showChangedList(*this);
+    showChangedList(*this);
+    // "Deleted" only once the agent has deleted it.
+    displayToast(QStringLiteral("2"));
+    return true;
 }

@@ -289,9 +289,12 @@ void tst_UserAccessScreens::screenInEveryLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("English") << "" << "en";
-    QTest::newRow("Japanese") << "ja_JP" << "ja";
-    QTest::newRow("Chinese") << "zh_CN" << "zh";
+    QTest::newRow("English") << ""
+                             << "en";
+    QTest::newRow("Japanese") << "ja_JP"
+                              << "ja";
+    QTest::newRow("Chinese") << "zh_CN"
+                             << "zh";
 }
 
 void tst_UserAccessScreens::screenInEveryLanguage()

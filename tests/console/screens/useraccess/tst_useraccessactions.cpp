@@ -59,6 +59,7 @@ private slots:
 
     void rowActionsSendTheirRow_data();
     void rowActionsSendTheirRow();
+    void refusedDeleteIsNotConfirmed();
     void modifyKeepsNoPassword();
     void applySendsTheItemsInOrder();
     void refusedApply_data();
@@ -128,7 +129,7 @@ void tst_UserAccessActions::rowActionsSendTheirRow_data()
 }
 
 // The row goes out as the command's only argument, then the list is read again
-// and the screen reflects it; a delete shows no toast of its own.
+// and the screen reflects it; a delete is then confirmed.
 void tst_UserAccessActions::rowActionsSendTheirRow()
 {
     QFETCH(QString, action);
@@ -136,7 +137,18 @@ void tst_UserAccessActions::rowActionsSendTheirRow()
     QFETCH(QString, request);
     QVERIFY(run(action.toLatin1().constData(), data));
     QCOMPARE(agent->takeFrames(), (QList<QStringList>{{"LoginController " + request}, {LIST}}));
-    QCOMPARE(takeTold(), (QStringList{"CMD_ID_CHANGE " + SCREEN, "CMD_ID_REFLECT " + SCREEN}));
+    QStringList told{"CMD_ID_CHANGE " + SCREEN, "CMD_ID_REFLECT " + SCREEN};
+    if (action.endsWith("DELETE"))
+        told << "CMD_ID_TOAST 2";
+    QCOMPARE(takeTold(), told);
+}
+
+// A refused delete shows its popup, and never "Deleted".
+void tst_UserAccessActions::refusedDeleteIsNotConfirmed()
+{
+    agent->setAnswer(refusing);
+    QVERIFY(!run("ACT_USER_ACCESS_AUTH_DELETE", "0"));
+    QCOMPARE(takeTold(), QStringList{"CMD_ID_ERRORPOPUP 999"});
 }
 
 void tst_UserAccessActions::modifyKeepsNoPassword()
