@@ -569,18 +569,16 @@ int LoginController::cmdGetUserPermissionUiInfo(message_header *, parameter *val
 
 int LoginController::execGetUserPermissionUiInfo(const std::string &userId)
 {
-    for (const int slot : m_userAccess.readAccountSlots()) {
-        const UserAccessSetting::Record record = m_userAccess.getUserAccessSettingData(slot);
-        if (valueOf(record, KEY_USER_ID) != userId)
-            continue;
-        m_reply =
-            CommunicationData(replyPrefix("GET_USER_PERMISSION_UI_INFO") + "{" +
-                              valueOf(record, KEY_ACCESS_AUTHORITY) + "," +
-                              EscapeSequence::encode(valueOf(record, KEY_CUSTOM_AUTHORITY_LIST)) +
-                              "," + valueOf(record, KEY_ACCOUNT_TYPE) + "}");
+    // Only the session's own rights: another account's are nobody else's business.
+    UserAccessSetting::Record record;
+    if (!logonAccount(&record) || valueOf(record, KEY_USER_ID) != userId) {
+        m_reply = CommunicationData(std::string("RES_GET_USER_PERMISSION_UI_INFO{-1}"));
         return 0;
     }
-    m_reply = CommunicationData(std::string("RES_GET_USER_PERMISSION_UI_INFO{-1}"));
+    m_reply = CommunicationData(replyPrefix("GET_USER_PERMISSION_UI_INFO") + "{" +
+                                valueOf(record, KEY_ACCESS_AUTHORITY) + "," +
+                                EscapeSequence::encode(valueOf(record, KEY_CUSTOM_AUTHORITY_LIST)) +
+                                "," + valueOf(record, KEY_ACCOUNT_TYPE) + "}");
     return 0;
 }
 

@@ -114,6 +114,14 @@
 #include "upsstartup/UpsStartupSettingDspAction.h"
 #include "upsstartup/UpsStartupSettingUpsSelectAction.h"
 #include "versioninfo/VersionInfoDspAction.h"
+#include "useraccess/UserAccessAuthApply.h"
+#include "useraccess/UserAccessAuthCancel.h"
+#include "useraccess/UserAccessAuthDelete.h"
+#include "useraccess/UserAccessAuthLog.h"
+#include "useraccess/UserAccessAuthModify.h"
+#include "useraccess/UserAccessAuthNew.h"
+#include "useraccess/UserAccessAuthUi.h"
+#include "useraccess/UserAccessRightsDspAction.h"
 
 namespace {
 
@@ -196,6 +204,14 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_SYNCHRONIZATION_SETTING_DSP", make<SynchronizationSettingDspAction>},
     {"ACT_SYNCHRONIZATION_SETTING_APPLY", make<SynchronizationSettingApplyAction>},
     {"ACT_SYNCHRONIZATION_SETTING_CANCEL", make<SynchronizationSettingCancelAction>},
+    {"ACT_USER_ACCESS_RIGHTS_SETTING_DSP", make<UserAccessRightsDspAction>},
+    {"ACT_USER_ACCESS_AUTH_NEW", make<UserAccessAuthNew>},
+    {"ACT_USER_ACCESS_AUTH_MODIFY", make<UserAccessAuthModify>},
+    {"ACT_USER_ACCESS_AUTH_DELETE", make<UserAccessAuthDelete>},
+    {"ACT_USER_ACCESS_AUTH_APPLY", make<UserAccessAuthApply>},
+    {"ACT_USER_ACCESS_AUTH_CANCEL", make<UserAccessAuthCancel>},
+    {"ACT_USER_ACCESS_AUTH_UI", make<UserAccessAuthUi>},
+    {"ACT_USER_ACCESS_AUTH_LOG", make<UserAccessAuthLog>},
     {"ACT_SHUTDOWN_PARAMETER_SETTING_DSP", make<ShutdownParamDspAction>},
     {"ACT_SHUTDOWN_PARAMETER_SETTING_APPLY", make<ShutdownParamApplyAction>},
     {"ACT_SHUTDOWN_PARAMETER_SETTING_CANCEL", make<ShutdownParamCancelAction>},

@@ -30,6 +30,8 @@
 #include "eventlog/EventLogModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
+#include "useraccess/UserAccessAuthListModel.h"
+#include "useraccess/UserAccessLogModel.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -108,6 +110,8 @@ const ListModelRow LIST_MODEL_TABLE[] = {
     {"scriptCharCodeModel", makeModel<ScriptCharCodeModel>, false},
     {"scriptShutdownModel", makeModel<ScriptShutdownModel>, false},
     {"eventLogmodel", makeModel<EventLogModel>, false},
+    {"userAccessAuthListModel", makeModel<UserAccessAuthListModel>, false},
+    {"userAccessLogModel", makeModel<UserAccessLogModel>, false},
 };
 
 bool hasFunction(const QObject *object, const char *function)

@@ -143,6 +143,24 @@ bool LoginAction::execActionEvent(AbstractAppEvent *)
     AppEventTransmit::sendEventToController(QLatin1String("ACT_USER_ACCESS_AUTH_UI"),
                                             AppEventNames::EVT_ID_RUN, &rights, name(),
                                             controller());
+    // Without the account's rights the console would show more than the
+    // agent allows. A refusal (already shown) logs off again; without a
+    // reply the query has already dealt with the connection.
+    const DataClass *rightsEntry = entry(QStringLiteral("DATA_ID_USER_ACCESS_AUTH_UI"));
+    const CommandClass *rightsCommand =
+        rightsEntry ? rightsEntry->commandMap.value(QStringLiteral("GET_USER_PERMISSION_UI_INFO"))
+                    : nullptr;
+    bool answered = false;
+    const int rightsResult = rightsCommand ? rightsCommand->result.toInt(&answered) : -1;
+    if (!answered || rightsResult != 0) {
+        if (answered) {
+            AbstractAppData none(ConvertUtils().convToVariant(EventData()));
+            AppEventTransmit::sendEventToController(QLatin1String("ACT_LOGOFF"),
+                                                    AppEventNames::EVT_ID_RUN, &none, name(),
+                                                    controller());
+        }
+        return false;
+    }
     sendEntryToMainView(AppEventNames::CMD_ID_CHANGE, QStringLiteral("SCREEN_ID_BASIC_SCREEN"));
     return false;
 }

@@ -4,6 +4,8 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 
+#include <QStringList>
+
 namespace {
 
 void setItem(DataClassController *dataClasses, const char *entryId, const char *commandName,
@@ -28,11 +30,12 @@ void clearSecrets(DataClassController *dataClasses)
 
 void clearRights(DataClassController *dataClasses)
 {
-    // The value every item starts with.
-    for (const char *item :
-         {"ITEM_USER_ACCESS_AUTH", "ITEM_USER_ACCESS_SCREEN", "ITEM_USER_ACCESS_ACCOUNT_TYPE"})
-        setItem(dataClasses, "DATA_ID_USER_ACCESS_AUTH_UI", "GET_USER_PERMISSION_UI_INFO", item,
-                QVariant(0));
+    // The least an account may have: read-only, no screen, not the administrator.
+    const char *entry = "DATA_ID_USER_ACCESS_AUTH_UI";
+    const char *command = "GET_USER_PERMISSION_UI_INFO";
+    setItem(dataClasses, entry, command, "ITEM_USER_ACCESS_AUTH", QVariant(1));
+    setItem(dataClasses, entry, command, "ITEM_USER_ACCESS_SCREEN", QVariant(QStringList()));
+    setItem(dataClasses, entry, command, "ITEM_USER_ACCESS_ACCOUNT_TYPE", QVariant(1));
 }
 
 } // namespace LogonItems

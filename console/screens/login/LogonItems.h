@@ -7,8 +7,8 @@ namespace LogonItems {
 
 // The typed password and its digest.
 void clearSecrets(DataClassController *dataClasses);
-// The logged-on user's rights, so that the next logon never shows the
-// previous one's.
+// The logged-on user's rights, set to the least ones, so that neither the
+// next logon nor a failed rights query shows more than the agent allows.
 void clearRights(DataClassController *dataClasses);
 
 } // namespace LogonItems

@@ -656,8 +656,9 @@ void TestLoginController::accountReplies()
              QString("RES_GET_USER_PERMISSION_LIST{0}{0,\"Admin\",0,1}{0,\"o\\\"k\\\\\",2,0}"));
     QCOMPARE(viaConsole("GET_USER_PERMISSION_INFO(1)"),
              QString::fromStdString(accountRecord("o\"k\\", "0", "2", {"UA_TOP", "UA_EVE"})));
+    // Only the session's own rights are answered.
     QCOMPARE(viaConsole("GET_USER_PERMISSION_UI_INFO(\"o\\\"k\\\\\")"),
-             QString("RES_GET_USER_PERMISSION_UI_INFO{0}{2,\"UA_TOP,UA_EVE\",1}"));
+             QString("RES_GET_USER_PERMISSION_UI_INFO{-1}"));
     // No reply carries the stored password.
     QVERIFY(!viaConsole("GET_USER_PERMISSION_INFO(1)").contains("pbkdf2"));
 

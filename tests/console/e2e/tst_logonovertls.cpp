@@ -49,7 +49,7 @@ public:
         auto *app = static_cast<AbstractAppEvent *>(event);
         const QString target = app->targetName();
         AbstractActionObject *action = actions.value(target);
-        if (!action && target != "ACT_USER_ACCESS_AUTH_UI" && target != "ACT_SOCKET") {
+        if (!action && target != "ACT_SOCKET") {
             action = factory->createAction(app->targetName(), this);
             if (action)
                 actions.insert(target, action);
@@ -147,8 +147,12 @@ void tst_LogonOverTls::logOnAndOff()
 {
     typeLogin("admin");
     run("ACT_LOGIN");
-    QCOMPARE(controller->log, (QStringList{"ACT_USER_ACCESS_AUTH_UI/EVT_ID_RUN(Admin)",
-                                           "VIEW_MAIN/CMD_ID_CHANGE(SCREEN_ID_BASIC_SCREEN)"}));
+    // The account's rights are read before the basic screen shows.
+    QCOMPARE(controller->log,
+             (QStringList{"VIEW_MAIN/CMD_ID_ITEM(SCREEN_ID_USER_ACCESS_RIGHTS_SETTING)",
+                          "VIEW_MAIN/CMD_ID_CHANGE(SCREEN_ID_BASIC_SCREEN)"}));
+    QCOMPARE(table.getDataClassVar("ITEM_USER_ACCESS_AUTH").toInt(), 0);
+    QCOMPARE(table.getDataClassVar("ITEM_USER_ACCESS_ACCOUNT_TYPE").toInt(), 0);
     // A request of the logon goes over the same TLS connection.
     controller->log.clear();
     DataClass *upsList = table.dataClassMap.value("DATA_ID_UPS_LIST");

@@ -377,6 +377,8 @@ void tst_LogonActions::loginReplies()
     answers.result = result;
     command("DATA_ID_USER_ACCESS_AUTH_UI", "GET_USER_PERMISSION_UI_INFO")
         ->itemMap["ITEM_USER_ACCESS_AUTH"] = "rights of the last logon";
+    // As a rights query the agent answered leaves it (the query is a stand-in here).
+    command("DATA_ID_USER_ACCESS_AUTH_UI", "GET_USER_PERMISSION_UI_INFO")->result = 0;
     typeLogin(QStringLiteral("s3cret"));
 
     QVERIFY(!run(*controller, "ACT_LOGIN"));
@@ -389,7 +391,7 @@ void tst_LogonActions::loginReplies()
     QCOMPARE(item("DATA_ID_LOGIN", "LOGIN_AGENT", "ITEM_LOGIN_PASS"), QVariant(QString()));
     QCOMPARE(
         item("DATA_ID_USER_ACCESS_AUTH_UI", "GET_USER_PERMISSION_UI_INFO", "ITEM_USER_ACCESS_AUTH"),
-        QVariant(0));
+        QVariant(1));
     QCOMPARE(item("DATA_LOCAL_ID_AGENT_LIST", "AGENT_LIST_LOCALDATA", "ITEM_LOGIN_SCREEN_VISIBLE"),
              QVariant(!loggedOn));
     if (loggedOn) {

@@ -1,0 +1,67 @@
+import QtQuick 2.4
+import QtQuick.Controls 1.4
+import "../CommonComponent/CustomControls"
+
+Item {
+    id: userAccessListTable
+
+    property bool enableList: true
+    property alias userAccessTableView: userAccessTableView
+    property int columnWidth: 100
+    property int columnWidthForAuthorityString: 115
+    property int columnWidthForModifyString: 60
+    property int columnWidthForDeleteString: 60
+    property bool macOS: Qt.platform.os === "osx"
+
+    ExtensionTableView {
+        id: userAccessTableView
+        objectName: "userAccessTableView"
+        anchors.fill: parent
+        model: userAccessAuthListModel
+        enabled: enableList
+        highlightOnFocus: true
+
+        rowDelegate: Rectangle {
+            height: 20
+            color: styleData.selected ? "#448" : (styleData.alternate ? "#eee" : "#fff")
+        }
+
+        itemDelegate: Text {
+            text: styleData.value === undefined ? "" : styleData.value
+            width: parent ? parent.width : 0
+            elide: styleData.elideMode
+            maximumLineCount: 1
+            color: styleData.selected ? "#fff" : "#000"
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        TableViewColumn {
+            id: loginIDItem
+            title: qsTr("ログインID")
+            role: "loginID"
+            width: columnWidth
+        }
+        TableViewColumn {
+            id: accessRights
+            title: qsTr("アクセス権限")
+            role: "accessAuth"
+            width: macOS ? columnWidthForAuthorityString : columnWidth
+        }
+        TableViewColumn {
+            id: modify
+            title: qsTr("修正")
+            role: "modify"
+            width: macOS ? columnWidthForModifyString : 40
+            resizable: false
+            delegate: modify_column
+        }
+        TableViewColumn {
+            id: delete_list
+            title: qsTr("削除")
+            role: "deleteList"
+            width: macOS ? columnWidthForDeleteString : 40
+            resizable: false
+            delegate: delete_column
+        }
+    }
+}
