@@ -51,7 +51,7 @@ Item {
             id: modify
             title: qsTr("修正")
             role: "modify"
-            width: macOS ? columnWidthForModifyString : 40
+            width: columnWidthForModifyString
             resizable: false
             delegate: modify_column
         }
@@ -59,7 +59,7 @@ Item {
             id: delete_list
             title: qsTr("削除")
             role: "deleteList"
-            width: macOS ? columnWidthForDeleteString : 40
+            width: columnWidthForDeleteString
             resizable: false
             delegate: delete_column
         }
