@@ -312,11 +312,11 @@
     </message>
     <message>
         <source>From</source>
-        <translation>From</translation>
+        <translation>从</translation>
     </message>
     <message>
         <source>To</source>
-        <translation>To</translation>
+        <translation>至</translation>
     </message>
     <message>
         <source>日付</source>
