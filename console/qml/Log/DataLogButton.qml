@@ -31,11 +31,25 @@ Item {
 
     ToolButton {
         id: toolButton1
+        width: 28
         height: 28
         anchors.left: parent.left
-        anchors.leftMargin: 5
         anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("グラフ１")
+        tooltip: qsTr("グラフ１")
+        // Three bars of a chart in place of an image.
+        Row {
+            anchors.centerIn: parent
+            spacing: 2
+            Repeater {
+                model: [8, 14, 11]
+                Rectangle {
+                    width: 4
+                    height: modelData
+                    anchors.bottom: parent.bottom
+                    color: toolButton1.enabled ? "#0050c0" : "#a0a0a0"
+                }
+            }
+        }
         onClicked: {
             console.log("graph1Clicked")
             eventLogButtonGroup.graph1Clicked()

@@ -17,6 +17,7 @@ Item {
         id: headerCell
         Rectangle {
             height: 36
+            clip: true
             color: "#fefefe"
             border.width: 1
             border.color: "#efefef"
