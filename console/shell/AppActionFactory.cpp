@@ -30,6 +30,20 @@
 #include "eventaction/EventActionDspAction.h"
 #include "eventaction/EventActionModifyAction.h"
 #include "eventaction/EventActionNewAction.h"
+#include "datalog/DataLogDeleteAction.h"
+#include "datalog/DataLogDspAction.h"
+#include "datalog/DataLogEndAction.h"
+#include "datalog/DataLogInitAction.h"
+#include "datalog/DataLogOptionApplyAction.h"
+#include "datalog/DataLogOptionCancelAction.h"
+#include "datalog/DataLogOptionDefaultAction.h"
+#include "datalog/DataLogOptionDspAction.h"
+#include "datalog/DataLogPageAction.h"
+#include "datalog/DataLogPdfAction.h"
+#include "datalog/DataLogPeriodDateApplyAction.h"
+#include "datalog/DataLogPeriodDateApplyErrorAction.h"
+#include "datalog/DataLogSaveAction.h"
+#include "datalog/DataLogUpsSelectAction.h"
 #include "eventlog/EventLogDeleteAction.h"
 #include "eventlog/EventLogDspAction.h"
 #include "eventlog/EventLogEndAction.h"
@@ -260,6 +274,20 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_EVENT_LOG_OPTION_APPLY", make<EventLogOptionApplyAction>},
     {"ACT_EVENT_LOG_OPTION_CANCEL", make<EventLogOptionCancelAction>},
     {"ACT_EVENT_LOG_OPTION_DEFAULT", make<EventLogOptionDefaultAction>},
+    {"ACT_DATA_LOG_DSP", make<DataLogDspAction>},
+    {"ACT_DATA_LOG_INIT", make<DataLogInitAction>},
+    {"ACT_DATA_LOG_END", make<DataLogEndAction>},
+    {"ACT_DATA_LOG_PERIOD_DATE_APPLY", make<DataLogPeriodDateApplyAction>},
+    {"ACT_DATA_LOG_PERIOD_DATE_APPLY_ERROR", make<DataLogPeriodDateApplyErrorAction>},
+    {"ACT_DATA_LOG_PAGE", make<DataLogPageAction>},
+    {"ACT_DATA_LOG_UPS_SELECT", make<DataLogUpsSelectAction>},
+    {"ACT_DATA_LOG_SAVE", make<DataLogSaveAction>},
+    {"ACT_DATA_LOG_PDF", make<DataLogPdfAction>},
+    {"ACT_DATA_LOG_DELETE", make<DataLogDeleteAction>},
+    {"ACT_DATA_LOG_OPTION_DSP", make<DataLogOptionDspAction>},
+    {"ACT_DATA_LOG_OPTION_APPLY", make<DataLogOptionApplyAction>},
+    {"ACT_DATA_LOG_OPTION_CANCEL", make<DataLogOptionCancelAction>},
+    {"ACT_DATA_LOG_OPTION_DEFAULT", make<DataLogOptionDefaultAction>},
 };
 
 } // namespace

@@ -27,6 +27,8 @@
 #include "script/ScriptListModel.h"
 #include "script/ScriptOSModel.h"
 #include "script/ScriptShutdownModel.h"
+#include "datalog/DataLogModel.h"
+#include "datalog/DataLogStatisticsModel.h"
 #include "eventlog/EventLogModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
@@ -110,6 +112,8 @@ const ListModelRow LIST_MODEL_TABLE[] = {
     {"scriptCharCodeModel", makeModel<ScriptCharCodeModel>, false},
     {"scriptShutdownModel", makeModel<ScriptShutdownModel>, false},
     {"eventLogmodel", makeModel<EventLogModel>, false},
+    {"dataLogModel", makeModel<DataLogModel>, false},
+    {"dataLogStatisticsModel", makeModel<DataLogStatisticsModel>, false},
     {"userAccessAuthListModel", makeModel<UserAccessAuthListModel>, false},
     {"userAccessLogModel", makeModel<UserAccessLogModel>, false},
 };

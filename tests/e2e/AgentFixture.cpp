@@ -290,10 +290,11 @@ bool AgentFixture::useSimulatorPort(const QString &slave) const
     return writeFile(programs + "KavexUPSDevices.conf",
                      "VENDOR\t0\nSERIAL\t" + slave.toUtf8() + "\n", readable) &&
            writeSettings("UPSParam.ini", "UPS_PARAM",
-                         {{"VERSION", "1.0.0"},
-                          {"PARAM_DATA_COMSEARCH_TYPE", "1"},
-                          {"PARAM_SEARCH_COM", "COM:" + slave},
-                          {"PARAM_DATA_OBSERVE_TIMER_VALUE", "1000"}});
+                         Values{{"VERSION", "1.0.0"},
+                                {"PARAM_DATA_COMSEARCH_TYPE", "1"},
+                                {"PARAM_SEARCH_COM", "COM:" + slave},
+                                {"PARAM_DATA_OBSERVE_TIMER_VALUE", "1000"}} +
+                             upsParams);
 }
 
 bool AgentFixture::writeShutdownTimes(int countdown, int startDelay, int externalWait,

@@ -92,6 +92,9 @@ public:
     // Installs the UPS library's data files, lists the simulator's port in its
     // device file and makes the agent search that port, polling every second.
     bool useSimulatorPort(const QString &slave) const;
+    // Further [UPS_PARAM] entries of UPSParam.ini for the next
+    // useSimulatorPort (for example a short data-log interval).
+    void addUpsParams(const Values &values) { upsParams += values; }
     // The shutdown sequence's times in seconds: the countdown after a power
     // failure, the start delay, the wait for external commands, and the time
     // after which the UPS stops its outlets; the UPS is ordered to stop. The
@@ -123,6 +126,7 @@ private:
     QProcess agent;
     std::unique_ptr<QProcess> simulator;
     bool simCommands = false;
+    Values upsParams;
     QByteArray simPending;
     QStringList simLines;
     QList<QDateTime> simTimes;

@@ -8,7 +8,6 @@
 namespace {
 const char *const kDataDir = "/var/lib/KAVEX/VYX/1.0/DATA/";
 const char *const kLogDir = "/var/lib/KAVEX/VYX/1.0/LOG/";
-const char *const kUpsId = "BENCH-UPS-0001";
 
 // The event ids the history cycles through, all of them known to the agent.
 const int kEventIds[] = {1001, 1002, 2001, 1003, 1004, 2002};
@@ -47,12 +46,17 @@ QString stamp(const QDateTime &time)
 }
 } // namespace
 
-LogHistory::LogHistory(const QString &root, int days) : m_root(root)
+LogHistory::LogHistory(const QString &root, int days) : LogHistory(root, days, Shape()) {}
+
+LogHistory::LogHistory(const QString &root, int days, const Shape &shape)
+    : m_root(root), m_shape(shape)
 {
     const QDateTime now = QDateTime::currentDateTime();
     m_first = QDateTime(now.date().addDays(-(days - 1)), QTime(0, 0));
     // Whole minutes up to a minute ago: the agent's own records come after.
-    m_end = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() / 60 * 60 - 60);
+    m_end = shape.daysBeforeToday > 0
+                ? QDateTime(now.date().addDays(1 - shape.daysBeforeToday), QTime(0, 0))
+                : QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() / 60 * 60 - 60);
 }
 
 bool LogHistory::write() const
@@ -60,7 +64,7 @@ bool LogHistory::write() const
     QDir().mkpath(m_root + kDataDir);
     QDir().mkpath(m_root + kLogDir);
     int minute = 0;
-    for (QDate day = m_first.date(); day <= m_end.date(); day = day.addDays(1)) {
+    for (QDate day = m_first.date(); QDateTime(day, QTime(0, 0)) < m_end; day = day.addDays(1)) {
         QByteArray data;
         QByteArray events;
         const QDateTime dayStart(day, QTime(0, 0));
@@ -69,12 +73,13 @@ bool LogHistory::write() const
         // 25 hours of them.
         for (QDateTime t = dayStart; t < dayEnd && t < m_end; t = t.addSecs(60), ++minute) {
             const int wave = minute % 600;
-            data += stamp(t).toLatin1() + ",\"" + kUpsId + "\"," +
-                    QByteArray::number(1000 + wave % 40) + "," + QByteArray::number(1001) + "," +
-                    QByteArray::number(500 + wave % 3) + ",500," + QByteArray::number(wave % 100) +
-                    "," + QByteArray::number(250 + wave % 20) + "," +
-                    QByteArray::number(3600 - wave) + ",270," + QByteArray::number(100 - wave % 7) +
-                    "\n";
+            if (minute % m_shape.minutesApart == 0)
+                data += stamp(t).toLatin1() + ",\"" + m_shape.upsId.toLatin1() + "\"," +
+                        QByteArray::number(1000 + wave % 40) + "," + QByteArray::number(1001) +
+                        "," + QByteArray::number(500 + wave % 3) + ",500," +
+                        QByteArray::number(wave % 100) + "," + QByteArray::number(250 + wave % 20) +
+                        "," + QByteArray::number(3600 - wave) + ",270," +
+                        QByteArray::number(100 - wave % 7) + "\n";
             if (t.time().minute() % (60 / EVENTS_PER_HOUR) == 0) {
                 const int id = kEventIds[(minute / 15) % (sizeof kEventIds / sizeof *kEventIds)];
                 events += stamp(t.addSecs(7)).toLatin1() + "," + QByteArray::number(id) +

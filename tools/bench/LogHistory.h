@@ -13,8 +13,20 @@ class LogHistory
 public:
     static constexpr int EVENTS_PER_HOUR = 4;
 
+    // What the data-log records look like besides their values.
+    struct Shape
+    {
+        QString upsId = QStringLiteral("BENCH-UPS-0001");
+        // Records this many minutes apart (events stay four an hour).
+        int minutesApart = 1;
+        // The history ends this many days before today (0: up to a minute
+        // ago), for a test that leaves the agent's own day file alone.
+        int daysBeforeToday = 0;
+    };
+
     // root: the data root; days: how many days back from today.
     LogHistory(const QString &root, int days);
+    LogHistory(const QString &root, int days, const Shape &shape);
 
     // Writes the day files; false when one could not be written.
     bool write() const;
@@ -44,6 +56,7 @@ private:
                          const QDateTime &from) const;
 
     QString m_root;
+    Shape m_shape;
     QDateTime m_first;
     QDateTime m_end;
 };

@@ -11,6 +11,7 @@
 #include "EventData.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
+#include "common/ExternalCommClientAdpter.h"
 
 #include <QLatin1String>
 
@@ -62,15 +63,26 @@ bool UpsScreenAction::setFirstArgument(DataClass *entry, const QStringList &comm
     return true;
 }
 
-UpsScreenAction::Outcome UpsScreenAction::exchange(DataClass *entry, Write write)
+UpsScreenAction::Outcome UpsScreenAction::exchange(DataClass *entry, Write write, LostLink lost)
 {
     if (!entry)
         return Outcome::NoAnswer;
     registerRecordMetaTypes();
     const ExternalCommunicationDataClass outgoing(*entry);
     QList<QVariant> response;
-    if (dataToUIServerWithUPSCheck(0, {QVariant::fromValue(outgoing)}, response) != 0) {
-        ExternalCommuErrorProc();
+    // A screen being left needs no UPS re-check, whose lost link would lead
+    // to the agent list after all.
+    const int sent = lost == LostLink::ToAgentList
+                         ? dataToUIServerWithUPSCheck(0, {QVariant::fromValue(outgoing)}, response)
+                         : dataToUIServer(0, {QVariant::fromValue(outgoing)}, response);
+    if (sent != 0) {
+        if (lost == LostLink::ToAgentList) {
+            ExternalCommuErrorProc();
+        } else {
+            showErrDialog(QStringLiteral("22"));
+            if (agentAdapter())
+                agentAdapter()->disconnectFromServer();
+        }
         return Outcome::TransportFailed;
     }
     if (response.isEmpty())

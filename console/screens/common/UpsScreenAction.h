@@ -32,6 +32,13 @@ public:
         BeforeCheck,
         AfterCheck
     };
+    // What a lost link does besides popup "22" and the disconnect: back to
+    // the agent list, or stay (the log screens' end of a search).
+    enum class LostLink
+    {
+        ToAgentList,
+        StayOnScreen
+    };
 
     explicit UpsScreenAction(QObject *parent = nullptr);
 
@@ -49,7 +56,8 @@ protected:
                                  const QVariant &value);
 
     // One request with the UPS-count check.
-    Outcome exchange(DataClass *entry, Write write = Write::BeforeCheck);
+    Outcome exchange(DataClass *entry, Write write = Write::BeforeCheck,
+                     LostLink lost = LostLink::ToAgentList);
     // Answered only when the reply passed the check; with the reply still
     // in hand when it did not, for a caller that reads it differently.
     Outcome exchangeKeepingReply(DataClass *entry, ExternalCommunicationDataClass *reply);

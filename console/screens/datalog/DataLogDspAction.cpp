@@ -1,4 +1,4 @@
-#include "common/DataLogDspAction.h"
+#include "datalog/DataLogDspAction.h"
 
 DataLogDspAction::DataLogDspAction(QObject *parent) : LogRequestAction(parent) {}
 

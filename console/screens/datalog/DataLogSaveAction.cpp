@@ -1,0 +1,10 @@
+#include "datalog/DataLogSaveAction.h"
+
+#include "common/LogFileOutput.h"
+
+DataLogSaveAction::DataLogSaveAction(QObject *parent) : AbstractActionObject(parent) {}
+
+bool DataLogSaveAction::execActionEvent(AbstractAppEvent *event)
+{
+    return runLogFileOutput(*this, LogFileOutput::dataLogSave, event);
+}
