@@ -21,13 +21,18 @@ Item {
             color: "#fefefe"
             border.width: 1
             border.color: "#efefef"
+            // Two-line titles in narrow columns: shrink the font rather than
+            // break a word or lose the second line.
             Text {
-                x: 5
+                x: 4
                 y: 2
-                width: parent.width - 10
+                width: parent.width - 8
+                height: parent.height - 4
                 text: styleData.value
                 textFormat: Text.AutoText
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.WordWrap
+                fontSizeMode: Text.Fit
+                minimumPointSize: 6
             }
         }
     }
