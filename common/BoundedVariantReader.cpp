@@ -5,6 +5,8 @@
 #include <QTimeZone>
 #include <QtEndian>
 
+#include <array>
+
 namespace {
 
 // The widest offset of any real zone; a wider one is no zone at all.
@@ -91,6 +93,22 @@ QTimeZone zoneFromStream(QDataStream &stream)
     return QTimeZone(zoneName, offset, displayName, abbreviation, where, comment);
 }
 
+// The keys of the maps of a long reply repeat in every row: one read before
+// is taken from here by its bytes, without a string made again. Per thread,
+// so that readers on several threads share nothing but the strings' counts.
+struct KeyCache
+{
+    static constexpr int kMaxKeyBytes = 128; // longer keys are read as they come
+    struct Entry
+    {
+        QByteArray bytes; // as stored: UTF-16, big-endian
+        QString key;
+    };
+    std::array<Entry, 64> entries;
+};
+
+thread_local KeyCache keyCache;
+
 } // namespace
 
 BoundedVariantReader::BoundedVariantReader(QDataStream &stream, UserTypes userTypes)
@@ -120,12 +138,12 @@ bool BoundedVariantReader::lengthFits()
         corrupt();
         return false;
     }
-    const QByteArray head = device->peek(4);
-    if (head.size() < 4)
+    char head[4];
+    if (device->peek(head, sizeof head) < qint64(sizeof head))
         return true; // Qt's reader fails on the short stream by itself
     const quint32 length = stream.byteOrder() == QDataStream::BigEndian
-                               ? qFromBigEndian<quint32>(head.constData())
-                               : qFromLittleEndian<quint32>(head.constData());
+                               ? qFromBigEndian<quint32>(head)
+                               : qFromLittleEndian<quint32>(head);
     if (length == 0xffffffffu || qint64(length) <= device->bytesAvailable() - 4)
         return true;
     corrupt();
@@ -138,6 +156,36 @@ template <typename T> bool BoundedVariantReader::readBlock(T &value)
         return false;
     stream >> value;
     return ok();
+}
+
+bool BoundedVariantReader::readKey(QString &key)
+{
+    QIODevice *device = stream.device();
+    if (!device || stream.byteOrder() != QDataStream::BigEndian || !ok())
+        return readBlock(key);
+    char head[4 + KeyCache::kMaxKeyBytes];
+    const qint64 peeked = device->peek(head, sizeof head);
+    const quint32 length = peeked >= 4 ? qFromBigEndian<quint32>(head) : 0;
+    // Null, empty and odd-sized texts, and those that run past the end,
+    // take Qt's own way.
+    if (length == 0 || length % 2 != 0 || qint64(length) > peeked - 4)
+        return readBlock(key);
+    const QByteArray bytes = QByteArray::fromRawData(head + 4, int(length));
+    // Keys of one kind of row differ in their ends: those and the length
+    // pick the slot; the whole bytes decide.
+    quint32 slot = length;
+    for (quint32 i = length > 16 ? length - 16 : 0; i < length; ++i)
+        slot = slot * 31 + quint8(head[4 + i]);
+    KeyCache::Entry &entry = keyCache.entries[slot % keyCache.entries.size()];
+    if (entry.bytes == bytes) {
+        key = entry.key;
+        return stream.skipRawData(int(4 + length)) == int(4 + length) || (corrupt(), false);
+    }
+    if (!readBlock(key))
+        return false;
+    entry.bytes = QByteArray(head + 4, int(length));
+    entry.key = key;
+    return true;
 }
 
 bool BoundedVariantReader::readVariant(QVariant &value)
@@ -163,7 +211,8 @@ bool BoundedVariantReader::readVariant(QVariant &value)
         if (!readBlock(name))
             return false;
         // The written name carries its terminating NUL.
-        const auto reader = userTypes.constFind(QByteArray(name.constData()));
+        const auto reader = userTypes.constFind(
+            QByteArray::fromRawData(name.constData(), int(qstrlen(name.constData()))));
         if (reader == userTypes.constEnd()) {
             corrupt();
             return false;
@@ -212,12 +261,14 @@ bool BoundedVariantReader::readBuiltin(int typeId, bool isNull, QVariant &value)
     }
     if ((typeId == QMetaType::QString || typeId == QMetaType::QByteArray) && !lengthFits())
         return false;
-    QVariant result{QVariant::Type(typeId)};
+    // Loaded in place, with the null flag as stored: the values of a long
+    // reply are many.
+    QVariant result = isNull ? QVariant{QVariant::Type(typeId)} : QVariant(typeId, nullptr);
     if (!QMetaType::load(stream, typeId, result.data()) || !ok()) {
         corrupt();
         return false;
     }
-    value = isNull ? result : QVariant(typeId, result.constData());
+    value = std::move(result);
     return true;
 }
 
@@ -332,7 +383,7 @@ bool BoundedVariantReader::readByteArrayList(QByteArrayList &list)
 
 bool BoundedVariantReader::readVariantMap(QVariantMap &map)
 {
-    return readAssociation(*this, stream, map, [this](QString &key) { return readBlock(key); });
+    return readAssociation(*this, stream, map, [this](QString &key) { return readKey(key); });
 }
 
 bool BoundedVariantReader::readVariantHash(QVariantHash &hash)

@@ -62,6 +62,7 @@ private:
     bool readDateTime(QDateTime &value);
     bool lengthFits(); // the QString/QByteArray length at the read position
     template <typename T> bool readBlock(T &value); // a QString or a QByteArray
+    bool readKey(QString &key);                     // a map's key
     void corrupt();
 
     QDataStream &stream;

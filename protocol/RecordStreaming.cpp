@@ -26,13 +26,12 @@ bool ok(const QDataStream &stream)
 
 template <typename Record> QVariant readRecordVariant(QDataStream &stream, bool isNull)
 {
-    Record record;
-    stream >> record;
-    if (!isNull)
-        return QVariant::fromValue(record);
-    // Qt keeps the stored null flag; a type-only variant starts null.
-    QVariant variant{QVariant::Type(qMetaTypeId<Record>())};
-    *static_cast<Record *>(variant.data()) = record;
+    // Read straight into the variant's own record: a copy would cost a Qt
+    // object more for every row of a long list. Qt keeps the stored null
+    // flag; a type-only variant starts null.
+    QVariant variant = isNull ? QVariant{QVariant::Type(qMetaTypeId<Record>())}
+                              : QVariant(qMetaTypeId<Record>(), nullptr);
+    stream >> *static_cast<Record *>(variant.data());
     return variant;
 }
 

@@ -91,6 +91,15 @@ void TestBoundedVariantReader::roundTrip_data()
         << QVariant(QDateTime(date, time, QTimeZone(19800)));
     QTest::newRow("string list") << QVariant(QStringList{"a", "", QString()});
     QTest::newRow("byte array list") << QVariant::fromValue(QByteArrayList{"x", QByteArray()});
+    // Keys read again come from the reader's cache of keys: rows that share
+    // them, more keys than it holds, a key too long for it and an empty one.
+    const QVariantMap row{{"STRUCT_DATALOG_INPUT_VOLTAGE", 1000}, {"STRUCT_DATALOG_DATE", "x"}};
+    const QVariantMap otherRow{{"STRUCT_DATALOG_INPUT_VOLTAGE", 2}, {"STRUCT_DATALOG_DATF", "y"}};
+    QTest::newRow("rows sharing keys") << QVariant(QVariantList{row, otherRow, row, otherRow});
+    QVariantMap manyKeys{{"", 0}, {QString(70, QChar(0x65e5)), 1}};
+    for (int i = 0; i < 150; ++i)
+        manyKeys.insert(QStringLiteral("KEY_%1").arg(i), i);
+    QTest::newRow("many keys") << QVariant(QVariantList{manyKeys, manyKeys});
     QTest::newRow("nested containers") << QVariant(QVariantList{
         1, QVariantMap{{"k", QVariantList{QVariantHash{{"h", 2.5}}}}}, QVariant(QVariant::Map)});
 }
