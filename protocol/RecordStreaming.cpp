@@ -4,6 +4,7 @@
 #include "DataClass.h"
 #include "EventData.h"
 #include "ExternalCommunicationDataClass.h"
+#include "PlainVariantWriter.h"
 #include "RecordMetaTypes.h"
 
 #include <BoundedVariantReader.h>
@@ -149,6 +150,13 @@ QDataStream &writeVariantList(QDataStream &stream, const QList<QVariant> &list)
 QDataStream &writeVariantMap(QDataStream &stream, const QMap<QString, QVariant> &map)
 {
     registerRecordMetaTypes();
+    // A row of a long reply goes to the stream in one piece.
+    if (PlainVariantWriter::writesLike(stream) && PlainVariantWriter::holdsOnlyPlain(map)) {
+        QByteArray bytes;
+        PlainVariantWriter::appendMap(map, &bytes);
+        stream.writeRawData(bytes.constData(), bytes.size());
+        return stream;
+    }
     stream << quint32(map.size());
     for (auto it = map.constEnd(); it != map.constBegin();) {
         --it;
