@@ -1,9 +1,13 @@
 #include "BoundedVariantReader.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QIODevice>
 #include <QTimeZone>
 #include <QtEndian>
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -91,6 +95,50 @@ QTimeZone zoneFromStream(QDataStream &stream)
     return QTimeZone(zoneName, offset, displayName, abbreviation, where, comment);
 }
 
+// The keys of the maps of a long reply repeat in every row: one read before
+// is taken from here by its bytes, without a string made again. Per thread,
+// so that readers on several threads share nothing but the strings' counts.
+struct KeyCache
+{
+    static constexpr int kMaxKeyBytes = 128; // longer keys are read as they come
+    struct Entry
+    {
+        QByteArray bytes; // as stored: UTF-16, big-endian
+        QString key;
+    };
+    std::array<Entry, 64> entries;
+};
+
+thread_local KeyCache keyCache;
+
+// The text of length bytes (even) of UTF-16, big-endian, at bytes.
+QString utf16Text(const char *bytes, quint32 length)
+{
+    QString text(int(length / 2), Qt::Uninitialized);
+    qFromBigEndian<quint16>(bytes, length / 2, text.data());
+    return text;
+}
+
+// The key of length bytes (even, not 0) at bytes, from the cache when it
+// was read before.
+QString cachedKey(const char *bytes, quint32 length)
+{
+    if (length > KeyCache::kMaxKeyBytes)
+        return utf16Text(bytes, length);
+    // Keys of one kind of row differ in their ends: those and the length
+    // pick the slot; the whole bytes decide.
+    quint32 slot = length;
+    for (quint32 i = length > 16 ? length - 16 : 0; i < length; ++i)
+        slot = slot * 31 + quint8(bytes[i]);
+    KeyCache::Entry &entry = keyCache.entries[slot % keyCache.entries.size()];
+    if (entry.bytes.size() != int(length) ||
+        std::memcmp(entry.bytes.constData(), bytes, length) != 0) {
+        entry.bytes = QByteArray(bytes, int(length));
+        entry.key = utf16Text(bytes, length);
+    }
+    return entry.key;
+}
+
 } // namespace
 
 BoundedVariantReader::BoundedVariantReader(QDataStream &stream, UserTypes userTypes)
@@ -120,12 +168,12 @@ bool BoundedVariantReader::lengthFits()
         corrupt();
         return false;
     }
-    const QByteArray head = device->peek(4);
-    if (head.size() < 4)
+    char head[4];
+    if (device->peek(head, sizeof head) < qint64(sizeof head))
         return true; // Qt's reader fails on the short stream by itself
     const quint32 length = stream.byteOrder() == QDataStream::BigEndian
-                               ? qFromBigEndian<quint32>(head.constData())
-                               : qFromLittleEndian<quint32>(head.constData());
+                               ? qFromBigEndian<quint32>(head)
+                               : qFromLittleEndian<quint32>(head);
     if (length == 0xffffffffu || qint64(length) <= device->bytesAvailable() - 4)
         return true;
     corrupt();
@@ -138,6 +186,87 @@ template <typename T> bool BoundedVariantReader::readBlock(T &value)
         return false;
     stream >> value;
     return ok();
+}
+
+bool BoundedVariantReader::readKey(QString &key)
+{
+    QIODevice *device = stream.device();
+    if (!device || stream.byteOrder() != QDataStream::BigEndian || !ok())
+        return readBlock(key);
+    char head[4 + KeyCache::kMaxKeyBytes];
+    const qint64 peeked = device->peek(head, sizeof head);
+    const quint32 length = peeked >= 4 ? qFromBigEndian<quint32>(head) : 0;
+    // Null, empty and odd-sized texts, and those that run past what was
+    // peeked, take Qt's own way.
+    if (length == 0 || length % 2 != 0 || qint64(length) > peeked - 4)
+        return readBlock(key);
+    key = cachedKey(head + 4, length);
+    if (stream.skipRawData(int(4 + length)) == int(4 + length))
+        return true;
+    corrupt();
+    return false;
+}
+
+bool BoundedVariantReader::readPlainEntry(QString &key, QVariant &value)
+{
+    // Straight from the bytes of a buffer; anything but a key with a plain
+    // value (int, 64-bit int, text), or anything that does not fit, is left
+    // where it is, to be read the general way.
+    auto *buffer = qobject_cast<QBuffer *>(stream.device());
+    if (!buffer || stream.byteOrder() != QDataStream::BigEndian ||
+        stream.version() < QDataStream::Qt_5_0 || !ok())
+        return false;
+    const QByteArray &data = buffer->data();
+    const qint64 start = buffer->pos();
+    if (start < 0 || start > data.size())
+        return false;
+    const char *bytes = data.constData() + start;
+    const qint64 size = data.size() - start;
+    if (size < 4)
+        return false;
+    const quint32 keyLength = qFromBigEndian<quint32>(bytes);
+    if (keyLength == 0 || keyLength % 2 != 0 || qint64(keyLength) > size - 4 - kMinVariantBytes)
+        return false;
+    qint64 at = 4 + qint64(keyLength);
+    const quint32 type = qFromBigEndian<quint32>(bytes + at);
+    const bool isNull = bytes[at + 4] != 0;
+    at += kMinVariantBytes;
+    // With the null flag as stored, as readBuiltin makes it.
+    QVariant read = isNull ? QVariant{QVariant::Type(type)} : QVariant(int(type), nullptr);
+    switch (type) {
+    case QMetaType::Int:
+        if (size - at < 4)
+            return false;
+        *static_cast<int *>(read.data()) = qFromBigEndian<qint32>(bytes + at);
+        at += 4;
+        break;
+    case QMetaType::LongLong:
+        if (size - at < 8)
+            return false;
+        *static_cast<qlonglong *>(read.data()) = qFromBigEndian<qint64>(bytes + at);
+        at += 8;
+        break;
+    case QMetaType::QString: {
+        if (size - at < 4)
+            return false;
+        const quint32 length = qFromBigEndian<quint32>(bytes + at);
+        at += 4;
+        if (length == 0xffffffffu)
+            break; // a null text
+        if (length == 0 || length % 2 != 0 || qint64(length) > size - at)
+            return false;
+        *static_cast<QString *>(read.data()) = utf16Text(bytes + at, length);
+        at += length;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!buffer->seek(start + at))
+        return false;
+    key = cachedKey(bytes + 4, keyLength);
+    value = std::move(read);
+    return true;
 }
 
 bool BoundedVariantReader::readVariant(QVariant &value)
@@ -163,7 +292,8 @@ bool BoundedVariantReader::readVariant(QVariant &value)
         if (!readBlock(name))
             return false;
         // The written name carries its terminating NUL.
-        const auto reader = userTypes.constFind(QByteArray(name.constData()));
+        const auto reader = userTypes.constFind(
+            QByteArray::fromRawData(name.constData(), int(qstrlen(name.constData()))));
         if (reader == userTypes.constEnd()) {
             corrupt();
             return false;
@@ -212,12 +342,14 @@ bool BoundedVariantReader::readBuiltin(int typeId, bool isNull, QVariant &value)
     }
     if ((typeId == QMetaType::QString || typeId == QMetaType::QByteArray) && !lengthFits())
         return false;
-    QVariant result{QVariant::Type(typeId)};
+    // Loaded in place, with the null flag as stored: the values of a long
+    // reply are many.
+    QVariant result = isNull ? QVariant{QVariant::Type(typeId)} : QVariant(typeId, nullptr);
     if (!QMetaType::load(stream, typeId, result.data()) || !ok()) {
         corrupt();
         return false;
     }
-    value = isNull ? result : QVariant(typeId, result.constData());
+    value = std::move(result);
     return true;
 }
 
@@ -288,7 +420,7 @@ bool readSequence(BoundedVariantReader &reader, QDataStream &stream, List &list,
 
 template <typename Map>
 bool readAssociation(BoundedVariantReader &reader, QDataStream &stream, Map &map,
-                     const std::function<bool(QString &)> &readKey)
+                     const std::function<bool(QString &, QVariant &)> &readEntry)
 {
     map.clear();
     if (!reader.ok())
@@ -301,7 +433,7 @@ bool readAssociation(BoundedVariantReader &reader, QDataStream &stream, Map &map
     for (quint32 i = 0; i < count; ++i) {
         QString key;
         QVariant value;
-        if (!readKey(key) || !reader.readVariant(value)) {
+        if (!readEntry(key, value)) {
             map.clear();
             return false;
         }
@@ -332,12 +464,16 @@ bool BoundedVariantReader::readByteArrayList(QByteArrayList &list)
 
 bool BoundedVariantReader::readVariantMap(QVariantMap &map)
 {
-    return readAssociation(*this, stream, map, [this](QString &key) { return readBlock(key); });
+    return readAssociation(*this, stream, map, [this](QString &key, QVariant &value) {
+        return readPlainEntry(key, value) || (readKey(key) && readVariant(value));
+    });
 }
 
 bool BoundedVariantReader::readVariantHash(QVariantHash &hash)
 {
-    return readAssociation(*this, stream, hash, [this](QString &key) { return readBlock(key); });
+    return readAssociation(*this, stream, hash, [this](QString &key, QVariant &value) {
+        return readBlock(key) && readVariant(value);
+    });
 }
 
 namespace {

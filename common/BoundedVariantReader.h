@@ -62,6 +62,10 @@ private:
     bool readDateTime(QDateTime &value);
     bool lengthFits(); // the QString/QByteArray length at the read position
     template <typename T> bool readBlock(T &value); // a QString or a QByteArray
+    bool readKey(QString &key);                     // a map's key
+    // A map's key and plain value read from a buffer's bytes in one step;
+    // false, with nothing read, when they are not of that kind.
+    bool readPlainEntry(QString &key, QVariant &value);
     void corrupt();
 
     QDataStream &stream;

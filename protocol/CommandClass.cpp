@@ -8,23 +8,32 @@
 using namespace RecordStreaming;
 
 namespace {
+// An empty (not null) text without a conversion: every row of a long list
+// is a record made with several of them.
+const QString &emptyString()
+{
+    static const QString empty = QStringLiteral("");
+    return empty;
+}
+
 // Arguments start as empty strings (not invalid variants): the request
 // conversion always sends the first argument once bit 0 is set.
-QVariant emptyText()
+const QVariant &emptyText()
 {
-    return QVariant(QString(""));
+    static const QVariant empty(emptyString());
+    return empty;
 }
 } // namespace
 
 CommandClass::CommandClass(QObject *parent)
-    : CommandClass(QString(""), QString(""), QString(""), parent)
+    : CommandClass(emptyString(), emptyString(), emptyString(), parent)
 {
 }
 
 CommandClass::CommandClass(QString commandName, QString itemName, QString destination,
                            QObject *parent)
     : QObject(parent), commandName(std::move(commandName)), itemName(std::move(itemName)),
-      destination(std::move(destination)), reservedText(""), argument1(emptyText()),
+      destination(std::move(destination)), reservedText(emptyString()), argument1(emptyText()),
       argument2(emptyText()), argument3(emptyText()), result(-1)
 {
 }

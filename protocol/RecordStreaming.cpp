@@ -4,6 +4,7 @@
 #include "DataClass.h"
 #include "EventData.h"
 #include "ExternalCommunicationDataClass.h"
+#include "PlainVariantWriter.h"
 #include "RecordMetaTypes.h"
 
 #include <BoundedVariantReader.h>
@@ -26,13 +27,12 @@ bool ok(const QDataStream &stream)
 
 template <typename Record> QVariant readRecordVariant(QDataStream &stream, bool isNull)
 {
-    Record record;
-    stream >> record;
-    if (!isNull)
-        return QVariant::fromValue(record);
-    // Qt keeps the stored null flag; a type-only variant starts null.
-    QVariant variant{QVariant::Type(qMetaTypeId<Record>())};
-    *static_cast<Record *>(variant.data()) = record;
+    // Read straight into the variant's own record: a copy would cost a Qt
+    // object more for every row of a long list. Qt keeps the stored null
+    // flag; a type-only variant starts null.
+    QVariant variant = isNull ? QVariant{QVariant::Type(qMetaTypeId<Record>())}
+                              : QVariant(qMetaTypeId<Record>(), nullptr);
+    stream >> *static_cast<Record *>(variant.data());
     return variant;
 }
 
@@ -150,6 +150,13 @@ QDataStream &writeVariantList(QDataStream &stream, const QList<QVariant> &list)
 QDataStream &writeVariantMap(QDataStream &stream, const QMap<QString, QVariant> &map)
 {
     registerRecordMetaTypes();
+    // A row of a long reply goes to the stream in one piece.
+    if (PlainVariantWriter::writesLike(stream) && PlainVariantWriter::holdsOnlyPlain(map)) {
+        QByteArray bytes;
+        PlainVariantWriter::appendMap(map, &bytes);
+        stream.writeRawData(bytes.constData(), bytes.size());
+        return stream;
+    }
     stream << quint32(map.size());
     for (auto it = map.constEnd(); it != map.constBegin();) {
         --it;

@@ -213,10 +213,12 @@ int LoginController::execExecLoginAuth(const std::string &innerCommand)
     // What is in memory may be the built-in defaults: an accounts file that
     // exists but does not load lets nobody in.
     const bool loadable = m_userAccess.isUserAccessSettingFileLoadable();
-    for (int i = 0; loadable && i < UserAccessSetting::SLOT_COUNT && slot < 0; ++i) {
-        if (m_userAccess.readUserAccessSetting(i) &&
-            valueOf(m_userAccess.getUserAccessSettingData(i), KEY_USER_ID) == userId)
+    // One look at the file for all slots, not one for each.
+    for (const int i : loadable ? m_userAccess.readAccountSlots() : std::vector<int>()) {
+        if (valueOf(m_userAccess.getUserAccessSettingData(i), KEY_USER_ID) == userId) {
             slot = i;
+            break;
+        }
     }
     std::string reply = RESPONSE_LOGON_FAIL;
     LOGON_COMPONENT_ERROR result = LOGON_USER_ID_MISMATCH;

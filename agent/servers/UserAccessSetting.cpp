@@ -383,8 +383,11 @@ void UserAccessSetting::readRecords(std::vector<Record> *accounts, std::vector<R
     // The accounts first, in slot order, then the free records: writing
     // them back in that order also closes any gap a hand-edited file left
     // between accounts.
-    for (int slot = 0; slot < SLOT_COUNT; ++slot)
-        (readUserAccessSetting(slot) ? accounts : free)->push_back(m_records[groupName(slot)]);
+    refreshSlots(); // one look at the file for all slots
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        const Record &record = m_records[groupName(slot)];
+        (m_fileLoads && isValidRecord(record) ? accounts : free)->push_back(record);
+    }
 }
 
 bool UserAccessSetting::writeRecords(const std::vector<Record> &accounts, std::vector<Record> free)

@@ -1,13 +1,14 @@
 #include "ReplyFields.h"
 
 #include "CommandClass.h"
-#include "ConvertUtils.h"
 #include "MessageGrammar.h"
 #include "ReplyReader.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+
+#include <ctime>
 
 namespace {
 
@@ -44,9 +45,44 @@ bool plainTimeText(const char *text)
     return text[sizeof form - 1] == '\0' && text[0] != '0';
 }
 
+// "yyyy-MM-dd hh:mm:ss" of the local time of ms, as the grammar writes it,
+// for years 1000 to 9999; false for any other year.
+bool plainLocalText(qint64 ms, QString *text)
+{
+    // Floor division, as the grammar's writer does it.
+    qint64 seconds = ms / 1000;
+    if (ms % 1000 < 0)
+        --seconds;
+    const time_t secs = time_t(seconds);
+    struct tm t;
+    if (!localtime_r(&secs, &t) || t.tm_year + 1900 < 1000 || t.tm_year + 1900 > 9999)
+        return false;
+    QChar written[19];
+    const auto put = [&written](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            written[at + i] = QChar(ushort('0' + value % 10));
+    };
+    put(0, t.tm_year + 1900, 4);
+    written[4] = written[7] = QChar(ushort('-'));
+    put(5, t.tm_mon + 1, 2);
+    put(8, t.tm_mday, 2);
+    written[10] = QChar(ushort(' '));
+    put(11, t.tm_hour, 2);
+    written[13] = written[16] = QChar(ushort(':'));
+    put(14, t.tm_min, 2);
+    put(17, t.tm_sec, 2);
+    *text = QString(written, 19);
+    return true;
+}
+
 // The time as the grammar writes it (local time), to the second.
 QString timeText(qint64 ms)
 {
+    // snprintf for every record of a long page costs more than the rest of
+    // the record's conversion.
+    QString plain;
+    if (plainLocalText(ms, &plain))
+        return plain;
     char written[64] = {};
     char *out = written;
     PutTime(ms, &out);
@@ -61,6 +97,11 @@ QString timeText(qint64 ms)
 }
 
 } // namespace
+
+ReplyField::ReplyField(const char *name, Kind kind, int width)
+    : name(name), kind(kind), width(width), key(name ? QString::fromUtf8(name) : QString())
+{
+}
 
 int ReplyField::valueCount() const
 {
@@ -82,43 +123,43 @@ int takeReplyFields(const ReplyReader &reader, const ReplyFields &fields, int fi
     for (const ReplyField &field : fields) {
         switch (field.kind) {
         case ReplyField::Number:
-            items->insert(field.name, QVariant(qlonglong(reader.number(index))));
+            items->insert(field.key, QVariant(qlonglong(reader.number(index))));
             break;
         case ReplyField::Text:
-            items->insert(field.name, QVariant(reader.text(index)));
+            items->insert(field.key, QVariant(reader.text(index)));
             break;
         case ReplyField::Skip:
             break;
         case ReplyField::MinuteDateTime:
-            items->insert(field.name, QVariant(minuteDateTime(reader, index)));
+            items->insert(field.key, QVariant(minuteDateTime(reader, index)));
             break;
         case ReplyField::CompactDate:
-            items->insert(field.name, QVariant(compactDate(reader.text(index), QString(""))));
+            items->insert(field.key, QVariant(compactDate(reader.text(index), QString(""))));
             break;
         case ReplyField::DashedDate:
-            items->insert(field.name,
+            items->insert(field.key,
                           QVariant(compactDate(reader.text(index), QString("--------"))));
             break;
         case ReplyField::MinuteText:
-            items->insert(field.name, QVariant(minuteText(reader, index)));
+            items->insert(field.key, QVariant(minuteText(reader, index)));
             break;
         case ReplyField::CommaList:
-            items->insert(field.name, QVariant(reader.text(index).split(',')));
+            items->insert(field.key, QVariant(reader.text(index).split(',')));
             break;
         case ReplyField::Time:
-            items->insert(field.name, QVariant(qlonglong(reader.time(index))));
+            items->insert(field.key, QVariant(qlonglong(reader.time(index))));
             break;
         case ReplyField::TimeText:
-            items->insert(field.name, QVariant(timeText(reader.time(index))));
+            items->insert(field.key, QVariant(timeText(reader.time(index))));
             break;
         case ReplyField::Withheld:
-            items->insert(field.name, QVariant(QString("")));
+            items->insert(field.key, QVariant(QString("")));
             break;
         case ReplyField::TextList: {
             QStringList texts;
             for (int i = 0; i < field.width; ++i)
                 texts.append(reader.text(index + i));
-            items->insert(field.name, QVariant(texts));
+            items->insert(field.key, QVariant(texts));
             break;
         }
         }
@@ -129,8 +170,9 @@ int takeReplyFields(const ReplyReader &reader, const ReplyFields &fields, int fi
 
 QVariant makeReplyRow(const QMap<QString, QVariant> &fields)
 {
-    CommandClass row;
-    row.itemMap = fields;
-    ConvertUtils utils;
-    return utils.convToVariant(row);
+    // Made inside the variant: a copy of the row would cost a Qt object more
+    // for every record of a page.
+    QVariant row(qMetaTypeId<CommandClass>(), nullptr);
+    static_cast<CommandClass *>(row.data())->itemMap = fields;
+    return row;
 }

@@ -33,9 +33,14 @@ struct ReplyField
                         // that no reply passes it on
     };
 
+    ReplyField(const char *name, Kind kind, int width = 1);
+
     const char *name;
     Kind kind;
-    int width = 1; // TextList only: how many texts
+    int width; // TextList only: how many texts
+    // The item's key, made once: a page of records would otherwise make it
+    // again for every record.
+    QString key;
 
     int valueCount() const;
 };

@@ -91,6 +91,21 @@ void TestBoundedVariantReader::roundTrip_data()
         << QVariant(QDateTime(date, time, QTimeZone(19800)));
     QTest::newRow("string list") << QVariant(QStringList{"a", "", QString()});
     QTest::newRow("byte array list") << QVariant::fromValue(QByteArrayList{"x", QByteArray()});
+    // Keys read again come from the reader's cache of keys: rows that share
+    // them, more keys than it holds, a key too long for it and an empty one.
+    const QVariantMap row{{"STRUCT_DATALOG_INPUT_VOLTAGE", 1000}, {"STRUCT_DATALOG_DATE", "x"}};
+    const QVariantMap otherRow{{"STRUCT_DATALOG_INPUT_VOLTAGE", 2}, {"STRUCT_DATALOG_DATF", "y"}};
+    QTest::newRow("rows sharing keys") << QVariant(QVariantList{row, otherRow, row, otherRow});
+    QVariantMap manyKeys{{"", 0},
+                         {QString(70, QChar(0x65e5)), 1},
+                         {"NULL INT", QVariant(QVariant::Int)},
+                         {"NULL 64-BIT", QVariant(QVariant::LongLong)},
+                         {"NULL TEXT", QString()},
+                         {"EMPTY TEXT", QString("")},
+                         {"64-BIT", qlonglong(-1099511627776)}};
+    for (int i = 0; i < 150; ++i)
+        manyKeys.insert(QStringLiteral("KEY_%1").arg(i), i);
+    QTest::newRow("many keys") << QVariant(QVariantList{manyKeys, manyKeys});
     QTest::newRow("nested containers") << QVariant(QVariantList{
         1, QVariantMap{{"k", QVariantList{QVariantHash{{"h", 2.5}}}}}, QVariant(QVariant::Map)});
 }
@@ -121,6 +136,14 @@ void TestBoundedVariantReader::hostileInputIsRefused_data()
     QTest::newRow("list cut inside its last element")
         << QByteArray::fromHex("0000000900000000020000000200000000010000000200");
     QTest::newRow("text longer than the bytes") << QByteArray::fromHex("0000000a007ffffffe0041");
+    QTest::newRow("map key of an odd size")
+        << QByteArray::fromHex("000000080000000001000000034142430000000200") + written(1).mid(5);
+    QTest::newRow("map key longer than the bytes")
+        << QByteArray::fromHex("0000000800000000017ffffffe0041");
+    QTest::newRow("map text longer than the bytes")
+        << QByteArray::fromHex("00000008000000000100000002004b0000000a007ffffffe0041");
+    QTest::newRow("map number cut short")
+        << QByteArray::fromHex("00000008000000000100000002004b0000000400000000");
     QTest::newRow("lists nested 100000 deep")
         << QByteArray::fromHex("000000090000000001").repeated(100000) +
                QByteArray::fromHex("0000000000");
@@ -171,10 +194,14 @@ void TestBoundedVariantReader::hostileInputIsRefused()
 
 void TestBoundedVariantReader::everyCutIsRefused()
 {
-    const QVariant value =
-        QVariantList{QStringLiteral("text"), QVariantMap{{"k", QStringList{"a", "b"}}},
-                     QDateTime(QDate(2020, 1, 2), QTime(3, 4), QTimeZone("Asia/Tokyo")),
-                     QByteArray("xy"), QVariantHash{{"h", QVariantList{qlonglong(1), 2.0}}}};
+    const QVariant value = QVariantList{
+        QStringLiteral("text"),
+        QVariantMap{{"k", QStringList{"a", "b"}}},
+        QDateTime(QDate(2020, 1, 2), QTime(3, 4), QTimeZone("Asia/Tokyo")),
+        QByteArray("xy"),
+        QVariantHash{{"h", QVariantList{qlonglong(1), 2.0}}},
+        QVariantMap{
+            {"INT", 7}, {"64-BIT", qlonglong(-5)}, {"TEXT", "x"}, {"NULL TEXT", QString()}}};
     const QByteArray bytes = written(value);
     for (int length = 0; length < bytes.size(); ++length) {
         QVariant read;

@@ -176,6 +176,14 @@ void tst_DataLogReplyConverters::searchPages_data()
                " between\n" + recordText("2017-07-15 12:30:00.999", 2) + "  "
         << true << ll(0) << none
         << list(QVariantList{record("2017-03-04 05:06:07", 1), record("2017-07-15 12:30:00", 2)});
+    QTest::newRow("times before 1970 and at the ends of four-digit years")
+        << get
+        << "RES_GET_SEARCH_DATALOG{0}" + recordText("1969-12-31 23:59:59.500", 1) +
+               recordText("1000-01-01 00:00:00.000", 2) +
+               recordText("9999-12-31 23:59:59.999", 3)
+        << true << ll(0) << none
+        << list(QVariantList{record("1969-12-31 23:59:59", 1), record("1000-01-01 00:00:00", 2),
+                             record("9999-12-31 23:59:59", 3)});
     QTest::newRow("identification with a brace ends the page")
         << get
         << "RES_GET_SEARCH_DATALOG{0}" + recordText("2017-03-04 05:06:07.250", 1) +

@@ -3,6 +3,7 @@
 #include "DataClass.h"
 #include "EventData.h"
 #include "ExternalCommunicationDataClass.h"
+#include "RecordStreaming.h"
 
 #include <QtTest>
 
@@ -126,6 +127,8 @@ private slots:
     void initTestCase();
     void goldenCommand();
     void goldenRequestInVariant();
+    void itemMapsWriteAsQtWritesThem_data();
+    void itemMapsWriteAsQtWritesThem();
     void commandRoundTrip();
     void requestRoundTripThroughQtVariant();
     void dataClassRoundTrip();
@@ -166,6 +169,53 @@ void tst_RecordStream::goldenRequestInVariant()
         SMALL_COMMAND_HEX // one command under "A"
         + "ffffffff";     // commuError -1
     QCOMPARE(write([&](QDataStream &s) { s << QVariant::fromValue(request); }).toHex(), expected);
+}
+
+void tst_RecordStream::itemMapsWriteAsQtWritesThem_data()
+{
+    QTest::addColumn<QVariantMap>("map");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("byteOrder");
+
+    const QVariantMap plain{
+        {"STRUCT_DATALOG_DATE", QString("2017-03-04 05:06:07")},
+        {"STRUCT_DATALOG_INPUT_VOLTAGE", qlonglong(-1099511627776)},
+        {"NUMBER", -7},
+        {QString::fromUtf8("\xe6\x97\xa5"), QString::fromUtf8("\xe6\x97\xa5 text")}};
+    const QVariantMap nulls{{"NULL INT", QVariant(QVariant::Int)},
+                            {"NULL 64-BIT", QVariant(QVariant::LongLong)},
+                            {"NULL TEXT", QVariant(QString())},
+                            {"EMPTY TEXT", QVariant(QString(""))},
+                            {"", 1}};
+    QVariantMap mixed = plain;
+    mixed.insert("DOUBLE", 3.25);
+    mixed.insert("LIST", QVariantList{1, "a"});
+    const int big = QDataStream::BigEndian;
+    QTest::newRow("plain values") << plain << int(QDataStream::Qt_5_4) << big;
+    QTest::newRow("null values, empty text and key") << nulls << int(QDataStream::Qt_5_4) << big;
+    QTest::newRow("empty map") << QVariantMap() << int(QDataStream::Qt_5_4) << big;
+    QTest::newRow("other types among them") << mixed << int(QDataStream::Qt_5_4) << big;
+    QTest::newRow("newer stream") << plain << int(QDataStream::Qt_5_15) << big;
+    QTest::newRow("little-endian stream")
+        << nulls << int(QDataStream::Qt_5_4) << int(QDataStream::LittleEndian);
+    QTest::newRow("stream older than 5.0") << nulls << int(QDataStream::Qt_4_8) << big;
+}
+
+void tst_RecordStream::itemMapsWriteAsQtWritesThem()
+{
+    QFETCH(QVariantMap, map);
+    QFETCH(int, version);
+    QFETCH(int, byteOrder);
+    const auto bytes = [&](const std::function<void(QDataStream &)> &writer) {
+        QByteArray written;
+        QDataStream stream(&written, QIODevice::WriteOnly);
+        stream.setVersion(version);
+        stream.setByteOrder(QDataStream::ByteOrder(byteOrder));
+        writer(stream);
+        return written.toHex();
+    };
+    QCOMPARE(bytes([&](QDataStream &s) { RecordStreaming::writeVariantMap(s, map); }),
+             bytes([&](QDataStream &s) { s << map; }));
 }
 
 void tst_RecordStream::commandRoundTrip()
