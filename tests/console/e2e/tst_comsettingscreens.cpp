@@ -74,7 +74,7 @@ private:
     // When the agent was asked for the update interval since `from` (ms
     // since the epoch), from its request log: once by every top page refresh.
     QList<qint64> intervalReads(qint64 from) const;
-    // Shows the top page and checks that its first two refreshes lie
+    // Shows the top page and checks that its refreshes after the first lie
     // `seconds` apart.
     void checkTopPageRefreshEvery(int seconds);
 
@@ -150,18 +150,24 @@ QList<qint64> tst_ComSettingScreens::intervalReads(qint64 from) const
 void tst_ComSettingScreens::checkTopPageRefreshEvery(int seconds)
 {
     const qint64 from = QDateTime::currentMSecsSinceEpoch();
-    QVERIFY2(openPage(QStringLiteral("SCREEN_ID_TOP")), qPrintable(session->lastError()));
+    // The top entry of either menu, one click: every showing of the page
+    // starts its refreshes anew.
+    QVERIFY(session->openMenu(1));
     // The first refresh follows the page after a second and reads the
-    // interval; the next waits that long.
+    // interval; the next waits that long. A refresh of the page as it was
+    // shown before may still come between.
     QList<qint64> reads;
+    qint64 spacing = 0;
     QVERIFY2(waitUntil(
                  [&] {
                      reads = intervalReads(from);
-                     return reads.size() >= 2;
+                     spacing = 0;
+                     for (int i = 1; i < reads.size() && spacing < 3000; ++i)
+                         spacing = reads.at(i) - reads.at(i - 1);
+                     return spacing >= 3000;
                  },
                  (seconds + 20) * 1000, 500),
              qPrintable(QString::number(reads.size())));
-    const qint64 spacing = reads.at(1) - reads.at(0);
     qInfo("the top page refreshed %lld ms apart", spacing);
     // The timer may fire up to 5% early; the refresh itself takes a moment.
     QVERIFY2(spacing >= seconds * 950 - 100 && spacing <= seconds * 1050 + 2000,

@@ -471,7 +471,7 @@ void tst_UserAccessScreens::customAccountSeesItsScreen()
                 wrong << group.rights.at(entry);
         }
     }
-    session->screenshot("08b_custom_account_help_menu");
+    session->screenshot("08b_custom_account_shutdown_group");
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String(", "))));
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
 }
