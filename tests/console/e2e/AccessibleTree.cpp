@@ -82,15 +82,30 @@ QString role(const QDBusConnection &bus, const Reference &at)
     return reply.arguments().first().toString();
 }
 
-bool isChecked(const QDBusConnection &bus, const Reference &at)
+// The first word of the state set: the states below 32.
+quint32 states(const QDBusConnection &bus, const Reference &at)
 {
-    constexpr quint32 kStateChecked = 1u << 4; // ATSPI_STATE_CHECKED
     const QDBusMessage reply = call(bus, at, ACCESSIBLE, QStringLiteral("GetState"));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return false;
-    QList<quint32> states;
-    reply.arguments().first().value<QDBusArgument>() >> states;
-    return !states.isEmpty() && (states.first() & kStateChecked);
+        return 0;
+    QList<quint32> words;
+    reply.arguments().first().value<QDBusArgument>() >> words;
+    return words.isEmpty() ? 0 : words.first();
+}
+
+QRect extents(const QDBusConnection &bus, const Reference &at)
+{
+    constexpr quint32 kScreenCoordinates = 0; // ATSPI_COORD_TYPE_SCREEN
+    const QDBusMessage reply = call(bus, at, QStringLiteral("org.a11y.atspi.Component"),
+                                    QStringLiteral("GetExtents"), {kScreenCoordinates});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QRect();
+    int x = 0, y = 0, width = 0, height = 0;
+    const QDBusArgument box = reply.arguments().first().value<QDBusArgument>();
+    box.beginStructure();
+    box >> x >> y >> width >> height;
+    box.endStructure();
+    return QRect(x, y, width, height);
 }
 
 void walk(const QDBusConnection &bus, const Reference &at, int depth,
@@ -98,9 +113,15 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
 {
     if (depth > kMaxDepth || nodes.size() >= kMaxNodes)
         return;
+    // ATSPI_STATE_CHECKED, _ENABLED and _SHOWING.
+    constexpr quint32 kChecked = 1u << 4, kEnabled = 1u << 8, kShowing = 1u << 25;
     const QString kind = role(bus, at);
-    nodes.append(
-        {kind, name(bus, at), depth, kind == QLatin1String("check box") && isChecked(bus, at)});
+    // States and places of the controls only: each is one more call a node.
+    const bool control = AccessibleTree::isControl(kind);
+    const quint32 state = control ? states(bus, at) : 0;
+    nodes.append({kind, name(bus, at), depth,
+                  kind == QLatin1String("check box") && (state & kChecked), (state & kEnabled) != 0,
+                  (state & kShowing) != 0, control ? extents(bus, at) : QRect()});
     for (const Reference &child : children(bus, at))
         walk(bus, child, depth + 1, nodes);
 }
@@ -205,6 +226,15 @@ QList<AccessibleTree::Node> AccessibleTree::nodes(const QString &application)
     return found;
 }
 
+bool AccessibleTree::isControl(const QString &role)
+{
+    static const QStringList controls = {
+        QStringLiteral("push button"), QStringLiteral("check box"), QStringLiteral("radio button"),
+        QStringLiteral("combo box"),   QStringLiteral("text"),      QStringLiteral("spin button"),
+        QStringLiteral("slider"),      QStringLiteral("page tab")};
+    return controls.contains(role);
+}
+
 QStringList AccessibleTree::names(const QString &application, const QString &wanted)
 {
     QStringList found;
@@ -228,8 +258,13 @@ QStringList AccessibleTree::checkedNames(const QString &application)
 QString AccessibleTree::dump(const QList<Node> &nodes)
 {
     QString text;
-    for (const Node &node : nodes)
+    for (const Node &node : nodes) {
         text += QString(node.depth * 2, QLatin1Char(' ')) + node.role + QStringLiteral(": ") +
-                node.name + QLatin1Char('\n');
+                node.name;
+        if (isControl(node.role))
+            text += (node.enabled ? QString() : QStringLiteral(" (disabled)")) +
+                    (node.showing ? QString() : QStringLiteral(" (hidden)"));
+        text += QLatin1Char('\n');
+    }
     return text;
 }

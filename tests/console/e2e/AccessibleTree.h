@@ -3,6 +3,7 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +29,13 @@ public:
         int depth = 0;
         // Read for check boxes only.
         bool checked = false;
+        // Read for controls only (isControl): whether the user can operate
+        // it (Qt Quick 5.15 reports every item enabled, so a console test
+        // looks at how the control is drawn instead), whether it is drawn
+        // (itself and its parents visible), and where it is on the screen.
+        bool enabled = false;
+        bool showing = false;
+        QRect extents;
     };
 
     AccessibleTree();
@@ -50,6 +58,8 @@ public:
     QStringList names(const QString &application, const QString &role);
     // The names of its ticked check boxes.
     QStringList checkedNames(const QString &application);
+    // Roles of the objects a user operates: buttons, boxes, fields, tabs.
+    static bool isControl(const QString &role);
     // Every node as one "role: name" line a depth, for failure messages.
     static QString dump(const QList<Node> &nodes);
 

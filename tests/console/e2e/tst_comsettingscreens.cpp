@@ -1,6 +1,8 @@
 // The real console on its own X display, logged on to the real agent with the
 // UPS simulator on a pseudo-terminal: the communication settings page shows
-// the agent's port and times, submitted times are stored and used, the
+// the agent's port and times, submitted times are stored, and the console
+// then refreshes the top page at the new update interval, as the agent's
+// request log shows; the
 // simulator's port deleted on the page disconnects its UPS and added again
 // connects it, and the synchronisation priority is stored and read back.
 // Each step leaves a screenshot under artefacts/, in English, Japanese and
@@ -50,8 +52,10 @@ class tst_ComSettingScreens : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void topPageRefreshesAtTheAgentsInterval();
     void showsTheAgentsSettings();
     void submittedTimesAreStoredAndReadBack();
+    void topPageRefreshesAtTheSubmittedInterval();
     void deletedPortDisconnectsAndAddedPortConnects();
     void syncPriorityIsStoredAndReadBack();
     void pagesInEveryLanguage_data();
@@ -67,6 +71,12 @@ private:
     QString iniValue(const QString &file, const QString &key) const;
     bool openPage(const QString &screenId) { return session->openScreen(screenId) && waitStill(); }
     bool waitStill();
+    // When the agent was asked for the update interval since `from` (ms
+    // since the epoch), from its request log: once by every top page refresh.
+    QList<qint64> intervalReads(qint64 from) const;
+    // Shows the top page and checks that its refreshes after the first lie
+    // `seconds` apart.
+    void checkTopPageRefreshEvery(int seconds);
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
@@ -75,6 +85,13 @@ private:
 void tst_ComSettingScreens::initTestCase()
 {
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    // The console servers' debug log records every request the agent gets.
+    QVERIFY(session->agent().writeSettings("SystemInfoAdminInfo.ini", "ADMIN_INFO",
+                                           {{"ADMIN_INFO", ""},
+                                            {"LOCATION", ""},
+                                            {"TEL_NUMBER", ""},
+                                            {"VERSION", "1.0.0"},
+                                            {"DBGLOG", "1"}}));
     QVERIFY(tree.start());
     tree.exportEnvironment();
     QVERIFY2(session->start(), qPrintable(session->lastError()));
@@ -108,11 +125,66 @@ bool tst_ComSettingScreens::waitStill()
         20000, 500);
 }
 
+QList<qint64> tst_ComSettingScreens::intervalReads(qint64 from) const
+{
+    QList<qint64> times;
+    QDirIterator days(session->agent().root(), {QStringLiteral("UIServerController*.txt")},
+                      QDir::Files, QDirIterator::Subdirectories);
+    while (days.hasNext()) {
+        QFile day(days.next());
+        if (!day.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : day.readAll().split('\n')) {
+            if (!line.contains(": commandString ") || !line.contains("GET_UPDATEDATA_INTERVAL"))
+                continue;
+            const QDateTime time = QDateTime::fromString(QString::fromLatin1(line.left(23)),
+                                                         QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+            if (time.isValid() && time.toMSecsSinceEpoch() >= from)
+                times << time.toMSecsSinceEpoch();
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+void tst_ComSettingScreens::checkTopPageRefreshEvery(int seconds)
+{
+    const qint64 from = QDateTime::currentMSecsSinceEpoch();
+    // The top entry of either menu, one click: every showing of the page
+    // starts its refreshes anew.
+    QVERIFY(session->openMenu(1));
+    // The first refresh follows the page after a second and reads the
+    // interval; the next waits that long. A refresh of the page as it was
+    // shown before may still come between.
+    QList<qint64> reads;
+    qint64 spacing = 0;
+    QVERIFY2(waitUntil(
+                 [&] {
+                     reads = intervalReads(from);
+                     spacing = 0;
+                     for (int i = 1; i < reads.size() && spacing < 3000; ++i)
+                         spacing = reads.at(i) - reads.at(i - 1);
+                     return spacing >= 3000;
+                 },
+                 (seconds + 20) * 1000, 500),
+             qPrintable(QString::number(reads.size())));
+    qInfo("the top page refreshed %lld ms apart", spacing);
+    // The timer may fire up to 5% early; the refresh itself takes a moment.
+    QVERIFY2(spacing >= seconds * 950 - 100 && spacing <= seconds * 1050 + 2000,
+             qPrintable(QString::number(spacing)));
+}
+
+// The session stores an update time of 5 s, which the agent raises to its
+// least, 10 s.
+void tst_ComSettingScreens::topPageRefreshesAtTheAgentsInterval()
+{
+    checkTopPageRefreshEvery(10);
+}
+
 void tst_ComSettingScreens::showsTheAgentsSettings()
 {
     QVERIFY2(openPage(COM), qPrintable(session->lastError()));
-    // The session stores an update time of 5 s, below what the page offers:
-    // the field shows its least, 10.
+    // The update time of 5 s the session stored reads as its least, 10.
     const QString port = QString::number(session->agentPort());
     QVERIFY2(showsFields({port, "10", "30"}),
              qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
@@ -123,22 +195,28 @@ void tst_ComSettingScreens::submittedTimesAreStoredAndReadBack()
 {
     QVERIFY(openPage(COM));
     const QString port = QString::number(session->agentPort());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         QVERIFY(session->clickMain(UPDATE_UP));
     for (int i = 0; i < 2; ++i)
         QVERIFY(session->clickMain(LOGOFF_UP));
-    QVERIFY2(showsFields({port, "13", "32"}), qPrintable(fields().join(' ')));
+    QVERIFY2(showsFields({port, "15", "32"}), qPrintable(fields().join(' ')));
     QVERIFY(session->clickMain(SUBMIT));
     QVERIFY(waitUntil(
         [&] { return iniValue("SystemInfoNetworkSetting.ini", "LOGOUT_TIME") == "32"; }, 20000));
-    QCOMPARE(iniValue("SystemInfoNetworkSetting.ini", "DATA_UPDATE_TIME"), QStringLiteral("13"));
+    QCOMPARE(iniValue("SystemInfoNetworkSetting.ini", "DATA_UPDATE_TIME"), QStringLiteral("15"));
     // The port did not change: the logon goes on.
     QCOMPARE(iniValue("SystemInfoNetworkSetting.ini", "AGENT_PORT"), port);
     session->screenshot("02_times_submitted");
     QVERIFY(openPage(SYNC));
     QVERIFY(openPage(COM));
-    QVERIFY2(showsFields({port, "13", "32"}), qPrintable(fields().join(' ')));
+    QVERIFY2(showsFields({port, "15", "32"}), qPrintable(fields().join(' ')));
     session->screenshot("03_times_read_back");
+}
+
+// The stored interval takes effect without a new logon.
+void tst_ComSettingScreens::topPageRefreshesAtTheSubmittedInterval()
+{
+    checkTopPageRefreshEvery(15);
 }
 
 void tst_ComSettingScreens::deletedPortDisconnectsAndAddedPortConnects()

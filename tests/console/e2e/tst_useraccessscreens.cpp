@@ -1,12 +1,14 @@
 // The real console on its own X display, logged on to the real agent with the
 // UPS simulator: the administrator adds a read-only and a custom account on
-// the user access rights screen; the read-only account then sees the
-// changing controls of the UPS setting and shutdown parameter pages disabled
-// and the agent refuses a write it sends anyway; the custom account's menu
-// offers its one screen; the built-in administrator keeps its id and level
-// and cannot be deleted; the access log lists the additions. Screenshots of
-// the screen in English, Japanese and Chinese under artefacts/.
+// the user access rights screen; the read-only account then sees every
+// changing control of the settings pages greyed out, control by control, and
+// the agent refuses a write it sends anyway; the custom account's menu offers,
+// entry by entry, only the top page and its one screen; the built-in
+// administrator keeps its id and level and cannot be deleted; the access log
+// lists the account changes, and only those. Screenshots of the screen in
+// English, Japanese and Chinese under artefacts/.
 
+#include "AccessibleTree.h"
 #include "ConsoleLinkFrame.h"
 #include "ConsoleRecordExchange.h"
 #include "ConsoleSession.h"
@@ -19,9 +21,117 @@
 
 namespace {
 
+const QString CONSOLE = QStringLiteral("Monivo");
 const QString SCREEN = QStringLiteral("SCREEN_ID_USER_ACCESS_RIGHTS_SETTING");
-const QString UPS_SETTING = QStringLiteral("SCREEN_ID_UPS_SETTING");
 const QString SHUTDOWN = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING");
+const QString UPS_SETTING = QStringLiteral("SCREEN_ID_UPS_SETTING");
+// What the simulated UPS does not offer on the UPS setting page: a choice of
+// its voltage and sensitivity.
+const QStringList UPS_SETTING_LACKS = {"combo box:100", "combo box:Standard Sensitivity",
+                                       "push button:Cancel#2", "push button:Submit#2"};
+
+// The settings pages a read-only account may look at but not change, and the
+// controls that stay usable there because they only choose what is shown.
+struct SettingsPage
+{
+    const char *screenId;
+    const char *shot;
+    QStringList usable;
+};
+
+const QString UPS_TILE = QStringLiteral("radio button:");
+// In the menu's order from the bottom up: a click on a heading opens its group
+// and closes the others, which moves only the headings below it.
+const SettingsPage SETTINGS_PAGES[] = {
+    {"SCREEN_ID_ADMINISTRATOR_INFO", "06_read_only_administrator", {}},
+    {"SCREEN_ID_SYNCHRONIZATION_SETTING", "06a_read_only_synchronisation", {UPS_TILE}},
+    {"SCREEN_ID_COMMUNICATION_SETTINGS", "06b_read_only_communication", {}},
+    {"SCREEN_ID_UPS_SETTING", "06c_read_only_ups_setting", {UPS_TILE}},
+    {"SCREEN_ID_UPS_STARTUP_SETTING", "06d_read_only_ups_startup", {UPS_TILE}},
+    {"SCREEN_ID_SCHEDULE_SETTING", "06e_read_only_schedule_setting", {}},
+    {"SCREEN_ID_SCRIPT_SETTING", "06f_read_only_script", {}},
+    {"SCREEN_ID_OPTION_SETTING", "06g_read_only_shutdown_options", {}},
+    {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING", "07_read_only_shutdown_parameters", {}},
+};
+
+// The groups of the full menu by row, with the right of each entry in
+// order; the user access entry is for the built-in administrator only. The
+// help group's last entry lies below the window and is left out.
+struct MenuGroup
+{
+    int row;
+    QStringList rights;
+};
+
+// From the bottom up, as the settings pages.
+const MenuGroup FULL_MENU[] = {
+    {10, {"UA_VER", "UA_ONL", "UA_SYS", "UA_ADM", "UA_PRO"}},
+    {8, {"UA_UPS_SET", "UA_COM_SET", "UA_MAN", "UA_COM", "UA_USE_ACC", "UA_SYN"}},
+    {7, {"UA_UPS_STA"}},
+    {6, {"UA_ACT"}},
+    {5, {"UA_EVE", "UA_DAT"}},
+    {4, {"UA_SCH_REG", "UA_SCH_SET"}},
+    {3, {"UA_SCR"}},
+    {2, {"UA_STD", "UA_STD_OPT"}},
+};
+
+// A menu entry of row `row`, in main-window coordinates.
+QRect menuRow(int row)
+{
+    return QRect(0, 36 + row * 40, 200, 40);
+}
+
+// Whether a menu entry is drawn in the menu's blue (an entry it offers)
+// rather than in its grey.
+bool offered(const QImage &entry)
+{
+    int blue = 0;
+    for (int y = 0; y < entry.height(); ++y)
+        for (int x = 0; x < entry.width(); ++x) {
+            const QColor pixel = entry.pixelColor(x, y);
+            if (pixel.red() < 60 && pixel.green() < 130 && pixel.blue() > 150)
+                ++blue;
+        }
+    return blue > 20;
+}
+
+// How a control is drawn, inside its frame: the darkest pixel (its text and
+// marks, grey when disabled) and the commonest one (its face, which a
+// disabled field fills grey), as luminance from 0 black to 255 white.
+struct Ink
+{
+    int darkest = 255;
+    int face = 255;
+};
+
+Ink inkOf(const QImage &control)
+{
+    // The outermost pixels may belong to what lies around the control.
+    const QImage inside = control.copy(control.rect().adjusted(3, 3, -3, -3));
+    Ink ink;
+    QMap<int, int> counts;
+    for (int y = 0; y < inside.height(); ++y)
+        for (int x = 0; x < inside.width(); ++x) {
+            const int gray = qGray(inside.pixel(x, y));
+            ink.darkest = qMin(ink.darkest, gray);
+            ++counts[gray];
+        }
+    int most = 0;
+    for (auto count = counts.constBegin(); count != counts.constEnd(); ++count)
+        if (count.value() > most) {
+            most = count.value();
+            ink.face = count.key();
+        }
+    return ink;
+}
+
+// Greyed out: no dark text or mark, and not the plain white face of an
+// empty field that can be typed in.
+bool drawnGreyed(const Ink &ink)
+{
+    const bool blankField = ink.darkest >= 250 && ink.face >= 250;
+    return ink.darkest >= 110 && !blankField;
+}
 
 template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
 {
@@ -66,22 +176,23 @@ private slots:
     void initTestCase();
     void administratorAddsAccounts();
     void builtInAdministratorStays();
+    void readOnlyAccountSeesNoChangingControl_data();
     void readOnlyAccountSeesNoChangingControl();
+    void readOnlyWriteIsRefused();
     void customAccountSeesItsScreen();
     void accessLogListsTheAdditions();
     void screenInEveryLanguage_data();
     void screenInEveryLanguage();
 
 private:
-    bool waitStill();
+    bool waitStill(const QRect &rect = CONTENTS);
     QImage area(const QRect &rect)
     {
         return session->grab().copy(rect.translated(session->mainWindow().geometry.topLeft()));
     }
-    QImage page(const QString &screenId)
-    {
-        return session->openScreen(screenId) && waitStill() ? area(CONTENTS) : QImage();
-    }
+    // The controls a page shows, each as "role:name" (numbered when a name
+    // repeats) with its picture; empty when the page did not show.
+    QMap<QString, QImage> pageControls(const QString &screenId);
     QString accounts() const
     {
         QFile ini(session->agent().iniDir() + "/UserAccessSetting.ini");
@@ -93,9 +204,9 @@ private:
     std::unique_ptr<QLocalSocket> directLogon(const QString &id, const QString &password);
 
     std::unique_ptr<ConsoleSession> session;
+    AccessibleTree tree;
     ConsoleRecordExchange records;
-    QImage adminUpsSetting;
-    QImage adminShutdown;
+    QMap<QString, QMap<QString, QImage>> adminControls;
     QImage adminMenu;
 };
 
@@ -104,14 +215,16 @@ void tst_UserAccessScreens::initTestCase()
     registerRecordMetaTypes();
     records.init();
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    QVERIFY(tree.start());
+    tree.exportEnvironment();
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     qputenv("VYX_ROOT", session->agent().root().toLocal8Bit());
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
 }
 
-bool tst_UserAccessScreens::waitStill()
+bool tst_UserAccessScreens::waitStill(const QRect &rect)
 {
-    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
+    const QRect onScreen = rect.translated(session->mainWindow().geometry.topLeft());
     QImage last;
     return waitUntil(
         [&] {
@@ -121,6 +234,35 @@ bool tst_UserAccessScreens::waitStill()
             return still;
         },
         20000, 500);
+}
+
+QMap<QString, QImage> tst_UserAccessScreens::pageControls(const QString &screenId)
+{
+    QMap<QString, QImage> controls;
+    if (!session->openScreen(screenId) || !waitStill())
+        return controls;
+    const QRect contents = CONTENTS.translated(session->mainWindow().geometry.topLeft());
+    QList<AccessibleTree::Node> shown;
+    // The console joins the accessibility bus only once it is first read.
+    waitUntil(
+        [&] {
+            shown.clear();
+            for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+                if (AccessibleTree::isControl(node.role) && node.showing &&
+                    contents.contains(node.extents))
+                    shown << node;
+            }
+            return !shown.isEmpty();
+        },
+        20000);
+    const QImage screen = session->grab();
+    for (const AccessibleTree::Node &node : qAsConst(shown)) {
+        QString key = node.role + QLatin1Char(':') + node.name;
+        for (int n = 2; controls.contains(key); ++n)
+            key = node.role + QLatin1Char(':') + node.name + QLatin1Char('#') + QString::number(n);
+        controls.insert(key, screen.copy(node.extents));
+    }
+    return controls;
 }
 
 bool tst_UserAccessScreens::addAccount(const QString &id, const QString &password,
@@ -186,10 +328,21 @@ void tst_UserAccessScreens::builtInAdministratorStays()
     QVERIFY(session->clickMain(ROW0_MODIFY));
     QVERIFY(waitStill());
     session->screenshot("05_built_in_administrator_edit");
-    // The administrator's pages, to compare the read-only account's with.
-    adminUpsSetting = page(UPS_SETTING);
-    adminShutdown = page(SHUTDOWN);
-    QVERIFY(!adminUpsSetting.isNull() && !adminShutdown.isNull());
+    // Two of the administrator's pages, to compare the read-only account's
+    // with, from a menu whose groups are all closed: there the controls are
+    // not drawn greyed, but for those this UPS lacks.
+    QVERIFY(session->openMenu(1) && waitStill(MENU));
+    for (const QString &screenId : {UPS_SETTING, SHUTDOWN}) {
+        adminControls[screenId] = pageControls(screenId);
+        QStringList greyed;
+        for (auto control = adminControls[screenId].constBegin();
+             control != adminControls[screenId].constEnd(); ++control) {
+            if (drawnGreyed(inkOf(control.value())))
+                greyed << control.key();
+        }
+        QVERIFY2(!adminControls[screenId].isEmpty(), qPrintable(screenId));
+        QCOMPARE(greyed, screenId == SHUTDOWN ? QStringList() : UPS_SETTING_LACKS);
+    }
     adminMenu = area(MENU);
 
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
@@ -229,19 +382,50 @@ void tst_UserAccessScreens::builtInAdministratorStays()
     QCOMPARE(accounts().count("USER_ID=viewer"), 1);
 }
 
+void tst_UserAccessScreens::readOnlyAccountSeesNoChangingControl_data()
+{
+    QTest::addColumn<QString>("screenId");
+    QTest::addColumn<QString>("shot");
+    QTest::addColumn<QStringList>("usable");
+    for (const SettingsPage &page : SETTINGS_PAGES)
+        QTest::newRow(page.screenId) << page.screenId << page.shot << page.usable;
+}
+
+// Control by control: every field, box and button that changes a setting is
+// drawn greyed out for the read-only account (the accessibility service of
+// Qt Quick does not tell disabled controls, their pictures do).
 void tst_UserAccessScreens::readOnlyAccountSeesNoChangingControl()
 {
-    QVERIFY2(session->logOn("viewer", "viewpw"), qPrintable(session->lastError()));
-    // The same pages with the same values, drawn with their controls disabled.
-    const QImage upsSetting = page(UPS_SETTING);
-    session->screenshot("06_read_only_ups_setting");
-    const QImage shutdown = page(SHUTDOWN);
-    session->screenshot("07_read_only_shutdown_parameters");
-    QVERIFY(!upsSetting.isNull() && upsSetting != adminUpsSetting);
-    QVERIFY(!shutdown.isNull() && shutdown != adminShutdown);
-    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+    QFETCH(QString, screenId);
+    QFETCH(QString, shot);
+    QFETCH(QStringList, usable);
+    if (screenId == QLatin1String(SETTINGS_PAGES[0].screenId))
+        QVERIFY2(session->logOn("viewer", "viewpw"), qPrintable(session->lastError()));
+    const QMap<QString, QImage> readOnly = pageControls(screenId);
+    session->screenshot(shot);
+    QVERIFY(!readOnly.isEmpty());
+    if (adminControls.contains(screenId))
+        QCOMPARE(readOnly.keys(), adminControls.value(screenId).keys());
+    QStringList usableControls;
+    for (auto control = readOnly.constBegin(); control != readOnly.constEnd(); ++control) {
+        if (!usable.contains(control.key().section(QLatin1Char('#'), 0, 0)) &&
+            !drawnGreyed(inkOf(control.value())))
+            usableControls << control.key();
+    }
+    QVERIFY2(usableControls.isEmpty(), qPrintable(usableControls.join(QLatin1String(", "))));
+    // Opening a page sends no write of its own, which the agent would refuse
+    // with a message.
+    for (const ConsoleSession::Window &window : session->visibleWindows())
+        QVERIFY2(window.geometry.width() <= 50 ||
+                     window.geometry.size() ==
+                         QSize(ConsoleSession::MAIN_WIDTH, ConsoleSession::MAIN_HEIGHT),
+                 qPrintable(window.name));
+}
 
-    // A write sent anyway is refused by the agent, which stores nothing.
+// A write sent anyway is refused by the agent, which stores nothing.
+void tst_UserAccessScreens::readOnlyWriteIsRefused()
+{
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
     std::unique_ptr<QLocalSocket> link = directLogon("viewer", "viewpw");
     QVERIFY(link);
     const QList<ExternalCommunicationDataClass> reply =
@@ -259,17 +443,40 @@ void tst_UserAccessScreens::readOnlyAccountSeesNoChangingControl()
     QVERIFY(!accounts().contains("intruder"));
 }
 
-// Its menu greys every entry but the top page and its one screen, which it
-// can open.
+// Entry by entry, its menu offers the top page, the group headings and its
+// one screen, and greys every other entry; a click on a greyed entry leaves
+// the page as it is.
 void tst_UserAccessScreens::customAccountSeesItsScreen()
 {
     QVERIFY2(session->logOn("shutdowner", "shutpw"), qPrintable(session->lastError()));
     QVERIFY(session->openScreen(SHUTDOWN) && waitStill());
     session->screenshot("08_custom_account_menu");
     QVERIFY(area(MENU) != adminMenu);
+    const QImage shown = area(CONTENTS);
+    // The script group's one entry, greyed, under the open shutdown group.
+    QVERIFY(session->openMenu(5) && waitStill(MENU));
+    QVERIFY(session->openMenu(6) && waitStill());
+    QCOMPARE(area(CONTENTS), shown);
+
+    // The top entry closes every group.
+    QVERIFY(session->openMenu(1) && waitStill(MENU));
+
+    QStringList wrong;
+    for (const MenuGroup &group : FULL_MENU) {
+        QVERIFY(session->openMenu(group.row) && waitStill(MENU));
+        QVERIFY(offered(area(menuRow(group.row))));
+        for (int entry = 0; entry < group.rights.size(); ++entry) {
+            const bool expected = group.rights.at(entry) == QLatin1String("UA_STD");
+            if (offered(area(menuRow(group.row + 1 + entry))) != expected)
+                wrong << group.rights.at(entry);
+        }
+    }
+    session->screenshot("08b_custom_account_shutdown_group");
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String(", "))));
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
 }
 
+// The log holds the account changes; the logons of this test add nothing.
 void tst_UserAccessScreens::accessLogListsTheAdditions()
 {
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
@@ -279,10 +486,12 @@ void tst_UserAccessScreens::accessLogListsTheAdditions()
     session->screenshot("09_access_log");
     QFile log(session->agent().findFile("userAccessLog.txt"));
     QVERIFY(log.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(log.readAll());
-    QVERIFY2(text.contains(",0,\"[viewer]\"") && text.contains(",0,\"[shutdowner]\""),
-             qPrintable(text));
-    QVERIFY(!text.contains("intruder"));
+    const QStringList lines =
+        QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).endsWith(",0,\"[viewer]\"}") &&
+                 lines.at(1).endsWith(",0,\"[shutdowner]\"}"),
+             qPrintable(lines.join('\n')));
 }
 
 void tst_UserAccessScreens::screenInEveryLanguage_data()
