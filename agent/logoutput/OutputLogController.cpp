@@ -733,24 +733,31 @@ int OutputLogController::execEndSearch(Log &log, long long handle)
 
 // ---- saves
 
+std::string OutputLogController::stagingFolder(const Log &log) const
+{
+    return &log == &m_dataLog ? OutputLogPaths::getSaveDataLogCSVPath()
+                              : OutputLogPaths::getSaveEventLogCSVPath();
+}
+
+bool OutputLogController::stageLog(Log &log, std::string *folder)
+{
+    OutputLogCommon::instance()->deleteDirectory(stagingFolder(log), FILTER_LOG_CSV);
+    log.info.outputType = OUTPUTLOG_TYPE_LAST;
+    // A log that could not be brought up to date is not output as if it were.
+    const bool ok = drain(log);
+    log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
+    // The clearing removed the folder itself; asking for it again makes it.
+    *folder = stagingFolder(log);
+    return ok && log.collector->outputData(*folder);
+}
+
 int OutputLogController::saveLogCSV(Log &log, const std::string &archive)
 {
-    OutputLogCommon *common = OutputLogCommon::instance();
-    const bool data = &log == &m_dataLog;
-    auto stagingPath = [data]() {
-        return data ? OutputLogPaths::getSaveDataLogCSVPath()
-                    : OutputLogPaths::getSaveEventLogCSVPath();
-    };
-    common->deleteDirectory(stagingPath(), FILTER_LOG_CSV);
-    log.info.outputType = OUTPUTLOG_TYPE_LAST;
-    // A log that could not be brought up to date is not saved as if it were.
-    bool ok = drain(log);
-    log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
+    std::string staging;
+    bool ok = stageLog(log, &staging);
     if (ok)
-        ok = log.collector->outputData(stagingPath());
-    if (ok)
-        ok = common->createArchiveZipFolder(stagingPath(), archive);
-    common->deleteDirectory(stagingPath(), FILTER_LOG_CSV);
+        ok = OutputLogCommon::instance()->createArchiveZipFolder(staging, archive);
+    OutputLogCommon::instance()->deleteDirectory(staging, FILTER_LOG_CSV);
     return ok ? 0 : -1;
 }
 
@@ -787,19 +794,13 @@ int OutputLogController::execMakePdf(Log &log)
 {
     const std::string upper = log.kind->upperName;
     debugLog("[CMD] MakePdf " + std::string(log.kind->name) + " : start");
-    OutputLogCommon *common = OutputLogCommon::instance();
     CommonDirUtils *dirs = CommonDirUtils::instance();
     const bool data = &log == &m_dataLog;
-    const std::string staging =
-        data ? OutputLogPaths::getSaveDataLogCSVPath() : OutputLogPaths::getSaveEventLogCSVPath();
-    common->deleteDirectory(staging, FILTER_LOG_CSV);
-    log.info.outputType = OUTPUTLOG_TYPE_LAST;
-    bool ok = drain(log);
-    log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
-    ok = ok && log.collector->outputData(staging);
+    std::string staging;
+    bool ok = stageLog(log, &staging);
     OutputLogPdf pdf;
     ok = ok && pdf.readStaged(QString::fromStdString(staging));
-    common->deleteDirectory(staging, FILTER_LOG_CSV);
+    OutputLogCommon::instance()->deleteDirectory(staging, FILTER_LOG_CSV);
     const std::string stamp =
         m_clock->currentDateTime().toString(QStringLiteral("yyyyMMddhhmm")).toStdString();
     const std::string name = (data ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV) + stamp + ".pdf";

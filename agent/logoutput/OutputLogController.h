@@ -188,6 +188,10 @@ private:
     // Steps without pause until the log is up to date; false when a step
     // stopped making progress (a batch that keeps failing).
     bool drain(Log &log);
+    std::string stagingFolder(const Log &log) const;
+    // Brings the log up to date and copies its day files into a fresh
+    // staging folder, named in `folder`; false when either failed.
+    bool stageLog(Log &log, std::string *folder);
     int saveLogCSV(Log &log, const std::string &archive);
     int execSaveLogCSV(Log &log, const std::string &language);
     int execMakePdf(Log &log);

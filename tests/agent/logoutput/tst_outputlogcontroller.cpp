@@ -234,6 +234,8 @@ private slots:
     void dateChangeCompletesTheDay();
     void savesEventLogInTheLanguage();
     void savesSystemInformation();
+    void makesThePdfOfTheLog_data();
+    void makesThePdfOfTheLog();
 };
 
 void TestOutputLogController::init()
@@ -649,6 +651,63 @@ void TestOutputLogController::savesSystemInformation()
     QCOMPARE(unzip.readAllStandardOutput(),
              QByteArray("\"2017-03-14 15:30:00\",\"host\",\"Debian 12\",\"Model, 1500\",\"S1\","
                         "\"2020\",\"1\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"a\"\n"));
+}
+
+void TestOutputLogController::makesThePdfOfTheLog_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("writer");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("pdf");
+    QTest::newRow("event log") << "MAKE_PDF_EVENTLOG" << true << "RES_MAKE_PDF_EVENTLOG{0}"
+                               << "EventLogCSV201703141530.pdf";
+    QTest::newRow("data log") << "MAKE_PDF_DATALOG(\"UPS1\")" << true << "RES_MAKE_PDF_DATALOG{0}"
+                              << "DataLogCSV201703141530.pdf";
+    // No helper, no file: never reported as written.
+    QTest::newRow("no writer") << "MAKE_PDF_EVENTLOG" << false << "RES_MAKE_PDF_EVENTLOG{-1}"
+                               << "EventLogCSV201703141530.pdf";
+}
+
+// The PDF is printed from the day files that a save stages, in the folder of
+// the saved archives.
+void TestOutputLogController::makesThePdfOfTheLog()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, writer);
+    QFETCH(QString, reply);
+    QFETCH(QString, pdf);
+    if (writer) {
+        const QString programs = root() + "/usr/local/bin/KAVEX/VYX/1.0";
+        QVERIFY(QDir().mkpath(programs));
+        QVERIFY(QFile::link(QStringLiteral(PDF_WRITER), programs + "/SentrelPdfWriter"));
+    }
+    Rig rig;
+    rig.eventOwner.records.push_back({at(kToday.addDays(-1), QTime(9, 0)), "mains lost", 2001});
+    rig.eventOwner.records.push_back({at(kToday, QTime(9, 5)), "mains back", 1001});
+    rig.dataOwner.records.push_back({at(kToday, QTime(9, 10)), "UPS1"});
+    rig.start();
+    QCOMPARE(rig.send("LoginController", str(command)), str(reply));
+    const QString path =
+        QString::fromStdString(CommonDirUtils::instance()->getImportExportDir()) + "/" + pdf;
+    QCOMPARE(QFile::exists(path), writer);
+    QVERIFY(!QDir(QString::fromStdString(OutputLogPaths::getSaveEventLogCSVPath()))
+                 .entryList({"*.csv"})
+                 .size());
+    if (!writer)
+        return;
+    QProcess text;
+    text.start("pdftotext", {path, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList times = command.startsWith("MAKE_PDF_EVENTLOG")
+                                  ? QStringList{"2017-03-13 09:00:00", "2017-03-14 09:05:00"}
+                                  : QStringList{"2017-03-14 09:10:00"};
+    for (const QString &time : times)
+        QVERIFY2(shown.contains(time), qPrintable(shown));
+    if (command.startsWith("MAKE_PDF_EVENTLOG")) {
+        QVERIFY2(shown.contains("mains lost"), qPrintable(shown));
+        QVERIFY2(shown.indexOf("2017-03-13") < shown.indexOf("2017-03-14"), qPrintable(shown));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOutputLogController)

@@ -359,23 +359,12 @@ void tst_EventLogScreen::saveWritesTheArchive()
 
 void tst_EventLogScreen::pdfWritesTheLog()
 {
-    QSKIP("the agent answers the PDF request with -1 under this fixture; not yet traced");
     const int held = session->agent().events().size() + 84;
     QVERIFY(clickButton("pdf"));
     QString pdf;
-    const bool written = waitUntil([&] { return !(pdf = newestFile(".pdf")).isEmpty(); }, 120000);
-    if (!written) {
-        QDirIterator it(session->agent().root(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            if (f.size() < 5000000 && f.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : f.readAll().split('\n'))
-                    if (line.contains("MakePdf") || line.contains("MAKE_PDF") ||
-                        line.contains("not written"))
-                        qWarning() << f.fileName() << line;
-            }
-        }
-    }
+    const bool written = waitUntil([&] { return !(pdf = newestFile(".pdf")).isEmpty(); }, 60000);
+    if (!written)
+        qWarning().noquote() << session->agent().agentOutput().right(4000);
     QVERIFY(written);
     QVERIFY(waitStill());
     session->screenshot("07_pdf_en");
