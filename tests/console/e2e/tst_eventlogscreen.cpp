@@ -106,6 +106,8 @@ private:
     QStringList expectedRows(const QDate &from, const QDate &to) const;
 
     std::unique_ptr<AccessibleTree> tree;
+    // The entry the week box shows, counted from 1.
+    int weekChoice = 1;
     void restartConsole(const QString &locale);
     std::unique_ptr<ConsoleSession> session;
 };
@@ -153,6 +155,7 @@ void tst_EventLogScreen::restartConsole(const QString &locale)
 {
     session->stopConsole();
     session->setLocale(locale);
+    weekChoice = 1;
     tree = std::make_unique<AccessibleTree>();
     QVERIFY(tree->start());
     tree->exportEnvironment();
@@ -202,11 +205,12 @@ bool tst_EventLogScreen::searchWeeks(int weeks)
 {
     if (!session->clickMain(WEEK_BOX))
         return false;
-    // The list opens below the box, one entry every 25 pixels.
+    // The list opens with the current choice over the box, one entry every
+    // 25 pixels.
     QTest::qWait(800);
-    const bool picked = session->clickMain(WEEK_BOX + QPoint(-40, (weeks - 1) * 25));
-    QTest::qWait(800);
-    session->screenshot("week_picked");
+    const bool picked = session->clickMain(WEEK_BOX + QPoint(-40, (weeks - weekChoice) * 25));
+    if (picked)
+        weekChoice = weeks;
     return picked && waitStill() && session->clickMain(SUBMIT);
 }
 
@@ -253,17 +257,18 @@ QStringList tst_EventLogScreen::expectedRows(const QDate &from, const QDate &to)
 
 void tst_EventLogScreen::pagesThroughTheHistoryInOrder()
 {
-    QSKIP("the week box is not yet driven reliably from here: the search after the pick "
-          "keeps the one-week period");
     // Five weeks: the whole history and what the agent logged today.
-    const int total = 84 + session->agent().events().size();
+    const int today = session->agent().events().size();
+    const int total = 84 + today;
+    const QDate now = QDate::currentDate();
+    const QStringList history = expectedRows(now.addDays(-FIRST_DAY), now.addDays(-LAST_DAY));
     QVERIFY(searchWeeks(5));
-    QVERIFY2(
-        waitUntil([&] { return rows().size() == 24 && rows().last().contains("|Power"); }, 20000),
-        qPrintable(rows().join('\n')));
+    // One week holds fewer than a page: a full page is the longer period.
+    QVERIFY2(waitUntil([&] { return rows().size() == 24; }, 20000), qPrintable(rows().join('\n')));
     QVERIFY(waitStill());
     session->screenshot("03_history_first_page_en");
     QStringList seen = rows();
+    QCOMPARE(seen.mid(today), history.mid(0, 24 - today));
     for (int start = 24; start < total; start += 24) {
         const QStringList before = rows();
         QVERIFY(clickButton("next"));
@@ -271,35 +276,35 @@ void tst_EventLogScreen::pagesThroughTheHistoryInOrder()
                  qPrintable(rows().join('\n')));
         QVERIFY(waitStill());
         QCOMPARE(rows().size(), qMin(24, total - start));
+        // Each page is the next slice of the records, newest first.
+        QCOMPARE(rows(), history.mid(start - today, 24));
         seen += rows();
     }
     session->screenshot("04_history_last_page_en");
     // Every record once, newest first: today's, then the history in order.
     QCOMPARE(seen.size(), total);
     QCOMPARE(QSet<QString>(seen.begin(), seen.end()).size(), total);
-    const QDate today = QDate::currentDate();
-    QCOMPARE(seen.filter(QRegularExpression("h\\d+$")),
-             expectedRows(today.addDays(-FIRST_DAY), today.addDays(-LAST_DAY)));
-    QCOMPARE(seen.mid(total - 84),
-             expectedRows(today.addDays(-FIRST_DAY), today.addDays(-LAST_DAY)));
-    QStringList sorted = seen;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString &a, const QString &b) { return a.left(19) > b.left(19); });
-    QCOMPARE(QStringList(seen).replaceInStrings(QRegularExpression("\\|.*"), ""),
-             sorted.replaceInStrings(QRegularExpression("\\|.*"), ""));
+    const QString todayPrefix = now.toString("yyyy-MM-dd");
+    for (const QString &row : seen.mid(0, today))
+        QVERIFY2(row.startsWith(todayPrefix) && !row.contains(QRegularExpression("h\\d+$")),
+                 qPrintable(row));
+    QCOMPARE(seen.mid(today), history);
     // The paging buttons land on the same pages.
+    const int lastStart = (total - 1) / 24 * 24;
+    QVERIFY(clickButton("previous"));
+    QVERIFY(waitUntil([&] { return rows() == seen.mid(lastStart - 24, 24); }, 20000));
     QVERIFY(clickButton("first"));
     QVERIFY(waitUntil([&] { return rows() == seen.mid(0, 24); }, 20000));
     QVERIFY(clickButton("last"));
-    const int lastStart = (total - 1) / 24 * 24;
     QVERIFY(waitUntil([&] { return rows() == seen.mid(lastStart); }, 20000));
     QVERIFY(clickButton("previous"));
     QVERIFY(waitUntil([&] { return rows() == seen.mid(lastStart - 24, 24); }, 20000));
+    QVERIFY(waitStill());
+    session->screenshot("05_history_previous_page_en");
 }
 
 void tst_EventLogScreen::periodShowsExactlyItsRecords()
 {
-    QSKIP("needs the week box, as pagesThroughTheHistoryInOrder");
     // One week: from the start of the day seven days ago to the end of today.
     const int today = session->agent().events().size();
     QVERIFY(searchWeeks(1));
@@ -310,7 +315,7 @@ void tst_EventLogScreen::periodShowsExactlyItsRecords()
              qPrintable(rows().join('\n')));
     QCOMPARE(rows().mid(today), inside);
     QVERIFY(waitStill());
-    session->screenshot("05_period_one_week_en");
+    session->screenshot("06_period_one_week_en");
 }
 
 QString tst_EventLogScreen::newestFile(const QString &suffix) const
