@@ -663,6 +663,11 @@ void TestOutputLogController::makesThePdfOfTheLog_data()
                                << "EventLogCSV201703141530.pdf";
     QTest::newRow("data log") << "MAKE_PDF_DATALOG(\"UPS1\")" << true << "RES_MAKE_PDF_DATALOG{0}"
                               << "DataLogCSV201703141530.pdf";
+    // The UPS id is no part of the file's path.
+    for (const char *id : {"../x", "a/b"})
+        QTest::newRow(qPrintable(QString("data log of %1").arg(id)))
+            << QString("MAKE_PDF_DATALOG(\"%1\")").arg(id) << true << "RES_MAKE_PDF_DATALOG{0}"
+            << "DataLogCSV201703141530.pdf";
     // No helper, no file: never reported as written.
     QTest::newRow("no writer") << "MAKE_PDF_EVENTLOG" << false << "RES_MAKE_PDF_EVENTLOG{-1}"
                                << "EventLogCSV201703141530.pdf";
