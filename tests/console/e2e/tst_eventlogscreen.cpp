@@ -458,9 +458,18 @@ void tst_EventLogScreen::pdfWritesTheLog()
     text.start("pdftotext", {"-layout", pdf, "-"});
     QVERIFY(text.waitForFinished(30000));
     const QString shown = QString::fromUtf8(text.readAllStandardOutput());
-    for (const Record &record : {history().first(), history().last()})
-        QVERIFY2(shown.contains(englishText(record)), qPrintable(shown.left(2000)));
     QVERIFY(shown.contains("Date and Time"));
+    // Every record of the history, oldest first, beside the saved archive.
+    int at = 0;
+    for (const Record &record : history()) {
+        const QRegularExpression line(QRegularExpression::escape(record.date) + "\\.000\\s+" +
+                                          QRegularExpression::escape(englishText(record)) + "\\s*$",
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch found = line.match(shown, at);
+        QVERIFY2(found.hasMatch(), qPrintable(record.date + " " + shown.mid(at, 500)));
+        at = found.capturedEnd();
+    }
+    QCOMPARE(QFileInfo(pdf).absolutePath(), QFileInfo(newestFile(".zip")).absolutePath());
 }
 
 void tst_EventLogScreen::screenInEveryLanguage_data()
