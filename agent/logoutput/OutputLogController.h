@@ -14,6 +14,7 @@
 class Communication;
 class OutputLogClock;
 class OutputLogCollector;
+class OutputLogPdf;
 struct dispatch_table_elem;
 struct message_header;
 struct parameter;
@@ -194,7 +195,9 @@ private:
     bool stageLog(Log &log, std::string *folder);
     int saveLogCSV(Log &log, const std::string &archive);
     int execSaveLogCSV(Log &log, const std::string &language);
-    int execMakePdf(Log &log);
+    // `upsId` selects the data log's records; the event log takes none.
+    int execMakePdf(Log &log, const std::string &upsId = std::string());
+    bool readDataLogOf(const std::string &upsId, OutputLogPdf *pdf);
     void markState(Log &log, OUTPUTLOG_STATE state);
 
     int execBeginSearch(Log &log, const std::string &from, const std::string &to, long long *handle,
