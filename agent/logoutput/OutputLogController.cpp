@@ -7,6 +7,7 @@
 #include "EscapeSequence.h"
 #include "LocalTimeBatch.h"
 #include "MessageGrammar.h"
+#include "OutputCSVDataLog.h"
 #include "OutputCSVDataLogCollector.h"
 #include "OutputCSVEventLogCollector.h"
 #include "OutputCSVLogLine.h"
@@ -16,6 +17,7 @@
 #include "OutputLogNames.h"
 #include "OutputLogPaths.h"
 #include "OutputLogPdf.h"
+#include "OutputLogUtils.h"
 #include "OutputLogger.h"
 #include "SharedConstants.h"
 
@@ -212,13 +214,12 @@ int OutputLogController::cmdMakePdfEventLog(message_header *, parameter *, void 
     return self(context)->execMakePdf(self(context)->m_eventLog);
 }
 
-// The UPS id is not read: the data log's day files, like its save, carry the
-// records without it, and an outside text never becomes part of a path.
-int OutputLogController::cmdMakePdfDataLog(message_header *, parameter *, void *context)
+// The UPS id only selects records: it is compared, never part of a path.
+int OutputLogController::cmdMakePdfDataLog(message_header *, parameter *values, void *context)
 {
     if (self(context)->refuseSave("MAKE_PDF_DATALOG") != 0)
         return -1;
-    return self(context)->execMakePdf(self(context)->m_dataLog);
+    return self(context)->execMakePdf(self(context)->m_dataLog, values[0].value.text);
 }
 
 int OutputLogController::cmdOutputEventLog(message_header *, parameter *, void *context)
@@ -733,24 +734,31 @@ int OutputLogController::execEndSearch(Log &log, long long handle)
 
 // ---- saves
 
+std::string OutputLogController::stagingFolder(const Log &log) const
+{
+    return &log == &m_dataLog ? OutputLogPaths::getSaveDataLogCSVPath()
+                              : OutputLogPaths::getSaveEventLogCSVPath();
+}
+
+bool OutputLogController::stageLog(Log &log, std::string *folder)
+{
+    OutputLogCommon::instance()->deleteDirectory(stagingFolder(log), FILTER_LOG_CSV);
+    log.info.outputType = OUTPUTLOG_TYPE_LAST;
+    // A log that could not be brought up to date is not output as if it were.
+    const bool ok = drain(log);
+    log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
+    // The clearing removed the folder itself; asking for it again makes it.
+    *folder = stagingFolder(log);
+    return ok && log.collector->outputData(*folder);
+}
+
 int OutputLogController::saveLogCSV(Log &log, const std::string &archive)
 {
-    OutputLogCommon *common = OutputLogCommon::instance();
-    const bool data = &log == &m_dataLog;
-    auto stagingPath = [data]() {
-        return data ? OutputLogPaths::getSaveDataLogCSVPath()
-                    : OutputLogPaths::getSaveEventLogCSVPath();
-    };
-    common->deleteDirectory(stagingPath(), FILTER_LOG_CSV);
-    log.info.outputType = OUTPUTLOG_TYPE_LAST;
-    // A log that could not be brought up to date is not saved as if it were.
-    bool ok = drain(log);
-    log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
+    std::string staging;
+    bool ok = stageLog(log, &staging);
     if (ok)
-        ok = log.collector->outputData(stagingPath());
-    if (ok)
-        ok = common->createArchiveZipFolder(stagingPath(), archive);
-    common->deleteDirectory(stagingPath(), FILTER_LOG_CSV);
+        ok = OutputLogCommon::instance()->createArchiveZipFolder(staging, archive);
+    OutputLogCommon::instance()->deleteDirectory(staging, FILTER_LOG_CSV);
     return ok ? 0 : -1;
 }
 
@@ -782,24 +790,24 @@ int OutputLogController::execSaveLogCSV(Log &log, const std::string &language)
 }
 
 // The log as a PDF beside the saved archives, from the same staged day files
-// that a save packs; 0 only when the file was written.
-int OutputLogController::execMakePdf(Log &log)
+// that a save packs; the data log's day files hold the records without their
+// UPS, so its PDF reads the selected UPS's records from the log's owner.
+// 0 only when the file was written.
+int OutputLogController::execMakePdf(Log &log, const std::string &upsId)
 {
     const std::string upper = log.kind->upperName;
     debugLog("[CMD] MakePdf " + std::string(log.kind->name) + " : start");
-    OutputLogCommon *common = OutputLogCommon::instance();
     CommonDirUtils *dirs = CommonDirUtils::instance();
     const bool data = &log == &m_dataLog;
-    const std::string staging =
-        data ? OutputLogPaths::getSaveDataLogCSVPath() : OutputLogPaths::getSaveEventLogCSVPath();
-    common->deleteDirectory(staging, FILTER_LOG_CSV);
-    log.info.outputType = OUTPUTLOG_TYPE_LAST;
-    bool ok = drain(log);
-    log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
-    ok = ok && log.collector->outputData(staging);
     OutputLogPdf pdf;
-    ok = ok && pdf.readStaged(QString::fromStdString(staging));
-    common->deleteDirectory(staging, FILTER_LOG_CSV);
+    bool ok = false;
+    if (data) {
+        ok = readDataLogOf(upsId, &pdf);
+    } else {
+        std::string staging;
+        ok = stageLog(log, &staging) && pdf.readStaged(QString::fromStdString(staging));
+        OutputLogCommon::instance()->deleteDirectory(staging, FILTER_LOG_CSV);
+    }
     const std::string stamp =
         m_clock->currentDateTime().toString(QStringLiteral("yyyyMMddhhmm")).toStdString();
     const std::string name = (data ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV) + stamp + ".pdf";
@@ -809,6 +817,40 @@ int OutputLogController::execMakePdf(Log &log)
     m_reply = CommunicationData("RES_MAKE_PDF_" + upper + "{" + std::to_string(rc) + "}");
     debugLog("[CMD] MakePdf " + std::string(log.kind->name) + " : end");
     return rc;
+}
+
+// The data log's term up to the end of today, oldest first, in the columns
+// of its day files.
+bool OutputLogController::readDataLogOf(const std::string &upsId, OutputLogPdf *pdf)
+{
+    const std::string endDate = getLogEndDate();
+    const std::string from = startDateFor(m_dataLogTermDays, endDate) + DEFAULT_KEY_TIME;
+    const std::string to = OutputLogCommon::instance()->getAddDate(endDate, 1) + DEFAULT_KEY_TIME;
+    long long handle = 0;
+    long long count = 0;
+    if (execBeginSearch(m_dataLog, from, to, &handle, &count) != 0)
+        return false;
+    pdf->setTitles(QString::fromStdString(OutputLogUtils::instance()->getCSVDataLogTitle())
+                       .split(QLatin1Char('\t')));
+    OutputCSVDataLog format{std::string(), std::string()};
+    bool ok = true;
+    for (long long offset = 0; ok && offset < count; offset += DATA_LOG.batchSize) {
+        const int n = int(std::min<long long>(count - offset, DATA_LOG.batchSize));
+        std::vector<std::string> lines;
+        int received = 0;
+        ok = execGetSearch(m_dataLog, handle, offset, n, &lines, &received) == 0;
+        for (const std::string &line : lines) {
+            std::vector<parameter> values;
+            std::vector<char> area;
+            if (!parseRecordLine(line, "%t,%s", &values, &area) || upsId != values[1].value.text)
+                continue;
+            const std::string row = format.convToLogFormat(line);
+            if (!row.empty())
+                pdf->addRow(QString::fromStdString(row).split(QLatin1Char('\t')));
+        }
+    }
+    execEndSearch(m_dataLog, handle);
+    return ok;
 }
 
 int OutputLogController::execSaveEventLogCSV(const std::string &language)

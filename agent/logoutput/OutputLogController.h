@@ -14,6 +14,7 @@
 class Communication;
 class OutputLogClock;
 class OutputLogCollector;
+class OutputLogPdf;
 struct dispatch_table_elem;
 struct message_header;
 struct parameter;
@@ -188,9 +189,15 @@ private:
     // Steps without pause until the log is up to date; false when a step
     // stopped making progress (a batch that keeps failing).
     bool drain(Log &log);
+    std::string stagingFolder(const Log &log) const;
+    // Brings the log up to date and copies its day files into a fresh
+    // staging folder, named in `folder`; false when either failed.
+    bool stageLog(Log &log, std::string *folder);
     int saveLogCSV(Log &log, const std::string &archive);
     int execSaveLogCSV(Log &log, const std::string &language);
-    int execMakePdf(Log &log);
+    // `upsId` selects the data log's records; the event log takes none.
+    int execMakePdf(Log &log, const std::string &upsId = std::string());
+    bool readDataLogOf(const std::string &upsId, OutputLogPdf *pdf);
     void markState(Log &log, OUTPUTLOG_STATE state);
 
     int execBeginSearch(Log &log, const std::string &from, const std::string &to, long long *handle,

@@ -12,6 +12,9 @@ public:
     // Reads every staged file of `folder` in name (that is day) order.
     // False when a file could not be read.
     bool readStaged(const QString &folder);
+    // Or the table given row by row, in the order of the rows.
+    void setTitles(const QStringList &titles) { m_titles = titles; }
+    void addRow(const QStringList &row) { m_rows.append(row); }
     // Writes the table to `pdfPath` with the helper; true only when the file
     // exists afterwards.
     bool write(const QString &pdfPath) const;

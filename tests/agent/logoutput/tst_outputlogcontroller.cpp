@@ -234,6 +234,8 @@ private slots:
     void dateChangeCompletesTheDay();
     void savesEventLogInTheLanguage();
     void savesSystemInformation();
+    void makesThePdfOfTheLog_data();
+    void makesThePdfOfTheLog();
 };
 
 void TestOutputLogController::init()
@@ -649,6 +651,86 @@ void TestOutputLogController::savesSystemInformation()
     QCOMPARE(unzip.readAllStandardOutput(),
              QByteArray("\"2017-03-14 15:30:00\",\"host\",\"Debian 12\",\"Model, 1500\",\"S1\","
                         "\"2020\",\"1\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"a\"\n"));
+}
+
+void TestOutputLogController::makesThePdfOfTheLog_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("writer");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("pdf");
+    // The records' times the PDF holds, in order, and those it must not.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("absent");
+    const QString eventPdf = "EventLogCSV201703141530.pdf";
+    const QString dataPdf = "DataLogCSV201703141530.pdf";
+    QTest::newRow("event log") << "MAKE_PDF_EVENTLOG" << true << "RES_MAKE_PDF_EVENTLOG{0}"
+                               << eventPdf
+                               << QStringList{"2017-03-13 09:00:00", "2017-03-14 09:05:00"}
+                               << QStringList{"2017-03-14 09:10:00"};
+    QTest::newRow("data log of one UPS")
+        << "MAKE_PDF_DATALOG(\"UPS1\")" << true << "RES_MAKE_PDF_DATALOG{0}" << dataPdf
+        << QStringList{"2017-03-13 09:10:00", "2017-03-14 09:10:00"}
+        << QStringList{"2017-03-14 09:20:00"};
+    QTest::newRow("data log of the other")
+        << "MAKE_PDF_DATALOG(\"UPS2\")" << true << "RES_MAKE_PDF_DATALOG{0}" << dataPdf
+        << QStringList{"2017-03-14 09:20:00"} << QStringList{"2017-03-14 09:10:00"};
+    // The UPS id is only compared: no part of the file's path, no records.
+    for (const char *id : {"../x", "a/b"})
+        QTest::newRow(qPrintable(QString("data log of %1").arg(id)))
+            << QString("MAKE_PDF_DATALOG(\"%1\")").arg(id) << true << "RES_MAKE_PDF_DATALOG{0}"
+            << dataPdf << QStringList{}
+            << QStringList{"2017-03-14 09:10:00", "2017-03-14 09:20:00"};
+    // No helper, no file: never reported as written.
+    QTest::newRow("no writer") << "MAKE_PDF_EVENTLOG" << false << "RES_MAKE_PDF_EVENTLOG{-1}"
+                               << eventPdf << QStringList{} << QStringList{};
+}
+
+// The PDF is printed into the folder of the saved archives: the event log
+// from the day files that a save stages, the data log of the UPS asked for.
+void TestOutputLogController::makesThePdfOfTheLog()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, writer);
+    QFETCH(QString, reply);
+    QFETCH(QString, pdf);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, absent);
+    if (writer) {
+        const QString programs = root() + "/usr/local/bin/KAVEX/VYX/1.0";
+        QVERIFY(QDir().mkpath(programs));
+        QVERIFY(QFile::link(QStringLiteral(PDF_WRITER), programs + "/SentrelPdfWriter"));
+    }
+    Rig rig;
+    rig.eventOwner.records.push_back({at(kToday.addDays(-1), QTime(9, 0)), "mains lost", 2001});
+    rig.eventOwner.records.push_back({at(kToday, QTime(9, 5)), "mains back", 1001});
+    rig.dataOwner.records.push_back({at(kToday.addDays(-1), QTime(9, 10)), "UPS1"});
+    rig.dataOwner.records.push_back({at(kToday, QTime(9, 10)), "UPS1"});
+    rig.dataOwner.records.push_back({at(kToday, QTime(9, 20)), "UPS2"});
+    rig.start();
+    QCOMPARE(rig.send("LoginController", str(command)), str(reply));
+    const QString path =
+        QString::fromStdString(CommonDirUtils::instance()->getImportExportDir()) + "/" + pdf;
+    QCOMPARE(QFile::exists(path), writer);
+    QVERIFY(!QDir(QString::fromStdString(OutputLogPaths::getSaveEventLogCSVPath()))
+                 .entryList({"*.csv"})
+                 .size());
+    if (!writer)
+        return;
+    QProcess text;
+    text.start("pdftotext", {path, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    int from = 0;
+    for (const QString &time : shown) {
+        const int found = printed.indexOf(time, from);
+        QVERIFY2(found >= 0, qPrintable(time + "\n" + printed));
+        from = found + time.size();
+    }
+    for (const QString &time : absent)
+        QVERIFY2(!printed.contains(time), qPrintable(time + "\n" + printed));
+    if (command.startsWith("MAKE_PDF_EVENTLOG"))
+        QVERIFY2(printed.contains("mains lost"), qPrintable(printed));
 }
 
 QTEST_GUILESS_MAIN(TestOutputLogController)

@@ -1,20 +1,17 @@
 // The real console on its own X display, logged on to the real agent with the
 // UPS simulator: the event log screen lists the power failure and its end
 // that the agent logged, pages through a history of four weeks that the test
-// wrote in the agent's own day files, filters by period, and has the agent
-// save the log as an archive and as a PDF, which the test opens; the log is
-// deleted at the end. What the screen lists is read through the desktop's
-// accessibility service; screenshots under artefacts/, in English, Japanese
-// and Chinese.
+// wrote in the agent's own day files, filters by a number of weeks and by
+// dates picked in the calendars, and has the agent save the log as an
+// archive and as a PDF, which the test opens; the log is deleted at the end. What the screen lists
+// is read through the desktop's accessibility service; screenshots under artefacts/, in English,
+// Japanese and Chinese.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
 
-#include <algorithm>
-
 #include <QDirIterator>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -39,6 +36,17 @@ const QPoint WEEK_BOX(413, 150);
 const QPoint TITLE(600, 60);
 const QPoint SUBMIT(957, 217);
 const QRect CONTENTS(200, 0, 800, 730);
+// The date fields' calendars: the radio button before them, the buttons that
+// open them, their top left corners, and within a calendar its button to the
+// month before and its cells.
+const QPoint FROM_RADIO(221, 185);
+const QPoint CALENDAR_BUTTONS[] = {{430, 186}, {632, 186}};
+const QPoint CALENDAR_FROM(276, 201);
+const QPoint CALENDAR_TO(477, 201);
+const QPoint CALENDAR_PREVIOUS(12, 15);
+const QPoint CALENDAR_FIRST_CELL(11, 76);
+constexpr double CALENDAR_PITCH_X = 21.3;
+constexpr double CALENDAR_PITCH_Y = 13.2;
 const QMap<QString, QPoint> BUTTONS = {
     {"first", {301, 711}}, {"previous", {404, 711}}, {"next", {495, 711}}, {"last", {589, 711}},
     {"save", {683, 711}},  {"delete", {765, 711}},   {"pdf", {848, 711}},  {"option", {947, 711}}};
@@ -89,6 +97,7 @@ private slots:
     void listsThePowerFailureAndItsEnd();
     void pagesThroughTheHistoryInOrder();
     void periodShowsExactlyItsRecords();
+    void datesShowExactlyTheirRecords();
     void saveWritesTheArchive();
     void pdfWritesTheLog();
     void screenInEveryLanguage_data();
@@ -101,11 +110,14 @@ private:
     bool showsRows(const QStringList &expected, int timeoutMs = 20000);
     bool waitStill();
     bool searchWeeks(int weeks);
+    bool pickDate(int field, const QDate &date);
     bool clickButton(const QString &label);
     QString newestFile(const QString &suffix) const;
     QStringList expectedRows(const QDate &from, const QDate &to) const;
 
     std::unique_ptr<AccessibleTree> tree;
+    // The entry the week box shows, counted from 1.
+    int weekChoice = 1;
     void restartConsole(const QString &locale);
     std::unique_ptr<ConsoleSession> session;
 };
@@ -153,6 +165,7 @@ void tst_EventLogScreen::restartConsole(const QString &locale)
 {
     session->stopConsole();
     session->setLocale(locale);
+    weekChoice = 1;
     tree = std::make_unique<AccessibleTree>();
     QVERIFY(tree->start());
     tree->exportEnvironment();
@@ -200,13 +213,13 @@ bool tst_EventLogScreen::clickButton(const QString &label)
 // The period of the last `weeks` weeks up to today, chosen in the week box.
 bool tst_EventLogScreen::searchWeeks(int weeks)
 {
-    if (!session->clickMain(WEEK_BOX))
+    if (!session->clickMain(WEEK_BOX) || !waitStill())
         return false;
-    // The list opens below the box, one entry every 25 pixels.
-    QTest::qWait(800);
-    const bool picked = session->clickMain(WEEK_BOX + QPoint(-40, (weeks - 1) * 25));
-    QTest::qWait(800);
-    session->screenshot("week_picked");
+    // The list opens with the current choice over the box, one entry every
+    // 25 pixels.
+    const bool picked = session->clickMain(WEEK_BOX + QPoint(-40, (weeks - weekChoice) * 25));
+    if (picked)
+        weekChoice = weeks;
     return picked && waitStill() && session->clickMain(SUBMIT);
 }
 
@@ -253,53 +266,48 @@ QStringList tst_EventLogScreen::expectedRows(const QDate &from, const QDate &to)
 
 void tst_EventLogScreen::pagesThroughTheHistoryInOrder()
 {
-    QSKIP("the week box is not yet driven reliably from here: the search after the pick "
-          "keeps the one-week period");
     // Five weeks: the whole history and what the agent logged today.
-    const int total = 84 + session->agent().events().size();
+    const int today = session->agent().events().size();
+    const int total = 84 + today;
+    const QDate now = QDate::currentDate();
+    const QStringList history = expectedRows(now.addDays(-FIRST_DAY), now.addDays(-LAST_DAY));
     QVERIFY(searchWeeks(5));
-    QVERIFY2(
-        waitUntil([&] { return rows().size() == 24 && rows().last().contains("|Power"); }, 20000),
-        qPrintable(rows().join('\n')));
+    // One week holds fewer than a page: a full page is the longer period.
+    QVERIFY2(waitUntil([&] { return rows().size() == 24; }, 20000), qPrintable(rows().join('\n')));
     QVERIFY(waitStill());
     session->screenshot("03_history_first_page_en");
-    QStringList seen = rows();
-    for (int start = 24; start < total; start += 24) {
-        const QStringList before = rows();
-        QVERIFY(clickButton("next"));
-        QVERIFY2(waitUntil([&] { return !rows().isEmpty() && rows() != before; }, 20000),
-                 qPrintable(rows().join('\n')));
-        QVERIFY(waitStill());
-        QCOMPARE(rows().size(), qMin(24, total - start));
-        seen += rows();
-    }
-    session->screenshot("04_history_last_page_en");
-    // Every record once, newest first: today's, then the history in order.
+    // Today's records first, then the history: every record once, in order.
+    const QStringList first = rows();
+    const QString todayPrefix = now.toString("yyyy-MM-dd");
+    for (const QString &row : first.mid(0, today))
+        QVERIFY2(row.startsWith(todayPrefix) && !row.contains(QRegularExpression("h\\d+$")),
+                 qPrintable(row));
+    const QStringList seen = first.mid(0, today) + history;
     QCOMPARE(seen.size(), total);
-    QCOMPARE(QSet<QString>(seen.begin(), seen.end()).size(), total);
-    const QDate today = QDate::currentDate();
-    QCOMPARE(seen.filter(QRegularExpression("h\\d+$")),
-             expectedRows(today.addDays(-FIRST_DAY), today.addDays(-LAST_DAY)));
-    QCOMPARE(seen.mid(total - 84),
-             expectedRows(today.addDays(-FIRST_DAY), today.addDays(-LAST_DAY)));
-    QStringList sorted = seen;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString &a, const QString &b) { return a.left(19) > b.left(19); });
-    QCOMPARE(QStringList(seen).replaceInStrings(QRegularExpression("\\|.*"), ""),
-             sorted.replaceInStrings(QRegularExpression("\\|.*"), ""));
+    QCOMPARE(first, seen.mid(0, 24));
+    for (int start = 24; start < total; start += 24) {
+        QVERIFY(clickButton("next"));
+        QVERIFY2(showsRows(seen.mid(start, 24)), qPrintable(rows().join('\n')));
+    }
+    QCOMPARE(rows().size(), total % 24 ? total % 24 : 24);
+    QVERIFY(waitStill());
+    session->screenshot("04_history_last_page_en");
     // The paging buttons land on the same pages.
+    const int lastStart = (total - 1) / 24 * 24;
+    QVERIFY(clickButton("previous"));
+    QVERIFY(waitUntil([&] { return rows() == seen.mid(lastStart - 24, 24); }, 20000));
     QVERIFY(clickButton("first"));
     QVERIFY(waitUntil([&] { return rows() == seen.mid(0, 24); }, 20000));
     QVERIFY(clickButton("last"));
-    const int lastStart = (total - 1) / 24 * 24;
     QVERIFY(waitUntil([&] { return rows() == seen.mid(lastStart); }, 20000));
     QVERIFY(clickButton("previous"));
     QVERIFY(waitUntil([&] { return rows() == seen.mid(lastStart - 24, 24); }, 20000));
+    QVERIFY(waitStill());
+    session->screenshot("05_history_previous_page_en");
 }
 
 void tst_EventLogScreen::periodShowsExactlyItsRecords()
 {
-    QSKIP("needs the week box, as pagesThroughTheHistoryInOrder");
     // One week: from the start of the day seven days ago to the end of today.
     const int today = session->agent().events().size();
     QVERIFY(searchWeeks(1));
@@ -310,7 +318,77 @@ void tst_EventLogScreen::periodShowsExactlyItsRecords()
              qPrintable(rows().join('\n')));
     QCOMPARE(rows().mid(today), inside);
     QVERIFY(waitStill());
-    session->screenshot("05_period_one_week_en");
+    session->screenshot("06_period_one_week_en");
+}
+
+// Clicks a date in the calendar of the From (0) or the To (1) field; the
+// calendar opens on the current month, Monday first (the C locale's).
+bool tst_EventLogScreen::pickDate(int field, const QDate &date)
+{
+    const QPoint calendar = field == 0 ? CALENDAR_FROM : CALENDAR_TO;
+    if (!session->clickMain(CALENDAR_BUTTONS[field]) || !waitStill())
+        return false;
+    auto firstShown = [](const QDate &month) {
+        const QDate first(month.year(), month.month(), 1);
+        int before = (first.dayOfWeek() - QLocale::c().firstDayOfWeek() + 7) % 7;
+        // The first row always holds days of the month before.
+        if (before == 0)
+            before = 7;
+        return first.addDays(-before);
+    };
+    QDate month = QDate::currentDate();
+    while (date < firstShown(month)) {
+        if (!session->clickMain(calendar + CALENDAR_PREVIOUS) || !waitStill())
+            return false;
+        month = month.addMonths(-1);
+    }
+    const qint64 index = firstShown(month).daysTo(date);
+    const QPoint cell =
+        calendar + CALENDAR_FIRST_CELL +
+        QPoint(qRound(index % 7 * CALENDAR_PITCH_X), qRound(index / 7 * CALENDAR_PITCH_Y));
+    return session->clickMain(cell);
+}
+
+void tst_EventLogScreen::datesShowExactlyTheirRecords()
+{
+    const QDate now = QDate::currentDate();
+    const QDate from = now.addDays(-12);
+    const QDate to = now.addDays(-6);
+    QVERIFY(session->clickMain(FROM_RADIO));
+    QVERIFY(pickDate(0, from));
+    QVERIFY(pickDate(1, to));
+    QStringList fields;
+    QVERIFY2(waitUntil(
+                 [&] {
+                     fields = tree->names(CONSOLE, "text");
+                     return fields.contains(from.toString("yyyy-MM-dd")) &&
+                            fields.contains(to.toString("yyyy-MM-dd"));
+                 },
+                 10000),
+             qPrintable(fields.join(' ')));
+    QVERIFY(session->clickMain(SUBMIT));
+    // From the start of the first day to the end of the last.
+    const QStringList inside = expectedRows(from, to);
+    QCOMPARE(inside.size(), 21);
+    QVERIFY2(waitUntil([&] { return rows() == inside; }, 20000), qPrintable(rows().join('\n')));
+    QVERIFY(waitStill());
+    session->screenshot("07_period_dates_en");
+
+    // A From after the To is refused with a message; the list stays.
+    QVERIFY(pickDate(0, to.addDays(1)));
+    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(!session->waitForMessageBox().isEmpty());
+    QVERIFY(waitUntil(
+        [&] {
+            return !tree->names(CONSOLE, "label")
+                        .filter("set time before the period end (To)")
+                        .isEmpty();
+        },
+        10000));
+    session->screenshot("08_period_reversed_en");
+    QVERIFY(session->closeMessageBox());
+    QVERIFY(waitStill());
+    QCOMPARE(rows(), inside);
 }
 
 QString tst_EventLogScreen::newestFile(const QString &suffix) const
@@ -337,7 +415,7 @@ void tst_EventLogScreen::saveWritesTheArchive()
     QString archive;
     QVERIFY(waitUntil([&] { return !(archive = newestFile(".zip")).isEmpty(); }, 60000));
     QVERIFY(waitStill());
-    session->screenshot("06_saved_en");
+    session->screenshot("09_saved_en");
     // The archive holds one file a day: titles first, then the records.
     QProcess unzip;
     unzip.start("unzip", {"-p", archive});
@@ -359,26 +437,15 @@ void tst_EventLogScreen::saveWritesTheArchive()
 
 void tst_EventLogScreen::pdfWritesTheLog()
 {
-    QSKIP("the agent answers the PDF request with -1 under this fixture; not yet traced");
     const int held = session->agent().events().size() + 84;
     QVERIFY(clickButton("pdf"));
     QString pdf;
-    const bool written = waitUntil([&] { return !(pdf = newestFile(".pdf")).isEmpty(); }, 120000);
-    if (!written) {
-        QDirIterator it(session->agent().root(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            if (f.size() < 5000000 && f.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : f.readAll().split('\n'))
-                    if (line.contains("MakePdf") || line.contains("MAKE_PDF") ||
-                        line.contains("not written"))
-                        qWarning() << f.fileName() << line;
-            }
-        }
-    }
+    const bool written = waitUntil([&] { return !(pdf = newestFile(".pdf")).isEmpty(); }, 60000);
+    if (!written)
+        qWarning().noquote() << session->agent().agentOutput().right(4000);
     QVERIFY(written);
     QVERIFY(waitStill());
-    session->screenshot("07_pdf_en");
+    session->screenshot("10_pdf_en");
     QProcess info;
     info.start("pdfinfo", {pdf});
     QVERIFY(info.waitForFinished(30000));
@@ -391,9 +458,18 @@ void tst_EventLogScreen::pdfWritesTheLog()
     text.start("pdftotext", {"-layout", pdf, "-"});
     QVERIFY(text.waitForFinished(30000));
     const QString shown = QString::fromUtf8(text.readAllStandardOutput());
-    for (const Record &record : {history().first(), history().last()})
-        QVERIFY2(shown.contains(englishText(record)), qPrintable(shown.left(2000)));
     QVERIFY(shown.contains("Date and Time"));
+    // Every record of the history, oldest first, beside the saved archive.
+    int at = 0;
+    for (const Record &record : history()) {
+        const QRegularExpression line(QRegularExpression::escape(record.date) + "\\.000\\s+" +
+                                          QRegularExpression::escape(englishText(record)) + "\\s*$",
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch found = line.match(shown, at);
+        QVERIFY2(found.hasMatch(), qPrintable(record.date + " " + shown.mid(at, 500)));
+        at = found.capturedEnd();
+    }
+    QCOMPARE(QFileInfo(pdf).absolutePath(), QFileInfo(newestFile(".zip")).absolutePath());
 }
 
 void tst_EventLogScreen::screenInEveryLanguage_data()
@@ -421,7 +497,7 @@ void tst_EventLogScreen::screenInEveryLanguage()
         return;
     QVERIFY2(session->openScreen("SCREEN_ID_EVENT_LOG"), qPrintable(session->lastError()));
     QVERIFY(waitStill());
-    session->screenshot("10_opened_" + tag);
+    session->screenshot("13_opened_" + tag);
     QVERIFY(session->clickMain(SUBMIT));
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     auto listed = [&](const QString &text) {
@@ -430,10 +506,10 @@ void tst_EventLogScreen::screenInEveryLanguage()
     QVERIFY2(waitUntil([&] { return listed(failure) && listed(back); }, 20000),
              qPrintable(rows().join('\n')));
     QVERIFY(waitStill());
-    session->screenshot("11_power_failure_" + tag);
+    session->screenshot("14_power_failure_" + tag);
     QVERIFY(clickButton("option"));
     QVERIFY(waitStill());
-    session->screenshot("12_log_option_" + tag);
+    session->screenshot("15_log_option_" + tag);
 }
 
 void tst_EventLogScreen::deleteEmptiesTheLog()
@@ -445,7 +521,7 @@ void tst_EventLogScreen::deleteEmptiesTheLog()
     QVERIFY(waitStill());
     QVERIFY(clickButton("delete"));
     QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
-    session->screenshot("08_delete_confirmation_en");
+    session->screenshot("11_delete_confirmation_en");
     QVERIFY(session->key("Return"));
     const QString logDir = session->agent().rooted("/var/lib/KAVEX/VYX/1.0/LOG");
     auto historyLeft = [&] {
@@ -463,7 +539,7 @@ void tst_EventLogScreen::deleteEmptiesTheLog()
     QTest::qWait(1000);
     QVERIFY(waitStill());
     QVERIFY2(rows().filter(QRegularExpression("h\\d+$")).isEmpty(), qPrintable(rows().join('\n')));
-    session->screenshot("09_deleted_en");
+    session->screenshot("12_deleted_en");
 }
 
 QTEST_MAIN(tst_EventLogScreen)
