@@ -31,15 +31,18 @@ Item {
     readonly property bool notMac: Qt.platform.os !== "osx"
     readonly property bool mayChange: typeof ITEM_USER_ACCESS_AUTH === "undefined" || ITEM_USER_ACCESS_AUTH !== 1
 
+    // Narrower than the page buttons' row leaves room for in English; above
+    // it where they meet.
     Row {
+        z: 1
         anchors.left: parent.left
-        anchors.leftMargin: 5
+        anchors.leftMargin: 2
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
         ToolButton {
             id: toolButton1
-            width: 28
+            width: 22
             height: 28
             tooltip: qsTr("グラフ１")
             iconSource: "qrc:/images/resource/graph1.png"
@@ -47,7 +50,7 @@ Item {
         }
         ToolButton {
             id: toolButton2
-            width: 28
+            width: 22
             height: 28
             tooltip: qsTr("グラフ２")
             iconSource: "qrc:/images/resource/graph2.png"

@@ -9,7 +9,6 @@
 #include "logchart/DataLogGraphData.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -143,10 +142,6 @@ void DataLogGraph::reloadGraph()
         level->attachAxis(m_timeAxis);
         level->attachAxis(m_valueAxis);
     }
-    qDebug().noquote() << "DataLogGraph drawn" << m_selectedUpsID << m_inputVoltageSeries->count()
-                       << "points, step-down"
-                       << (m_stepDownSeries->count() ? m_stepDownSeries->at(0).y() : -1)
-                       << "step-up" << (m_stepUpSeries->count() ? m_stepUpSeries->at(0).y() : -1);
 }
 
 int DataLogGraph::border(const char *item, int none) const

@@ -163,3 +163,13 @@ void EventChartWindow::setInfoLines(int week)
     m_periodLabel->setText(start.toString(format) + QStringLiteral(" \uFF5E ") +
                            end.toString(format));
 }
+
+void EventChartWindow::describeChart(const QString &summary)
+{
+    m_chartView->setAccessibleName(summary);
+}
+
+QString EventChartWindow::chartDescription() const
+{
+    return m_chartView ? m_chartView->accessibleName() : QString();
+}

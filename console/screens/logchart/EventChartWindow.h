@@ -47,6 +47,7 @@ public:
     QComboBox *weekComboBox() const { return m_weekComboBox; }
     QComboBox *eventComboBox() const { return m_eventComboBox; }
     QPushButton *setButton() const { return m_setButton; }
+    QString chartDescription() const;
 
 protected:
     explicit EventChartWindow(const QString &objectName, QWidget *parent);
@@ -59,6 +60,8 @@ protected:
     bool requestData(const char *action);
     // The agent name and period lines for a week box entry.
     void setInfoLines(int week);
+    // What the chart shows, in words, as the chart's accessible name.
+    void describeChart(const QString &summary);
 
     static QtCharts::QChart *newChart(const QString &title);
 

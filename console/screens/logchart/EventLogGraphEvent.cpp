@@ -7,7 +7,6 @@
 #include "logchart/EventChartTypes.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QPushButton>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
@@ -110,11 +109,12 @@ void EventLogGraphEvent::createGraph(int week, int type)
     m_series->attachAxis(m_categoryAxis);
     m_series->attachAxis(m_valueAxis);
 
-    QStringList drawn;
+    // A screen reader reads the bars from the top.
+    QStringList bars;
     const QMap<QString, int> counts = drawnCounts();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        drawn << it.key() + QLatin1Char('=') + QString::number(it.value());
-    qDebug().noquote() << "EventLogGraphEvent drawn" << periodText() << drawn.join(", ");
+    for (auto name = m_eventNameList.crbegin(); name != m_eventNameList.crend(); ++name)
+        bars << *name + QLatin1Char(' ') + QString::number(counts.value(*name));
+    describeChart(bars.join(QStringLiteral(", ")));
 }
 
 int EventLogGraphEvent::getGraphMaxValue() const

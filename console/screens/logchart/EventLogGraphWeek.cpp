@@ -8,7 +8,6 @@
 #include "logchart/EventChartTypes.h"
 
 #include <QComboBox>
-#include <QDebug>
 #include <QPushButton>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
@@ -177,16 +176,17 @@ void EventLogGraphWeek::createGraph(int week, int type)
     m_series->attachAxis(m_valueAxis);
     m_series->attachAxis(m_categoryAxis);
 
-    QStringList drawn;
+    // A screen reader reads the bars from the oldest, each by type.
+    QStringList bars;
     const QMap<QString, QList<int>> segments = drawnSegments();
-    for (auto it = segments.cbegin(); it != segments.cend(); ++it) {
-        QStringList values;
-        for (int value : it.value())
-            values << QString::number(value);
-        drawn << it.key() + QLatin1Char('=') + values.join(QLatin1Char('/'));
+    const QStringList labels = categories();
+    for (int bar = 0; bar < labels.size(); ++bar) {
+        QStringList types;
+        for (const QString &name : qAsConst(m_eventNameList))
+            types << name + QLatin1Char(' ') + QString::number(segments.value(name).value(bar));
+        bars << labels.at(bar) + QStringLiteral(": ") + types.join(QStringLiteral(", "));
     }
-    qDebug().noquote() << "EventLogGraphWeek drawn" << periodText() << categories().join(' ')
-                       << drawn.join(", ");
+    describeChart(bars.join(QStringLiteral("; ")));
 }
 
 void EventLogGraphWeek::initBarNum(const SlotTable &counts)
