@@ -94,11 +94,11 @@ void DataLogGraph::init()
                    Qt::WindowCloseButtonHint);
 }
 
-void DataLogGraph::showGraph(int type, QString upsID)
+bool DataLogGraph::showGraph(int type, QString upsID)
 {
     m_selectedUpsID = upsID;
     m_periodComboBox->setCurrentIndex(type);
-    reloadGraph();
+    return reloadGraph();
 }
 
 QString DataLogGraph::getDateTime(int hours)
@@ -108,17 +108,17 @@ QString DataLogGraph::getDateTime(int hours)
         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
 }
 
-void DataLogGraph::reloadGraph()
+bool DataLogGraph::reloadGraph()
 {
     const int period = m_periodComboBox->currentIndex();
     if (!m_hours.contains(period) || !transmit)
-        return;
+        return false;
     // A failed request keeps the last chart: the table may hold another
     // UPS's borders or records.
     if (!transmit->sendEvent(
             QStringLiteral("ACT_DATA_LOG_GRAPH1_DSP"), QStringLiteral("SCREEN_ID_DATA_LOG"),
             getDateTime(m_hours.value(period)) + QLatin1Char(',') + m_selectedUpsID))
-        return;
+        return false;
     clearBarSet();
     if (CommandClass *agents =
             chartCommand(dataController, "DATA_LOCAL_ID_AGENT_LIST", "AGENT_LIST_LOCALDATA"))
@@ -142,6 +142,7 @@ void DataLogGraph::reloadGraph()
         level->attachAxis(m_timeAxis);
         level->attachAxis(m_valueAxis);
     }
+    return true;
 }
 
 int DataLogGraph::border(const char *item, int none) const

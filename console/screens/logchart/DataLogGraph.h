@@ -40,8 +40,9 @@ public:
     ViewEventTransmit *transmit = nullptr;
 
     void init();
-    // Fetches and draws period `type` (0 to 3) of UPS `upsID`.
-    Q_INVOKABLE void showGraph(int type, QString upsID);
+    // Fetches and draws period `type` (0 to 3) of UPS `upsID`; false when
+    // nothing new was drawn (the request failed or the period is unknown).
+    Q_INVOKABLE bool showGraph(int type, QString upsID);
 
     // The start of a period `hours` long that ends now, as the action reads it.
     static QString getDateTime(int hours);
@@ -62,7 +63,7 @@ public:
     QtCharts::QCategoryAxis *valueAxis() const { return m_valueAxis; }
 
 public slots:
-    void reloadGraph();
+    bool reloadGraph();
 
 private:
     void clearBarSet();

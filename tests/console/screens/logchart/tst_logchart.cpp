@@ -239,7 +239,8 @@ void tst_LogChart::setDataReplies(int rated, int stepUp, int stepDown, const QSt
 {
     agent->setAnswer([=](const QString &inner) {
         if (inner.startsWith("GET_UPS_STATUS_GRAPH_BORDER"))
-            return borderReply(rated, stepUp, stepDown);
+            return rated < 0 ? QStringLiteral("RES_GET_UPS_STATUS_GRAPH_BORDER{0}")
+                             : borderReply(rated, stepUp, stepDown);
         if (inner.startsWith("BEGIN_SEARCH_DATALOG(")) {
             QString reply = QString("RES_BEGIN_SEARCH_DATALOG{0}{%1}{%2}")
                                 .arg(CHART_HANDLE)
@@ -849,6 +850,9 @@ void tst_LogChart::voltageScaleAndLines_data()
     QTest::newRow("no step-up") << 1000 << -1 << 1100 << 140
                                 << QStringList{"Input Voltage", "Drop Start Voltage"};
     QTest::newRow("neither") << 1000 << -1 << 9999 << 140 << QStringList{"Input Voltage"};
+    // A border reply without the borders is a failed request: nothing is
+    // drawn, and no line at 0 V.
+    QTest::newRow("borders missing") << -1 << 0 << 0 << 140 << QStringList{};
 }
 
 void tst_LogChart::voltageScaleAndLines()
@@ -869,6 +873,10 @@ void tst_LogChart::voltageScaleAndLines()
     for (QAbstractSeries *series : window.chart()->series())
         drawn << series->name();
     QCOMPARE(drawn, lines);
+    if (lines.isEmpty()) {
+        QVERIFY(!takeTold().filter("CMD_ID_ERRORPOPUP").isEmpty());
+        return;
+    }
     QStringList marks;
     for (int v = 0; v <= scaleEnd; v += scaleEnd / 14)
         marks << QString::number(v);
