@@ -44,6 +44,10 @@
         <translation>Drop Start Voltage</translation>
     </message>
     <message>
+        <source>%1: %2 件、%3 V ～ %4 V</source>
+        <translation>%1: %2 records, %3 V to %4 V</translation>
+    </message>
+    <message>
         <source>昇圧開始電圧</source>
         <translation>Rise Start Voltage</translation>
     </message>

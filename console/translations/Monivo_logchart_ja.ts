@@ -44,6 +44,10 @@
         <translation>降圧開始電圧</translation>
     </message>
     <message>
+        <source>%1: %2 件、%3 V ～ %4 V</source>
+        <translation>%1: %2 件、%3 V ～ %4 V</translation>
+    </message>
+    <message>
         <source>昇圧開始電圧</source>
         <translation>昇圧開始電圧</translation>
     </message>

@@ -44,6 +44,10 @@
         <translation>降压起始电压</translation>
     </message>
     <message>
+        <source>%1: %2 件、%3 V ～ %4 V</source>
+        <translation>%1：%2 条记录，%3 V 至 %4 V</translation>
+    </message>
+    <message>
         <source>昇圧開始電圧</source>
         <translation>升压起始电压</translation>
     </message>

@@ -142,6 +142,7 @@ bool DataLogGraph::reloadGraph()
         level->attachAxis(m_timeAxis);
         level->attachAxis(m_valueAxis);
     }
+    describeChart();
     return true;
 }
 
@@ -271,4 +272,26 @@ QStringList DataLogGraph::timeLabels() const
     for (QString label : m_labelList)
         labels << label.replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(tags);
     return labels;
+}
+
+void DataLogGraph::describeChart()
+{
+    // A screen reader reads how many voltages the line joins and their range.
+    qreal lowest = 0;
+    qreal highest = 0;
+    const QVector<QPointF> points = m_inputVoltageSeries->pointsVector();
+    for (int i = 0; i < points.size(); ++i) {
+        lowest = i == 0 ? points.at(i).y() : qMin(lowest, points.at(i).y());
+        highest = i == 0 ? points.at(i).y() : qMax(highest, points.at(i).y());
+    }
+    m_chartView->setAccessibleName(tr("%1: %2 件、%3 V ～ %4 V")
+                                       .arg(m_inputVoltageSeries->name())
+                                       .arg(points.size())
+                                       .arg(lowest / 10, 0, 'f', 1)
+                                       .arg(highest / 10, 0, 'f', 1));
+}
+
+QString DataLogGraph::chartDescription() const
+{
+    return m_chartView ? m_chartView->accessibleName() : QString();
 }

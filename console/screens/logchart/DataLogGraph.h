@@ -55,6 +55,8 @@ public:
     QComboBox *periodComboBox() const { return m_periodComboBox; }
     QPushButton *setButton() const { return m_setButton; }
     QString agentNameText() const;
+    // What the voltage line shows, in words, as the chart's accessible name.
+    QString chartDescription() const;
     QString selectedUpsID() const { return m_selectedUpsID; }
     // The time labels of the last drawing, oldest first, as plain text.
     QStringList timeLabels() const;
@@ -69,6 +71,7 @@ private:
     void clearBarSet();
     void setAxsisXValue(int period);
     void setSeries(int period);
+    void describeChart();
     // A border of the graph-border entry; `none` when it is absent.
     int border(const char *item, int none) const;
 
