@@ -57,6 +57,9 @@
 #include "eventlog/EventLogPeriodDateApplyAction.h"
 #include "eventlog/EventLogPeriodDateApplyErrorAction.h"
 #include "eventlog/EventLogSaveAction.h"
+#include "logchart/DataLogGrap1DspAction.h"
+#include "logchart/EventLogGraph1DspAction.h"
+#include "logchart/EventLogGraph2DspAction.h"
 #include "login/KeepAliveAction.h"
 #include "login/LoginAction.h"
 #include "login/LogoffAction.h"
@@ -127,7 +130,6 @@
 #include "upsstartup/UpsStartupSettingDefault.h"
 #include "upsstartup/UpsStartupSettingDspAction.h"
 #include "upsstartup/UpsStartupSettingUpsSelectAction.h"
-#include "versioninfo/VersionInfoDspAction.h"
 #include "useraccess/UserAccessAuthApply.h"
 #include "useraccess/UserAccessAuthCancel.h"
 #include "useraccess/UserAccessAuthDelete.h"
@@ -136,6 +138,7 @@
 #include "useraccess/UserAccessAuthNew.h"
 #include "useraccess/UserAccessAuthUi.h"
 #include "useraccess/UserAccessRightsDspAction.h"
+#include "versioninfo/VersionInfoDspAction.h"
 
 namespace {
 
@@ -288,6 +291,10 @@ const ActionRow ACTION_TABLE[] = {
     {"ACT_DATA_LOG_OPTION_APPLY", make<DataLogOptionApplyAction>},
     {"ACT_DATA_LOG_OPTION_CANCEL", make<DataLogOptionCancelAction>},
     {"ACT_DATA_LOG_OPTION_DEFAULT", make<DataLogOptionDefaultAction>},
+    // The log charts' data.
+    {"ACT_EVENT_LOG_GRAPH1_DSP", make<EventLogGraph1DspAction>},
+    {"ACT_EVENT_LOG_GRAPH2_DSP", make<EventLogGraph2DspAction>},
+    {"ACT_DATA_LOG_GRAPH1_DSP", make<DataLogGrap1DspAction>},
 };
 
 } // namespace

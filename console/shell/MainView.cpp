@@ -15,12 +15,14 @@
 #include "agentlist/AgentDataModel.h"
 #include "common/LangselDllWrapper.h"
 #include "common/UpdateDataClass.h"
+#include "comsetting/ComSettingListModel.h"
 #include "eventaction/EventActionModel.h"
 #include "eventaction/EventInfoModel.h"
+#include "eventlog/EventLogModel.h"
+#include "logchart/LogChartWindows.h"
 #include "schedule/ScheduleCalendarDataModel.h"
 #include "schedule/ScheduleDataModel.h"
 #include "schedule/ScheduleExceptionDataModel.h"
-#include "comsetting/ComSettingListModel.h"
 #include "script/ScriptCharCodeModel.h"
 #include "script/ScriptCommandTypeModel.h"
 #include "script/ScriptFilePathModel.h"
@@ -29,12 +31,12 @@
 #include "script/ScriptShutdownModel.h"
 #include "datalog/DataLogModel.h"
 #include "datalog/DataLogStatisticsModel.h"
-#include "eventlog/EventLogModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 #include "useraccess/UserAccessAuthListModel.h"
 #include "useraccess/UserAccessLogModel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
@@ -242,6 +244,12 @@ void MainView::init()
     QObject *sensitivities = &m_upsSettingSensitivityDataModel;
     setContextValue("upsSettingVoltageDataModel", QVariant::fromValue(voltages));
     setContextValue("upsSettingSensitivityDataModel", QVariant::fromValue(sensitivities));
+    if (!m_charts && qobject_cast<QApplication *>(QCoreApplication::instance()))
+        m_charts = std::make_unique<LogChartWindows>(m_dataClasses, &m_transmit);
+    if (m_charts) {
+        for (const auto &window : m_charts->contextObjects())
+            setContextValue(window.first, QVariant::fromValue(window.second));
+    }
 
     if (m_engine)
         m_engine->load(QUrl(QLatin1String(MAIN_DOCUMENT)));
@@ -403,6 +411,8 @@ void MainView::changeScreen(const DataClass &entry)
         m_loggedIn = false;
         setContextValue("fullDisplayAreaPath", entry.url);
         m_upsCheckTimer.stop();
+        if (m_charts)
+            m_charts->closeAll();
     } else if (entry.id == SCREEN_ID_BASIC_SCREEN) {
         setContextValue("isLogin", true);
         m_loggedIn = true;

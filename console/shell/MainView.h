@@ -18,6 +18,7 @@ class AgentDataModel;
 class AgentQmlApplicationEngine;
 class DataClass;
 class DataClassController;
+class LogChartWindows;
 class UpdateDataClass;
 
 // The console's only view ("VIEW_MAIN"): publishes the QML context, loads the
@@ -119,6 +120,8 @@ private:
     // Published to QML as "dataUpdate" and "adm" once init() has run.
     std::unique_ptr<UpdateDataClass> m_dataUpdate;
     std::unique_ptr<AgentDataModel> m_agentModel;
+    // Made only where the application can show widgets.
+    std::unique_ptr<LogChartWindows> m_charts;
     UpsSettingVoltageDataModel m_upsSettingVoltageDataModel;
     UpsSettingSensitivityDataModel m_upsSettingSensitivityDataModel;
 };

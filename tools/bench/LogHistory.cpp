@@ -10,7 +10,7 @@ const char *const kDataDir = "/var/lib/KAVEX/VYX/1.0/DATA/";
 const char *const kLogDir = "/var/lib/KAVEX/VYX/1.0/LOG/";
 
 // The event ids the history cycles through, all of them known to the agent.
-const int kEventIds[] = {1001, 1002, 2001, 1003, 1004, 2002};
+const QList<int> kEventIds = {1001, 1002, 2001, 1003, 1004, 2002};
 
 // Python: every line split into its fields, the time into an instant, the
 // numbers into integers; lines outside the range are left out as the agent
@@ -51,6 +51,8 @@ LogHistory::LogHistory(const QString &root, int days) : LogHistory(root, days, S
 LogHistory::LogHistory(const QString &root, int days, const Shape &shape)
     : m_root(root), m_shape(shape)
 {
+    if (m_shape.eventIds.isEmpty())
+        m_shape.eventIds = kEventIds;
     const QDateTime now = QDateTime::currentDateTime();
     m_first = QDateTime(now.date().addDays(-(days - 1)), QTime(0, 0));
     // Whole minutes up to a minute ago: the agent's own records come after.
@@ -81,7 +83,7 @@ bool LogHistory::write() const
                         "," + QByteArray::number(3600 - wave) + ",270," +
                         QByteArray::number(100 - wave % 7) + "\n";
             if (t.time().minute() % (60 / EVENTS_PER_HOUR) == 0) {
-                const int id = kEventIds[(minute / 15) % (sizeof kEventIds / sizeof *kEventIds)];
+                const int id = m_shape.eventIds.at((minute / 15) % m_shape.eventIds.size());
                 events += stamp(t.addSecs(7)).toLatin1() + "," + QByteArray::number(id) +
                           ",\"[bench event " + QByteArray::number(minute) + "]\"\n";
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,8 @@ public:
         // The history ends this many days before today (0: up to a minute
         // ago), for a test that leaves the agent's own day file alone.
         int daysBeforeToday = 0;
+        // The event ids the events cycle through; empty for the benchmark's.
+        QList<int> eventIds;
     };
 
     // root: the data root; days: how many days back from today.

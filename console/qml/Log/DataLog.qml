@@ -167,8 +167,9 @@ DataLogForm {
             return
         dataLogGraph.windowModality = Qt.ApplicationModal
         qmlTranse.sendEvent("ACT_DATA_LOG_GRAPH1_DSP", "SCREEN_ID_DATA_LOG", makeTimeString(new Date(), 1) + "," + select_id)
-        dataLogGraph.showGraph(0, select_id)
-        dataLogGraph.show()
+        // Shown only once it has drawn this UPS's data.
+        if (dataLogGraph.showGraph(0, select_id))
+            dataLogGraph.show()
     }
 
     Connections {

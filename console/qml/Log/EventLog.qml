@@ -173,8 +173,38 @@ EventLogForm {
         }
     }
 
+    // The charts open on one week of all six power-event types, and only
+    // once the agent has counted them.
+    function showChart(action, chart, draw) {
+        chart.windowModality = Qt.ApplicationModal
+        var logGetType = logTypes.overLoad | logTypes.commError | logTypes.batteryLow
+                | logTypes.batteryDeterioration | logTypes.inputPowerSupplyError | logTypes.tempExceeded
+        if (!qmlTranse.sendEvent(action, "SCREEN_ID_EVENT_LOG", "1," + logGetType))
+            return
+        chart[draw](0, 0)
+        chart.show()
+    }
+
+    QtObject {
+        id: logTypes
+        readonly property int overLoad: 1
+        readonly property int commError: 2
+        readonly property int batteryLow: 4
+        readonly property int batteryDeterioration: 8
+        readonly property int inputPowerSupplyError: 16
+        readonly property int tempExceeded: 32
+    }
+
     Connections {
         target: eventLogButtonGroup
+        function onGraph1Clicked() {
+            console.log("eventLogButtonGroup.onGraph1Clicked")
+            root.showChart("ACT_EVENT_LOG_GRAPH1_DSP", eventLogGraphEvent, "showGraph1")
+        }
+        function onGraph2Clicked() {
+            console.log("eventLogButtonGroup.onGraph2Clicked")
+            root.showChart("ACT_EVENT_LOG_GRAPH2_DSP", eventLogGraphWeek, "showGraph2")
+        }
         function onSaveClicked() {
             console.log("eventLogButtonGroup.onSaveClicked")
             qmlTranse.sendEvent("ACT_EVENT_LOG_SAVE", "SCREEN_ID_EVENT_LOG", "")

@@ -1,7 +1,8 @@
 import QtQuick 2.4
 import QtQuick.Controls 1.3
 
-// The command row under the event table: paging, save, delete, PDF, option.
+// The command row under the event table: the two charts, paging, save,
+// delete, PDF, option.
 Item {
     id: eventLogButtonGroup
 
@@ -9,11 +10,15 @@ Item {
     anchors.left: parent.left
     anchors.right: parent.right
 
+    signal graph1Clicked
+    signal graph2Clicked
     signal saveClicked
     signal deleteClicked
     signal pdfClicked
     signal optionClicked
 
+    property alias toolButton1: toolButton1
+    property alias toolButton2: toolButton2
     property alias firstPageButton: firstPageButton
     property alias previosPageButton: previosPageButton
     property alias nextPageButton: nextPageButton
@@ -25,6 +30,33 @@ Item {
 
     readonly property bool notMac: Qt.platform.os !== "osx"
     readonly property bool mayChange: typeof ITEM_USER_ACCESS_AUTH === "undefined" || ITEM_USER_ACCESS_AUTH !== 1
+
+    // Narrower than the page buttons' row leaves room for in English; above
+    // it where they meet.
+    Row {
+        z: 1
+        anchors.left: parent.left
+        anchors.leftMargin: 2
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+
+        ToolButton {
+            id: toolButton1
+            width: 22
+            height: 28
+            tooltip: qsTr("グラフ１")
+            iconSource: "qrc:/images/resource/graph1.png"
+            onClicked: eventLogButtonGroup.graph1Clicked()
+        }
+        ToolButton {
+            id: toolButton2
+            width: 22
+            height: 28
+            tooltip: qsTr("グラフ２")
+            iconSource: "qrc:/images/resource/graph2.png"
+            onClicked: eventLogButtonGroup.graph2Clicked()
+        }
+    }
 
     Row {
         anchors.right: parent.right

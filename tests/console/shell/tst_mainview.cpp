@@ -25,6 +25,7 @@
 #include <QQmlExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 #include <functional>
@@ -214,6 +215,7 @@ private slots:
     void failedTopPageKeepsTheAgentList();
     void lateAgentListRefreshKeepsTheLogon();
     void sameScreenAgainAndMovingOn();
+    void chartWindowsCloseOnTheAgentList();
     void refreshTick_data();
     void refreshTick();
 
@@ -733,6 +735,27 @@ void MainViewTest::lateAgentListRefreshKeepsTheLogon()
     QCOMPARE(console.view()->currentScreenId(), QString("SCREEN_ID_AGENT_LIST"));
     console.change("SCREEN_ID_AGENT_LIST", QLatin1String("ACT_AGENTLIST_UPDATE_DSP"));
     QCOMPARE(console.view()->currentScreenId(), QString("SCREEN_ID_AGENT_LIST"));
+}
+
+// The three log charts are published to the pages as hidden windows; back
+// on the agent list none of them stays open over another agent's data.
+void MainViewTest::chartWindowsCloseOnTheAgentList()
+{
+    Console console;
+    QList<QWidget *> charts;
+    for (const char *name : {"eventLogGraphEvent", "eventLogGraphWeek", "dataLogGraph"}) {
+        auto *chart = qobject_cast<QWidget *>(console.property(name).value<QObject *>());
+        QVERIFY2(chart, name);
+        QVERIFY(!chart->isVisible());
+        chart->show();
+        charts << chart;
+    }
+    console.change("SCREEN_ID_EVENT_LOG");
+    for (QWidget *chart : charts)
+        QVERIFY(chart->isVisible());
+    console.change("SCREEN_ID_AGENT_LIST");
+    for (QWidget *chart : charts)
+        QVERIFY(!chart->isVisible());
 }
 
 void MainViewTest::sameScreenAgainAndMovingOn()

@@ -1,0 +1,150 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>DataLogGraph</name>
+    <message>
+        <source>データログ</source>
+        <translation>データログ</translation>
+    </message>
+    <message>
+        <source>商用電源電圧</source>
+        <translation>商用電源電圧</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>グラフ化:</source>
+        <translation>グラフ化:</translation>
+    </message>
+    <message>
+        <source>過去1時間</source>
+        <translation>過去1時間</translation>
+    </message>
+    <message>
+        <source>過去12時間</source>
+        <translation>過去12時間</translation>
+    </message>
+    <message>
+        <source>過去24時間</source>
+        <translation>過去24時間</translation>
+    </message>
+    <message>
+        <source>過去1週間</source>
+        <translation>過去1週間</translation>
+    </message>
+    <message>
+        <source>入力電圧</source>
+        <translation>入力電圧</translation>
+    </message>
+    <message>
+        <source>降圧開始電圧</source>
+        <translation>降圧開始電圧</translation>
+    </message>
+    <message>
+        <source>%1: %2 件、%3 V ～ %4 V</source>
+        <translation>%1: %2 件、%3 V ～ %4 V</translation>
+    </message>
+    <message>
+        <source>昇圧開始電圧</source>
+        <translation>昇圧開始電圧</translation>
+    </message>
+</context>
+<context>
+    <name>EventChartTypes</name>
+    <message>
+        <source>すべて</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>オーバーロード</source>
+        <translation>オーバーロード</translation>
+    </message>
+    <message>
+        <source>コミュニケーションエラー</source>
+        <translation>通信エラー</translation>
+    </message>
+    <message>
+        <source>バッテリロー</source>
+        <translation>バッテリロー</translation>
+    </message>
+    <message>
+        <source>バッテリ劣化</source>
+        <translation>バッテリ劣化</translation>
+    </message>
+    <message>
+        <source>入力電源異常</source>
+        <translation>入力電源異常</translation>
+    </message>
+    <message>
+        <source>温度超過</source>
+        <translation>温度超過</translation>
+    </message>
+</context>
+<context>
+    <name>EventChartWindow</name>
+    <message>
+        <source>イベントログ</source>
+        <translation>イベントログ</translation>
+    </message>
+    <message>
+        <source>グラフ化:</source>
+        <translation>グラフ化:</translation>
+    </message>
+    <message>
+        <source>過去1週間</source>
+        <translation>過去1週間</translation>
+    </message>
+    <message>
+        <source>過去2週間</source>
+        <translation>過去2週間</translation>
+    </message>
+    <message>
+        <source>過去3週間</source>
+        <translation>過去3週間</translation>
+    </message>
+    <message>
+        <source>過去4週間</source>
+        <translation>過去4週間</translation>
+    </message>
+    <message>
+        <source>イベント:</source>
+        <translation>イベント:</translation>
+    </message>
+    <message>
+        <source>すべてのイベント</source>
+        <translation>すべてのイベント</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogButton</name>
+    <message>
+        <source>グラフ１</source>
+        <translation>グラフ１</translation>
+    </message>
+    <message>
+        <source>グラフ２</source>
+        <translation>グラフ２</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogGraphEvent</name>
+    <message>
+        <source>パワーイベントサマリー</source>
+        <translation>イベント発生状況</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogGraphWeek</name>
+    <message>
+        <source>週間パワーイベント</source>
+        <translation>イベント発生状況</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,150 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>DataLogGraph</name>
+    <message>
+        <source>データログ</source>
+        <translation>数据日志</translation>
+    </message>
+    <message>
+        <source>商用電源電圧</source>
+        <translation>市电电压</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>グラフ化:</source>
+        <translation>生成图表:</translation>
+    </message>
+    <message>
+        <source>過去1時間</source>
+        <translation>过去1小时</translation>
+    </message>
+    <message>
+        <source>過去12時間</source>
+        <translation>过去12小时</translation>
+    </message>
+    <message>
+        <source>過去24時間</source>
+        <translation>过去24小时</translation>
+    </message>
+    <message>
+        <source>過去1週間</source>
+        <translation>过去1周</translation>
+    </message>
+    <message>
+        <source>入力電圧</source>
+        <translation>输入电压</translation>
+    </message>
+    <message>
+        <source>降圧開始電圧</source>
+        <translation>降压起始电压</translation>
+    </message>
+    <message>
+        <source>%1: %2 件、%3 V ～ %4 V</source>
+        <translation>%1：%2 条记录，%3 V 至 %4 V</translation>
+    </message>
+    <message>
+        <source>昇圧開始電圧</source>
+        <translation>升压起始电压</translation>
+    </message>
+</context>
+<context>
+    <name>EventChartTypes</name>
+    <message>
+        <source>すべて</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>オーバーロード</source>
+        <translation>过载</translation>
+    </message>
+    <message>
+        <source>コミュニケーションエラー</source>
+        <translation>通信错误</translation>
+    </message>
+    <message>
+        <source>バッテリロー</source>
+        <translation>电池电量低</translation>
+    </message>
+    <message>
+        <source>バッテリ劣化</source>
+        <translation>电池老化</translation>
+    </message>
+    <message>
+        <source>入力電源異常</source>
+        <translation>输入电源异常</translation>
+    </message>
+    <message>
+        <source>温度超過</source>
+        <translation>温度过高</translation>
+    </message>
+</context>
+<context>
+    <name>EventChartWindow</name>
+    <message>
+        <source>イベントログ</source>
+        <translation>事件日志</translation>
+    </message>
+    <message>
+        <source>グラフ化:</source>
+        <translation>生成图表:</translation>
+    </message>
+    <message>
+        <source>過去1週間</source>
+        <translation>过去1周</translation>
+    </message>
+    <message>
+        <source>過去2週間</source>
+        <translation>过去2周</translation>
+    </message>
+    <message>
+        <source>過去3週間</source>
+        <translation>过去3周</translation>
+    </message>
+    <message>
+        <source>過去4週間</source>
+        <translation>过去4周</translation>
+    </message>
+    <message>
+        <source>イベント:</source>
+        <translation>事件:</translation>
+    </message>
+    <message>
+        <source>すべてのイベント</source>
+        <translation>所有事件</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogButton</name>
+    <message>
+        <source>グラフ１</source>
+        <translation>图表1</translation>
+    </message>
+    <message>
+        <source>グラフ２</source>
+        <translation>图表2</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogGraphEvent</name>
+    <message>
+        <source>パワーイベントサマリー</source>
+        <translation>事件发生情况</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogGraphWeek</name>
+    <message>
+        <source>週間パワーイベント</source>
+        <translation>每日事件发生情况</translation>
+    </message>
+</context>
+</TS>
