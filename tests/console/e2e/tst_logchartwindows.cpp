@@ -235,18 +235,23 @@ QList<DayFileEvent> tst_LogChartWindows::dayFileEvents() const
 
 QList<DataFileRecord> tst_LogChartWindows::dataFileRecords() const
 {
+    // The charts look an hour back, which after midnight reaches into
+    // yesterday's file.
     QList<DataFileRecord> out;
-    QFile file(session->agent().rooted("/var/lib/KAVEX/VYX/1.0/DATA/datalog") +
-               QDate::currentDate().toString("MMdd") + ".txt");
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(',');
-        if (fields.size() < 3)
+    const QDate today = QDate::currentDate();
+    for (const QDate &day : {today.addDays(-1), today}) {
+        QFile file(session->agent().rooted("/var/lib/KAVEX/VYX/1.0/DATA/datalog") +
+                   day.toString("MMdd") + ".txt");
+        if (!file.open(QIODevice::ReadOnly))
             continue;
-        out.append(
-            {QDateTime::fromString(QString::fromLatin1(fields.at(0)), "yyyy-MM-dd hh:mm:ss.zzz"),
-             QString::fromUtf8(fields.at(1)).remove('"'), fields.at(2).toInt()});
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(',');
+            if (fields.size() < 3)
+                continue;
+            out.append({QDateTime::fromString(QString::fromLatin1(fields.at(0)),
+                                              "yyyy-MM-dd hh:mm:ss.zzz"),
+                        QString::fromUtf8(fields.at(1)).remove('"'), fields.at(2).toInt()});
+        }
     }
     return out;
 }
