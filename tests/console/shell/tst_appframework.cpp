@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -236,6 +237,162 @@ QByteArray answerRecord(AgentBehaviour *behaviour, const QVariant &id, const QVa
     return FakeAgent::frame(id, {QVariant::fromValue(record)});
 }
 
+// Actions whose screens are still being built elsewhere: their rows are
+// skipped, naming who brings them, until they arrive.
+const char *const DATA_LOG = "the data log screen (issue 72) brings this action";
+const char *const CHARTS = "the log charts (issue 73) bring this action";
+
+// Every action of the console: its name, its class, and who brings it when it
+// is not here yet.
+struct RegisteredAction
+{
+    const char *name;
+    const char *className;
+    const char *pending;
+};
+
+const RegisteredAction REGISTERED_ACTIONS[] = {
+    {"ACT_APPINIT", "AppInitAction", nullptr},
+    {"ACT_GETDATA", "GetDataAction", nullptr},
+    {"ACT_SOCKET", "SocketAction", nullptr},
+    {"ACT_SOCKETERROR_CHECK", "SocketErrorCheckAction", nullptr},
+    {"ACT_AGENTLIST_DSP", "AgentListDspAction", nullptr},
+    {"ACT_AGENTLIST_UPDATE_DSP", "AgentListUpdateDspAction", nullptr},
+    {"ACT_AGENTLIST_SETTING", "AgentListSettingAction", nullptr},
+    {"ACT_AGENTLIST_AGENTSELECT", "AgentListAgentSelectAction", nullptr},
+    {"ACT_LOGIN", "LoginAction", nullptr},
+    {"ACT_UPS_LIST_GET", "UPSListGetAction", nullptr},
+    {"ACT_TOPPAGEINFO_DSP", "TopPageInfoDspAction", nullptr},
+    {"ACT_TOPPAGEINFO_UPDATE_DSP", "TopPageInfoUpdateDspAction", nullptr},
+    {"ACT_UPS_STARTUP_SETTING_DSP", "UpsStartupSettingDspAction", nullptr},
+    {"ACT_UPS_STARTUP_SETTING_UPS_SELECT", "UpsStartupSettingUpsSelectAction", nullptr},
+    {"ACT_UPS_STARTUP_SETTING_DEFAULT", "UpsStartupSettingDefault", nullptr},
+    {"ACT_UPS_STARTUP_SETTING_APPLY", "UpsStartupSettingApply", nullptr},
+    {"ACT_UPS_STARTUP_SETTING_CANCEL", "UpsStartupSettingCancel", nullptr},
+    {"ACT_UPS_SETTING_DSP", "UpsSettingDspAction", nullptr},
+    {"ACT_UPS_SETTING_UPS_SELECT", "UpsSettingUpsSelectAction", nullptr},
+    {"ACT_UPS_SETTING_BATTERY_TEST_APPLY", "UpsSettingBatteryTestApplyAction", nullptr},
+    {"ACT_UPS_SETTING_BATTERY_TEST_CANCEL", "UpsSettingBatteryTestCancelAction", nullptr},
+    {"ACT_UPS_SETTING_SENSITIVITY_APPLY", "UpsSettingSensitivityApplyAction", nullptr},
+    {"ACT_UPS_SETTING_SENSITIVITY_CANCEL", "UpsSettingSensitivityCancelAction", nullptr},
+    {"ACT_UPS_SETTING_BATTERY_CHANGE_DATE_APPLY", "UpsSettingBatteryChangeDateApplyAction",
+     nullptr},
+    {"ACT_UPS_SETTING_BATTERY_CHANGE_DATE_CANCEL", "UpsSettingBatteryChangeDateCancelAction",
+     nullptr},
+    {"ACT_UPS_SETTING_UPDATE_DSP_ACTION", "UpsSettingUpdateDspAction", nullptr},
+    {"ACT_MANUAL_OPERATE_DSP", "ManualOperateDspAction", nullptr},
+    {"ACT_MANUAL_OPERATE_UPDATE_DSP", "ManualOperateUpdateDspAction", nullptr},
+    {"ACT_MANUAL_OPERATE_EXEC_SELF_TEST", "ManualOperateExecSelfTestAction", nullptr},
+    {"ACT_MANUAL_OPERATE_BUZZER_TEST", "ManualOperateBuzzerTestAction", nullptr},
+    {"ACT_MANUAL_OPERATE_SET_BUZZER", "ManualOperateBuzzerSettingAction", nullptr},
+    {"ACT_MANUAL_OPERATE_OUTPUT_B_STERT", "ManualOperateOutputBStartAction", nullptr},
+    {"ACT_MANUAL_OPERATE_OUTPUT_B_STOP", "ManualOperateOutputBStopAction", nullptr},
+    {"ACT_MANUAL_OPERATE_OUTPUT_C_STERT", "ManualOperateOutputCStartAction", nullptr},
+    {"ACT_MANUAL_OPERATE_OUTPUT_C_STOP", "ManualOperateOutputCStopAction", nullptr},
+    {"ACT_MANUAL_OPERATE_SHUTDOWN_DELAY", "ManualOperateShutdownDelayAction", nullptr},
+    {"ACT_MANUAL_OPERATE_UPS_SELECT", "ManualOperateUpsSelectAction", nullptr},
+    {"ACT_COMMAND_SEND_DSP", "SendCommandDspAction", nullptr},
+    {"ACT_COMMAND_SEND_APPLY", "SendCommandApplyAction", nullptr},
+    {"ACT_SEND_COMMAND_UPDATE_DSP_ACTION", "SendCommandUpdateDspAction", nullptr},
+    {"ACT_VERSION_INFO_DSP", "VersionInfoDspAction", nullptr},
+    {"ACT_SYSTEM_INFO_DSP", "SystemInfoDspAction", nullptr},
+    {"ACT_SYSTEM_INFO_UPS_SELECT", "SystemInfoUpsSelectAction", nullptr},
+    {"ACT_SYSTEM_INFO_IMPORT", "SystemInfoImportAction", nullptr},
+    {"ACT_SYSTEM_INFO_EXPORT", "SystemInfoExportAction", nullptr},
+    {"ACT_SYSTEM_INFO_SAVE", "SystemInfoSaveAction", nullptr},
+    {"ACT_LOGOFF", "LogoffAction", nullptr},
+    {"ACT_KEEP_ALIVE", "KeepAliveAction", nullptr},
+    {"ACT_LIST", "ListAction", nullptr},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_DSP", "ShutdownParamDspAction", nullptr},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_CANCEL", "ShutdownParamCancelAction", nullptr},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_APPLY", "ShutdownParamApplyAction", nullptr},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_SCRIPT_LIST", "ShutdownParamScriptListDspAction", nullptr},
+    {"ACT_OPTION_SETTING_DSP", "ShutdownOptionDspAction", nullptr},
+    {"ACT_OPTION_SETTING_APPLY", "ShutdownOptionApplyAction", nullptr},
+    {"ACT_OPTION_SETTING_CANCEL", "ShutdownOptionCancelAction", nullptr},
+    {"ACT_SCRIPT_SETTING_DSP", "ScriptSettingDspAction", nullptr},
+    {"ACT_SCRIPT_SETTING_MODIFY", "ScriptSettingModifiyAction", nullptr},
+    {"ACT_SCRIPT_SETTING_NEW", "ScriptSettingNewAction", nullptr},
+    {"ACT_SCRIPT_SETTING_DELETE", "ScriptSettingDeleteAction", nullptr},
+    {"ACT_SCRIPT_SETTING_APPLY", "ScriptSettingApplyAction", nullptr},
+    {"ACT_SCRIPT_SETTING_CANCEL", "ScriptSettingCancelAction", nullptr},
+    {"ACT_SCRIPT_SETTING_TEST", "ScriptSettingTestAction", nullptr},
+    {"ACT_SCRIPT_SETTING_REPLACE", "ScriptSettingReplaceAction", nullptr},
+    {"ACT_SCRIPT_SETTING_SIM_CANCEL", "ScriptSettingSimCancelAction", nullptr},
+    {"ACT_SCRIPT_SETTING_SIM_RESULT_UPDATE", "ScriptSettingSimResultUpdateAction", nullptr},
+    {"ACT_SCHEDULE_REGISTER_DSP", "ScheduleRegisterDspAction", nullptr},
+    {"ACT_SCHEDULE_REGISTER_CHECK", "ScheduleRegisterCheckAction", nullptr},
+    {"ACT_SCHEDULE_REGISTER_APPLY", "ScheduleRegisterApplyAction", nullptr},
+    {"ACT_SCHEDULE_REGISTER_CALENDAR_DSP", "ScheduleRegisterCalendarDspAction", nullptr},
+    {"ACT_SCHEDULE_REGISTER_CANCEL", "ScheduleRegisterCancelAction", nullptr},
+    {"ACT_SCHEDULE_REGISTER_DELETE", "ScheduleRegisterDeleteAction", nullptr},
+    {"ACT_SCHEDULE_REGISTER_MODIFY", "ScheduleRegisterModifyAction", nullptr},
+    {"ACT_SCHEDULE_REGISTER_NEW", "ScheduleRegisterNewAction", nullptr},
+    {"ACT_SCHEDULE_SETTING_DSP", "ScheduleSettingDspAction", nullptr},
+    {"ACT_SCHEDULE_SETTING_APPLY", "ScheduleSettingApplyAction", nullptr},
+    {"ACT_SCHEDULE_SETTING_CANCEL", "ScheduleSettingCancelAction", nullptr},
+    {"ACT_ACTION_SETTING_DSP", "EventActionDspAction", nullptr},
+    {"ACT_EVENT_ACTION_NEW", "EventActionNewAction", nullptr},
+    {"ACT_EVENT_ACTION_MODIFY", "EventActionModifyAction", nullptr},
+    {"ACT_EVENT_ACTION_DELETE", "EventActionDeleteAction", nullptr},
+    {"ACT_EVENT_ACTION_APPLY", "EventActionApplyAction", nullptr},
+    {"ACT_EVENT_ACTION_CANCEL", "EventActionCancelAction", nullptr},
+    {"ACT_EVENT_LOG_DSP", "EventLogDspAction", nullptr},
+    {"ACT_EVENT_LOG_INIT", "EventLogInitAction", nullptr},
+    {"ACT_EVENT_LOG_END", "EventLogEndAction", nullptr},
+    {"ACT_EVENT_LOG_PERIOD_DATE_APPLY", "EventLogPeriodDateApplyAction", nullptr},
+    {"ACT_EVENT_LOG_PERIOD_DATE_APPLY_ERROR", "EventLogPeriodDateApplyErrorAction", nullptr},
+    {"ACT_EVENT_LOG_SAVE", "EventLogSaveAction", nullptr},
+    {"ACT_EVENT_LOG_DELETE", "EventLogDeleteAction", nullptr},
+    {"ACT_EVENT_LOG_PDF", "EventLogPdfAction", nullptr},
+    {"ACT_EVENT_LOG_OPTION_DSP", "EventLogOptionDspAction", nullptr},
+    {"ACT_EVENT_LOG_OPTION_APPLY", "EventLogOptionApplyAction", nullptr},
+    {"ACT_EVENT_LOG_OPTION_CANCEL", "EventLogOptionCancelAction", nullptr},
+    {"ACT_EVENT_LOG_OPTION_DEFAULT", "EventLogOptionDefaultAction", nullptr},
+    {"ACT_EVENT_LOG_GRAPH1_DSP", "EventLogGraph1DspAction", CHARTS},
+    {"ACT_EVENT_LOG_GRAPH2_DSP", "EventLogGraph2DspAction", CHARTS},
+    {"ACT_EVENTLOG_PAGE", "EventLogPageAction", nullptr},
+    {"ACT_DATA_LOG_DSP", "DataLogDspAction", DATA_LOG},
+    {"ACT_DATA_LOG_INIT", "DataLogInitAction", DATA_LOG},
+    {"ACT_DATA_LOG_END", "DataLogEndAction", DATA_LOG},
+    {"ACT_DATA_LOG_PERIOD_DATE_APPLY", "DataLogPeriodDateApplyAction", DATA_LOG},
+    {"ACT_DATA_LOG_PERIOD_DATE_APPLY_ERROR", "DataLogPeriodDateApplyErrorAction", DATA_LOG},
+    {"ACT_DATA_LOG_SAVE", "DataLogSaveAction", DATA_LOG},
+    {"ACT_DATA_LOG_DELETE", "DataLogDeleteAction", DATA_LOG},
+    {"ACT_DATA_LOG_PDF", "DataLogPdfAction", DATA_LOG},
+    {"ACT_DATA_LOG_OPTION_DSP", "DataLogOptionDspAction", DATA_LOG},
+    {"ACT_DATA_LOG_OPTION_APPLY", "DataLogOptionApplyAction", DATA_LOG},
+    {"ACT_DATA_LOG_OPTION_CANCEL", "DataLogOptionCancelAction", DATA_LOG},
+    {"ACT_DATA_LOG_OPTION_DEFAULT", "DataLogOptionDefaultAction", DATA_LOG},
+    {"ACT_DATA_LOG_GRAPH1_DSP", "DataLogGrap1DspAction", CHARTS},
+    {"ACT_DATA_LOG_PAGE", "DataLogPageAction", DATA_LOG},
+    {"ACT_DATA_LOG_UPS_SELECT", "DataLogUpsSelectAction", DATA_LOG},
+    {"ACT_COMMUNICATION_SETTINGS_DSP", "ComSettingDspAction", nullptr},
+    {"ACT_COM_SETTING_DEFAULT", "ComSettingDefaultAction", nullptr},
+    {"ACT_COM_SETTING_ADD_PORT", "ComSettingAddPortAction", nullptr},
+    {"ACT_COM_SETTING_ADD_PORT_APPLY", "ComSettingAddPortApplyAction", nullptr},
+    {"ACT_COM_SETTING_ADD_PORT_CANCEL", "ComSettingAddPortCancelAction", nullptr},
+    {"ACT_COM_SETTING_AUTO_ADD", "ComSettingAutoAddAction", nullptr},
+    {"ACT_COM_SETTING_APPLY", "ComSettingApplyAction", nullptr},
+    {"ACT_COM_SETTING_CANCEL", "ComSettingCancelAction", nullptr},
+    {"ACT_COM_SETTING_DELETE", "ComSettingDeleteAction", nullptr},
+    {"ACT_COMSETTING_SEARCH_TYPE", "ComSettingSetComSearchTypeAction", nullptr},
+    {"ACT_USER_ACCESS_RIGHTS_SETTING_DSP", "UserAccessRightsDspAction", nullptr},
+    {"ACT_USER_ACCESS_AUTH_LOG", "UserAccessAuthLog", nullptr},
+    {"ACT_USER_ACCESS_AUTH_NEW", "UserAccessAuthNew", nullptr},
+    {"ACT_USER_ACCESS_AUTH_MODIFY", "UserAccessAuthModify", nullptr},
+    {"ACT_USER_ACCESS_AUTH_DELETE", "UserAccessAuthDelete", nullptr},
+    {"ACT_USER_ACCESS_AUTH_APPLY", "UserAccessAuthApply", nullptr},
+    {"ACT_USER_ACCESS_AUTH_CANCEL", "UserAccessAuthCancel", nullptr},
+    {"ACT_USER_ACCESS_AUTH_UI", "UserAccessAuthUi", nullptr},
+    {"ACT_SYNCHRONIZATION_SETTING_DSP", "SynchronizationSettingDspAction", nullptr},
+    {"ACT_SYNCHRONIZATION_SETTING_APPLY", "SynchronizationSettingApplyAction", nullptr},
+    {"ACT_SYNCHRONIZATION_SETTING_CANCEL", "SynchronizationSettingCancelAction", nullptr},
+    {"ACT_ADMINISTRATOR_INFO_DSP", "AdministratorInfoDspAction", nullptr},
+    {"ACT_ADMINISTRATOR_INFO_APPLY", "AdministratorInfoApplyAction", nullptr},
+    {"ACT_ADMINISTRATOR_INFO_CANCEL", "AdministratorInfoCancelAction", nullptr},
+};
+
 } // namespace
 
 class tst_AppFramework : public QObject
@@ -253,6 +410,9 @@ private slots:
     void runSendsTheStartUpEventsInOrder();
     void startUpActionsWithTheRealRegistry();
     void registryLookups();
+    void registryHoldsEveryAction_data();
+    void registryHoldsEveryAction();
+    void registryHoldsNothingElse();
     void registryDestructionDisconnectsTheSearchAdapter();
     void namesOutliveTheCallersBytes();
     void replyCheck_data();
@@ -454,6 +614,59 @@ void tst_AppFramework::registryLookups()
 
     AppActionFactory empty;
     QVERIFY(!empty.createAction(ACT_APPINIT, &first));
+}
+
+void tst_AppFramework::registryHoldsEveryAction_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("pending");
+    for (const RegisteredAction &row : REGISTERED_ACTIONS)
+        QTest::newRow(row.name) << row.name << row.className << QString::fromLatin1(row.pending);
+}
+
+void tst_AppFramework::registryHoldsEveryAction()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, pending);
+    DataClassController table;
+    ExternalCommClientAdpter agent;
+    ExternalCommClientAdpter search;
+    AppActionFactory registry(&table, &agent, &search);
+    AppController controller(nullptr, nullptr);
+    const QByteArray bytes = name.toLatin1();
+    std::unique_ptr<AbstractActionObject> action(
+        registry.createAction(QLatin1String(bytes.constData(), bytes.size()), &controller));
+    if (!action && !pending.isEmpty())
+        QSKIP(qPrintable(pending));
+    QVERIFY2(action, qPrintable(name + QStringLiteral(" is not registered")));
+    QCOMPARE(QString::fromLatin1(action->metaObject()->className()), className);
+    QCOMPARE(QString(action->name()), name);
+    QCOMPARE(action->controller(), &controller);
+}
+
+void tst_AppFramework::registryHoldsNothingElse()
+{
+    DataClassController table;
+    ExternalCommClientAdpter agent;
+    ExternalCommClientAdpter search;
+    AppActionFactory registry(&table, &agent, &search);
+    AppController controller(nullptr, nullptr);
+    // Handed out, so ours to delete.
+    std::vector<std::unique_ptr<AbstractActionObject>> found;
+    QSet<AbstractActionObject *> distinct;
+    for (const RegisteredAction &row : REGISTERED_ACTIONS) {
+        AbstractActionObject *action = registry.createAction(QLatin1String(row.name), &controller);
+        if (!action)
+            continue;
+        found.emplace_back(action);
+        distinct.insert(action);
+    }
+    // Each name has its own object, and no action is registered that the
+    // table does not list.
+    QCOMPARE(distinct.size(), int(found.size()));
+    QCOMPARE(registry.actionCount(), int(found.size()));
 }
 
 void tst_AppFramework::registryDestructionDisconnectsTheSearchAdapter()

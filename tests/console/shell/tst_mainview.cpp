@@ -183,6 +183,52 @@ struct Console
     std::unique_ptr<AbstractAppController> controller;
 };
 
+// Objects whose screens are still being built elsewhere: their rows are
+// skipped, naming who brings them, until they arrive.
+const char *const DATA_LOG = "the data log screen (issue 72) brings this model";
+const char *const CHARTS = "the log charts (issue 73) bring this window";
+
+// Every object the main view publishes to QML: the context property, the
+// class behind it, and who brings it when it is not here yet.
+struct PublishedObject
+{
+    const char *property;
+    const char *className;
+    const char *pending;
+};
+
+const PublishedObject PUBLISHED_OBJECTS[] = {
+    {"qmlTranse", "ViewEventTransmit", nullptr},
+    {"dataUpdate", "UpdateDataClass", nullptr},
+    {"adm", "AgentDataModel", nullptr},
+    {"topPageInfoUpsListModel", "TopPageInfoUpsListModel", nullptr},
+    {"upsSettingUpsListModel", "TopPageInfoUpsListModel", nullptr},
+    {"manualOperateUpsListModel", "TopPageInfoUpsListModel", nullptr},
+    {"shutdownParamScriptInfoModel", "ShutdownParamScriptInfoModel", nullptr},
+    {"scriptListModel", "ScriptListModel", nullptr},
+    {"scriptCommandTypeModel", "ScriptCommandTypeModel", nullptr},
+    {"scriptOsModel", "ScriptOSModel", nullptr},
+    {"scriptCharCodeModel", "ScriptCharCodeModel", nullptr},
+    {"scriptShutdownModel", "ScriptShutdownModel", nullptr},
+    {"scheduleDataModel", "ScheduleDataModel", nullptr},
+    {"scheduleCalendarDataModel", "ScheduleCalendarDataModel", nullptr},
+    {"scheduleExceptionDataModel", "ScheduleExceptionDataModel", nullptr},
+    {"eventLogmodel", "EventLogModel", nullptr},
+    {"dataLogModel", "DataLogModel", DATA_LOG},
+    {"dataLogStatisticsModel", "DataLogStatisticsModel", DATA_LOG},
+    {"upsSettingVoltageDataModel", "UpsSettingVoltageDataModel", nullptr},
+    {"upsSettingSensitivityDataModel", "UpsSettingSensitivityDataModel", nullptr},
+    {"eventActionModel", "EventActionModel", nullptr},
+    {"eventLogGraphEvent", "EventLogGraphEvent", CHARTS},
+    {"eventLogGraphWeek", "EventLogGraphWeek", CHARTS},
+    {"dataLogGraph", "DataLogGraph", CHARTS},
+    {"comSettingListModel", "ComSettingListModel", nullptr},
+    {"eventInfoModel", "EventInfoModel", nullptr},
+    {"userAccessAuthListModel", "UserAccessAuthListModel", nullptr},
+    {"scriptFilePathModel", "ScriptFilePathModel", nullptr},
+    {"userAccessLogModel", "UserAccessLogModel", nullptr},
+};
+
 } // namespace
 
 class MainViewTest : public QObject
@@ -195,6 +241,8 @@ private slots:
     void urlSettings_data();
     void urlSettings();
     void initialContext();
+    void publishedObjects_data();
+    void publishedObjects();
     void viewFactoryMakesTheMainViewOnly();
 
     void mirrorLastWriteWins();
@@ -317,6 +365,35 @@ void MainViewTest::initialContext()
     QVERIFY(!console.view()->refreshTimer().isActive());
     QVERIFY(!console.view()->upsCheckTimer().isActive());
     QVERIFY(console.actions->sent.isEmpty());
+}
+
+void MainViewTest::publishedObjects_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("pending");
+    for (const PublishedObject &row : PUBLISHED_OBJECTS)
+        QTest::newRow(row.property)
+            << row.property << row.className << QString::fromLatin1(row.pending);
+}
+
+void MainViewTest::publishedObjects()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, className);
+    QFETCH(QString, pending);
+    Console console;
+    QObject *object = console.property(qPrintable(property)).value<QObject *>();
+    if (!object && !pending.isEmpty())
+        QSKIP(qPrintable(pending));
+    QVERIFY2(object, qPrintable(property + QStringLiteral(" is not published")));
+    QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
+    // Its own object: the three UPS lists each keep their own rows and
+    // selection.
+    for (const PublishedObject &other : PUBLISHED_OBJECTS) {
+        if (property != QLatin1String(other.property))
+            QVERIFY2(console.property(other.property).value<QObject *>() != object, other.property);
+    }
 }
 
 void MainViewTest::viewFactoryMakesTheMainViewOnly()
