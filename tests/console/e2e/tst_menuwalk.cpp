@@ -284,6 +284,10 @@ void tst_MenuWalk::initTestCase()
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     QVERIFY2(session->waitForAgentRow(), qPrintable(session->lastError()));
     QVERIFY(!session->screenshot(QStringLiteral("agentlist_") + language).isEmpty());
+    const QStringList untranslated = untranslatedShown(settledNodes());
+    QVERIFY2(untranslated.isEmpty(),
+             qPrintable(QStringLiteral("the agent list shows untranslated texts:\n") +
+                        untranslated.join(QLatin1Char('\n'))));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
 }
 
