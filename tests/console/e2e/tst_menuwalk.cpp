@@ -37,16 +37,6 @@ namespace {
 const QString CONSOLE = QStringLiteral("Monivo");
 const QStringList LANGUAGES{QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("zh")};
 
-// Menu entries whose screens are still being built elsewhere.
-struct PendingScreen
-{
-    const char *screenId;
-    const char *bringer;
-};
-const PendingScreen PENDING_SCREENS[] = {
-    {"SCREEN_ID_DATA_LOG", "the data log screen (issue 72) brings this page"},
-};
-
 // One entry of a menu as its model lists it.
 struct MenuEntry
 {
@@ -238,7 +228,7 @@ private slots:
 
 private:
     QList<AccessibleTree::Node> shownNodes() { return tree.nodes(CONSOLE); }
-    // The page title shown, when exactly one shows.
+    // The page title shown: the first text that is a page's title.
     QString shownTitle(const QList<AccessibleTree::Node> &nodes) const;
     // Waits until the shown objects stop changing, so the page has its data.
     QList<AccessibleTree::Node> settledNodes(int timeoutMs = 8000);
@@ -251,8 +241,6 @@ private:
     QString language;
     Texts texts;
     QList<MenuEntry> entries;
-    // Captions of both menus in the walked language: the shell, not a page.
-    QSet<QString> menuCaptions;
     QString previousTitle;
     int warningsSeen = 0;
     QElapsedTimer elapsed;
@@ -270,12 +258,6 @@ void tst_MenuWalk::initTestCase()
 
     entries = walkOrder();
     QVERIFY(entries.size() > 10);
-    for (const MenuEntry &entry : qAsConst(entries))
-        menuCaptions.insert(texts.translate(entry.context, entry.caption));
-    for (const QString &file : {QStringLiteral("MenuModelEasy"), QStringLiteral("MenuModel")}) {
-        for (const QString &source : {QStringLiteral("簡単設定"), QStringLiteral("詳細設定")})
-            menuCaptions.insert(texts.translate(file, source));
-    }
 
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
     session->setLocale(locale);
@@ -305,10 +287,6 @@ void tst_MenuWalk::walk()
     QFETCH(int, index);
     QVERIFY(index < entries.size());
     const MenuEntry entry = entries.at(index);
-    for (const PendingScreen &pending : PENDING_SCREENS) {
-        if (entry.screenId == QLatin1String(pending.screenId))
-            QSKIP(pending.bringer);
-    }
     // The switch between the menus happens on the way; the log-off ends the
     // walk; the web pages open in the desktop's browser.
     DataClassController dictionary;
@@ -335,15 +313,23 @@ void tst_MenuWalk::walk()
     title = shownTitle(nodes);
     const QString shot = session->screenshot(shotName(entry) + QLatin1Char('_') + language);
     QVERIFY(!shot.isEmpty());
+    QStringList titlesShown;
+    for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+        if (texts.titles.contains(node.name))
+            titlesShown << node.name;
+    }
     QVERIFY2(!title.isEmpty() && title != previousTitle,
-             qPrintable(entry.screenId + QStringLiteral(" shows no page of its own:\n") +
-                        AccessibleTree::dump(nodes)));
+             qPrintable(entry.screenId + QStringLiteral(" shows no page of its own (titles: ") +
+                        titlesShown.join(QStringLiteral(", ")) +
+                        QStringLiteral("; the last page's: ") + previousTitle +
+                        QStringLiteral("):\n") + AccessibleTree::dump(nodes)));
     previousTitle = title;
 
-    // Its own controls: what shows besides the menu and the title.
+    // Its own controls: what the content area shows besides the title (the
+    // menu is not among what a screen reader reads).
     QStringList own;
     for (const AccessibleTree::Node &node : qAsConst(nodes)) {
-        if (!node.name.isEmpty() && node.name != title && !menuCaptions.contains(node.name))
+        if (!node.name.isEmpty() && node.name != title)
             own << node.name;
     }
     QVERIFY2(own.size() >= 3, qPrintable(entry.screenId + QStringLiteral(" is empty:\n") +
@@ -371,17 +357,13 @@ void tst_MenuWalk::cleanupTestCase()
 
 QString tst_MenuWalk::shownTitle(const QList<AccessibleTree::Node> &nodes) const
 {
-    QString title;
+    // The title row comes first in every page; a later text may equal
+    // another page's title (the Chinese "First Page" reads as "Top").
     for (const AccessibleTree::Node &node : nodes) {
-        // A menu caption may equal a title ("Top"); the page shows it too.
-        if (!texts.titles.contains(node.name) || node.name == title)
-            continue;
-        if (!title.isEmpty() && !menuCaptions.contains(node.name) && !menuCaptions.contains(title))
-            return QString(); // two pages at once
-        if (title.isEmpty() || menuCaptions.contains(title))
-            title = node.name;
+        if (texts.titles.contains(node.name))
+            return node.name;
     }
-    return title;
+    return QString();
 }
 
 QList<AccessibleTree::Node> tst_MenuWalk::settledNodes(int timeoutMs)

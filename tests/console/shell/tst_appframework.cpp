@@ -239,7 +239,6 @@ QByteArray answerRecord(AgentBehaviour *behaviour, const QVariant &id, const QVa
 
 // Actions whose screens are still being built elsewhere: their rows are
 // skipped, naming who brings them, until they arrive.
-const char *const DATA_LOG = "the data log screen (issue 72) brings this action";
 const char *const CHARTS = "the log charts (issue 73) bring this action";
 
 // Every action of the console: its name, its class, and who brings it when it
@@ -352,21 +351,21 @@ const RegisteredAction REGISTERED_ACTIONS[] = {
     {"ACT_EVENT_LOG_GRAPH1_DSP", "EventLogGraph1DspAction", CHARTS},
     {"ACT_EVENT_LOG_GRAPH2_DSP", "EventLogGraph2DspAction", CHARTS},
     {"ACT_EVENTLOG_PAGE", "EventLogPageAction", nullptr},
-    {"ACT_DATA_LOG_DSP", "DataLogDspAction", DATA_LOG},
-    {"ACT_DATA_LOG_INIT", "DataLogInitAction", DATA_LOG},
-    {"ACT_DATA_LOG_END", "DataLogEndAction", DATA_LOG},
-    {"ACT_DATA_LOG_PERIOD_DATE_APPLY", "DataLogPeriodDateApplyAction", DATA_LOG},
-    {"ACT_DATA_LOG_PERIOD_DATE_APPLY_ERROR", "DataLogPeriodDateApplyErrorAction", DATA_LOG},
-    {"ACT_DATA_LOG_SAVE", "DataLogSaveAction", DATA_LOG},
-    {"ACT_DATA_LOG_DELETE", "DataLogDeleteAction", DATA_LOG},
-    {"ACT_DATA_LOG_PDF", "DataLogPdfAction", DATA_LOG},
-    {"ACT_DATA_LOG_OPTION_DSP", "DataLogOptionDspAction", DATA_LOG},
-    {"ACT_DATA_LOG_OPTION_APPLY", "DataLogOptionApplyAction", DATA_LOG},
-    {"ACT_DATA_LOG_OPTION_CANCEL", "DataLogOptionCancelAction", DATA_LOG},
-    {"ACT_DATA_LOG_OPTION_DEFAULT", "DataLogOptionDefaultAction", DATA_LOG},
+    {"ACT_DATA_LOG_DSP", "DataLogDspAction", nullptr},
+    {"ACT_DATA_LOG_INIT", "DataLogInitAction", nullptr},
+    {"ACT_DATA_LOG_END", "DataLogEndAction", nullptr},
+    {"ACT_DATA_LOG_PERIOD_DATE_APPLY", "DataLogPeriodDateApplyAction", nullptr},
+    {"ACT_DATA_LOG_PERIOD_DATE_APPLY_ERROR", "DataLogPeriodDateApplyErrorAction", nullptr},
+    {"ACT_DATA_LOG_SAVE", "DataLogSaveAction", nullptr},
+    {"ACT_DATA_LOG_DELETE", "DataLogDeleteAction", nullptr},
+    {"ACT_DATA_LOG_PDF", "DataLogPdfAction", nullptr},
+    {"ACT_DATA_LOG_OPTION_DSP", "DataLogOptionDspAction", nullptr},
+    {"ACT_DATA_LOG_OPTION_APPLY", "DataLogOptionApplyAction", nullptr},
+    {"ACT_DATA_LOG_OPTION_CANCEL", "DataLogOptionCancelAction", nullptr},
+    {"ACT_DATA_LOG_OPTION_DEFAULT", "DataLogOptionDefaultAction", nullptr},
     {"ACT_DATA_LOG_GRAPH1_DSP", "DataLogGrap1DspAction", CHARTS},
-    {"ACT_DATA_LOG_PAGE", "DataLogPageAction", DATA_LOG},
-    {"ACT_DATA_LOG_UPS_SELECT", "DataLogUpsSelectAction", DATA_LOG},
+    {"ACT_DATA_LOG_PAGE", "DataLogPageAction", nullptr},
+    {"ACT_DATA_LOG_UPS_SELECT", "DataLogUpsSelectAction", nullptr},
     {"ACT_COMMUNICATION_SETTINGS_DSP", "ComSettingDspAction", nullptr},
     {"ACT_COM_SETTING_DEFAULT", "ComSettingDefaultAction", nullptr},
     {"ACT_COM_SETTING_ADD_PORT", "ComSettingAddPortAction", nullptr},

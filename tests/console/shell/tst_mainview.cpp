@@ -183,9 +183,8 @@ struct Console
     std::unique_ptr<AbstractAppController> controller;
 };
 
-// Objects whose screens are still being built elsewhere: their rows are
-// skipped, naming who brings them, until they arrive.
-const char *const DATA_LOG = "the data log screen (issue 72) brings this model";
+// Windows still being built elsewhere: their rows are skipped, naming who
+// brings them, until they arrive.
 const char *const CHARTS = "the log charts (issue 73) bring this window";
 
 // Every object the main view publishes to QML: the context property, the
@@ -214,8 +213,8 @@ const PublishedObject PUBLISHED_OBJECTS[] = {
     {"scheduleCalendarDataModel", "ScheduleCalendarDataModel", nullptr},
     {"scheduleExceptionDataModel", "ScheduleExceptionDataModel", nullptr},
     {"eventLogmodel", "EventLogModel", nullptr},
-    {"dataLogModel", "DataLogModel", DATA_LOG},
-    {"dataLogStatisticsModel", "DataLogStatisticsModel", DATA_LOG},
+    {"dataLogModel", "DataLogModel", nullptr},
+    {"dataLogStatisticsModel", "DataLogStatisticsModel", nullptr},
     {"upsSettingVoltageDataModel", "UpsSettingVoltageDataModel", nullptr},
     {"upsSettingSensitivityDataModel", "UpsSettingSensitivityDataModel", nullptr},
     {"eventActionModel", "EventActionModel", nullptr},
