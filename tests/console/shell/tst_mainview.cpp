@@ -183,49 +183,44 @@ struct Console
     std::unique_ptr<AbstractAppController> controller;
 };
 
-// Windows still being built elsewhere: their rows are skipped, naming who
-// brings them, until they arrive.
-const char *const CHARTS = "the log charts (issue 73) bring this window";
-
-// Every object the main view publishes to QML: the context property, the
-// class behind it, and who brings it when it is not here yet.
+// Every object the main view publishes to QML: the context property and the
+// class behind it.
 struct PublishedObject
 {
     const char *property;
     const char *className;
-    const char *pending;
 };
 
 const PublishedObject PUBLISHED_OBJECTS[] = {
-    {"qmlTranse", "ViewEventTransmit", nullptr},
-    {"dataUpdate", "UpdateDataClass", nullptr},
-    {"adm", "AgentDataModel", nullptr},
-    {"topPageInfoUpsListModel", "TopPageInfoUpsListModel", nullptr},
-    {"upsSettingUpsListModel", "TopPageInfoUpsListModel", nullptr},
-    {"manualOperateUpsListModel", "TopPageInfoUpsListModel", nullptr},
-    {"shutdownParamScriptInfoModel", "ShutdownParamScriptInfoModel", nullptr},
-    {"scriptListModel", "ScriptListModel", nullptr},
-    {"scriptCommandTypeModel", "ScriptCommandTypeModel", nullptr},
-    {"scriptOsModel", "ScriptOSModel", nullptr},
-    {"scriptCharCodeModel", "ScriptCharCodeModel", nullptr},
-    {"scriptShutdownModel", "ScriptShutdownModel", nullptr},
-    {"scheduleDataModel", "ScheduleDataModel", nullptr},
-    {"scheduleCalendarDataModel", "ScheduleCalendarDataModel", nullptr},
-    {"scheduleExceptionDataModel", "ScheduleExceptionDataModel", nullptr},
-    {"eventLogmodel", "EventLogModel", nullptr},
-    {"dataLogModel", "DataLogModel", nullptr},
-    {"dataLogStatisticsModel", "DataLogStatisticsModel", nullptr},
-    {"upsSettingVoltageDataModel", "UpsSettingVoltageDataModel", nullptr},
-    {"upsSettingSensitivityDataModel", "UpsSettingSensitivityDataModel", nullptr},
-    {"eventActionModel", "EventActionModel", nullptr},
-    {"eventLogGraphEvent", "EventLogGraphEvent", CHARTS},
-    {"eventLogGraphWeek", "EventLogGraphWeek", CHARTS},
-    {"dataLogGraph", "DataLogGraph", CHARTS},
-    {"comSettingListModel", "ComSettingListModel", nullptr},
-    {"eventInfoModel", "EventInfoModel", nullptr},
-    {"userAccessAuthListModel", "UserAccessAuthListModel", nullptr},
-    {"scriptFilePathModel", "ScriptFilePathModel", nullptr},
-    {"userAccessLogModel", "UserAccessLogModel", nullptr},
+    {"qmlTranse", "ViewEventTransmit"},
+    {"dataUpdate", "UpdateDataClass"},
+    {"adm", "AgentDataModel"},
+    {"topPageInfoUpsListModel", "TopPageInfoUpsListModel"},
+    {"upsSettingUpsListModel", "TopPageInfoUpsListModel"},
+    {"manualOperateUpsListModel", "TopPageInfoUpsListModel"},
+    {"shutdownParamScriptInfoModel", "ShutdownParamScriptInfoModel"},
+    {"scriptListModel", "ScriptListModel"},
+    {"scriptCommandTypeModel", "ScriptCommandTypeModel"},
+    {"scriptOsModel", "ScriptOSModel"},
+    {"scriptCharCodeModel", "ScriptCharCodeModel"},
+    {"scriptShutdownModel", "ScriptShutdownModel"},
+    {"scheduleDataModel", "ScheduleDataModel"},
+    {"scheduleCalendarDataModel", "ScheduleCalendarDataModel"},
+    {"scheduleExceptionDataModel", "ScheduleExceptionDataModel"},
+    {"eventLogmodel", "EventLogModel"},
+    {"dataLogModel", "DataLogModel"},
+    {"dataLogStatisticsModel", "DataLogStatisticsModel"},
+    {"upsSettingVoltageDataModel", "UpsSettingVoltageDataModel"},
+    {"upsSettingSensitivityDataModel", "UpsSettingSensitivityDataModel"},
+    {"eventActionModel", "EventActionModel"},
+    {"eventLogGraphEvent", "EventLogGraphEvent"},
+    {"eventLogGraphWeek", "EventLogGraphWeek"},
+    {"dataLogGraph", "DataLogGraph"},
+    {"comSettingListModel", "ComSettingListModel"},
+    {"eventInfoModel", "EventInfoModel"},
+    {"userAccessAuthListModel", "UserAccessAuthListModel"},
+    {"scriptFilePathModel", "ScriptFilePathModel"},
+    {"userAccessLogModel", "UserAccessLogModel"},
 };
 
 } // namespace
@@ -370,21 +365,16 @@ void MainViewTest::publishedObjects_data()
 {
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("className");
-    QTest::addColumn<QString>("pending");
     for (const PublishedObject &row : PUBLISHED_OBJECTS)
-        QTest::newRow(row.property)
-            << row.property << row.className << QString::fromLatin1(row.pending);
+        QTest::newRow(row.property) << row.property << row.className;
 }
 
 void MainViewTest::publishedObjects()
 {
     QFETCH(QString, property);
     QFETCH(QString, className);
-    QFETCH(QString, pending);
     Console console;
     QObject *object = console.property(qPrintable(property)).value<QObject *>();
-    if (!object && !pending.isEmpty())
-        QSKIP(qPrintable(pending));
     QVERIFY2(object, qPrintable(property + QStringLiteral(" is not published")));
     QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
     // Its own object: the three UPS lists each keep their own rows and
