@@ -538,8 +538,16 @@ void MainView::sendAction(QLatin1String action, const QString &screenId)
 
 void MainView::setContextValue(const char *name, const QVariant &value)
 {
-    if (m_engine)
-        m_engine->rootContext()->setContextProperty(QLatin1String(name), value);
+    if (!m_engine)
+        return;
+    // The same value again would re-run every binding on it; a screen that
+    // asks for its own data while its loader is still loading it would
+    // re-enter that loader's binding.
+    QQmlContext *context = m_engine->rootContext();
+    const QVariant current = context->contextProperty(QLatin1String(name));
+    if (current.isValid() && current == value)
+        return;
+    context->setContextProperty(QLatin1String(name), value);
 }
 
 QObject *MainView::rootObject() const

@@ -31,8 +31,8 @@
         <translation>Power Failure Maximum Backup Time</translation>
     </message>
     <message>
-        <source>分</source>
-        <translation>Minutes</translation>
+        <source>%1分</source>
+        <translation>%1 min</translation>
     </message>
     <message>
         <source>停電</source>
@@ -80,12 +80,12 @@
 <context>
     <name>TimeLineSegment</name>
     <message>
-        <source>秒</source>
-        <translation>Seconds</translation>
+        <source>%1秒</source>
+        <translation>%1 s</translation>
     </message>
     <message>
-        <source>分</source>
-        <translation>Minutes</translation>
+        <source>%1分</source>
+        <translation>%1 min</translation>
     </message>
 </context>
 </TS>

@@ -31,8 +31,8 @@
         <translation>停電時最大バックアップ時間</translation>
     </message>
     <message>
-        <source>分</source>
-        <translation>分</translation>
+        <source>%1分</source>
+        <translation>%1分</translation>
     </message>
     <message>
         <source>停電</source>
@@ -80,12 +80,12 @@
 <context>
     <name>TimeLineSegment</name>
     <message>
-        <source>秒</source>
-        <translation>秒</translation>
+        <source>%1秒</source>
+        <translation>%1秒</translation>
     </message>
     <message>
-        <source>分</source>
-        <translation>分</translation>
+        <source>%1分</source>
+        <translation>%1分</translation>
     </message>
 </context>
 </TS>

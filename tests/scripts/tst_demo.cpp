@@ -267,15 +267,25 @@ void TestDemo::completeRunsOnABusyMachine()
          {"MONIVO logged on to the agent as Admin", "TRAY   countdown window saved as",
           "MONIVO console saved as", "console-link client: read the UPS status",
           "console Monivo: logged on; during the power failure: ", "OS shutdown: shutdown -h now",
-          "output turned off"})
+          "output turned off", "MONIVO shutdown parameter page saved as",
+          "MONIVO event log page saved as"})
         QVERIFY2(output.contains(QLatin1String(line)), line);
     // Side by side on the demo's display: the console and the countdown.
     for (const char *name : {"tray-countdown.png", "console-powerfail.png"}) {
         const QImage shot(shots + QLatin1Char('/') + QLatin1String(name));
         QVERIFY2(shot.width() >= 1500 && shot.height() >= 730, name);
     }
-    // The power failure follows the logon, and every line has its own time.
+    // The console's own window, with a page in it.
+    for (const char *name : {"console-shutdownparam.png", "console-eventlog.png"}) {
+        const QImage shot(shots + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY2(shot.width() == 1008 && shot.height() == 730, name);
+    }
+    // The power failure follows the logon and the shutdown parameters, the
+    // event log follows the failure, and every line has its own time.
     QVERIFY(output.indexOf("MONIVO logged on") < output.indexOf("UPS    MAINS OFF"));
+    QVERIFY(output.indexOf("MONIVO shutdown parameter page saved") <
+            output.indexOf("UPS    MAINS OFF"));
+    QVERIFY(output.indexOf("event 2001") < output.indexOf("MONIVO event log page saved"));
     QVERIFY(!output.contains("not saved") && !output.contains("not shown"));
 }
 

@@ -1,6 +1,7 @@
 // screengrab: saves what the display shows (the whole screen of $DISPLAY, or
-// of the platform given with -platform) as a PNG. The demo uses it to show
-// the tray icon's countdown window and the console on a virtual display.
+// of the platform given with -platform), or one window of it given by its
+// id, as a PNG. The demo uses it to show the tray icon's countdown window and
+// the console on a virtual display.
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -11,8 +12,10 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() != 2) {
-        err << "usage: screengrab OUTPUT.png\n";
+    bool isWindow = args.size() == 3;
+    const WId window = isWindow ? args.at(2).toULongLong(&isWindow, 0) : 0;
+    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && !isWindow)) {
+        err << "usage: screengrab OUTPUT.png [WINDOW-ID]\n";
         return 2;
     }
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -20,7 +23,7 @@ int main(int argc, char *argv[])
         err << "screengrab: no screen\n";
         return 1;
     }
-    const QPixmap shot = screen->grabWindow(0);
+    const QPixmap shot = screen->grabWindow(window);
     if (shot.isNull() || !shot.save(args.at(1), "PNG")) {
         err << "screengrab: cannot write " << args.at(1) << "\n";
         return 1;

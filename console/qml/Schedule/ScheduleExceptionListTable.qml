@@ -41,7 +41,7 @@ Item {
             id: modify
             title: qsTr("修正")
             role: "modify"
-            width: Qt.platform.os === "osx" ? scheduleExceptionList.columnWidthForModifyString : 40
+            width: scheduleExceptionList.columnWidthForModifyString
             resizable: false
             delegate: modify_column
         }
@@ -49,7 +49,7 @@ Item {
             id: delete_list
             title: qsTr("削除")
             role: "deleteList"
-            width: Qt.platform.os === "osx" ? scheduleExceptionList.columnWidthForDeleteString : 40
+            width: scheduleExceptionList.columnWidthForDeleteString
             resizable: false
             delegate: delete_column
         }

@@ -85,14 +85,15 @@ Item {
             id: startTime
             title: qsTr("起動")
             role: "startupTime"
-            width: scheduleList.columnWidth - 40
+            // Narrower, so that the Modify and Delete titles fit beside it.
+            width: scheduleList.columnWidth - 60
             delegate: textCell
         }
         TableViewColumn {
             id: modify
             title: qsTr("修正")
             role: "modify"
-            width: Qt.platform.os === "osx" ? scheduleList.columnWidthForModifyString : 40
+            width: scheduleList.columnWidthForModifyString
             resizable: false
             delegate: Button {
                 objectName: "scheduleModifyButton"
@@ -105,7 +106,7 @@ Item {
             id: delete_list
             title: qsTr("削除")
             role: "deleteList"
-            width: Qt.platform.os === "osx" ? scheduleList.columnWidthForDeleteString : 40
+            width: scheduleList.columnWidthForDeleteString
             resizable: false
             delegate: Button {
                 objectName: "scheduleDeleteButton"

@@ -271,7 +271,7 @@ SectionFrame {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         text: qsTr("停電時最大バックアップ時間") + " "
-                              + rectangle_ParamView.max_backup_minute + qsTr("分")
+                              + qsTr("%1分").arg(rectangle_ParamView.max_backup_minute)
                     }
                 }
             }

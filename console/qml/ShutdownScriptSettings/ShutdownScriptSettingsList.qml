@@ -105,7 +105,7 @@ Item {
             id: column_modify
             title: qsTr("修正")
             role: "modify"
-            width: Qt.platform.os === "osx" ? tableView_script_setup_area.columnWidthForModifyString : 40
+            width: tableView_script_setup_area.columnWidthForModifyString
             resizable: false
             delegate: typeof modify_component !== "undefined" ? modify_component : null
         }
@@ -113,7 +113,7 @@ Item {
             id: column_delete
             title: qsTr("削除")
             role: "deleteList"
-            width: Qt.platform.os === "osx" ? tableView_script_setup_area.columnWidthForDeleteString : 40
+            width: tableView_script_setup_area.columnWidthForDeleteString
             resizable: false
             delegate: typeof delete_component !== "undefined" ? delete_component : null
         }

@@ -436,19 +436,24 @@ bool ConsoleSession::openScreen(const QString &screenId)
         m_error = QStringLiteral("no menu entry for ") + screenId;
         return false;
     }
+    return openMenuEntry(found->fullMenu, found->group, found->entry);
+}
+
+bool ConsoleSession::openMenuEntry(bool fullMenu, int group, int entry)
+{
     // The first row switches between the two menus and shows the top page.
-    if (found->fullMenu != m_fullMenu) {
+    if (fullMenu != m_fullMenu) {
         if (!openMenu(0))
             return false;
-        m_fullMenu = found->fullMenu;
+        m_fullMenu = fullMenu;
         QTest::qWait(MENU_SETTLE_MS);
     }
-    if (!openMenu(found->group))
+    if (!openMenu(group))
         return false;
     QTest::qWait(MENU_SETTLE_MS);
-    if (found->entry < 0)
+    if (entry < 0)
         return true;
-    const bool clicked = openMenu(found->group + 1 + found->entry);
+    const bool clicked = openMenu(group + 1 + entry);
     QTest::qWait(MENU_SETTLE_MS);
     return clicked;
 }

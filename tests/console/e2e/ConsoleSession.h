@@ -86,6 +86,9 @@ public:
     // menu when needed, opens the entry's group and clicks the entry.
     // False for a screen the menu does not offer.
     bool openScreen(const QString &screenId);
+    // Clicks an entry by its place: in the easy or the full menu, its
+    // group's row and its row inside the group (-1: the group's heading).
+    bool openMenuEntry(bool fullMenu, int group, int entry);
     // Clicks at a point of the main window.
     bool clickMain(const QPoint &point);
 

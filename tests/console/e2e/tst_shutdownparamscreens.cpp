@@ -162,10 +162,10 @@ void tst_ShutdownParamScreens::showsTheStoredParameters()
              qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
     // The time line draws them: 4 minutes of delay, outlet A stopping 10
     // minutes and outlet B 7 minutes after the shutdown starts.
-    QVERIFY2(showsLabel("4Minutes"),
+    QVERIFY2(showsLabel("4 min"),
              qPrintable(tree.names(CONSOLE, QStringLiteral("label")).join('|')));
-    QVERIFY(showsLabel("Time Until Output Stop 10Minutes"));
-    QVERIFY(showsLabel("Time Until Output Stop 7Minutes"));
+    QVERIFY(showsLabel("Time Until Output Stop 10 min"));
+    QVERIFY(showsLabel("Time Until Output Stop 7 min"));
     session->screenshot("01_stored_parameters");
     // The easy page shows the same.
     QVERIFY(openPage(EASY));
@@ -181,7 +181,7 @@ void tst_ShutdownParamScreens::submittedDelaysAreStoredAndReadBack()
     const QImage storedTimeLine = area(TIME_LINE_AREA);
     QVERIFY(session->clickMain(WAIT_UP));
     // The time line follows the delay at once.
-    QVERIFY(showsLabel("5Minutes"));
+    QVERIFY(showsLabel("5 min"));
     QVERIFY(waitStill());
     QVERIFY(area(TIME_LINE_AREA) != storedTimeLine);
     session->screenshot("03a_time_line_after_delay_change");

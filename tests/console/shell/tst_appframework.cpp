@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -236,6 +237,153 @@ QByteArray answerRecord(AgentBehaviour *behaviour, const QVariant &id, const QVa
     return FakeAgent::frame(id, {QVariant::fromValue(record)});
 }
 
+// Every action of the console: its name and its class.
+struct RegisteredAction
+{
+    const char *name;
+    const char *className;
+};
+
+const RegisteredAction REGISTERED_ACTIONS[] = {
+    {"ACT_APPINIT", "AppInitAction"},
+    {"ACT_GETDATA", "GetDataAction"},
+    {"ACT_SOCKET", "SocketAction"},
+    {"ACT_SOCKETERROR_CHECK", "SocketErrorCheckAction"},
+    {"ACT_AGENTLIST_DSP", "AgentListDspAction"},
+    {"ACT_AGENTLIST_UPDATE_DSP", "AgentListUpdateDspAction"},
+    {"ACT_AGENTLIST_SETTING", "AgentListSettingAction"},
+    {"ACT_AGENTLIST_AGENTSELECT", "AgentListAgentSelectAction"},
+    {"ACT_LOGIN", "LoginAction"},
+    {"ACT_UPS_LIST_GET", "UPSListGetAction"},
+    {"ACT_TOPPAGEINFO_DSP", "TopPageInfoDspAction"},
+    {"ACT_TOPPAGEINFO_UPDATE_DSP", "TopPageInfoUpdateDspAction"},
+    {"ACT_UPS_STARTUP_SETTING_DSP", "UpsStartupSettingDspAction"},
+    {"ACT_UPS_STARTUP_SETTING_UPS_SELECT", "UpsStartupSettingUpsSelectAction"},
+    {"ACT_UPS_STARTUP_SETTING_DEFAULT", "UpsStartupSettingDefault"},
+    {"ACT_UPS_STARTUP_SETTING_APPLY", "UpsStartupSettingApply"},
+    {"ACT_UPS_STARTUP_SETTING_CANCEL", "UpsStartupSettingCancel"},
+    {"ACT_UPS_SETTING_DSP", "UpsSettingDspAction"},
+    {"ACT_UPS_SETTING_UPS_SELECT", "UpsSettingUpsSelectAction"},
+    {"ACT_UPS_SETTING_BATTERY_TEST_APPLY", "UpsSettingBatteryTestApplyAction"},
+    {"ACT_UPS_SETTING_BATTERY_TEST_CANCEL", "UpsSettingBatteryTestCancelAction"},
+    {"ACT_UPS_SETTING_SENSITIVITY_APPLY", "UpsSettingSensitivityApplyAction"},
+    {"ACT_UPS_SETTING_SENSITIVITY_CANCEL", "UpsSettingSensitivityCancelAction"},
+    {"ACT_UPS_SETTING_BATTERY_CHANGE_DATE_APPLY", "UpsSettingBatteryChangeDateApplyAction"},
+    {"ACT_UPS_SETTING_BATTERY_CHANGE_DATE_CANCEL", "UpsSettingBatteryChangeDateCancelAction"},
+    {"ACT_UPS_SETTING_UPDATE_DSP_ACTION", "UpsSettingUpdateDspAction"},
+    {"ACT_MANUAL_OPERATE_DSP", "ManualOperateDspAction"},
+    {"ACT_MANUAL_OPERATE_UPDATE_DSP", "ManualOperateUpdateDspAction"},
+    {"ACT_MANUAL_OPERATE_EXEC_SELF_TEST", "ManualOperateExecSelfTestAction"},
+    {"ACT_MANUAL_OPERATE_BUZZER_TEST", "ManualOperateBuzzerTestAction"},
+    {"ACT_MANUAL_OPERATE_SET_BUZZER", "ManualOperateBuzzerSettingAction"},
+    {"ACT_MANUAL_OPERATE_OUTPUT_B_STERT", "ManualOperateOutputBStartAction"},
+    {"ACT_MANUAL_OPERATE_OUTPUT_B_STOP", "ManualOperateOutputBStopAction"},
+    {"ACT_MANUAL_OPERATE_OUTPUT_C_STERT", "ManualOperateOutputCStartAction"},
+    {"ACT_MANUAL_OPERATE_OUTPUT_C_STOP", "ManualOperateOutputCStopAction"},
+    {"ACT_MANUAL_OPERATE_SHUTDOWN_DELAY", "ManualOperateShutdownDelayAction"},
+    {"ACT_MANUAL_OPERATE_UPS_SELECT", "ManualOperateUpsSelectAction"},
+    {"ACT_COMMAND_SEND_DSP", "SendCommandDspAction"},
+    {"ACT_COMMAND_SEND_APPLY", "SendCommandApplyAction"},
+    {"ACT_SEND_COMMAND_UPDATE_DSP_ACTION", "SendCommandUpdateDspAction"},
+    {"ACT_VERSION_INFO_DSP", "VersionInfoDspAction"},
+    {"ACT_SYSTEM_INFO_DSP", "SystemInfoDspAction"},
+    {"ACT_SYSTEM_INFO_UPS_SELECT", "SystemInfoUpsSelectAction"},
+    {"ACT_SYSTEM_INFO_IMPORT", "SystemInfoImportAction"},
+    {"ACT_SYSTEM_INFO_EXPORT", "SystemInfoExportAction"},
+    {"ACT_SYSTEM_INFO_SAVE", "SystemInfoSaveAction"},
+    {"ACT_LOGOFF", "LogoffAction"},
+    {"ACT_KEEP_ALIVE", "KeepAliveAction"},
+    {"ACT_LIST", "ListAction"},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_DSP", "ShutdownParamDspAction"},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_CANCEL", "ShutdownParamCancelAction"},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_APPLY", "ShutdownParamApplyAction"},
+    {"ACT_SHUTDOWN_PARAMETER_SETTING_SCRIPT_LIST", "ShutdownParamScriptListDspAction"},
+    {"ACT_OPTION_SETTING_DSP", "ShutdownOptionDspAction"},
+    {"ACT_OPTION_SETTING_APPLY", "ShutdownOptionApplyAction"},
+    {"ACT_OPTION_SETTING_CANCEL", "ShutdownOptionCancelAction"},
+    {"ACT_SCRIPT_SETTING_DSP", "ScriptSettingDspAction"},
+    {"ACT_SCRIPT_SETTING_MODIFY", "ScriptSettingModifiyAction"},
+    {"ACT_SCRIPT_SETTING_NEW", "ScriptSettingNewAction"},
+    {"ACT_SCRIPT_SETTING_DELETE", "ScriptSettingDeleteAction"},
+    {"ACT_SCRIPT_SETTING_APPLY", "ScriptSettingApplyAction"},
+    {"ACT_SCRIPT_SETTING_CANCEL", "ScriptSettingCancelAction"},
+    {"ACT_SCRIPT_SETTING_TEST", "ScriptSettingTestAction"},
+    {"ACT_SCRIPT_SETTING_REPLACE", "ScriptSettingReplaceAction"},
+    {"ACT_SCRIPT_SETTING_SIM_CANCEL", "ScriptSettingSimCancelAction"},
+    {"ACT_SCRIPT_SETTING_SIM_RESULT_UPDATE", "ScriptSettingSimResultUpdateAction"},
+    {"ACT_SCHEDULE_REGISTER_DSP", "ScheduleRegisterDspAction"},
+    {"ACT_SCHEDULE_REGISTER_CHECK", "ScheduleRegisterCheckAction"},
+    {"ACT_SCHEDULE_REGISTER_APPLY", "ScheduleRegisterApplyAction"},
+    {"ACT_SCHEDULE_REGISTER_CALENDAR_DSP", "ScheduleRegisterCalendarDspAction"},
+    {"ACT_SCHEDULE_REGISTER_CANCEL", "ScheduleRegisterCancelAction"},
+    {"ACT_SCHEDULE_REGISTER_DELETE", "ScheduleRegisterDeleteAction"},
+    {"ACT_SCHEDULE_REGISTER_MODIFY", "ScheduleRegisterModifyAction"},
+    {"ACT_SCHEDULE_REGISTER_NEW", "ScheduleRegisterNewAction"},
+    {"ACT_SCHEDULE_SETTING_DSP", "ScheduleSettingDspAction"},
+    {"ACT_SCHEDULE_SETTING_APPLY", "ScheduleSettingApplyAction"},
+    {"ACT_SCHEDULE_SETTING_CANCEL", "ScheduleSettingCancelAction"},
+    {"ACT_ACTION_SETTING_DSP", "EventActionDspAction"},
+    {"ACT_EVENT_ACTION_NEW", "EventActionNewAction"},
+    {"ACT_EVENT_ACTION_MODIFY", "EventActionModifyAction"},
+    {"ACT_EVENT_ACTION_DELETE", "EventActionDeleteAction"},
+    {"ACT_EVENT_ACTION_APPLY", "EventActionApplyAction"},
+    {"ACT_EVENT_ACTION_CANCEL", "EventActionCancelAction"},
+    {"ACT_EVENT_LOG_DSP", "EventLogDspAction"},
+    {"ACT_EVENT_LOG_INIT", "EventLogInitAction"},
+    {"ACT_EVENT_LOG_END", "EventLogEndAction"},
+    {"ACT_EVENT_LOG_PERIOD_DATE_APPLY", "EventLogPeriodDateApplyAction"},
+    {"ACT_EVENT_LOG_PERIOD_DATE_APPLY_ERROR", "EventLogPeriodDateApplyErrorAction"},
+    {"ACT_EVENT_LOG_SAVE", "EventLogSaveAction"},
+    {"ACT_EVENT_LOG_DELETE", "EventLogDeleteAction"},
+    {"ACT_EVENT_LOG_PDF", "EventLogPdfAction"},
+    {"ACT_EVENT_LOG_OPTION_DSP", "EventLogOptionDspAction"},
+    {"ACT_EVENT_LOG_OPTION_APPLY", "EventLogOptionApplyAction"},
+    {"ACT_EVENT_LOG_OPTION_CANCEL", "EventLogOptionCancelAction"},
+    {"ACT_EVENT_LOG_OPTION_DEFAULT", "EventLogOptionDefaultAction"},
+    {"ACT_EVENT_LOG_GRAPH1_DSP", "EventLogGraph1DspAction"},
+    {"ACT_EVENT_LOG_GRAPH2_DSP", "EventLogGraph2DspAction"},
+    {"ACT_EVENTLOG_PAGE", "EventLogPageAction"},
+    {"ACT_DATA_LOG_DSP", "DataLogDspAction"},
+    {"ACT_DATA_LOG_INIT", "DataLogInitAction"},
+    {"ACT_DATA_LOG_END", "DataLogEndAction"},
+    {"ACT_DATA_LOG_PERIOD_DATE_APPLY", "DataLogPeriodDateApplyAction"},
+    {"ACT_DATA_LOG_PERIOD_DATE_APPLY_ERROR", "DataLogPeriodDateApplyErrorAction"},
+    {"ACT_DATA_LOG_SAVE", "DataLogSaveAction"},
+    {"ACT_DATA_LOG_DELETE", "DataLogDeleteAction"},
+    {"ACT_DATA_LOG_PDF", "DataLogPdfAction"},
+    {"ACT_DATA_LOG_OPTION_DSP", "DataLogOptionDspAction"},
+    {"ACT_DATA_LOG_OPTION_APPLY", "DataLogOptionApplyAction"},
+    {"ACT_DATA_LOG_OPTION_CANCEL", "DataLogOptionCancelAction"},
+    {"ACT_DATA_LOG_OPTION_DEFAULT", "DataLogOptionDefaultAction"},
+    {"ACT_DATA_LOG_GRAPH1_DSP", "DataLogGrap1DspAction"},
+    {"ACT_DATA_LOG_PAGE", "DataLogPageAction"},
+    {"ACT_DATA_LOG_UPS_SELECT", "DataLogUpsSelectAction"},
+    {"ACT_COMMUNICATION_SETTINGS_DSP", "ComSettingDspAction"},
+    {"ACT_COM_SETTING_DEFAULT", "ComSettingDefaultAction"},
+    {"ACT_COM_SETTING_ADD_PORT", "ComSettingAddPortAction"},
+    {"ACT_COM_SETTING_ADD_PORT_APPLY", "ComSettingAddPortApplyAction"},
+    {"ACT_COM_SETTING_ADD_PORT_CANCEL", "ComSettingAddPortCancelAction"},
+    {"ACT_COM_SETTING_AUTO_ADD", "ComSettingAutoAddAction"},
+    {"ACT_COM_SETTING_APPLY", "ComSettingApplyAction"},
+    {"ACT_COM_SETTING_CANCEL", "ComSettingCancelAction"},
+    {"ACT_COM_SETTING_DELETE", "ComSettingDeleteAction"},
+    {"ACT_COMSETTING_SEARCH_TYPE", "ComSettingSetComSearchTypeAction"},
+    {"ACT_USER_ACCESS_RIGHTS_SETTING_DSP", "UserAccessRightsDspAction"},
+    {"ACT_USER_ACCESS_AUTH_LOG", "UserAccessAuthLog"},
+    {"ACT_USER_ACCESS_AUTH_NEW", "UserAccessAuthNew"},
+    {"ACT_USER_ACCESS_AUTH_MODIFY", "UserAccessAuthModify"},
+    {"ACT_USER_ACCESS_AUTH_DELETE", "UserAccessAuthDelete"},
+    {"ACT_USER_ACCESS_AUTH_APPLY", "UserAccessAuthApply"},
+    {"ACT_USER_ACCESS_AUTH_CANCEL", "UserAccessAuthCancel"},
+    {"ACT_USER_ACCESS_AUTH_UI", "UserAccessAuthUi"},
+    {"ACT_SYNCHRONIZATION_SETTING_DSP", "SynchronizationSettingDspAction"},
+    {"ACT_SYNCHRONIZATION_SETTING_APPLY", "SynchronizationSettingApplyAction"},
+    {"ACT_SYNCHRONIZATION_SETTING_CANCEL", "SynchronizationSettingCancelAction"},
+    {"ACT_ADMINISTRATOR_INFO_DSP", "AdministratorInfoDspAction"},
+    {"ACT_ADMINISTRATOR_INFO_APPLY", "AdministratorInfoApplyAction"},
+    {"ACT_ADMINISTRATOR_INFO_CANCEL", "AdministratorInfoCancelAction"},
+};
+
 } // namespace
 
 class tst_AppFramework : public QObject
@@ -253,6 +401,9 @@ private slots:
     void runSendsTheStartUpEventsInOrder();
     void startUpActionsWithTheRealRegistry();
     void registryLookups();
+    void registryHoldsEveryAction_data();
+    void registryHoldsEveryAction();
+    void registryHoldsNothingElse();
     void registryDestructionDisconnectsTheSearchAdapter();
     void namesOutliveTheCallersBytes();
     void replyCheck_data();
@@ -454,6 +605,55 @@ void tst_AppFramework::registryLookups()
 
     AppActionFactory empty;
     QVERIFY(!empty.createAction(ACT_APPINIT, &first));
+}
+
+void tst_AppFramework::registryHoldsEveryAction_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    for (const RegisteredAction &row : REGISTERED_ACTIONS)
+        QTest::newRow(row.name) << row.name << row.className;
+}
+
+void tst_AppFramework::registryHoldsEveryAction()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    DataClassController table;
+    ExternalCommClientAdpter agent;
+    ExternalCommClientAdpter search;
+    AppActionFactory registry(&table, &agent, &search);
+    AppController controller(nullptr, nullptr);
+    const QByteArray bytes = name.toLatin1();
+    std::unique_ptr<AbstractActionObject> action(
+        registry.createAction(QLatin1String(bytes.constData(), bytes.size()), &controller));
+    QVERIFY2(action, qPrintable(name + QStringLiteral(" is not registered")));
+    QCOMPARE(QString::fromLatin1(action->metaObject()->className()), className);
+    QCOMPARE(QString(action->name()), name);
+    QCOMPARE(action->controller(), &controller);
+}
+
+void tst_AppFramework::registryHoldsNothingElse()
+{
+    DataClassController table;
+    ExternalCommClientAdpter agent;
+    ExternalCommClientAdpter search;
+    AppActionFactory registry(&table, &agent, &search);
+    AppController controller(nullptr, nullptr);
+    // Handed out, so ours to delete.
+    std::vector<std::unique_ptr<AbstractActionObject>> found;
+    QSet<AbstractActionObject *> distinct;
+    for (const RegisteredAction &row : REGISTERED_ACTIONS) {
+        AbstractActionObject *action = registry.createAction(QLatin1String(row.name), &controller);
+        if (!action)
+            continue;
+        found.emplace_back(action);
+        distinct.insert(action);
+    }
+    // Each name has its own object, and no action is registered that the
+    // table does not list.
+    QCOMPARE(distinct.size(), int(found.size()));
+    QCOMPARE(registry.actionCount(), int(found.size()));
 }
 
 void tst_AppFramework::registryDestructionDisconnectsTheSearchAdapter()

@@ -183,6 +183,46 @@ struct Console
     std::unique_ptr<AbstractAppController> controller;
 };
 
+// Every object the main view publishes to QML: the context property and the
+// class behind it.
+struct PublishedObject
+{
+    const char *property;
+    const char *className;
+};
+
+const PublishedObject PUBLISHED_OBJECTS[] = {
+    {"qmlTranse", "ViewEventTransmit"},
+    {"dataUpdate", "UpdateDataClass"},
+    {"adm", "AgentDataModel"},
+    {"topPageInfoUpsListModel", "TopPageInfoUpsListModel"},
+    {"upsSettingUpsListModel", "TopPageInfoUpsListModel"},
+    {"manualOperateUpsListModel", "TopPageInfoUpsListModel"},
+    {"shutdownParamScriptInfoModel", "ShutdownParamScriptInfoModel"},
+    {"scriptListModel", "ScriptListModel"},
+    {"scriptCommandTypeModel", "ScriptCommandTypeModel"},
+    {"scriptOsModel", "ScriptOSModel"},
+    {"scriptCharCodeModel", "ScriptCharCodeModel"},
+    {"scriptShutdownModel", "ScriptShutdownModel"},
+    {"scheduleDataModel", "ScheduleDataModel"},
+    {"scheduleCalendarDataModel", "ScheduleCalendarDataModel"},
+    {"scheduleExceptionDataModel", "ScheduleExceptionDataModel"},
+    {"eventLogmodel", "EventLogModel"},
+    {"dataLogModel", "DataLogModel"},
+    {"dataLogStatisticsModel", "DataLogStatisticsModel"},
+    {"upsSettingVoltageDataModel", "UpsSettingVoltageDataModel"},
+    {"upsSettingSensitivityDataModel", "UpsSettingSensitivityDataModel"},
+    {"eventActionModel", "EventActionModel"},
+    {"eventLogGraphEvent", "EventLogGraphEvent"},
+    {"eventLogGraphWeek", "EventLogGraphWeek"},
+    {"dataLogGraph", "DataLogGraph"},
+    {"comSettingListModel", "ComSettingListModel"},
+    {"eventInfoModel", "EventInfoModel"},
+    {"userAccessAuthListModel", "UserAccessAuthListModel"},
+    {"scriptFilePathModel", "ScriptFilePathModel"},
+    {"userAccessLogModel", "UserAccessLogModel"},
+};
+
 } // namespace
 
 class MainViewTest : public QObject
@@ -195,6 +235,8 @@ private slots:
     void urlSettings_data();
     void urlSettings();
     void initialContext();
+    void publishedObjects_data();
+    void publishedObjects();
     void viewFactoryMakesTheMainViewOnly();
 
     void mirrorLastWriteWins();
@@ -317,6 +359,30 @@ void MainViewTest::initialContext()
     QVERIFY(!console.view()->refreshTimer().isActive());
     QVERIFY(!console.view()->upsCheckTimer().isActive());
     QVERIFY(console.actions->sent.isEmpty());
+}
+
+void MainViewTest::publishedObjects_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("className");
+    for (const PublishedObject &row : PUBLISHED_OBJECTS)
+        QTest::newRow(row.property) << row.property << row.className;
+}
+
+void MainViewTest::publishedObjects()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, className);
+    Console console;
+    QObject *object = console.property(qPrintable(property)).value<QObject *>();
+    QVERIFY2(object, qPrintable(property + QStringLiteral(" is not published")));
+    QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
+    // Its own object: the three UPS lists each keep their own rows and
+    // selection.
+    for (const PublishedObject &other : PUBLISHED_OBJECTS) {
+        if (property != QLatin1String(other.property))
+            QVERIFY2(console.property(other.property).value<QObject *>() != object, other.property);
+    }
 }
 
 void MainViewTest::viewFactoryMakesTheMainViewOnly()

@@ -21,9 +21,10 @@ Rectangle {
     readonly property real longTextWidth: measure_long.width
     readonly property real shortTextWidth: measure_short.width
 
+    // Minutes to one decimal at most: 10 s is "0.2", never a long fraction.
     property string shortText: (secondsBelowMinute && seconds < 60)
-                               ? seconds + qsTr("秒")
-                               : (seconds / 60).toString() + qsTr("分")
+                               ? qsTr("%1秒").arg(seconds)
+                               : qsTr("%1分").arg(Math.round(seconds / 6) / 10)
     property string longText: caption + " " + shortText
 
     width: pixels === 0 ? 1 : pixels

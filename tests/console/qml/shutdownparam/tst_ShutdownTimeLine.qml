@@ -78,21 +78,21 @@ Item {
 
         function test_durationText_data() {
             return [
-                { tag: "delay under a minute", bar: "wait", seconds: 59, text: "59Seconds",
+                { tag: "delay under a minute", bar: "wait", seconds: 59, text: "59 s",
                   caption: "Power Failure Delay Time" },
-                { tag: "delay of a minute", bar: "wait", seconds: 60, text: "1Minutes",
+                { tag: "delay of a minute", bar: "wait", seconds: 60, text: "1 min",
                   caption: "Power Failure Delay Time" },
-                { tag: "delay and a half", bar: "wait", seconds: 90, text: "1.5Minutes",
+                { tag: "delay and a half", bar: "wait", seconds: 90, text: "1.5 min",
                   caption: "Power Failure Delay Time" },
-                { tag: "start delay under a minute", bar: "delay", seconds: 30, text: "0.5Minutes",
+                { tag: "start delay under a minute", bar: "delay", seconds: 30, text: "0.5 min",
                   caption: "Shutdown Start Delay Time" },
-                { tag: "script 12 s", bar: "exec", seconds: 12, text: "0.2Minutes",
+                { tag: "script 12 s", bar: "exec", seconds: 12, text: "0.2 min",
                   caption: "Script Execution Time" },
-                { tag: "script 10 s, shortest form", bar: "exec", seconds: 10,
-                  text: "0.16666666666666666Minutes", caption: "Script Execution Time" },
-                { tag: "OS 100 s", bar: "os", seconds: 100, text: "1.6666666666666667Minutes",
+                { tag: "script 10 s, one decimal", bar: "exec", seconds: 10,
+                  text: "0.2 min", caption: "Script Execution Time" },
+                { tag: "OS 100 s", bar: "os", seconds: 100, text: "1.7 min",
                   caption: "Shutdown Need Time" },
-                { tag: "output stop 120 s", bar: "other", seconds: 120, text: "2Minutes",
+                { tag: "output stop 120 s", bar: "other", seconds: 120, text: "2 min",
                   caption: "Time Until Output Stop" }
             ]
         }
@@ -125,7 +125,7 @@ Item {
             for (var i = 0; i < cases.length; ++i) {
                 row.delaytime_pixel = cases[i][0]
                 compare(bar.textLabel.text, cases[i][1], "width " + cases[i][0])
-                compare(bar.toolTip.text, "Shutdown Start Delay Time 1.5Minutes")
+                compare(bar.toolTip.text, "Shutdown Start Delay Time 1.5 min")
             }
             compare(bar.width, 1, "a bar of length 0 is still drawn")
         }
@@ -299,7 +299,7 @@ Item {
             verify(!view.shutdownEndMarker.visible && !view.redLineShutdownEnd.visible)
             verify(view.startMarker.visible && view.shutdownStartMarker.visible)
 
-            compare(view.backupText, "Power Failure Maximum Backup Time 60Minutes")
+            compare(view.backupText, "Power Failure Maximum Backup Time 60 min")
             compare(view.backupBar.x, 110)
             verify(view.backupBar.visible)
             testContext.setContextProperty("ITEM_SHUTDOWN_PARAM_MAX_BACKUP_TIME_GRAY", 0)

@@ -1,0 +1,454 @@
+// The whole console, the way an administrator goes through it: the real
+// Monivo on its own X display against the real agent with the UPS simulator,
+// logged on, opens every entry of the easy and then of the full menu in turn.
+// Each entry must show a page of its own (a page title and controls of its
+// own, read the way a screen reader reads them), with no text left in its
+// untranslated source, and the console must print no QML warning on the way.
+//
+// The entries come from the menu's own models, so a screen added to the menu
+// is walked without touching this test. One screenshot per screen and
+// language is kept, and index.html shows the three languages side by side.
+//
+// One language a run: the accessibility bridge joins only the first console
+// of a session, so each language is its own CTest entry (VYX_CONSOLE_LOCALE).
+
+#include "AccessibleTree.h"
+#include "CatalogueCheck.h"
+#include "ConsoleSession.h"
+#include "DataClass.h"
+#include "DataClassController.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString CONSOLE = QStringLiteral("Monivo");
+const QStringList LANGUAGES{QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("zh")};
+
+// One entry of a menu as its model lists it.
+struct MenuEntry
+{
+    bool fullMenu = false;
+    int group = 0;
+    int entry = -1; // -1: the group's heading, for a group without entries
+    QString screenId;
+    QString caption;
+    QString context;
+};
+
+QString unescaped(QString text)
+{
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    return text;
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The model's elements in order: a heading opens a group, its sub-entries
+// follow it. The walk clicks each sub-entry, and the heading of a group that
+// has none.
+QList<MenuEntry> readMenu(const QString &path, bool fullMenu)
+{
+    static const QRegularExpression line(QStringLiteral(
+        "^\\s*(titleCaption|subTitleCaption|screen):\\s*(?:qsTr\\()?\"((?:[^\"\\\\]|\\\\.)*)\""));
+    const QString context = QFileInfo(path).completeBaseName();
+    QList<MenuEntry> groups;
+    QList<MenuEntry> entries;
+    MenuEntry *last = nullptr;
+    int group = -1;
+    int entry = -1;
+    auto closeGroup = [&] {
+        if (group >= 0 && entry < 0)
+            entries << groups.last();
+    };
+    for (const QString &text : readText(path).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        const QString key = match.captured(1);
+        const QString value = unescaped(match.captured(2));
+        if (key == QLatin1String("titleCaption")) {
+            closeGroup();
+            ++group;
+            entry = -1;
+            groups << MenuEntry{fullMenu, group, -1, QString(), value, context};
+            last = &groups.last();
+        } else if (key == QLatin1String("subTitleCaption")) {
+            ++entry;
+            entries << MenuEntry{fullMenu, group, entry, QString(), value, context};
+            last = &entries.last();
+        } else if (last) {
+            last->screenId = value;
+            last = nullptr;
+        }
+    }
+    closeGroup();
+    return entries;
+}
+
+// The texts of the console's documents and catalogues.
+struct Texts
+{
+    // Every source text the documents translate.
+    QSet<QString> sources;
+    // Every finished translation of the walked language.
+    QSet<QString> translations;
+    // Context and source to the translation of the walked language.
+    QHash<QString, QString> byKey;
+    // Every page title, translated.
+    QSet<QString> titles;
+
+    static QString key(const QString &context, const QString &source)
+    {
+        return context + QLatin1Char('\x1f') + source;
+    }
+    QString translate(const QString &context, const QString &source) const
+    {
+        return byKey.value(key(context, source), source);
+    }
+};
+
+bool readTexts(const QString &language, Texts *texts, QString *error)
+{
+    QDirIterator catalogues(QStringLiteral(CATALOGUE_DIR), {QStringLiteral("*.ts")}, QDir::Files);
+    while (catalogues.hasNext()) {
+        const QString path = catalogues.next();
+        QString family;
+        QString catalogueLanguage;
+        if (!CatalogueCheck::splitFileName(QFileInfo(path).fileName(), &family, &catalogueLanguage))
+            continue;
+        CatalogueCheck::Messages messages;
+        if (!CatalogueCheck::read(path, &messages, error))
+            return false;
+        for (const CatalogueCheck::Message &message : qAsConst(messages)) {
+            texts->sources.insert(message.source);
+            if (catalogueLanguage != language || message.unfinished ||
+                message.translations.isEmpty() || message.translations.first().isEmpty())
+                continue;
+            texts->translations.insert(message.translations.first());
+            texts->byKey.insert(Texts::key(message.context, message.source),
+                                message.translations.first());
+        }
+    }
+    // The documents' own texts, catalogued or not; and the page titles.
+    static const QRegularExpression translated(
+        QStringLiteral("qsTr\\(\"((?:[^\"\\\\]|\\\\.)*)\"|qsTranslate\\(\"[^\"]*\",\\s*\"((?:[^"
+                       "\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression title(
+        QStringLiteral("label_menu_title:\\s*qsTr\\(\"((?:[^\"\\\\]|\\\\.)*)\""));
+    QDirIterator documents(QStringLiteral(QML_DIR), {QStringLiteral("*.qml")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+    while (documents.hasNext()) {
+        const QString path = documents.next();
+        const QString text = readText(path);
+        auto found = translated.globalMatch(text);
+        while (found.hasNext()) {
+            const QRegularExpressionMatch match = found.next();
+            const QString source = unescaped(match.captured(match.lastCapturedIndex()));
+            if (!source.isEmpty())
+                texts->sources.insert(source);
+        }
+        auto titles = title.globalMatch(text);
+        while (titles.hasNext())
+            texts->titles.insert(texts->translate(QFileInfo(path).completeBaseName(),
+                                                  unescaped(titles.next().captured(1))));
+    }
+    texts->sources.remove(QString());
+    return true;
+}
+
+// Both menus, each in the order the walk takes: groups from the bottom up,
+// so that the entries an open group shows never push the next heading down,
+// and each group's entries from the top.
+QList<MenuEntry> walkOrder()
+{
+    QList<MenuEntry> order;
+    for (const bool full : {false, true}) {
+        QList<MenuEntry> menu =
+            readMenu(full ? QStringLiteral(QML_DIR "/MenuComp/MenuModel.qml")
+                          : QStringLiteral(QML_DIR "/MenuComp/MenuModelEasy.qml"),
+                     full);
+        std::stable_sort(menu.begin(), menu.end(),
+                         [](const MenuEntry &a, const MenuEntry &b) { return a.group > b.group; });
+        order += menu;
+    }
+    return order;
+}
+
+QString shotName(const MenuEntry &entry)
+{
+    QString screen = entry.screenId;
+    screen.remove(QStringLiteral("SCREEN_ID_"));
+    return (entry.fullMenu ? QStringLiteral("full_") : QStringLiteral("easy_")) + screen.toLower();
+}
+
+// QML's warnings as the engine prints them: a document position, or the
+// engine's own complaint.
+QStringList qmlWarnings(const QByteArray &output)
+{
+    static const QRegularExpression warning(
+        QStringLiteral("(\\.qml:\\d+|QQmlApplicationEngine|QQmlComponent|QQmlExpression|"
+                       "Binding loop|ReferenceError|TypeError)"));
+    QStringList found;
+    for (const QString &line : QString::fromLocal8Bit(output).split(QLatin1Char('\n'))) {
+        if (warning.match(line).hasMatch())
+            found << line;
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_MenuWalk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void walk_data();
+    void walk();
+    void cleanupTestCase();
+
+private:
+    QList<AccessibleTree::Node> shownNodes() { return tree.nodes(CONSOLE); }
+    // The page title shown: the first text that is a page's title.
+    QString shownTitle(const QList<AccessibleTree::Node> &nodes) const;
+    // Waits until the shown objects stop changing, so the page has its data.
+    QList<AccessibleTree::Node> settledNodes(int timeoutMs = 8000);
+    QStringList untranslatedShown(const QList<AccessibleTree::Node> &nodes) const;
+    bool newQmlWarnings(QString *message);
+    void writeIndex() const;
+
+    AccessibleTree tree;
+    std::unique_ptr<ConsoleSession> session;
+    QString language;
+    Texts texts;
+    QList<MenuEntry> entries;
+    QString previousTitle;
+    int warningsSeen = 0;
+    QElapsedTimer elapsed;
+};
+
+void tst_MenuWalk::initTestCase()
+{
+    elapsed.start();
+    const QString locale = qEnvironmentVariable("VYX_CONSOLE_LOCALE", QStringLiteral("en_US"));
+    language = locale.left(2);
+    QVERIFY2(LANGUAGES.contains(language), qPrintable(locale));
+    QString error;
+    QVERIFY2(readTexts(language, &texts, &error), qPrintable(error));
+    QVERIFY(!texts.titles.isEmpty());
+
+    entries = walkOrder();
+    QVERIFY(entries.size() > 10);
+
+    session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    session->setLocale(locale);
+    QVERIFY(tree.start());
+    tree.exportEnvironment();
+    QVERIFY2(session->start(), qPrintable(session->lastError()));
+    QVERIFY2(session->waitForAgentRow(), qPrintable(session->lastError()));
+    QVERIFY(!session->screenshot(QStringLiteral("agentlist_") + language).isEmpty());
+    const QStringList untranslated = untranslatedShown(settledNodes());
+    QVERIFY2(untranslated.isEmpty(),
+             qPrintable(QStringLiteral("the agent list shows untranslated texts:\n") +
+                        untranslated.join(QLatin1Char('\n'))));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+}
+
+void tst_MenuWalk::walk_data()
+{
+    QTest::addColumn<int>("index");
+    // The rows are made before initTestCase runs; read the models here too.
+    const QList<MenuEntry> menu = walkOrder();
+    for (int i = 0; i < menu.size(); ++i)
+        QTest::newRow(qPrintable(shotName(menu.at(i)))) << i;
+}
+
+void tst_MenuWalk::walk()
+{
+    QFETCH(int, index);
+    QVERIFY(index < entries.size());
+    const MenuEntry entry = entries.at(index);
+    // The switch between the menus happens on the way; the log-off ends the
+    // walk; the web pages open in the desktop's browser.
+    DataClassController dictionary;
+    dictionary.init();
+    const DataClass *screen = dictionary.dataClassMap.value(entry.screenId);
+    if (entry.screenId == QLatin1String("SCREEN_ID_LOGOFF"))
+        QSKIP("the walk logs off at its end");
+    if (entry.screenId.startsWith(QLatin1String("iD_")))
+        QSKIP("switches between the easy and the full menu");
+    if (!screen || screen->url.isEmpty())
+        QSKIP("opens a web page in the desktop's browser");
+
+    QVERIFY2(session->openMenuEntry(entry.fullMenu, entry.group, entry.entry),
+             qPrintable(session->lastError()));
+    QString title;
+    const QDeadlineTimer deadline(30000);
+    QList<AccessibleTree::Node> nodes;
+    do {
+        QTest::qWait(250);
+        nodes = shownNodes();
+        title = shownTitle(nodes);
+    } while ((title.isEmpty() || title == previousTitle) && !deadline.hasExpired());
+    nodes = settledNodes();
+    title = shownTitle(nodes);
+    const QString shot = session->screenshot(shotName(entry) + QLatin1Char('_') + language);
+    QVERIFY(!shot.isEmpty());
+    QStringList titlesShown;
+    for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+        if (texts.titles.contains(node.name))
+            titlesShown << node.name;
+    }
+    QVERIFY2(!title.isEmpty() && title != previousTitle,
+             qPrintable(entry.screenId + QStringLiteral(" shows no page of its own (titles: ") +
+                        titlesShown.join(QStringLiteral(", ")) +
+                        QStringLiteral("; the last page's: ") + previousTitle +
+                        QStringLiteral("):\n") + AccessibleTree::dump(nodes)));
+    previousTitle = title;
+
+    // Its own controls: what the content area shows besides the title (the
+    // menu is not among what a screen reader reads).
+    QStringList own;
+    for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+        if (!node.name.isEmpty() && node.name != title)
+            own << node.name;
+    }
+    QVERIFY2(own.size() >= 3, qPrintable(entry.screenId + QStringLiteral(" is empty:\n") +
+                                         AccessibleTree::dump(nodes)));
+
+    const QStringList untranslated = untranslatedShown(nodes);
+    QVERIFY2(untranslated.isEmpty(),
+             qPrintable(entry.screenId + QStringLiteral(" shows untranslated texts:\n") +
+                        untranslated.join(QLatin1Char('\n'))));
+    QString warnings;
+    QVERIFY2(!newQmlWarnings(&warnings),
+             qPrintable(entry.screenId + QStringLiteral(":\n") + warnings));
+}
+
+void tst_MenuWalk::cleanupTestCase()
+{
+    if (session) {
+        QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+        QString warnings;
+        QVERIFY2(!newQmlWarnings(&warnings), qPrintable(warnings));
+    }
+    writeIndex();
+    qInfo("menu walk in %s: %.1f s", qPrintable(language), elapsed.elapsed() / 1000.0);
+}
+
+QString tst_MenuWalk::shownTitle(const QList<AccessibleTree::Node> &nodes) const
+{
+    // The title row comes first in every page; a later text may equal
+    // another page's title (the Chinese "First Page" reads as "Top").
+    for (const AccessibleTree::Node &node : nodes) {
+        if (texts.titles.contains(node.name))
+            return node.name;
+    }
+    return QString();
+}
+
+QList<AccessibleTree::Node> tst_MenuWalk::settledNodes(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QString last = AccessibleTree::dump(shownNodes());
+    while (!deadline.hasExpired()) {
+        QTest::qWait(500);
+        const QString now = AccessibleTree::dump(shownNodes());
+        if (now == last)
+            break;
+        last = now;
+    }
+    return shownNodes();
+}
+
+QStringList tst_MenuWalk::untranslatedShown(const QList<AccessibleTree::Node> &nodes) const
+{
+    // A source text shown as it is while no catalogue of this language turns
+    // any text into it: the lookup fell back to the source.
+    QStringList found;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (texts.sources.contains(node.name) && !texts.translations.contains(node.name))
+            found << node.role + QStringLiteral(": ") + node.name;
+    }
+    return found;
+}
+
+bool tst_MenuWalk::newQmlWarnings(QString *message)
+{
+    // What the console printed, and its diagnostic log, where its own
+    // message handler puts every warning.
+    QByteArray output = session->consoleOutput();
+    QDirIterator logs(session->agent().root(), {QStringLiteral("QLog_Monivo_*.log")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (logs.hasNext()) {
+        QFile log(logs.next());
+        if (log.open(QIODevice::ReadOnly))
+            output += log.readAll();
+    }
+    const QStringList warnings = qmlWarnings(output);
+    const QStringList fresh = warnings.mid(warningsSeen);
+    warningsSeen = warnings.size();
+    *message = fresh.join(QLatin1Char('\n'));
+    return !fresh.isEmpty();
+}
+
+void tst_MenuWalk::writeIndex() const
+{
+    // Every run writes the same page from what the three runs left so far.
+    const QDir dir(QStringLiteral(ARTEFACTS_DIR));
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Monivo menu walk</title>"
+        "<style>img{width:100%}td{vertical-align:top;width:33%}</style></head><body>\n"
+        "<h1>Monivo: every menu entry in English, Japanese and Chinese</h1>\n<table>\n<tr>"
+        "<th>English</th><th>日本語</th><th>中文</th></tr>\n");
+    QStringList shots{QStringLiteral("agentlist")};
+    const QList<MenuEntry> menu =
+        readMenu(QStringLiteral(QML_DIR "/MenuComp/MenuModelEasy.qml"), false) +
+        readMenu(QStringLiteral(QML_DIR "/MenuComp/MenuModel.qml"), true);
+    for (const MenuEntry &entry : menu) {
+        if (!shots.contains(shotName(entry)))
+            shots << shotName(entry);
+    }
+    for (const QString &shot : qAsConst(shots)) {
+        bool any = false;
+        QString row = QStringLiteral("<tr><th colspan=\"3\">%1</th></tr>\n<tr>").arg(shot);
+        for (const QString &lang : LANGUAGES) {
+            const QString file = shot + QLatin1Char('_') + lang + QStringLiteral(".png");
+            const bool exists = dir.exists(file);
+            any = any || exists;
+            row += exists ? QStringLiteral("<td><img src=\"%1\" alt=\"%1\"></td>").arg(file)
+                          : QStringLiteral("<td>(not shown)</td>");
+        }
+        if (any)
+            html += row + QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</table>\n</body></html>\n");
+    QDir().mkpath(dir.path());
+    QSaveFile index(dir.filePath(QStringLiteral("index.html")));
+    if (index.open(QIODevice::WriteOnly)) {
+        index.write(html.toUtf8());
+        index.commit();
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_MenuWalk)
+#include "tst_menuwalk.moc"
