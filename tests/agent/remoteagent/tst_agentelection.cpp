@@ -193,7 +193,12 @@ void TestAgentElection::election()
                 }
                 QTRY_COMPARE_WITH_TIMEOUT(listener.heard.count(), heard[other.first] + 1, kHeardMs);
             }
-            // The resets are queued to this thread.
+            // The resets are queued to this thread by the emission the spies
+            // counted, and the spy counts before the reset is posted: let each
+            // server thread finish its emission before delivering them.
+            for (auto &other : nodes)
+                QMetaObject::invokeMethod(
+                    &other.second->server, [] {}, Qt::BlockingQueuedConnection);
             QCoreApplication::processEvents();
         } else if (words.at(0) == "fail" || words.at(0) == "ok") {
             Node &at = *nodes.at(words.at(3));
