@@ -2,8 +2,8 @@
 
 #include "CommandClass.h"
 #include "DataClass.h"
+#include "common/ConsoleClock.h"
 #include "logchart/BorrowedSearch.h"
-#include "logchart/ChartClock.h"
 
 #include <QStringList>
 
@@ -56,7 +56,7 @@ bool DataLogGrap1DspAction::getEventLog(const QDateTime &start, const QString &u
     borrowed.borrow(get);
     borrowed.borrow(end);
     begin->argument1 = start;
-    begin->argument2 = ChartClock::now();
+    begin->argument2 = ConsoleClock::now();
     begin->argument3 = upsId;
     get->listMap.insert(QStringLiteral("ITEM_DATALOG_LIST"), {});
     if (!sendData(beginEntry))

@@ -5,7 +5,7 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "ViewEventTransmit.h"
-#include "logchart/ChartClock.h"
+#include "common/ConsoleClock.h"
 #include "logchart/DataLogGraphData.h"
 
 #include <QComboBox>
@@ -103,7 +103,7 @@ bool DataLogGraph::showGraph(int type, QString upsID)
 
 QString DataLogGraph::getDateTime(int hours)
 {
-    return ChartClock::now()
+    return ConsoleClock::now()
         .addMSecs(-qint64(hours) * 3600000)
         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
 }
@@ -201,7 +201,7 @@ void DataLogGraph::setAxsisXValue(int period)
     const DataLogGraphData &plan = *plans.at(size_t(period));
 
     m_labelList.clear();
-    const qint64 now = ChartClock::now().toSecsSinceEpoch();
+    const qint64 now = ConsoleClock::now().toSecsSinceEpoch();
     for (int i = 0; i < plan.labelCount; ++i)
         m_labelList.prepend(QDateTime::fromSecsSinceEpoch(now - qint64(i) * plan.labelInterval)
                                 .toString(VOLTAGE_LABEL_FORMAT));

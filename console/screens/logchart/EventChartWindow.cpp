@@ -4,7 +4,7 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "ViewEventTransmit.h"
-#include "logchart/ChartClock.h"
+#include "common/ConsoleClock.h"
 #include "logchart/EventChartTypes.h"
 
 #include <QComboBox>
@@ -157,7 +157,7 @@ void EventChartWindow::setInfoLines(int week)
                 agentName = local->itemMap.value("ITEM_DSP_MASTER_AGENT_NAME").toString();
     }
     m_agentNameLabel->setText(agentName);
-    const QDate end = ChartClock::today();
+    const QDate end = ConsoleClock::today();
     const QDate start = end.addDays(-7 * weeksOf(week));
     const QString format = QStringLiteral("yyyy-MM-dd");
     m_periodLabel->setText(start.toString(format) + QStringLiteral(" \uFF5E ") +

@@ -2,7 +2,7 @@
 
 #include "CommandClass.h"
 #include "ConvertUtils.h"
-#include "logchart/ChartClock.h"
+#include "common/ConsoleClock.h"
 #include "logchart/EventChartTypes.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,7 @@ EventLogGraph1DspAction::EventLogGraph1DspAction(QObject *parent) : EventLogGrap
 
 bool EventLogGraph1DspAction::getEventLog(int weeks, int types)
 {
-    const QDateTime end = ChartClock::now();
+    const QDateTime end = ConsoleClock::now();
     // By calendar date: a summer-time change in the period moves no midnight.
     const QDateTime start = localTime(end.date().addDays(-7 * weeks), "00:00:00.000");
     QList<QVariant> records;

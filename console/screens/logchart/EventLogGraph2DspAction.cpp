@@ -2,7 +2,7 @@
 
 #include "CommandClass.h"
 #include "ConvertUtils.h"
-#include "logchart/ChartClock.h"
+#include "common/ConsoleClock.h"
 #include "logchart/EventChartTypes.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,7 @@ bool EventLogGraph2DspAction::getEventLog(int weeks, int types)
             names << QCoreApplication::translate("EventChartTypes", type.source);
         }
     }
-    const QDate today = ChartClock::today();
+    const QDate today = ConsoleClock::today();
     QList<QVariant> records;
     // Calendar days, so a summer-time change neither repeats nor skips one.
     for (QDate day = today.addDays(-7 * weeks); day <= today; day = day.addDays(1)) {

@@ -4,7 +4,7 @@
 #include "ConvertUtils.h"
 #include "DataClass.h"
 #include "DataClassController.h"
-#include "logchart/ChartClock.h"
+#include "common/ConsoleClock.h"
 #include "logchart/EventChartTypes.h"
 
 #include <QComboBox>
@@ -143,7 +143,7 @@ void EventLogGraphWeek::createGraph(int week, int type)
             counts[name].insert(slot, 0);
     }
     setInfoLines(week);
-    const QStringList dates = dateList(ChartClock::today(), weeks);
+    const QStringList dates = dateList(ConsoleClock::today(), weeks);
     // Groups of `weeks` days, newest first; the oldest day is a group alone.
     int position = 0;
     int slot = 0;

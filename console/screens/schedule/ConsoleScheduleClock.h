@@ -2,21 +2,12 @@
 
 #include <QDateTime>
 
-#include <functional>
-
-// The console's wall clock for the schedule screens: every "today" and "now"
-// they use comes from here, so a test can fix the date.
+// The schedule screens' "now" and "today": the console clock to the minute,
+// as schedules are kept.
 class ConsoleScheduleClock
 {
 public:
-    using Source = std::function<QDateTime()>;
-
     // Local date and time, seconds and milliseconds dropped.
     static QDateTime now();
     static QDate today() { return now().date(); }
-    // An empty source brings back the system clock.
-    static void setSource(Source source);
-
-private:
-    static Source &source();
 };

@@ -6,7 +6,7 @@
 #include "ConsoleActionRig.h"
 #include "RecordMetaTypes.h"
 #include "ViewEventTransmit.h"
-#include "logchart/ChartClock.h"
+#include "common/ConsoleClock.h"
 #include "logchart/DataLogGrap1DspAction.h"
 #include "logchart/DataLogGraph.h"
 #include "logchart/EventLogGraphAction.h"
@@ -166,7 +166,7 @@ void tst_LogChart::initTestCase()
 
 void tst_LogChart::cleanupTestCase()
 {
-    ChartClock::setSource({});
+    ConsoleClock::setSource({});
 }
 
 void tst_LogChart::init()
@@ -181,7 +181,7 @@ void tst_LogChart::cleanup()
 {
     transmit.reset();
     closeBench();
-    ChartClock::setSource({});
+    ConsoleClock::setSource({});
     setZone("UTC");
 }
 
@@ -231,7 +231,7 @@ void tst_LogChart::fixClock(const QString &zone, const QString &now)
     const QDateTime at = local(now);
     QVERIFY2(at.isValid(), qPrintable(now));
     const qint64 ms = at.toMSecsSinceEpoch();
-    ChartClock::setSource([ms] { return QDateTime::fromMSecsSinceEpoch(ms); });
+    ConsoleClock::setSource([ms] { return QDateTime::fromMSecsSinceEpoch(ms); });
 }
 
 void tst_LogChart::setDataReplies(int rated, int stepUp, int stepDown, const QStringList &records,
@@ -637,7 +637,8 @@ void tst_LogChart::perDayLabels()
     window.init();
     window.showGraph2(week, 0);
     QCOMPARE(window.categories(), labels);
-    QCOMPARE(EventLogGraphWeek::dateList(ChartClock::today(), week + 1).size(), 7 * (week + 1) + 1);
+    QCOMPARE(EventLogGraphWeek::dateList(ConsoleClock::today(), week + 1).size(),
+             7 * (week + 1) + 1);
 }
 
 void tst_LogChart::periodLine_data()

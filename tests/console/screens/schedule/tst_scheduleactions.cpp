@@ -14,8 +14,8 @@
 #include "EventData.h"
 #include "RecordMetaTypes.h"
 #include "UpsScreenTestController.h"
+#include "common/ConsoleClock.h"
 #include "common/ExternalCommClientAdpter.h"
-#include "schedule/ConsoleScheduleClock.h"
 #include "schedule/ScheduleCalendarDataModel.h"
 #include "schedule/ScheduleDataModel.h"
 
@@ -105,13 +105,13 @@ void tst_ScheduleActions::initTestCase()
         }(),
         0, 10000);
     // Thursday 15 June 2017, 10:20:33.
-    ConsoleScheduleClock::setSource(
+    ConsoleClock::setSource(
         [] { return QDateTime(QDate(2017, 6, 15), QTime(10, 20, 33), Qt::LocalTime); });
 }
 
 void tst_ScheduleActions::cleanupTestCase()
 {
-    ConsoleScheduleClock::setSource(nullptr);
+    ConsoleClock::setSource(nullptr);
     adapter->disconnectFromServer();
     delete adapter;
     delete agent;
@@ -329,7 +329,7 @@ void tst_ScheduleActions::editorPresets()
     QFETCH(QStringList, requests);
     QFETCH(QStringList, view);
     QFETCH(QList<int>, preset);
-    ConsoleScheduleClock::setSource([clock] { return clock; });
+    ConsoleClock::setSource([clock] { return clock; });
     agent->reset({{"GET_SCHEDULE", stored == QLatin1String("-")
                                        ? std::string("RES_GET_SCHEDULE{-1}{4,0,2,5,2017-03-01 "
                                                      "22:30,0,0,\"\"}")
@@ -340,7 +340,7 @@ void tst_ScheduleActions::editorPresets()
         editor->itemMap[QStringLiteral("ITEM_SCHEDULE_REGISTER_GET_STOP_IMPLEMENTATION_") +
                         QLatin1String(name)] = 7;
     run(action.toLatin1().constData(), data, "SCREEN_ID_SCHEDULE_REGISTER");
-    ConsoleScheduleClock::setSource(
+    ConsoleClock::setSource(
         [] { return QDateTime(QDate(2017, 6, 15), QTime(10, 20, 33), Qt::LocalTime); });
     QCOMPARE(agent->taken(), requests);
     QCOMPARE(controller->view, view);

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-// The wall clock of the log charts: every "now" and "today" of the chart
-// actions and windows comes from here, so a test can fix the moment.
-class ChartClock
+// The console's wall clock: the screens that compute with "now" and "today"
+// (schedules, log charts) take them from here, so a test can fix the moment.
+class ConsoleClock
 {
 public:
     using Source = std::function<QDateTime()>;
