@@ -11,6 +11,8 @@
 
 // Component addresses: the exact text a component registers under on the bus.
 const std::string ADDR_KEY_SENTREL = "Sentrel";
+// The data log's day files in the data directory: this name + MMDD.
+const std::string DATA_LOG_STORE_NAME = "datalog";
 const std::string ADDR_KEY_SHUTDOWN_CTRL = "ShtdnController";
 const std::string ADDR_KEY_OS_CTRL = "OSController";
 const std::string ADDR_KEY_RETARDER_CTRL = "RetarderController";

@@ -1,9 +1,12 @@
 #include "OutputHtml.h"
 
+#include "ChildProcess.h"
+#include "JobRunner.h"
 #include "LocalIpcNames.h"
 #include "OutputLogger.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -84,18 +87,24 @@ QString OutputHtml::setTitleHtml(const QStringList &titles, bool pageBreak, int 
     return html;
 }
 
-QString OutputHtml::appendParamHtml(const QStringList &titles, const QList<QStringList> &rows,
-                                    int titleSpan, bool centre, const QList<int> &widths) const
+QString OutputHtml::rowHtml(const QStringList &row, bool centre) const
 {
     const QString cellOpen = centre ? QStringLiteral("<td bgcolor=\"#ffffff\" align=\"center\">")
                                     : QStringLiteral("<td bgcolor=\"#ffffff\">");
+    QString html = QStringLiteral("<tr>\n");
+    for (const QString &cell : row)
+        html += cellOpen + cellContent(cell) + QStringLiteral("</td>\n");
+    html += QStringLiteral("</tr>\n");
+    return html;
+}
+
+QString OutputHtml::appendParamHtml(const QStringList &titles, const QList<QStringList> &rows,
+                                    int titleSpan, bool centre, const QList<int> &widths) const
+{
     QString html;
     int counter = 0;
     for (const QStringList &row : rows) {
-        html += QStringLiteral("<tr>\n");
-        for (const QString &cell : row)
-            html += cellOpen + cellContent(cell) + QStringLiteral("</td>\n");
-        html += QStringLiteral("</tr>\n");
+        html += rowHtml(row, centre);
         if (counter < ROWS_PER_TABLE - 1) {
             ++counter;
         } else {
@@ -111,32 +120,49 @@ QString OutputHtml::appendParamHtml(const QStringList &titles, const QList<QStri
 
 bool OutputHtml::printHtml(const QString &path, const QString &html)
 {
+    return print(path, [&html](ChildProcess &writer) {
+        writer.setStandardInputFile(QString());
+        return html;
+    });
+}
+
+bool OutputHtml::printHtmlFile(const QString &path, const QString &htmlFile)
+{
+    return print(path, [&htmlFile](ChildProcess &writer) {
+        writer.setStandardInputFile(htmlFile);
+        return QString();
+    });
+}
+
+bool OutputHtml::print(const QString &path,
+                       const std::function<QString(ChildProcess &)> &prepareInput)
+{
     // An absolute path cannot be taken for one of the helper's options.
     const QString target = QFileInfo(path).absoluteFilePath();
-    QProcess writer;
+    ChildProcess writer;
     writer.setStandardOutputFile(QProcess::nullDevice());
     writer.setStandardErrorFile(QProcess::nullDevice());
+    const QString input = prepareInput(writer);
     const QDeadlineTimer deadline(m_timeoutMs);
     writer.start(m_writerProgram, {target});
-    bool printed = writer.waitForStarted(int(deadline.remainingTime()));
+    bool printed = writer.waitStarted(deadline);
     if (printed) {
-        writer.write(html.toUtf8());
+        if (!input.isEmpty())
+            writer.write(input.toUtf8());
         writer.closeWriteChannel();
-        if (!writer.waitForFinished(int(deadline.remainingTime()))) {
-            writer.kill();
-            writer.waitForFinished(-1);
-            printed = false;
-        } else {
-            printed = writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0;
-        }
+        printed = writer.waitFinished(deadline) && writer.succeeded();
     }
     if (!printed) {
         // The callers take an existing file for success: no partial document stays.
         QFile::remove(target);
-        OutputLogger::instance()->outputLog(QStringLiteral("[pdf] %1 not written by %2")
-                                                .arg(target, m_writerProgram)
-                                                .toUtf8()
-                                                .toStdString());
+        const QString why = JobRunner::cancelled() ? QStringLiteral("cancelled")
+                            : deadline.hasExpired()
+                                ? QStringLiteral("no result within %1 s").arg(m_timeoutMs / 1000)
+                                : writer.errorString();
+        const QString line =
+            QStringLiteral("PDF %1 not written by %2: %3").arg(target, m_writerProgram, why);
+        qWarning().noquote() << line;
+        OutputLogger::instance()->outputLog("[pdf] " + line.toUtf8().toStdString());
     }
     return printed;
 }

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class ChildProcess;
+
 // Turns a table (column titles and rows of cell texts) into a PDF file: the
 // table is written as HTML, 51 rows to a page with the title row repeated,
 // and a helper program prints the HTML through a Qt text document to a PDF
@@ -39,10 +43,18 @@ public:
     // Per title: the longest cell of its column, at least MIN_WIDTH_HINT.
     static QList<int> widthHints(const QStringList &titles, const QList<QStringList> &rows);
 
+    // One row of cells, as appendParamHtml writes it.
+    QString rowHtml(const QStringList &row, bool centre) const;
+
     // Hands the HTML to the helper; true when it printed the file.
     bool printHtml(const QString &path, const QString &html);
+    // The same with the HTML in a file, which the helper reads as it goes:
+    // a long log needs no copy of its HTML in memory.
+    bool printHtmlFile(const QString &path, const QString &htmlFile);
 
 private:
+    bool print(const QString &path, const std::function<QString(ChildProcess &)> &prepareInput);
+
     QString m_writerProgram;
     int m_timeoutMs;
 };

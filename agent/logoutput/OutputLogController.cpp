@@ -4,8 +4,10 @@
 #include "BusCaller.h"
 #include "CommonDirUtils.h"
 #include "Communication.h"
+#include "DeferredReply.h"
 #include "EscapeSequence.h"
 #include "LocalTimeBatch.h"
+#include "LogDB.h"
 #include "MessageGrammar.h"
 #include "OutputCSVDataLog.h"
 #include "OutputCSVDataLogCollector.h"
@@ -21,7 +23,9 @@
 #include "OutputLogger.h"
 #include "SharedConstants.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
@@ -120,6 +124,7 @@ OutputLogController::OutputLogController(Communication *bus, LanguageSwitch lang
     builder.setInstanceName(ADDR_KEY_OUTPUT_LOG);
     m_address = builder.createAddress();
     m_communication->connect(m_address, this);
+    m_jobs = std::make_unique<JobRunner>();
 
     // The terms are read before the first pruning: pruning with the default
     // window would delete the day files of a longer term at every start.
@@ -133,6 +138,9 @@ OutputLogController::OutputLogController(Communication *bus, LanguageSwitch lang
 
 OutputLogController::~OutputLogController()
 {
+    // A running save or PDF is cancelled first: its child program is
+    // killed, and nothing is answered.
+    m_jobs.reset();
     m_communication->disconnect(m_address, this);
 }
 
@@ -772,85 +780,171 @@ int OutputLogController::saveDataLogCSV(const std::string &archive)
     return saveLogCSV(m_dataLog, archive);
 }
 
+// Saves and PDFs read every day file and run child programs, which takes
+// from seconds to minutes with a long log. For a console they run as jobs:
+// what needs the components (bringing the day files up to date, staging
+// them) runs on the main thread when the job's turn comes, the rest on the
+// job thread, and the console gets its reply when the job has ended. Called
+// otherwise, the job runs at once.
+int OutputLogController::runJob(const std::string &command, JobRunner::Prepare prepare,
+                                JobRunner::Work work)
+{
+    const std::string replyPrefix = "RES_" + command + "{";
+    if (!DeferredReply::available()) {
+        const int rc = JobRunner::runNow(prepare, work, nullptr);
+        m_reply = CommunicationData(replyPrefix + std::to_string(rc) + "}");
+        return rc;
+    }
+    if (m_jobs->queued() >= MAX_QUEUED_JOBS) {
+        const std::string refusal =
+            command + " refused: " + std::to_string(m_jobs->queued()) + " log outputs waiting";
+        qWarning("%s", refusal.c_str());
+        debugLog("[CMD] " + refusal);
+        m_reply = CommunicationData(replyPrefix + "-1}");
+        return -1;
+    }
+    DeferredReply::Completion completion = DeferredReply::take();
+    m_jobs->post(std::move(prepare), std::move(work), [completion, replyPrefix, command](int rc) {
+        debugLog("[CMD] " + command + " : end " + std::to_string(rc));
+        completion(replyPrefix + std::to_string(rc) + "}");
+    });
+    m_reply = CommunicationData(replyPrefix + "0}");
+    return 0;
+}
+
+// On the job thread: packs a staged folder and removes it.
+int OutputLogController::packStaged(const std::string &staging, const std::string &archive)
+{
+    const bool ok = OutputLogCommon::instance()->createArchiveZipFolder(staging, archive);
+    OutputLogCommon::instance()->deleteDirectory(staging, FILTER_LOG_CSV);
+    if (!ok)
+        qWarning("Log archive %s not written", archive.c_str());
+    return ok ? 0 : -1;
+}
+
 int OutputLogController::execSaveLogCSV(Log &log, const std::string &language)
 {
     const std::string name = log.kind->name;
     debugLog("[CMD] Save" + name + " CSV : start");
-    m_languageSwitch(QString::fromStdString(language));
     CommonDirUtils *dirs = CommonDirUtils::instance();
     const std::string stamp =
         m_clock->currentDateTime().toString(QStringLiteral("yyyyMMddhhmm")).toStdString();
     const std::string zipName = &log == &m_dataLog ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV;
-    const int rc = saveLogCSV(
-        log, dirs->concatPath(dirs->getImportExportDir(), zipName + stamp + LOG_ZIP_EXTENSION));
-    m_reply = CommunicationData("RES_SAVE_" + std::string(log.kind->upperName) + "{" +
-                                std::to_string(rc) + "}");
-    debugLog("[CMD] Save" + name + " CSV : end");
-    return rc;
+    const std::string archive =
+        dirs->concatPath(dirs->getImportExportDir(), zipName + stamp + LOG_ZIP_EXTENSION);
+    auto staging = std::make_shared<std::string>();
+    return runJob(
+        "SAVE_" + std::string(log.kind->upperName),
+        [this, &log, language, staging] {
+            m_languageSwitch(QString::fromStdString(language));
+            if (stageLog(log, staging.get()))
+                return true;
+            OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+            return false;
+        },
+        [staging, archive] { return packStaged(*staging, archive); });
 }
 
 // The log as a PDF beside the saved archives, from the same staged day files
 // that a save packs; the data log's day files hold the records without their
-// UPS, so its PDF reads the selected UPS's records from the log's owner.
-// 0 only when the file was written.
+// UPS, so its PDF reads the selected UPS's records from the data log's own
+// day files. 0 only when the file was written.
 int OutputLogController::execMakePdf(Log &log, const std::string &upsId)
 {
     const std::string upper = log.kind->upperName;
     debugLog("[CMD] MakePdf " + std::string(log.kind->name) + " : start");
     CommonDirUtils *dirs = CommonDirUtils::instance();
     const bool data = &log == &m_dataLog;
-    OutputLogPdf pdf;
-    bool ok = false;
-    if (data) {
-        ok = readDataLogOf(upsId, &pdf);
-    } else {
-        std::string staging;
-        ok = stageLog(log, &staging) && pdf.readStaged(QString::fromStdString(staging));
-        OutputLogCommon::instance()->deleteDirectory(staging, FILTER_LOG_CSV);
-    }
     const std::string stamp =
         m_clock->currentDateTime().toString(QStringLiteral("yyyyMMddhhmm")).toStdString();
     const std::string name = (data ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV) + stamp + ".pdf";
-    ok =
-        ok && pdf.write(QString::fromStdString(dirs->concatPath(dirs->getImportExportDir(), name)));
-    const int rc = ok ? 0 : -1;
-    m_reply = CommunicationData("RES_MAKE_PDF_" + upper + "{" + std::to_string(rc) + "}");
-    debugLog("[CMD] MakePdf " + std::string(log.kind->name) + " : end");
-    return rc;
+    const QString pdfPath =
+        QString::fromStdString(dirs->concatPath(dirs->getImportExportDir(), name));
+    auto staging = std::make_shared<std::string>();
+    if (!data) {
+        return runJob(
+            "MAKE_PDF_" + upper,
+            [this, &log, staging] {
+                if (stageLog(log, staging.get()))
+                    return true;
+                OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+                return false;
+            },
+            [staging, pdfPath] {
+                OutputLogPdf pdf;
+                pdf.addStagedFolder(QString::fromStdString(*staging));
+                const bool ok = pdf.write(pdfPath, QString::fromStdString(*staging));
+                OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+                return ok ? 0 : -1;
+            });
+    }
+    auto range = std::make_shared<DataLogRange>();
+    range->upsId = upsId;
+    range->storePrefix =
+        QString::fromStdString(dirs->concatPath(dirs->getDataDir(), DATA_LOG_STORE_NAME));
+    return runJob(
+        "MAKE_PDF_" + upper,
+        [this, range, staging] {
+            // Taken when the job starts, as the search of the owner took it.
+            const std::string endDate = getLogEndDate();
+            range->from = OutputLogCommon::readWallClock(startDateFor(m_dataLogTermDays, endDate) +
+                                                         DEFAULT_KEY_TIME);
+            range->to = OutputLogCommon::readWallClock(
+                OutputLogCommon::instance()->getAddDate(endDate, 1) + DEFAULT_KEY_TIME);
+            range->titles =
+                QString::fromStdString(OutputLogUtils::instance()->getCSVDataLogTitle());
+            *staging = stagingFolder(m_dataLog);
+            OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+            // The clearing removed the folder itself; asking for it again makes it.
+            *staging = stagingFolder(m_dataLog);
+            return range->from.isValid() && range->to.isValid();
+        },
+        [range, staging, pdfPath] {
+            const QString folder = QString::fromStdString(*staging);
+            const QString rows = QDir(folder).filePath(QStringLiteral("datalog.csv"));
+            OutputLogPdf pdf;
+            pdf.addFile(rows);
+            const bool ok = stageDataLogRows(*range, rows) && pdf.write(pdfPath, folder);
+            OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+            return ok ? 0 : -1;
+        });
 }
 
-// The data log's term up to the end of today, oldest first, in the columns
-// of its day files.
-bool OutputLogController::readDataLogOf(const std::string &upsId, OutputLogPdf *pdf)
+// On the job thread: the records of one UPS in the data log's day files, in
+// the columns of the log's CSV files, as one staged file. The data log only
+// ever appends to its files, so reading them beside it is safe; a line still
+// being written does not read as a record and is left out.
+bool OutputLogController::stageDataLogRows(const DataLogRange &range, const QString &file)
 {
-    const std::string endDate = getLogEndDate();
-    const std::string from = startDateFor(m_dataLogTermDays, endDate) + DEFAULT_KEY_TIME;
-    const std::string to = OutputLogCommon::instance()->getAddDate(endDate, 1) + DEFAULT_KEY_TIME;
-    long long handle = 0;
-    long long count = 0;
-    if (execBeginSearch(m_dataLog, from, to, &handle, &count) != 0)
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    pdf->setTitles(QString::fromStdString(OutputLogUtils::instance()->getCSVDataLogTitle())
-                       .split(QLatin1Char('\t')));
+    QTextStream stream(&out);
+    stream.setCodec("UTF-16LE");
+    stream.setGenerateByteOrderMark(true);
+    stream << range.titles << QLatin1Char('\n');
+    LogDB store(range.storePrefix.toStdString());
+    store.DisableAppend();
     OutputCSVDataLog format{std::string(), std::string()};
-    bool ok = true;
-    for (long long offset = 0; ok && offset < count; offset += DATA_LOG.batchSize) {
-        const int n = int(std::min<long long>(count - offset, DATA_LOG.batchSize));
-        std::vector<std::string> lines;
-        int received = 0;
-        ok = execGetSearch(m_dataLog, handle, offset, n, &lines, &received) == 0;
-        for (const std::string &line : lines) {
+    // A day at a time, so that no more than a day of lines is held.
+    for (QDateTime day = range.from; day < range.to; day = day.addDays(1)) {
+        if (JobRunner::cancelled())
+            return false;
+        const QDateTime next = std::min(day.addDays(1), range.to);
+        for (const std::string &line :
+             store.Select(day.toMSecsSinceEpoch(), next.toMSecsSinceEpoch())) {
             std::vector<parameter> values;
             std::vector<char> area;
-            if (!parseRecordLine(line, "%t,%s", &values, &area) || upsId != values[1].value.text)
+            if (!parseRecordLine(line, "%t,%s", &values, &area) ||
+                range.upsId != values[1].value.text)
                 continue;
             const std::string row = format.convToLogFormat(line);
             if (!row.empty())
-                pdf->addRow(QString::fromStdString(row).split(QLatin1Char('\t')));
+                stream << QString::fromStdString(row) << QLatin1Char('\n');
         }
     }
-    execEndSearch(m_dataLog, handle);
-    return ok;
+    stream.flush();
+    return out.error() == QFileDevice::NoError;
 }
 
 int OutputLogController::execSaveEventLogCSV(const std::string &language)
@@ -867,28 +961,45 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
                                                const std::string &language)
 {
     debugLog("[CMD] SaveSystemInfoLog : start");
-    OutputLogCommon *common = OutputLogCommon::instance();
     CommonDirUtils *dirs = CommonDirUtils::instance();
-    common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
-    m_languageSwitch(QString::fromStdString(language));
-    int rc = saveUpsInfoLogCSV(upsId, dirs->concatPath(OutputLogPaths::getSaveSystemInfoPath(),
-                                                       LOGNAME_UPS_INFO_LOG + LOG_CSV_EXTENSION));
-    if (rc == 0) {
-        saveDataLogCSV(dirs->concatPath(OutputLogPaths::getSaveSystemInfoPath(),
-                                        ZIPNAME_DATA_LOG_CSV + LOG_ZIP_EXTENSION));
-        saveEventLogCSV(dirs->concatPath(OutputLogPaths::getSaveSystemInfoPath(),
-                                         ZIPNAME_EVENT_LOG_CSV + LOG_ZIP_EXTENSION));
-        rc = common->createArchiveZipFolder(
-                 OutputLogPaths::getSaveSystemInfoPath(),
-                 dirs->concatPath(dirs->getImportExportDir(),
-                                  ZIPNAME_SYSTEM_INFO + LOG_ZIP_EXTENSION))
-                 ? 0
-                 : -1;
-    }
-    common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
-    m_reply = CommunicationData("RES_SAVE_SYSTEM_INFO{" + std::to_string(rc) + "}");
-    debugLog("[CMD] SaveSystemInfoLog : end");
-    return rc;
+    const std::string folder = OutputLogPaths::getSaveSystemInfoPath();
+    const std::string archive =
+        dirs->concatPath(dirs->getImportExportDir(), ZIPNAME_SYSTEM_INFO + LOG_ZIP_EXTENSION);
+    auto dataStaging = std::make_shared<std::string>();
+    auto eventStaging = std::make_shared<std::string>();
+    return runJob(
+        "SAVE_SYSTEM_INFO",
+        [this, upsId, language, folder, dataStaging, eventStaging] {
+            OutputLogCommon *common = OutputLogCommon::instance();
+            common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
+            m_languageSwitch(QString::fromStdString(language));
+            const std::string upsInfo = CommonDirUtils::instance()->concatPath(
+                OutputLogPaths::getSaveSystemInfoPath(), LOGNAME_UPS_INFO_LOG + LOG_CSV_EXTENSION);
+            if (saveUpsInfoLogCSV(upsId, upsInfo) != 0) {
+                qWarning("System information not saved: no UPS or computer information for %s",
+                         upsId.c_str());
+                common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
+                return false;
+            }
+            // As with a save of each log, a log that cannot be staged is left
+            // out of the archive rather than failing it.
+            if (!stageLog(m_dataLog, dataStaging.get()))
+                common->deleteDirectory(*dataStaging, FILTER_LOG_CSV);
+            if (!stageLog(m_eventLog, eventStaging.get()))
+                common->deleteDirectory(*eventStaging, FILTER_LOG_CSV);
+            return true;
+        },
+        [folder, archive, dataStaging, eventStaging] {
+            OutputLogCommon *common = OutputLogCommon::instance();
+            CommonDirUtils *dirs = CommonDirUtils::instance();
+            packStaged(*dataStaging,
+                       dirs->concatPath(folder, ZIPNAME_DATA_LOG_CSV + LOG_ZIP_EXTENSION));
+            packStaged(*eventStaging,
+                       dirs->concatPath(folder, ZIPNAME_EVENT_LOG_CSV + LOG_ZIP_EXTENSION));
+            const int rc = common->createArchiveZipFolder(folder, archive) ? 0 : -1;
+            common->deleteDirectory(folder, FILTER_LOG_ZIP);
+            return rc;
+        });
 }
 
 int OutputLogController::saveUpsInfoLogCSV(const std::string &upsId, const std::string &filePath)

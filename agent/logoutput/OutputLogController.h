@@ -2,7 +2,10 @@
 
 #include "Address.h"
 #include "CommunicationData.h"
+#include "JobRunner.h"
 #include "Receivable.h"
+
+#include <QDateTime>
 
 #include <QString>
 
@@ -14,7 +17,6 @@
 class Communication;
 class OutputLogClock;
 class OutputLogCollector;
-class OutputLogPdf;
 struct dispatch_table_elem;
 struct message_header;
 struct parameter;
@@ -56,7 +58,8 @@ struct OUTPUTLOG_INFO
 // The bus component "OutputLogController": keeps a per-day CSV copy of the
 // event log and of the data log, follows their terms and deletions, and
 // saves the logs and the system information as archives in the
-// import/export directory. Runs on the agent's main thread only.
+// import/export directory. Runs on the agent's main thread; the long part
+// of a save or a PDF runs on its job thread.
 class OutputLogController : public Receivable
 {
 public:
@@ -67,6 +70,8 @@ public:
     static constexpr int DEFAULT_TERM_DAYS = 105;
     // Steps a failing batch is tried before it is skipped.
     static constexpr int MAX_FAILED_TRIES = 3;
+    // Saves and PDFs waiting behind the running one; more are refused.
+    static constexpr int MAX_QUEUED_JOBS = 4;
     // The event that reports records skipped on their way to the day files.
     static constexpr int EVENT_LOG_RECORDS_SKIPPED = 3027;
 
@@ -197,7 +202,20 @@ private:
     int execSaveLogCSV(Log &log, const std::string &language);
     // `upsId` selects the data log's records; the event log takes none.
     int execMakePdf(Log &log, const std::string &upsId = std::string());
-    bool readDataLogOf(const std::string &upsId, OutputLogPdf *pdf);
+
+    // What a data-log PDF's job thread reads: one UPS's records in a range.
+    struct DataLogRange
+    {
+        std::string upsId;
+        QString storePrefix;
+        QDateTime from;
+        QDateTime to;
+        QString titles;
+    };
+    // The job of a save or a PDF, answered "RES_" + command + "{rc}".
+    int runJob(const std::string &command, JobRunner::Prepare prepare, JobRunner::Work work);
+    static int packStaged(const std::string &staging, const std::string &archive);
+    static bool stageDataLogRows(const DataLogRange &range, const QString &file);
     void markState(Log &log, OUTPUTLOG_STATE state);
 
     int execBeginSearch(Log &log, const std::string &from, const std::string &to, long long *handle,
@@ -220,4 +238,6 @@ private:
     LanguageSwitch m_languageSwitch;
     std::unique_ptr<OutputLogClock> m_ownClock;
     const OutputLogClock *m_clock;
+    // Saves and PDFs; the running one is cancelled when the component goes.
+    std::unique_ptr<JobRunner> m_jobs;
 };

@@ -1,5 +1,6 @@
 #include "ZipArchiver.h"
 
+#include "ChildProcess.h"
 #include "CommonDirUtils.h"
 #include "OutputLogNames.h"
 #include "OutputLogger.h"
@@ -65,28 +66,26 @@ ZipArchiver::ZipArchiver(const QString &zipProgram, const QString &unzipProgram,
 bool ZipArchiver::run(const QString &program, const QStringList &arguments,
                       const QString &workingDir, QByteArray *output)
 {
-    QProcess process;
+    // No prompt can wait for an answer (no terminal, no input), and unread
+    // output cannot fill a pipe.
+    ChildProcess process;
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
-    // No prompt can wait for an answer, and unread output cannot fill a pipe.
-    process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!output)
         process.setStandardOutputFile(QProcess::nullDevice());
 
     const QDeadlineTimer deadline(m_timeoutMs);
     process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(int(deadline.remainingTime()))) {
+    if (!process.waitStarted(deadline)) {
         logLine(QStringLiteral("[zip] cannot start %1: %2").arg(program, process.errorString()));
         return false;
     }
-    if (!process.waitForFinished(int(deadline.remainingTime()))) {
-        process.kill();
-        process.waitForFinished(-1);
+    if (!process.waitFinished(deadline)) {
         logLine(QStringLiteral("[zip] %1 stopped after %2 ms").arg(program).arg(m_timeoutMs));
         return false;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.succeeded()) {
         logLine(QStringLiteral("[zip] %1 failed, exit status %2")
                     .arg(program)
                     .arg(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1));

@@ -1,5 +1,7 @@
 #include "SettingsArchive.h"
 
+#include "ChildProcess.h"
+#include "JobRunner.h"
 #include "UIServerLog.h"
 
 #include <QDateTime>
@@ -137,16 +139,14 @@ bool SettingsArchive::copySettingsFiles(const QString &to) const
 // entry must be a top-level settings file below the size caps.
 bool SettingsArchive::listSettingsFiles(QList<Entry> *entries)
 {
-    QProcess unzip;
+    ChildProcess unzip;
     unzip.setProgram(m_archiver.unzipProgram());
     unzip.setArguments({QStringLiteral("-Z"), QStringLiteral("-l"), m_archive});
+    unzip.setStandardErrorFile(QProcess::nullDevice());
     unzip.start();
-    if (!unzip.waitForFinished(ZipArchiver::COMMAND_TIMEOUT_MS) ||
-        unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0) {
-        unzip.kill();
-        unzip.waitForFinished();
+    const QDeadlineTimer deadline(ZipArchiver::COMMAND_TIMEOUT_MS);
+    if (!unzip.waitStarted(deadline) || !unzip.waitFinished(deadline) || !unzip.succeeded())
         return false;
-    }
     // One line per entry: permissions, version, system, size, type, packed
     // size, method, date, time and name; header lines and a total line
     // around them.
@@ -184,14 +184,17 @@ bool SettingsArchive::unpackEntry(const Entry &entry, const QString &folder, qin
         ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    QProcess unzip;
+    // An encrypted entry makes unzip ask for its password; without a
+    // terminal or an input it cannot, and fails at once.
+    ChildProcess unzip;
     unzip.setProgram(m_archiver.unzipProgram());
     unzip.setArguments({QStringLiteral("-p"), m_archive, entry.name});
+    unzip.setStandardErrorFile(QProcess::nullDevice());
     unzip.start();
     const qint64 allowed = qMin(entry.size, *budget);
     qint64 written = 0;
-    bool ok = unzip.waitForStarted(ZipArchiver::COMMAND_TIMEOUT_MS);
     QDeadlineTimer deadline(ZipArchiver::COMMAND_TIMEOUT_MS);
+    bool ok = unzip.waitStarted(deadline);
     while (ok) {
         const QByteArray chunk = unzip.readAllStandardOutput();
         if (written + chunk.size() > allowed) {
@@ -210,16 +213,13 @@ bool SettingsArchive::unpackEntry(const Entry &entry, const QString &folder, qin
         written += chunk.size();
         if (unzip.state() == QProcess::NotRunning && unzip.bytesAvailable() == 0)
             break;
-        if (deadline.hasExpired())
+        if (deadline.hasExpired() || JobRunner::cancelled())
             ok = false;
         else if (unzip.state() != QProcess::NotRunning)
-            unzip.waitForReadyRead(
-                int(qMax<qint64>(1, qMin<qint64>(1000, deadline.remainingTime()))));
+            unzip.waitReadable(deadline);
     }
-    if (unzip.state() != QProcess::NotRunning) {
-        unzip.kill();
-        unzip.waitForFinished();
-    }
+    if (unzip.state() != QProcess::NotRunning)
+        unzip.stop();
     const bool closed = ::close(fd) == 0;
     ok = ok && closed && unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0 &&
          written == entry.size;

@@ -93,12 +93,11 @@ void SocketServerAdpter::setLogonConnection(const QString &connectionKey)
         m_pSocketSvrOp->setLogonConnection(connectionKey);
 }
 
-void SocketServerAdpter::dataToUIClientLater(const QString &sessionKey, QVariantList dataList,
-                                             bool disconnect, int delayMs)
+void SocketServerAdpter::dataToUIClientLater(const QString &sessionKey, int commandId,
+                                             QVariantList dataList, bool disconnect, int delayMs)
 {
     if (!m_pSocketSvrOp)
         return;
-    const int commandId = m_commandID;
     QPointer<ISocketServerOperation> operation(m_pSocketSvrOp);
     QTimer::singleShot(qMax(0, delayMs), this,
                        [operation, sessionKey, dataList, disconnect, commandId] {

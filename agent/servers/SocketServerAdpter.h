@@ -41,10 +41,9 @@ public:
     // The connection that holds the logon (empty: none); it alone may idle
     // and send large frames.
     void setLogonConnection(const QString &connectionKey);
-    // Like dataToUIClient, after delayMs, with the command id of the request
-    // being handled now.
-    void dataToUIClientLater(const QString &sessionKey, QVariantList dataList, bool disconnect,
-                             int delayMs);
+    // Like dataToUIClient, after delayMs.
+    void dataToUIClientLater(const QString &sessionKey, int commandId, QVariantList dataList,
+                             bool disconnect, int delayMs);
 
     void startSocketServer(std::string address, int port, QString localName);
     void setRemoteAccess(bool accept);

@@ -6,8 +6,10 @@
 #include "Connector.h"
 #include "ConsoleTransfer.h"
 #include "CredentialRedaction.h"
+#include "DeferredReply.h"
 #include "EscapeSequence.h"
 #include "ExternalCommunicationDataClass.h"
+#include "JobRunner.h"
 #include "MessageGrammar.h"
 #include "NetworkInterface.h"
 #include "RecordMetaTypes.h"
@@ -114,11 +116,15 @@ UIServer::UIServer(SocketServerAdpter *consoleAdapter, SocketServerAdpter *agent
       m_pServerAdpterForAgentSearch(agentSearchAdapter)
 {
     m_bus->connect(m_address, this);
+    m_jobs = new JobRunner;
     init();
 }
 
 UIServer::~UIServer()
 {
+    // A job still running is cancelled and waited for; nothing is answered.
+    delete m_jobs;
+    m_alive.reset();
     m_bus->disconnect(m_address, this);
 }
 
@@ -203,60 +209,98 @@ int UIServer::callComp(std::string destination, std::string command, Communicati
 
 void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList &dataList)
 {
-    QElapsedTimer received;
-    received.start();
-    const QString connection = m_pServerAdpter ? m_pServerAdpter->connectionKey() : sessionKey;
-    const bool foreign = !m_logonConnection.isEmpty() && m_logonConnection != connection;
+    auto request = std::make_shared<HeldConsoleRequest>();
+    request->received.start();
+    request->sessionKey = sessionKey;
+    request->connection = m_pServerAdpter ? m_pServerAdpter->connectionKey() : sessionKey;
+    request->commandID = m_pServerAdpter ? m_pServerAdpter->commandID() : 0;
+    request->dataList = dataList;
+    const bool foreign = !m_logonConnection.isEmpty() && m_logonConnection != request->connection;
 
-    QVariantList replies;
-    bool loginSucceeded = false;
-    bool loginFailed = false;
     if (foreign) {
         // The logon is another console's: nothing of this request may run
         // under it, and only its login is answered by the login controller.
-        replies = answerForeignConnection(dataList, &loginSucceeded, &loginFailed);
-    } else {
-        CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
-        for (auto &entry : entries) {
-            const std::string &text = entry.second.requestText;
-            debugLogText(": commandString ", text);
-            CommunicationData reply;
-            if (callComp(ADDR_KEY_LOGIN_CTRL, text, &reply) < 0) {
-                qInfo("failed to call");
-                debugLog("failed to call");
-            }
-            entry.second.replyText = reply.getMessage();
-            debugLogText(": respString ", entry.second.replyText);
-            if (isLoginText(text))
-                noteLoginResult(entry.second.replyText, &loginSucceeded, &loginFailed);
-        }
-        replies = m_converter.convertToExternalCommunicationDataList(entries, dataList);
+        request->replies =
+            answerForeignConnection(dataList, &request->loginSucceeded, &request->loginFailed);
+        answerConsoleRequest(*request);
+        return;
     }
+    request->entries = m_converter.convertToCommunicationDataList(dataList);
+    // Counts the dispatch itself, so that a completion called before the
+    // last entry has been dispatched cannot answer early.
+    request->pending = 1;
+    const std::weak_ptr<bool> alive = m_alive;
+    for (auto &entry : request->entries) {
+        const std::string &text = entry.second.requestText;
+        debugLogText(": commandString ", text);
+        const auto key = entry.first;
+        // A component that has long work to do for this command takes the
+        // completion and answers through it later; the rest of the request
+        // goes on meanwhile.
+        DeferredReply::Scope scope([this, alive, request, key](const std::string &reply) {
+            if (alive.expired())
+                return;
+            request->entries[key].replyText = reply;
+            debugLogText(": respString ", reply);
+            completeConsoleRequest(request);
+        });
+        // Counted before the call: a completion may come before it returns.
+        ++request->pending;
+        CommunicationData reply;
+        if (callComp(ADDR_KEY_LOGIN_CTRL, text, &reply) < 0) {
+            qInfo("failed to call");
+            debugLog("failed to call");
+        }
+        if (scope.taken())
+            continue;
+        --request->pending;
+        entry.second.replyText = reply.getMessage();
+        debugLogText(": respString ", entry.second.replyText);
+        if (isLoginText(text))
+            noteLoginResult(entry.second.replyText, &request->loginSucceeded,
+                            &request->loginFailed);
+    }
+    completeConsoleRequest(request);
+}
 
+void UIServer::completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request)
+{
+    if (--request->pending > 0)
+        return;
+    request->replies =
+        m_converter.convertToExternalCommunicationDataList(request->entries, request->dataList);
+    answerConsoleRequest(*request);
+}
+
+void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
+{
+    const QVariantList &replies = request.replies;
     const bool stayConnected = m_converter.isLoginStatus(replies);
     if (!m_pServerAdpter)
         return;
+    const QString &sessionKey = request.sessionKey;
+    const QString &connection = request.connection;
     // Only a login the controller itself accepted binds the logon; the
     // servers learn of it before the reply, so the next request of that
     // connection is already read as logged on.
-    if (loginSucceeded && stayConnected && m_logonConnection != connection) {
+    if (request.loginSucceeded && stayConnected && m_logonConnection != connection) {
         m_logonConnection = connection;
         m_pServerAdpter->setLogonConnection(connection);
     }
-    if (loginFailed && !loginSucceeded) {
-        m_pServerAdpter->dataToUIClientLater(sessionKey, replies, !stayConnected,
-                                             FAILED_LOGIN_DELAY_MS - int(received.elapsed()));
+    if (request.loginFailed && !request.loginSucceeded) {
+        m_pServerAdpter->dataToUIClientLater(sessionKey, request.commandID, replies, !stayConnected,
+                                             FAILED_LOGIN_DELAY_MS -
+                                                 int(request.received.elapsed()));
     } else if (!stayConnected) {
-        m_pServerAdpter->dataToUIClient(sessionKey, replies, true);
+        m_pServerAdpter->dataToUIClient(sessionKey, request.commandID, replies, true);
     } else if (m_restartRequired) {
         m_restartRequired = false;
-        m_pServerAdpter->dataToUIClient(sessionKey, replies, true);
+        m_pServerAdpter->dataToUIClient(sessionKey, request.commandID, replies, true);
         m_pServerAdpter->setRemoteAccess(m_remoteAccessBlock == 0);
         m_pServerAdpter->restartSocketServer(m_hostIPv4, m_agentPort);
         disconnectedSock();
-        return;
     } else {
-        m_pServerAdpter->dataToUIClient(sessionKey, replies, false);
+        m_pServerAdpter->dataToUIClient(sessionKey, request.commandID, replies, false);
     }
 }
 
@@ -461,16 +505,35 @@ static SettingsArchive settingsArchive()
 
 int UIServer::execExportSystemInfo()
 {
-    const int result = settingsArchive().exportSettings() ? 0 : -1;
-    m_replyData = CommunicationData("RES_EXPORT_SYSTEM_INFO{" + std::to_string(result) + "}");
-    return result;
+    return runSettingsArchive("EXPORT_SYSTEM_INFO", &SettingsArchive::exportSettings);
 }
 
 int UIServer::execImportSystemInfo()
 {
-    const int result = settingsArchive().importSettings() ? 0 : -1;
-    m_replyData = CommunicationData("RES_IMPORT_SYSTEM_INFO{" + std::to_string(result) + "}");
-    return result;
+    return runSettingsArchive("IMPORT_SYSTEM_INFO", &SettingsArchive::importSettings);
+}
+
+// Packing and unpacking run child programs over files of any size: for a
+// console they run on the job thread, and the console gets its reply when
+// they have ended.
+int UIServer::runSettingsArchive(const std::string &command, bool (SettingsArchive::*operation)())
+{
+    SettingsArchive archive = settingsArchive();
+    auto work = [archive, operation]() mutable { return (archive.*operation)() ? 0 : -1; };
+    const std::string replyPrefix = "RES_" + command + "{";
+    DeferredReply::Completion completion = DeferredReply::take();
+    if (!completion) {
+        const int result = work();
+        m_replyData = CommunicationData(replyPrefix + std::to_string(result) + "}");
+        return result;
+    }
+    m_jobs->post(nullptr, work, [completion, replyPrefix, command](int result) {
+        if (result != 0)
+            debugLog(command + " failed");
+        completion(replyPrefix + std::to_string(result) + "}");
+    });
+    m_replyData = CommunicationData(replyPrefix + "0}");
+    return 0;
 }
 
 int UIServer::execGetAdminInfo()

@@ -6,14 +6,18 @@
 #include "Receivable.h"
 #include "SystemInfoSettings.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <string>
 
 class Connector;
+class JobRunner;
+class SettingsArchive;
 class SocketServerAdpter;
 struct dispatch_table_elem;
 struct message_header;
@@ -73,6 +77,7 @@ private:
     int execGetFunc(QString command, long long n);
     void addGetCmdMap(QString command, std::string replyFormat, QList<std::string> keys);
 
+    int runSettingsArchive(const std::string &command, bool (SettingsArchive::*operation)());
     int execImportSystemInfo();
     int execExportSystemInfo();
     int execGetAdminInfo();
@@ -85,6 +90,23 @@ private:
     // The reply of an agent search that ran off the main thread: completes
     // the held request of the caller's connection.
     int execNotifySearchAgent(const std::string &caller, const std::string &reply);
+
+    // A console request, kept while a command of it is still being worked on.
+    struct HeldConsoleRequest
+    {
+        QString sessionKey;
+        QString connection;
+        int commandID = 0;
+        QVariantList dataList;
+        CommunicationDataMap entries;
+        QVariantList replies;
+        int pending = 0;
+        bool loginSucceeded = false;
+        bool loginFailed = false;
+        QElapsedTimer received;
+    };
+    void completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);
+    void answerConsoleRequest(const HeldConsoleRequest &request);
 
     // A request of the agent-search server whose search still runs.
     struct HeldRequest
@@ -108,4 +130,9 @@ private:
     bool m_restartRequired = false;
     QString m_logonConnection;
     QMap<QString, HeldRequest> m_heldSearches;
+    // Settings export and import run here, off the main thread.
+    JobRunner *m_jobs = nullptr;
+    // Completions of held requests check it: none answers for a server
+    // that has gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

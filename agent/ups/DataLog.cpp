@@ -1,5 +1,7 @@
 #include "DataLog.h"
 
+#include "SharedConstants.h"
+
 #include "CommonDirUtils.h"
 #include "EscapeSequence.h"
 #include "LocalTimeBatch.h"
@@ -18,7 +20,6 @@
 #include <unistd.h>
 
 namespace {
-const char *const STORE_NAME = "datalog";
 
 const char *const CMD_GET_HEADLINE = "GET_HEADLINE_DATALOG";
 const char *const CMD_INIT_SEARCH = "INIT_SEARCH_DATALOG";
@@ -83,7 +84,7 @@ struct ParseBuffer
 
 DataLog::DataLog(int termWeeks, Clock clock)
     : LogDB(CommonDirUtils::instance()->concatPath(CommonDirUtils::instance()->getDataDir(),
-                                                   STORE_NAME)),
+                                                   DATA_LOG_STORE_NAME)),
       m_clock(clock ? std::move(clock) : Clock(GetNowTime)),
       m_directory(CommonDirUtils::instance()->getDataDir())
 {

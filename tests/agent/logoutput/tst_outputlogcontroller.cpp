@@ -8,12 +8,14 @@
 #include "CommonDirUtils.h"
 #include "Communication.h"
 #include "EscapeSequence.h"
+#include "LogDB.h"
 #include "MessageGrammar.h"
 #include "OutputCSVLogLine.h"
 #include "OutputLogClock.h"
 #include "OutputLogCollector.h"
 #include "OutputLogController.h"
 #include "OutputLogPaths.h"
+#include "SharedConstants.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -707,6 +709,16 @@ void TestOutputLogController::makesThePdfOfTheLog()
     rig.dataOwner.records.push_back({at(kToday.addDays(-1), QTime(9, 10)), "UPS1"});
     rig.dataOwner.records.push_back({at(kToday, QTime(9, 10)), "UPS1"});
     rig.dataOwner.records.push_back({at(kToday, QTime(9, 20)), "UPS2"});
+    // The data log's PDF reads the data log's own day files, as they are
+    // stored: the UPS id, then the nine values.
+    {
+        CommonDirUtils *dirs = CommonDirUtils::instance();
+        LogDB store(dirs->concatPath(dirs->getDataDir(), DATA_LOG_STORE_NAME));
+        store.EnableAppend();
+        for (const Record &record : rig.dataOwner.records)
+            QVERIFY(store.Append(record.ms, EscapeSequence::encode(record.text) +
+                                                ",1000,1000,600,600,25,300,120,270,100"));
+    }
     rig.start();
     QCOMPARE(rig.send("LoginController", str(command)), str(reply));
     const QString path =

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+// Runs a component's long jobs one after the other on a thread of their own,
+// so that the main thread keeps watching the UPS meanwhile. A job has three
+// steps: prepare runs on the runner's thread when the job's turn comes (it
+// may read the component's state; false skips the work), work runs on the
+// job thread and must touch nothing the main thread uses, and done runs on
+// the runner's thread again with work's result (or -1 when prepare failed).
+// Going away cancels: the running work sees cancelled() and should stop
+// soon, the runner waits for it, and queued jobs are dropped without done.
+class JobRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Prepare = std::function<bool()>;
+    using Work = std::function<int()>;
+    using Done = std::function<void(int result)>;
+
+    explicit JobRunner(QObject *parent = nullptr);
+    ~JobRunner() override;
+
+    void post(Prepare prepare, Work work, Done done);
+    // The job's steps at once on the calling thread, for callers that have
+    // to have the result now.
+    static int runNow(const Prepare &prepare, const Work &work, const Done &done);
+
+    bool isBusy() const { return m_thread != nullptr; }
+    int queued() const { return int(m_queue.size()); }
+
+    // In a job's work: true once its runner is being destroyed.
+    static bool cancelled();
+
+private:
+    struct Job
+    {
+        Prepare prepare;
+        Work work;
+        Done done;
+    };
+
+    void startNext();
+    void finish();
+
+    std::deque<Job> m_queue;
+    QThread *m_thread = nullptr;
+    Done m_runningDone;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<int> m_result;
+};
