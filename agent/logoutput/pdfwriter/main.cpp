@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
-#include <QTextFrame>
 
 namespace {
 constexpr qreal PAGE_FONT_POINTS = 8;
@@ -46,15 +45,15 @@ public:
         document.documentLayout()->setPaintDevice(m_printer);
         const int dpiY = m_printer->logicalDpiY();
         const int margin = int((MARGIN_CM / 2.54) * dpiY);
-        document.setHtml(html);
-        QTextFrameFormat frame = document.rootFrame()->frameFormat();
-        frame.setMargin(margin);
-        document.rootFrame()->setFrameFormat(frame);
         const QRectF body(0, 0, m_printer->width(), m_printer->height());
+        // The page size and margins are set before the contents, so that
+        // the table is laid out once.
         document.setPageSize(body.size());
-        const QPointF numberAt(body.width() - margin, body.height() - margin +
-                                                          QFontMetrics(font, m_printer).ascent() +
-                                                          5.0 * dpiY / 72.0);
+        document.setDocumentMargin(margin);
+        document.setHtml(html);
+        const QPointF numberAt(body.width() - margin,
+                               body.height() - margin +
+                                   QFontMetrics(font, m_printer).ascent() + 5.0 * dpiY / 72.0);
         for (int page = 0; page < document.pageCount(); ++page)
             printPage(document, page, body, numberAt, font);
     }

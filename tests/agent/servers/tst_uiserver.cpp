@@ -108,6 +108,7 @@ private slots:
     void importRefusesBadArchives_data();
     void importRefusesBadArchives();
     void importStagesTheSettings();
+    void longCommandIsAnsweredWhenItEnds();
 
 private:
     QVariant record(const QString &dataId, const QMap<QString, QVariant> &items = {});
@@ -614,4 +615,49 @@ void TestUIServer::importStagesTheSettings()
 }
 
 QTEST_GUILESS_MAIN(TestUIServer)
+// An export runs zip over the settings: the request is answered when zip has
+// ended, with the other records of the request, and the main thread is free
+// meanwhile.
+void TestUIServer::longCommandIsAnsweredWhenItEnds()
+{
+    const QString release = root->path() + "/release";
+    const QString zip = root->path() + "/slowzip";
+    {
+        QFile stub(zip);
+        QVERIFY(stub.open(QIODevice::WriteOnly));
+        stub.write(QStringLiteral("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.02; done\n"
+                                  "exec /usr/bin/zip \"$@\"\n")
+                       .arg(release)
+                       .toUtf8());
+    }
+    QVERIFY(QFile::setPermissions(zip, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    {
+        QFile settings(iniFile("OutputLogController.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("[OUTLOG_PARAM]\nZIP_PROGRAM=%1\n").arg(zip).toUtf8());
+    }
+    operation->request(QStringLiteral("Local_1_1"), {login()});
+    QCOMPARE(lastCodes(), QList<int>{0});
+    const size_t before = operation->replies.size();
+
+    operation->request(QStringLiteral("Local_1_1"),
+                       {record(QStringLiteral("DATA_ID_EXPORT_SYSTEM_INFO")),
+                        record(QStringLiteral("DATA_ID_UPS_LIST"))});
+    // The other record was handled; the reply waits for the export.
+    QCOMPARE(ups->received.size(), 1);
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 10000);
+    QCOMPARE(operation->replies.size(), before);
+    QVERIFY(!QFileInfo::exists(archivePath()));
+
+    QFile(release).open(QIODevice::WriteOnly);
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), before + 1, 30000);
+    QCOMPARE(lastCodes(), (QList<int>{0, 0}));
+    QCOMPARE(operation->replies.back().disconnect, false);
+    QVERIFY(QFileInfo::exists(archivePath()));
+}
+
 #include "tst_uiserver.moc"

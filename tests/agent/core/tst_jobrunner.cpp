@@ -1,0 +1,236 @@
+// Long work off the main thread: the job runner's order of steps, its
+// cancellation, and the child processes that jobs run.
+
+#include "ChildProcess.h"
+#include "DeferredReply.h"
+#include "JobRunner.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+#include <unistd.h>
+
+class TestJobRunner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepsRunOnTheirThreadsInOrder();
+    void failedPrepareSkipsTheWork();
+    void mainThreadRunsWhileAJobWorks();
+    void destructionCancelsTheRunningJob();
+    void runNowRunsEverythingAtOnce();
+    void deferredReplyIsTakenOnceInsideItsScope();
+    void childHasNoTerminalAndNoInput();
+    void childWaitsEndAtTheDeadline();
+};
+
+void TestJobRunner::stepsRunOnTheirThreadsInOrder()
+{
+    JobRunner runner;
+    QThread *const mainThread = QThread::currentThread();
+    QStringList steps;
+    std::atomic<bool> workOffMain{true};
+    int finished = 0;
+    for (int job = 0; job < 3; ++job) {
+        runner.post(
+            [&, job] {
+                steps << QStringLiteral("prepare %1").arg(job);
+                return QThread::currentThread() == mainThread;
+            },
+            [&, job] {
+                if (QThread::currentThread() == mainThread)
+                    workOffMain = false;
+                return job * 10;
+            },
+            [&, job](int result) {
+                QCOMPARE(QThread::currentThread(), mainThread);
+                steps << QStringLiteral("done %1: %2").arg(job).arg(result);
+                ++finished;
+            });
+    }
+    // The first job's preparation runs at once, the others' when their turn
+    // comes: a job prepares only after the one before it is done.
+    QCOMPARE(steps, QStringList{"prepare 0"});
+    QVERIFY(runner.isBusy());
+    QCOMPARE(runner.queued(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 3, 10000);
+    QVERIFY(workOffMain);
+    QCOMPARE(steps, (QStringList{"prepare 0", "done 0: 0", "prepare 1", "done 1: 10",
+                                 "prepare 2", "done 2: 20"}));
+    QVERIFY(!runner.isBusy());
+}
+
+void TestJobRunner::failedPrepareSkipsTheWork()
+{
+    JobRunner runner;
+    bool worked = false;
+    int result = 0;
+    int calls = 0;
+    runner.post([] { return false; },
+                [&] {
+                    worked = true;
+                    return 0;
+                },
+                [&](int rc) {
+                    result = rc;
+                    ++calls;
+                });
+    QCOMPARE(calls, 1);
+    QCOMPARE(result, -1);
+    QVERIFY(!worked);
+    QVERIFY(!runner.isBusy());
+}
+
+// What the runner is for: the thread that posted the job goes on with its
+// events (timers, sockets) while the job works.
+void TestJobRunner::mainThreadRunsWhileAJobWorks()
+{
+    JobRunner runner;
+    std::atomic<bool> release{false};
+    bool done = false;
+    runner.post(nullptr,
+                [&] {
+                    while (!release.load())
+                        QThread::msleep(5);
+                    return 0;
+                },
+                [&](int) { done = true; });
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 5)
+            release = true;
+    });
+    timer.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    QVERIFY(ticks >= 5);
+}
+
+void TestJobRunner::destructionCancelsTheRunningJob()
+{
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> started{false};
+    bool queuedDone = false;
+    bool runningDone = false;
+    QElapsedTimer elapsed;
+    {
+        JobRunner runner;
+        runner.post(nullptr,
+                    [&] {
+                        started = true;
+                        // A child that would run for a minute: the wait gives
+                        // up as soon as the job is cancelled.
+                        ChildProcess child;
+                        child.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+                        const QDeadlineTimer deadline(120000);
+                        const bool ended = child.waitStarted(deadline) && child.waitFinished(deadline);
+                        sawCancel = !ended && JobRunner::cancelled() &&
+                                    child.state() == QProcess::NotRunning;
+                        return 0;
+                    },
+                    [&](int) { runningDone = true; });
+        runner.post(nullptr, [] { return 0; }, [&](int) { queuedDone = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(started, 10000);
+        elapsed.start();
+    }
+    QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY(sawCancel);
+    QVERIFY(!runningDone);
+    QVERIFY(!queuedDone);
+    QVERIFY(!JobRunner::cancelled());
+}
+
+void TestJobRunner::runNowRunsEverythingAtOnce()
+{
+    QThread *const mainThread = QThread::currentThread();
+    bool workOnMain = false;
+    int result = 0;
+    QCOMPARE(JobRunner::runNow([] { return true; },
+                               [&] {
+                                   workOnMain = QThread::currentThread() == mainThread;
+                                   return 7;
+                               },
+                               [&](int rc) { result = rc; }),
+             7);
+    QVERIFY(workOnMain);
+    QCOMPARE(result, 7);
+    QCOMPARE(JobRunner::runNow([] { return false; }, [] { return 7; }, nullptr), -1);
+}
+
+void TestJobRunner::deferredReplyIsTakenOnceInsideItsScope()
+{
+    QVERIFY(!DeferredReply::available());
+    QVERIFY(!DeferredReply::take());
+    std::string answered;
+    {
+        DeferredReply::Scope scope([&](const std::string &reply) { answered = reply; });
+        QVERIFY(DeferredReply::available());
+        {
+            // A nested dispatch has a completion of its own.
+            DeferredReply::Scope inner([](const std::string &) {});
+            QVERIFY(DeferredReply::take());
+            QVERIFY(inner.taken());
+        }
+        QVERIFY(!scope.taken());
+        DeferredReply::Completion completion = DeferredReply::take();
+        QVERIFY(completion);
+        QVERIFY(scope.taken());
+        QVERIFY(!DeferredReply::available());
+        QVERIFY(!DeferredReply::take());
+        completion("RES_X{0}");
+    }
+    QCOMPARE(answered, std::string("RES_X{0}"));
+    QVERIFY(!DeferredReply::available());
+}
+
+// A child must never be able to stop on a prompt: it leads a session of its
+// own (so it has no controlling terminal, whatever the agent has) and its
+// input is /dev/null.
+void TestJobRunner::childHasNoTerminalAndNoInput()
+{
+    ChildProcess child;
+    child.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("echo $$; cut -d' ' -f6 /proc/$$/stat; readlink /proc/$$/fd/0; "
+                                "cat; (exec 3</dev/tty) 2>/dev/null && echo tty || echo no tty")});
+    const QDeadlineTimer deadline(30000);
+    QVERIFY(child.waitStarted(deadline));
+    QVERIFY(child.waitFinished(deadline));
+    QVERIFY(child.succeeded());
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(1), lines.at(0)); // session id == its own pid
+    QVERIFY(lines.at(0).toLongLong() != ::getsid(0));
+    QCOMPARE(lines.at(2), QStringLiteral("/dev/null"));
+    QCOMPARE(lines.at(3), QStringLiteral("no tty"));
+}
+
+void TestJobRunner::childWaitsEndAtTheDeadline()
+{
+    ChildProcess child;
+    child.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const QDeadlineTimer deadline(300);
+    QVERIFY(child.waitStarted(deadline));
+    QVERIFY(!child.waitFinished(deadline));
+    QCOMPARE(child.state(), QProcess::NotRunning);
+    QVERIFY(!child.succeeded());
+    QVERIFY(elapsed.elapsed() < 30000);
+
+    ChildProcess missing;
+    missing.start(QStringLiteral("/nonexistent/program"), QStringList());
+    QVERIFY(!missing.waitStarted(QDeadlineTimer(5000)));
+    QVERIFY(!missing.succeeded());
+}
+
+QTEST_GUILESS_MAIN(TestJobRunner)
+#include "tst_jobrunner.moc"
