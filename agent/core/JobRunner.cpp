@@ -1,6 +1,7 @@
 #include "JobRunner.h"
 
 #include <QThread>
+#include <QTimer>
 
 namespace {
 thread_local std::atomic<bool> *jobCancel = nullptr;
@@ -22,16 +23,41 @@ JobRunner::~JobRunner()
 void JobRunner::post(Prepare prepare, Work work, Done done)
 {
     m_queue.push_back(Job{std::move(prepare), std::move(work), std::move(done)});
-    if (!m_thread)
+    if (!m_active)
         startNext();
 }
 
 int JobRunner::runNow(const Prepare &prepare, const Work &work, const Done &done)
 {
-    const int result = (!prepare || prepare()) ? work() : -1;
+    Prepared prepared = Prepared::Ready;
+    if (prepare) {
+        do
+            prepared = prepare();
+        while (prepared == Prepared::Again);
+    }
+    const int result = prepared == Prepared::Ready ? work() : -1;
     if (done)
         done(result);
     return result;
+}
+
+JobRunner::Prepare JobRunner::once(std::function<bool()> prepare)
+{
+    return [prepare] { return prepare() ? Prepared::Ready : Prepared::Failed; };
+}
+
+JobRunner::Prepare JobRunner::sequence(std::vector<Prepare> steps)
+{
+    auto next = std::make_shared<size_t>(0);
+    return [steps, next] {
+        while (*next < steps.size()) {
+            const Prepared prepared = steps[*next] ? steps[*next]() : Prepared::Ready;
+            if (prepared != Prepared::Ready)
+                return prepared;
+            ++*next;
+        }
+        return Prepared::Ready;
+    };
 }
 
 bool JobRunner::cancelled()
@@ -41,29 +67,49 @@ bool JobRunner::cancelled()
 
 void JobRunner::startNext()
 {
-    while (!m_queue.empty() && !m_thread) {
-        Job job = std::move(m_queue.front());
-        m_queue.pop_front();
-        if (job.prepare && !job.prepare()) {
-            if (job.done)
-                job.done(-1);
-            continue;
-        }
-        m_cancel = std::make_shared<std::atomic<bool>>(false);
-        m_result = std::make_shared<int>(-1);
-        m_runningDone = std::move(job.done);
-        auto cancel = m_cancel;
-        auto result = m_result;
-        Work work = std::move(job.work);
-        m_thread = QThread::create([work, cancel, result] {
-            jobCancel = cancel.get();
-            *result = work();
-            jobCancel = nullptr;
-        });
-        // Queued to this object's thread, which is where done must run.
-        connect(m_thread, &QThread::finished, this, &JobRunner::finish, Qt::QueuedConnection);
-        m_thread->start();
+    if (m_active || m_queue.empty())
+        return;
+    m_current = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_active = true;
+    prepareCurrent();
+}
+
+void JobRunner::prepareCurrent()
+{
+    const Prepared prepared = m_current.prepare ? m_current.prepare() : Prepared::Ready;
+    if (prepared == Prepared::Again) {
+        // The next slice after the events that came meanwhile.
+        QTimer::singleShot(0, this, &JobRunner::prepareCurrent);
+        return;
     }
+    if (prepared == Prepared::Ready) {
+        startWork();
+        return;
+    }
+    Done done = std::move(m_current.done);
+    m_current = Job();
+    m_active = false;
+    if (done)
+        done(-1);
+    startNext();
+}
+
+void JobRunner::startWork()
+{
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_result = std::make_shared<int>(-1);
+    auto cancel = m_cancel;
+    auto result = m_result;
+    Work work = std::move(m_current.work);
+    m_thread = QThread::create([work, cancel, result] {
+        jobCancel = cancel.get();
+        *result = work();
+        jobCancel = nullptr;
+    });
+    // Queued to this object's thread, which is where done must run.
+    connect(m_thread, &QThread::finished, this, &JobRunner::finish, Qt::QueuedConnection);
+    m_thread->start();
 }
 
 void JobRunner::finish()
@@ -74,8 +120,9 @@ void JobRunner::finish()
     delete m_thread;
     m_thread = nullptr;
     const int result = *m_result;
-    Done done = std::move(m_runningDone);
-    m_runningDone = nullptr;
+    Done done = std::move(m_current.done);
+    m_current = Job();
+    m_active = false;
     if (done)
         done(result);
     startNext();

@@ -24,6 +24,7 @@
 #include "SharedConstants.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 
@@ -638,32 +639,39 @@ bool OutputLogController::drain(Log &log)
     // The walk reads and writes the time of every record: one zone look-up
     // for all of them.
     LocalTimeBatch batch;
-    OUTPUTLOG_INFO &info = log.info;
     std::string keyAtSearch;
-    do {
-        const OUTPUTLOG_STATE state = info.state;
-        const long long read = info.readCount;
-        const long long handle = info.searchHandle;
-        const std::string key = log.collector->getLastWriteKey();
-        outputSeq(log);
-        const std::string now = log.collector->getLastWriteKey();
-        if (info.state == OUTPUTLOG_STATE_SEARCHING && state == OUTPUTLOG_STATE_SEARCHING &&
-            read == info.readCount && handle == info.searchHandle && key == now) {
-            debugLog(std::string("[drain] ") + log.kind->name + " stopped: batch keeps failing");
-            return false;
-        }
-        if (state != OUTPUTLOG_STATE_SEARCHING && info.state == OUTPUTLOG_STATE_SEARCHING)
-            keyAtSearch = now;
-        // A search whose records all went nowhere would be opened again and
-        // again from the same key.
-        if (state == OUTPUTLOG_STATE_SEARCHING && info.state == OUTPUTLOG_STATE_SEARCH_END &&
-            now == keyAtSearch) {
-            debugLog(std::string("[drain] ") + log.kind->name + " stopped: no record written");
-            markState(log, OUTPUTLOG_STATE_LATEST);
-            return false;
-        }
-    } while (info.state != OUTPUTLOG_STATE_LATEST);
-    return true;
+    DrainStep step;
+    do
+        step = drainStep(log, &keyAtSearch);
+    while (step == DrainStep::More);
+    return step == DrainStep::Done;
+}
+
+OutputLogController::DrainStep OutputLogController::drainStep(Log &log, std::string *keyAtSearch)
+{
+    OUTPUTLOG_INFO &info = log.info;
+    const OUTPUTLOG_STATE state = info.state;
+    const long long read = info.readCount;
+    const long long handle = info.searchHandle;
+    const std::string key = log.collector->getLastWriteKey();
+    outputSeq(log);
+    const std::string now = log.collector->getLastWriteKey();
+    if (info.state == OUTPUTLOG_STATE_SEARCHING && state == OUTPUTLOG_STATE_SEARCHING &&
+        read == info.readCount && handle == info.searchHandle && key == now) {
+        debugLog(std::string("[drain] ") + log.kind->name + " stopped: batch keeps failing");
+        return DrainStep::Stopped;
+    }
+    if (state != OUTPUTLOG_STATE_SEARCHING && info.state == OUTPUTLOG_STATE_SEARCHING)
+        *keyAtSearch = now;
+    // A search whose records all went nowhere would be opened again and
+    // again from the same key.
+    if (state == OUTPUTLOG_STATE_SEARCHING && info.state == OUTPUTLOG_STATE_SEARCH_END &&
+        now == *keyAtSearch) {
+        debugLog(std::string("[drain] ") + log.kind->name + " stopped: no record written");
+        markState(log, OUTPUTLOG_STATE_LATEST);
+        return DrainStep::Stopped;
+    }
+    return info.state == OUTPUTLOG_STATE_LATEST ? DrainStep::Done : DrainStep::More;
 }
 
 void OutputLogController::changeDate(Log &log)
@@ -760,6 +768,47 @@ bool OutputLogController::stageLog(Log &log, std::string *folder)
     return ok && log.collector->outputData(*folder);
 }
 
+// stageLog for a job: the catch-up goes in slices of at most STAGE_SLICE_MS
+// of the main thread, so a log far behind its owner (a long history, a
+// restored backup) delays no event. A failed staging leaves no folder.
+JobRunner::Prepare OutputLogController::stageLogInSlices(Log &log,
+                                                         std::shared_ptr<std::string> folder)
+{
+    struct Progress
+    {
+        bool begun = false;
+        std::string keyAtSearch;
+    };
+    auto progress = std::make_shared<Progress>();
+    return [this, &log, folder, progress] {
+        if (!progress->begun) {
+            progress->begun = true;
+            OutputLogCommon::instance()->deleteDirectory(stagingFolder(log), FILTER_LOG_CSV);
+        }
+        QElapsedTimer slice;
+        slice.start();
+        DrainStep step;
+        {
+            LocalTimeBatch batch;
+            log.info.outputType = OUTPUTLOG_TYPE_LAST;
+            do
+                step = drainStep(log, &progress->keyAtSearch);
+            while (step == DrainStep::More && slice.elapsed() < STAGE_SLICE_MS);
+            log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
+        }
+        if (step == DrainStep::More)
+            return JobRunner::Prepared::Again;
+        // The clearing removed the folder itself; asking for it again makes it.
+        *folder = stagingFolder(log);
+        if (step == DrainStep::Done && log.collector->outputData(*folder))
+            return JobRunner::Prepared::Ready;
+        qWarning("%s not staged: its day files could not be brought up to date or copied",
+                 log.kind->name);
+        OutputLogCommon::instance()->deleteDirectory(*folder, FILTER_LOG_CSV);
+        return JobRunner::Prepared::Failed;
+    };
+}
+
 int OutputLogController::saveLogCSV(Log &log, const std::string &archive)
 {
     std::string staging;
@@ -833,16 +882,13 @@ int OutputLogController::execSaveLogCSV(Log &log, const std::string &language)
     const std::string archive =
         dirs->concatPath(dirs->getImportExportDir(), zipName + stamp + LOG_ZIP_EXTENSION);
     auto staging = std::make_shared<std::string>();
-    return runJob(
-        "SAVE_" + std::string(log.kind->upperName),
-        [this, &log, language, staging] {
-            m_languageSwitch(QString::fromStdString(language));
-            if (stageLog(log, staging.get()))
-                return true;
-            OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
-            return false;
-        },
-        [staging, archive] { return packStaged(*staging, archive); });
+    return runJob("SAVE_" + std::string(log.kind->upperName),
+                  JobRunner::sequence({JobRunner::once([this, language] {
+                                           m_languageSwitch(QString::fromStdString(language));
+                                           return true;
+                                       }),
+                                       stageLogInSlices(log, staging)}),
+                  [staging, archive] { return packStaged(*staging, archive); });
 }
 
 // The log as a PDF beside the saved archives, from the same staged day files
@@ -862,52 +908,42 @@ int OutputLogController::execMakePdf(Log &log, const std::string &upsId)
         QString::fromStdString(dirs->concatPath(dirs->getImportExportDir(), name));
     auto staging = std::make_shared<std::string>();
     if (!data) {
-        return runJob(
-            "MAKE_PDF_" + upper,
-            [this, &log, staging] {
-                if (stageLog(log, staging.get()))
-                    return true;
-                OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
-                return false;
-            },
-            [staging, pdfPath] {
-                OutputLogPdf pdf;
-                pdf.addStagedFolder(QString::fromStdString(*staging));
-                const bool ok = pdf.write(pdfPath, QString::fromStdString(*staging));
-                OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
-                return ok ? 0 : -1;
-            });
+        return runJob("MAKE_PDF_" + upper, stageLogInSlices(log, staging), [staging, pdfPath] {
+            OutputLogPdf pdf;
+            pdf.addStagedFolder(QString::fromStdString(*staging));
+            const bool ok = pdf.write(pdfPath, QString::fromStdString(*staging));
+            OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+            return ok ? 0 : -1;
+        });
     }
     auto range = std::make_shared<DataLogRange>();
     range->upsId = upsId;
     range->storePrefix =
         QString::fromStdString(dirs->concatPath(dirs->getDataDir(), DATA_LOG_STORE_NAME));
-    return runJob(
-        "MAKE_PDF_" + upper,
-        [this, range, staging] {
-            // Taken when the job starts, as the search of the owner took it.
-            const std::string endDate = getLogEndDate();
-            range->from = OutputLogCommon::readWallClock(startDateFor(m_dataLogTermDays, endDate) +
-                                                         DEFAULT_KEY_TIME);
-            range->to = OutputLogCommon::readWallClock(
-                OutputLogCommon::instance()->getAddDate(endDate, 1) + DEFAULT_KEY_TIME);
-            range->titles =
-                QString::fromStdString(OutputLogUtils::instance()->getCSVDataLogTitle());
-            *staging = stagingFolder(m_dataLog);
-            OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
-            // The clearing removed the folder itself; asking for it again makes it.
-            *staging = stagingFolder(m_dataLog);
-            return range->from.isValid() && range->to.isValid();
-        },
-        [range, staging, pdfPath] {
-            const QString folder = QString::fromStdString(*staging);
-            const QString rows = QDir(folder).filePath(QStringLiteral("datalog.csv"));
-            OutputLogPdf pdf;
-            pdf.addFile(rows);
-            const bool ok = stageDataLogRows(*range, rows) && pdf.write(pdfPath, folder);
-            OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
-            return ok ? 0 : -1;
-        });
+    return runJob("MAKE_PDF_" + upper, JobRunner::once([this, range, staging] {
+                      // Taken when the job starts, as the search of the owner took it.
+                      const std::string endDate = getLogEndDate();
+                      range->from = OutputLogCommon::readWallClock(
+                          startDateFor(m_dataLogTermDays, endDate) + DEFAULT_KEY_TIME);
+                      range->to = OutputLogCommon::readWallClock(
+                          OutputLogCommon::instance()->getAddDate(endDate, 1) + DEFAULT_KEY_TIME);
+                      range->titles =
+                          QString::fromStdString(OutputLogUtils::instance()->getCSVDataLogTitle());
+                      *staging = stagingFolder(m_dataLog);
+                      OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+                      // The clearing removed the folder itself; asking for it again makes it.
+                      *staging = stagingFolder(m_dataLog);
+                      return range->from.isValid() && range->to.isValid();
+                  }),
+                  [range, staging, pdfPath] {
+                      const QString folder = QString::fromStdString(*staging);
+                      const QString rows = QDir(folder).filePath(QStringLiteral("datalog.csv"));
+                      OutputLogPdf pdf;
+                      pdf.addFile(rows);
+                      const bool ok = stageDataLogRows(*range, rows) && pdf.write(pdfPath, folder);
+                      OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+                      return ok ? 0 : -1;
+                  });
 }
 
 // On the job thread: the records of one UPS in the data log's day files, in
@@ -969,26 +1005,27 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
     auto eventStaging = std::make_shared<std::string>();
     return runJob(
         "SAVE_SYSTEM_INFO",
-        [this, upsId, language, folder, dataStaging, eventStaging] {
-            OutputLogCommon *common = OutputLogCommon::instance();
-            common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
-            m_languageSwitch(QString::fromStdString(language));
-            const std::string upsInfo = CommonDirUtils::instance()->concatPath(
-                OutputLogPaths::getSaveSystemInfoPath(), LOGNAME_UPS_INFO_LOG + LOG_CSV_EXTENSION);
-            if (saveUpsInfoLogCSV(upsId, upsInfo) != 0) {
-                qWarning("System information not saved: no UPS or computer information for %s",
-                         upsId.c_str());
-                common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
-                return false;
-            }
-            // As with a save of each log, a log that cannot be staged is left
-            // out of the archive rather than failing it.
-            if (!stageLog(m_dataLog, dataStaging.get()))
-                common->deleteDirectory(*dataStaging, FILTER_LOG_CSV);
-            if (!stageLog(m_eventLog, eventStaging.get()))
-                common->deleteDirectory(*eventStaging, FILTER_LOG_CSV);
-            return true;
-        },
+        JobRunner::sequence(
+            {JobRunner::once([this, upsId, language] {
+                 OutputLogCommon *common = OutputLogCommon::instance();
+                 const std::string folder = OutputLogPaths::getSaveSystemInfoPath();
+                 common->deleteDirectory(folder, FILTER_LOG_ZIP);
+                 m_languageSwitch(QString::fromStdString(language));
+                 // Asked again: the clearing removed the folder itself.
+                 const std::string upsInfo = CommonDirUtils::instance()->concatPath(
+                     OutputLogPaths::getSaveSystemInfoPath(),
+                     LOGNAME_UPS_INFO_LOG + LOG_CSV_EXTENSION);
+                 if (saveUpsInfoLogCSV(upsId, upsInfo) == 0)
+                     return true;
+                 qWarning("System information not saved: no UPS or computer information for %s",
+                          upsId.c_str());
+                 common->deleteDirectory(folder, FILTER_LOG_ZIP);
+                 return false;
+             }),
+             // As before, a log that cannot be staged is left out of the
+             // archive rather than failing it.
+             tolerateFailure(stageLogInSlices(m_dataLog, dataStaging)),
+             tolerateFailure(stageLogInSlices(m_eventLog, eventStaging))}),
         [folder, archive, dataStaging, eventStaging] {
             OutputLogCommon *common = OutputLogCommon::instance();
             CommonDirUtils *dirs = CommonDirUtils::instance();
@@ -1000,6 +1037,14 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
             common->deleteDirectory(folder, FILTER_LOG_ZIP);
             return rc;
         });
+}
+
+JobRunner::Prepare OutputLogController::tolerateFailure(JobRunner::Prepare prepare)
+{
+    return [prepare] {
+        const JobRunner::Prepared prepared = prepare();
+        return prepared == JobRunner::Prepared::Failed ? JobRunner::Prepared::Ready : prepared;
+    };
 }
 
 int OutputLogController::saveUpsInfoLogCSV(const std::string &upsId, const std::string &filePath)

@@ -72,6 +72,8 @@ public:
     static constexpr int MAX_FAILED_TRIES = 3;
     // Saves and PDFs waiting behind the running one; more are refused.
     static constexpr int MAX_QUEUED_JOBS = 4;
+    // The longest a job's catch-up holds the main thread at a time.
+    static constexpr int STAGE_SLICE_MS = 5;
     // The event that reports records skipped on their way to the day files.
     static constexpr int EVENT_LOG_RECORDS_SKIPPED = 3027;
 
@@ -214,6 +216,16 @@ private:
     };
     // The job of a save or a PDF, answered "RES_" + command + "{rc}".
     int runJob(const std::string &command, JobRunner::Prepare prepare, JobRunner::Work work);
+    // One pass of drain's loop.
+    enum class DrainStep
+    {
+        More,
+        Done,
+        Stopped
+    };
+    DrainStep drainStep(Log &log, std::string *keyAtSearch);
+    JobRunner::Prepare stageLogInSlices(Log &log, std::shared_ptr<std::string> folder);
+    static JobRunner::Prepare tolerateFailure(JobRunner::Prepare prepare);
     static int packStaged(const std::string &staging, const std::string &archive);
     static bool stageDataLogRows(const DataLogRange &range, const QString &file);
     void markState(Log &log, OUTPUTLOG_STATE state);

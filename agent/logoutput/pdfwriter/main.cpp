@@ -51,9 +51,9 @@ public:
         document.setPageSize(body.size());
         document.setDocumentMargin(margin);
         document.setHtml(html);
-        const QPointF numberAt(body.width() - margin,
-                               body.height() - margin +
-                                   QFontMetrics(font, m_printer).ascent() + 5.0 * dpiY / 72.0);
+        const QPointF numberAt(body.width() - margin, body.height() - margin +
+                                                          QFontMetrics(font, m_printer).ascent() +
+                                                          5.0 * dpiY / 72.0);
         for (int page = 0; page < document.pageCount(); ++page)
             printPage(document, page, body, numberAt, font);
     }

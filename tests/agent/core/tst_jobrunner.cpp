@@ -23,6 +23,7 @@ class TestJobRunner : public QObject
 private slots:
     void stepsRunOnTheirThreadsInOrder();
     void failedPrepareSkipsTheWork();
+    void preparationInSlicesLetsEventsThrough();
     void mainThreadRunsWhileAJobWorks();
     void destructionCancelsTheRunningJob();
     void runNowRunsEverythingAtOnce();
@@ -40,10 +41,10 @@ void TestJobRunner::stepsRunOnTheirThreadsInOrder()
     int finished = 0;
     for (int job = 0; job < 3; ++job) {
         runner.post(
-            [&, job] {
+            JobRunner::once([&, job] {
                 steps << QStringLiteral("prepare %1").arg(job);
                 return QThread::currentThread() == mainThread;
-            },
+            }),
             [&, job] {
                 if (QThread::currentThread() == mainThread)
                     workOffMain = false;
@@ -62,8 +63,8 @@ void TestJobRunner::stepsRunOnTheirThreadsInOrder()
     QCOMPARE(runner.queued(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(finished, 3, 10000);
     QVERIFY(workOffMain);
-    QCOMPARE(steps, (QStringList{"prepare 0", "done 0: 0", "prepare 1", "done 1: 10",
-                                 "prepare 2", "done 2: 20"}));
+    QCOMPARE(steps, (QStringList{"prepare 0", "done 0: 0", "prepare 1", "done 1: 10", "prepare 2",
+                                 "done 2: 20"}));
     QVERIFY(!runner.isBusy());
 }
 
@@ -73,19 +74,72 @@ void TestJobRunner::failedPrepareSkipsTheWork()
     bool worked = false;
     int result = 0;
     int calls = 0;
-    runner.post([] { return false; },
-                [&] {
-                    worked = true;
-                    return 0;
-                },
-                [&](int rc) {
-                    result = rc;
-                    ++calls;
-                });
+    runner.post(
+        JobRunner::once([] { return false; }),
+        [&] {
+            worked = true;
+            return 0;
+        },
+        [&](int rc) {
+            result = rc;
+            ++calls;
+        });
     QCOMPARE(calls, 1);
     QCOMPARE(result, -1);
     QVERIFY(!worked);
     QVERIFY(!runner.isBusy());
+}
+
+// A preparation that answers Again is called on later turns of the event
+// loop, with the thread's events (a timer here) handled between the slices;
+// a sequence runs its steps in order and stops at the first failure.
+void TestJobRunner::preparationInSlicesLetsEventsThrough()
+{
+    JobRunner runner;
+    QStringList order;
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { order << QStringLiteral("tick %1").arg(++ticks); });
+    timer.start(0);
+    int slices = 0;
+    int result = 0;
+    bool done = false;
+    runner.post(
+        JobRunner::sequence({JobRunner::once([&] {
+                                 order << QStringLiteral("first");
+                                 return true;
+                             }),
+                             [&] {
+                                 order << QStringLiteral("slice %1").arg(++slices);
+                                 return slices < 3 ? JobRunner::Prepared::Again
+                                                   : JobRunner::Prepared::Ready;
+                             }}),
+        [] { return 5; },
+        [&](int rc) {
+            result = rc;
+            done = true;
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    timer.stop();
+    QCOMPARE(result, 5);
+    QCOMPARE(slices, 3);
+    QCOMPARE(order.value(0), QStringLiteral("first"));
+    QCOMPARE(order.value(1), QStringLiteral("slice 1"));
+    // The timer's events were handled while the preparation went on.
+    const int firstTick = order.indexOf(QRegularExpression("tick \\d+"));
+    QVERIFY2(firstTick > order.indexOf("slice 1") && firstTick < order.indexOf("slice 3"),
+             qPrintable(order.join(", ")));
+
+    bool worked = false;
+    result = 0;
+    runner.post(
+        JobRunner::sequence({JobRunner::once([] { return false; }), JobRunner::once([&] {
+                                 worked = true;
+                                 return true;
+                             })}),
+        [] { return 0; }, [&](int rc) { result = rc; });
+    QCOMPARE(result, -1);
+    QVERIFY(!worked);
 }
 
 // What the runner is for: the thread that posted the job goes on with its
@@ -95,13 +149,14 @@ void TestJobRunner::mainThreadRunsWhileAJobWorks()
     JobRunner runner;
     std::atomic<bool> release{false};
     bool done = false;
-    runner.post(nullptr,
-                [&] {
-                    while (!release.load())
-                        QThread::msleep(5);
-                    return 0;
-                },
-                [&](int) { done = true; });
+    runner.post(
+        nullptr,
+        [&] {
+            while (!release.load())
+                QThread::msleep(5);
+            return 0;
+        },
+        [&](int) { done = true; });
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] {
@@ -122,21 +177,23 @@ void TestJobRunner::destructionCancelsTheRunningJob()
     QElapsedTimer elapsed;
     {
         JobRunner runner;
-        runner.post(nullptr,
-                    [&] {
-                        started = true;
-                        // A child that would run for a minute: the wait gives
-                        // up as soon as the job is cancelled.
-                        ChildProcess child;
-                        child.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
-                        const QDeadlineTimer deadline(120000);
-                        const bool ended = child.waitStarted(deadline) && child.waitFinished(deadline);
-                        sawCancel = !ended && JobRunner::cancelled() &&
-                                    child.state() == QProcess::NotRunning;
-                        return 0;
-                    },
-                    [&](int) { runningDone = true; });
-        runner.post(nullptr, [] { return 0; }, [&](int) { queuedDone = true; });
+        runner.post(
+            nullptr,
+            [&] {
+                started = true;
+                // A child that would run for a minute: the wait gives
+                // up as soon as the job is cancelled.
+                ChildProcess child;
+                child.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+                const QDeadlineTimer deadline(120000);
+                const bool ended = child.waitStarted(deadline) && child.waitFinished(deadline);
+                sawCancel =
+                    !ended && JobRunner::cancelled() && child.state() == QProcess::NotRunning;
+                return 0;
+            },
+            [&](int) { runningDone = true; });
+        runner.post(
+            nullptr, [] { return 0; }, [&](int) { queuedDone = true; });
         QTRY_VERIFY_WITH_TIMEOUT(started, 10000);
         elapsed.start();
     }
@@ -152,16 +209,19 @@ void TestJobRunner::runNowRunsEverythingAtOnce()
     QThread *const mainThread = QThread::currentThread();
     bool workOnMain = false;
     int result = 0;
-    QCOMPARE(JobRunner::runNow([] { return true; },
-                               [&] {
-                                   workOnMain = QThread::currentThread() == mainThread;
-                                   return 7;
-                               },
-                               [&](int rc) { result = rc; }),
+    QCOMPARE(JobRunner::runNow(
+                 JobRunner::once([] { return true; }),
+                 [&] {
+                     workOnMain = QThread::currentThread() == mainThread;
+                     return 7;
+                 },
+                 [&](int rc) { result = rc; }),
              7);
     QVERIFY(workOnMain);
     QCOMPARE(result, 7);
-    QCOMPARE(JobRunner::runNow([] { return false; }, [] { return 7; }, nullptr), -1);
+    QCOMPARE(JobRunner::runNow(
+                 JobRunner::once([] { return false; }), [] { return 7; }, nullptr),
+             -1);
 }
 
 void TestJobRunner::deferredReplyIsTakenOnceInsideItsScope()
