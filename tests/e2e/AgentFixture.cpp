@@ -150,9 +150,9 @@ bool AgentFixture::startAgent()
     if (withTerminal) {
         const QString program = QStringLiteral(AGENT_UNDER_TEST);
         // script runs the command through the shell: the path is quoted.
-        agent.start(QStringLiteral("script"),
-                    {"-q", "-e", "-c", "'" + QString(program).replace("'", "'\\''") + "'",
-                     "/dev/null"});
+        agent.start(
+            QStringLiteral("script"),
+            {"-q", "-e", "-c", "'" + QString(program).replace("'", "'\\''") + "'", "/dev/null"});
     } else {
         agent.start(AGENT_UNDER_TEST, QStringList());
     }

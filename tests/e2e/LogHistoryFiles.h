@@ -90,8 +90,8 @@ inline bool writeDays(const QString &root, const QDate &first, const QDate &last
             if (n % eventEvery == 0) {
                 const int id = ids[int((n / eventEvery) % ids.size())];
                 events += time.left(time.size() - 4) + ".234," + QByteArray::number(id) + "," +
-                          QByteArray::fromStdString(EscapeSequence::encode(
-                              "history event " + std::to_string(n))) +
+                          QByteArray::fromStdString(
+                              EscapeSequence::encode("history event " + std::to_string(n))) +
                           '\n';
                 ++written->events;
             }

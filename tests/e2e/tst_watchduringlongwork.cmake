@@ -12,5 +12,7 @@ add_dependencies(${VYX_TEST_TARGET} SentrelPdfWriter)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     PDF_WRITER="$<TARGET_FILE:SentrelPdfWriter>")
 # Ten agents one after the other, each with fifteen weeks of history; the
-# PDF helper takes a core of its own.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS slow PROCESSORS 2)
+# PDF helper takes a core of its own. The rows are one test function, so
+# Qt Test's per-function watchdog gets the whole run's time.
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS slow PROCESSORS 2 TIMEOUT 900
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=900000")

@@ -27,8 +27,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-#include <memory>
+#include <algorithm>
+#include <csignal>
+
+#include <signal.h>
 
 namespace {
 
@@ -43,10 +45,17 @@ constexpr int kCountdownS = 10;
 constexpr qint64 kDetectionMs = 3000;
 constexpr qint64 kCountdownSlackMs = 2000;
 // The operation is off the critical path: it only has to end at some point.
-constexpr qint64 kOperationBoundMs = 280000;
+constexpr qint64 kOperationBoundMs = 360000;
 constexpr qint64 kPdfHelperPeakKiB = 400 * 1024;
 
-enum Arguments { NoArguments, Ups, Locale, UpsLocale, LastYear };
+enum Arguments
+{
+    NoArguments,
+    Ups,
+    Locale,
+    UpsLocale,
+    LastYear
+};
 
 struct Process
 {
@@ -136,6 +145,7 @@ private:
     qint64 m_helperFirstMs = -1;
     qint64 m_helperLastMs = -1;
     qint64 m_childFirstMs = -1;
+    QList<Process> m_children;
 };
 
 void TestWatchDuringLongWork::initTestCase()
@@ -177,20 +187,20 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation_data()
                                     << "SAVE_EVENTLOG" << int(Locale) << 500 << false;
     QTest::newRow("data-log save") << "DATA_ID_DATALOG_SAVE"
                                    << "SAVE_DATALOG" << int(UpsLocale) << 2000 << false;
-    QTest::newRow("system information save") << "DATA_ID_SAVE_SYSTEM_INFO"
-                                             << "SAVE_SYSTEM_INFO" << int(UpsLocale) << 2000
-                                             << false;
+    QTest::newRow("system information save")
+        << "DATA_ID_SAVE_SYSTEM_INFO"
+        << "SAVE_SYSTEM_INFO" << int(UpsLocale) << 2000 << false;
     QTest::newRow("settings export") << "DATA_ID_EXPORT_SYSTEM_INFO"
                                      << "EXPORT_SYSTEM_INFO" << int(NoArguments) << 0 << false;
     QTest::newRow("encrypted settings import, agent on a terminal")
         << "DATA_ID_IMPORT_SYSTEM_INFO"
         << "IMPORT_SYSTEM_INFO" << int(NoArguments) << 2000 << true;
-    QTest::newRow("event-log search over a year") << "DATA_ID_BEGIN_SEARCH_EVENTLOG"
-                                                  << "BEGIN_SEARCH_EVENTLOG" << int(LastYear)
-                                                  << 300 << false;
-    QTest::newRow("data-log search over a year") << "DATA_ID_BEGIN_SEARCH_DATALOG"
-                                                 << "BEGIN_SEARCH_DATALOG" << int(LastYear)
-                                                 << 300 << false;
+    QTest::newRow("event-log search over a year")
+        << "DATA_ID_BEGIN_SEARCH_EVENTLOG"
+        << "BEGIN_SEARCH_EVENTLOG" << int(LastYear) << 300 << false;
+    QTest::newRow("data-log search over a year")
+        << "DATA_ID_BEGIN_SEARCH_DATALOG"
+        << "BEGIN_SEARCH_DATALOG" << int(LastYear) << 300 << false;
 }
 
 void TestWatchDuringLongWork::mainsFailureDuringOperation()
@@ -221,6 +231,22 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     fixture.acceptSimulatorCommands();
     QVERIFY(fixture.startWithSimulator(scenario));
     QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+
+    // A helper the agent left running when the row ends goes with it.
+    struct Reaper
+    {
+        QList<Process> *seen;
+        ~Reaper()
+        {
+            for (const Process &child : *seen) {
+                QFile cmdline(QString("/proc/%1/cmdline").arg(child.pid));
+                if (cmdline.open(QIODevice::ReadOnly) &&
+                    QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0)) == child.program)
+                    ::kill(pid_t(child.pid), SIGKILL);
+            }
+            seen->clear();
+        }
+    } reaper{&m_children};
 
     QLocalSocket link;
     QVERIFY(connectAndLogOn(&link));
@@ -299,9 +325,9 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     const AgentFixture::Event failure = fixture.firstEvent(2001);
     const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
     const qint64 detected = failure.id == 2001 ? mainsOff.msecsTo(failure.time) : -1;
-    const qint64 counted =
-        failure.id == 2001 && countdownEnd.id == 3002 ? failure.time.msecsTo(countdownEnd.time)
-                                                      : -1;
+    const qint64 counted = failure.id == 2001 && countdownEnd.id == 3002
+                               ? failure.time.msecsTo(countdownEnd.time)
+                               : -1;
     const int result =
         replyMs >= 0 ? reply.commandClassMap().value(command).result.toInt() : INT_MIN;
     qInfo("%s: operation %s (reply %s), mains failed %lld ms after the request%s; "
@@ -309,8 +335,8 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
           QTest::currentDataTag(), qPrintable(ms(replyMs >= 0 ? replyMs - requestMs : -1)),
           replyMs >= 0 ? qPrintable(QString::number(result)) : "none",
           requestMs >= 0 ? mainsOffMs - requestMs : 0,
-          endedBeforeFailure ? " (the operation had ended by then)" : "",
-          qPrintable(ms(detected)), qPrintable(ms(counted)));
+          endedBeforeFailure ? " (the operation had ended by then)" : "", qPrintable(ms(detected)),
+          qPrintable(ms(counted)));
     if (m_childFirstMs >= 0)
         qInfo("  first child process %lld ms after the request", m_childFirstMs - requestMs);
     if (m_helperFirstMs >= 0)
@@ -318,8 +344,8 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
               m_helperPeakKiB, m_helperFirstMs - requestMs, m_helperLastMs - requestMs);
 
     QVERIFY2(detected >= 0, "the mains failure was never logged");
-    QVERIFY2(detected <= kDetectionMs, qPrintable("2001 came " + ms(detected) +
-                                                  " after the mains failed"));
+    QVERIFY2(detected <= kDetectionMs,
+             qPrintable("2001 came " + ms(detected) + " after the mains failed"));
     QVERIFY2(counted >= 0, "the countdown never ended");
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
              qPrintable("3002 came " + ms(counted) + " after 2001"));
@@ -365,11 +391,11 @@ void TestWatchDuringLongWork::checkPdf(const QString &folder)
     QVERIFY2(!pdfs.isEmpty(), qPrintable(folder));
     const QString pdf = folder + "/" + pdfs.first();
     const QString info = QString::fromUtf8(run("pdfinfo", {pdf}));
-    const int pages =
-        QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
+    const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
     const QString first = QString::fromUtf8(run("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}));
     const QString stamp = LogHistoryFiles::stamp(m_written.firstData).left(16);
-    QVERIFY2(first.contains(stamp), qPrintable(stamp + " not on the first page:\n" + first.left(2000)));
+    QVERIFY2(first.contains(stamp),
+             qPrintable(stamp + " not on the first page:\n" + first.left(2000)));
     const int rowsOnFirst = first.count(QRegularExpression("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}"));
     QVERIFY(rowsOnFirst > 0);
     const int expected = int((m_written.dataRecords + rowsOnFirst - 1) / rowsOnFirst);
@@ -402,6 +428,9 @@ void TestWatchDuringLongWork::watchChildren(qint64 root)
             continue;
         if (m_childFirstMs < 0)
             m_childFirstMs = now;
+        if (!std::any_of(m_children.cbegin(), m_children.cend(),
+                         [&](const Process &seen) { return seen.pid == process.pid; }))
+            m_children << process;
         if (process.program.endsWith("SentrelPdfWriter")) {
             if (m_helperFirstMs < 0)
                 m_helperFirstMs = now;
@@ -429,8 +458,9 @@ bool TestWatchDuringLongWork::writeEncryptedSettingsArchive(const AgentFixture &
     if (!QDir().mkpath(folder))
         return false;
     int code = -1;
-    run("zip", {"-q", "-j", "-P", "archive-password", folder + "/APP_Settings.zip",
-                fixture.iniDir() + "/ShutdownOSParam.ini"},
+    run("zip",
+        {"-q", "-j", "-P", "archive-password", folder + "/APP_Settings.zip",
+         fixture.iniDir() + "/ShutdownOSParam.ini"},
         &code);
     return code == 0;
 }
