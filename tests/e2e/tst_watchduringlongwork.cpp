@@ -186,7 +186,7 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation_data()
     QTest::newRow("event-log save") << "DATA_ID_EVENTLOG_SAVE"
                                     << "SAVE_EVENTLOG" << int(Locale) << 500 << false;
     QTest::newRow("data-log save") << "DATA_ID_DATALOG_SAVE"
-                                   << "SAVE_DATALOG" << int(UpsLocale) << 2000 << false;
+                                   << "SAVE_DATALOG" << int(UpsLocale) << 500 << false;
     QTest::newRow("system information save")
         << "DATA_ID_SAVE_SYSTEM_INFO"
         << "SAVE_SYSTEM_INFO" << int(UpsLocale) << 2000 << false;
@@ -218,6 +218,12 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     QVERIFY(LogHistoryFiles::copyDays(m_history.path(), fixture.root()));
     QVERIFY(fixture.writeShutdownTimes(kCountdownS, 1, 1, 600));
     QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    // The system information names the operating system.
+    QVERIFY(QDir().mkpath(fixture.rooted("/etc")));
+    QFile osRelease(fixture.rooted("/etc/os-release"));
+    QVERIFY(osRelease.open(QIODevice::WriteOnly));
+    osRelease.write("NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n");
+    osRelease.close();
     const QString programs = fixture.rooted("/usr/local/bin/KAVEX/VYX/1.0");
     QVERIFY(QDir().mkpath(programs));
     QVERIFY(QFile::link(QStringLiteral(PDF_WRITER), programs + "/SentrelPdfWriter"));
