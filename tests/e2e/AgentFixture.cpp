@@ -147,7 +147,15 @@ QStringList AgentFixture::shutdownCalls() const
 
 bool AgentFixture::startAgent()
 {
-    agent.start(AGENT_UNDER_TEST, QStringList());
+    if (withTerminal) {
+        const QString program = QStringLiteral(AGENT_UNDER_TEST);
+        // script runs the command through the shell: the path is quoted.
+        agent.start(
+            QStringLiteral("script"),
+            {"-q", "-e", "-c", "'" + QString(program).replace("'", "'\\''") + "'", "/dev/null"});
+    } else {
+        agent.start(AGENT_UNDER_TEST, QStringList());
+    }
     if (!agent.waitForStarted(5000))
         return false;
     QElapsedTimer waited;

@@ -61,6 +61,10 @@ public:
 
     // Starts the agent and waits until its start event 1003 is in the log.
     bool startAgent();
+    // Makes the next start run the agent with a pseudo-terminal as its
+    // controlling terminal (under util-linux script), as when started from
+    // a shell; agentPid() is then the launcher's, the agent its child.
+    void runAgentWithTerminal() { withTerminal = true; }
     // "Sentrel --stop" from a second process; the agent's exit code once it
     // has quit, or -1 when it did not quit in time (it is killed then).
     int stopAgent();
@@ -126,6 +130,7 @@ private:
     QProcess agent;
     std::unique_ptr<QProcess> simulator;
     bool simCommands = false;
+    bool withTerminal = false;
     Values upsParams;
     QByteArray simPending;
     QStringList simLines;
