@@ -2,6 +2,7 @@
 
 #include "JobRunner.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -30,8 +31,10 @@ ChildProcess::~ChildProcess()
 void ChildProcess::setupChildProcess()
 {
     // Runs in the child between fork and exec: a new session has no
-    // controlling terminal, so /dev/tty cannot be opened for a prompt.
+    // controlling terminal, so /dev/tty cannot be opened for a prompt. A
+    // helper never competes with the agent for the processor.
     ::setsid();
+    (void)::nice(JobRunner::JOB_NICENESS);
 }
 
 bool ChildProcess::waitStarted(const QDeadlineTimer &deadline)

@@ -3,6 +3,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 thread_local std::atomic<bool> *jobCancel = nullptr;
 }
@@ -103,6 +107,9 @@ void JobRunner::startWork()
     auto result = m_result;
     Work work = std::move(m_current.work);
     m_thread = QThread::create([work, cancel, result] {
+        // Linux gives each thread a niceness of its own.
+        const id_t thread = id_t(::syscall(SYS_gettid));
+        ::setpriority(PRIO_PROCESS, thread, ::getpriority(PRIO_PROCESS, thread) + JOB_NICENESS);
         jobCancel = cancel.get();
         *result = work();
         jobCancel = nullptr;

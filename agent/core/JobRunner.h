@@ -35,6 +35,10 @@ public:
     using Work = std::function<int()>;
     using Done = std::function<void(int result)>;
 
+    // Jobs and the programs they run yield the processor to the agent's
+    // other threads.
+    static constexpr int JOB_NICENESS = 10;
+
     explicit JobRunner(QObject *parent = nullptr);
     ~JobRunner() override;
 

@@ -14,8 +14,8 @@ bool Retard::update(long long nowMs)
     // Runs for every waiting entry at every tick: formatted only when debug
     // lines are written at all.
     if (QLoggingCategory::defaultCategory()->isDebugEnabled())
-        qDebug("RetardedTime %lld : ElapsedTime %lld",
-               static_cast<long long>(data.getRetardTime()), elapsed);
+        qDebug("RetardedTime %lld : ElapsedTime %lld", static_cast<long long>(data.getRetardTime()),
+               elapsed);
     return isOverTime();
 }
 

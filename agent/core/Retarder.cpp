@@ -159,9 +159,8 @@ long long Retarder::updateRetard()
     const long long realNow = TickSchedule::realNowMs();
     for (auto it = pending.begin(); it != pending.end() && !stopped.load();) {
         if ((*it)->update(now)) {
-            const long long due =
-                realNow + static_cast<long long>(std::min<unsigned long long>(
-                              (*it)->getData().getRetardTime(), kLongestSleepMs));
+            const long long due = realNow + static_cast<long long>(std::min<unsigned long long>(
+                                                (*it)->getData().getRetardTime(), kLongestSleepMs));
             successorDue = successorDue == kNone ? due : std::min(successorDue, due);
             emit signalCallEvent((*it)->getData());
             it = pending.erase(it);

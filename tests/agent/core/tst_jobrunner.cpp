@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 class TestJobRunner : public QObject
@@ -259,18 +260,22 @@ void TestJobRunner::childHasNoTerminalAndNoInput()
     child.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral("-c"),
                  QStringLiteral("echo $$; cut -d' ' -f6 /proc/$$/stat; readlink /proc/$$/fd/0; "
-                                "cat; (exec 3</dev/tty) 2>/dev/null && echo tty || echo no tty")});
+                                "cat; (exec 3</dev/tty) 2>/dev/null && echo tty || echo no tty; "
+                                "cut -d' ' -f19 /proc/$$/stat")});
     const QDeadlineTimer deadline(30000);
     QVERIFY(child.waitStarted(deadline));
     QVERIFY(child.waitFinished(deadline));
     QVERIFY(child.succeeded());
     const QStringList lines =
         QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.at(1), lines.at(0)); // session id == its own pid
     QVERIFY(lines.at(0).toLongLong() != ::getsid(0));
     QCOMPARE(lines.at(2), QStringLiteral("/dev/null"));
     QCOMPARE(lines.at(3), QStringLiteral("no tty"));
+    // It runs behind the agent (niceness 10 more than the test's own 0).
+    QCOMPARE(lines.at(4).toInt(),
+             qMin(19, ::getpriority(PRIO_PROCESS, 0) + JobRunner::JOB_NICENESS));
 }
 
 void TestJobRunner::childWaitsEndAtTheDeadline()
