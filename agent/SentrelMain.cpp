@@ -2,8 +2,10 @@
 
 #include "AgentTranslations.h"
 #include "BrokenPipeSignal.h"
+#include "CommandLineCheck.h"
 #include "CommonTranslations.h"
 #include "ImportTranslation.h"
+#include "LocalIpcNames.h"
 #include "ScopedQDebugRecorder.h"
 #include "Sentrel.h"
 
@@ -11,6 +13,18 @@
 
 int sentrelMain(int &argc, char **argv)
 {
+    // Before anything is opened: a mistyped option must not start a second
+    // agent on the data root and UPS port of the running one.
+    CommandLineSyntax syntax;
+    syntax.program = "Sentrel";
+    syntax.usage = "usage: Sentrel [--start] [--stop] [--help] [--version]";
+    syntax.options = {{Sentrel::SENTREL_ARG_START, false, "run the agent (also without options)"},
+                      {Sentrel::SENTREL_ARG_STOP, false, "ask the running agent to stop"}};
+    syntax.version = MAC_VERSION.toStdString();
+    const int status = checkCommandLine(syntax, argc, argv);
+    if (status >= 0)
+        return status;
+
     // The askpass pipes of ssh scripts: a helper that has gone away must not
     // end the agent with SIGPIPE.
     ignoreBrokenPipeSignal();

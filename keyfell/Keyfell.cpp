@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+const char *usageLine()
+{
+    return "[Usage] Keyfell -Z {SHA1-of-Certificate} [-t keychain-path] [-h]";
+}
+
 void printHelp()
 {
-    std::cout << "[Usage] Keyfell -Z {SHA1-of-Certificate} [-t keychain-path] [-h]\n";
+    std::cout << usageLine() << '\n';
 }
 
 void run(int argc, char *argv[])

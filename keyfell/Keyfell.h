@@ -13,3 +13,5 @@ enum class ParamState
 // line on standard output.
 void run(int argc, char *argv[]);
 void printHelp();
+// "[Usage] Keyfell ...", the line printHelp prints.
+const char *usageLine();

@@ -1,9 +1,10 @@
 // The askpass helper: ssh runs it to get the password of a shutdown script.
 // It asks the agent over the askpass pipes, waits at most 5 s and writes the
-// answer to standard output without a line end. It always exits 0 and never
-// writes anything else.
+// answer to standard output without a line end. It exits 0 and writes
+// nothing else, unless its command line is not one ssh gives.
 
 #include "BrokenPipeSignal.h"
+#include "CommandLineCheck.h"
 #include "LocalIpcNames.h"
 #include "MsgReceiver.h"
 #include "NamedFifo.h"
@@ -12,8 +13,19 @@
 #include <cstdio>
 #include <string>
 
-int main()
+int main(int argc, char **argv)
 {
+    // ssh passes the prompt as the one argument, and a prompt may begin with
+    // anything: only a second argument, or "--help", is not an askpass call.
+    CommandLineSyntax syntax;
+    syntax.program = "Passwick";
+    syntax.usage = "usage: Passwick [PROMPT] | --help";
+    syntax.maxArguments = 1;
+    syntax.argumentsMayLookLikeOptions = true;
+    const int status = checkCommandLine(syntax, argc, argv);
+    if (status >= 0)
+        return status;
+
     // The agent may remove the pipes at any time; a write must fail, not kill.
     ignoreBrokenPipeSignal();
     std::string result;

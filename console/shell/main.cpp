@@ -1,6 +1,8 @@
+#include "CommandLineCheck.h"
 #include "CommonTranslations.h"
 #include "CryptCodec.h"
 #include "ImportTranslation.h"
+#include "LocalIpcNames.h"
 #include "Monivo.h"
 #include "ScopedQDebugRecorder.h"
 #include "common/Manualpathfile.h"
@@ -12,17 +14,31 @@
 #include <QtQml>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 int main(int argc, char *argv[])
 {
     qmlRegisterType<Manualpathfile>("Manualpathfile", 1, 0, "Manualpathfile");
     qmlRegisterType<TextCodecData>("TextCodecData", 1, 0, "TextCodecData");
-    DiagUtil::ScopedQDebugRecorder recorder("Monivo", 28);
+    // Outlives the application; started once the command line is accepted,
+    // so a refused one leaves no log behind.
+    std::optional<DiagUtil::ScopedQDebugRecorder> recorder;
 
     int exitCode = -1;
     {
+        // Qt takes its own options (-platform, -style, ...) out of argv here.
         Monivo application(argc, argv);
+        // "--stop" is accepted and changes nothing; plain arguments are ignored.
+        CommandLineSyntax syntax;
+        syntax.program = "Monivo";
+        syntax.usage = "usage: Monivo [--stop] [--help] [Qt options such as -platform NAME]";
+        syntax.options = {{APP_ARG_STOP.toStdString(), false, "accepted; changes nothing"}};
+        syntax.maxArguments = -1;
+        const int status = checkCommandLine(syntax, argc, argv);
+        if (status >= 0)
+            return status;
+        recorder.emplace("Monivo", 28);
         // Windowless platforms offer no OpenGL; draw in software there
         // unless the user chose a backend.
         const QString platform = QGuiApplication::platformName();

@@ -355,18 +355,29 @@ void TestSentrel::stopRequests()
 void TestSentrel::notAStopRequest_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("capitals") << QStringList{"--STOP"};
-    QTest::newRow("one argument with a comma") << QStringList{"--stop,--start"};
-    QTest::newRow("--start") << QStringList{"--start"};
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("capitals") << QStringList{"--STOP"} << false;
+    QTest::newRow("one argument with a comma") << QStringList{"--stop,--start"} << false;
+    QTest::newRow("--start") << QStringList{"--start"} << true;
 }
 
 void TestSentrel::notAStopRequest()
 {
     QFETCH(QStringList, arguments);
-    // Such a process is an agent, not a forwarder: it starts and records 1003.
+    QFETCH(bool, runs);
     QProcess agent;
-    QVERIFY(startAgent(agent, arguments, "normal"));
-    QVERIFY(!agent.waitForFinished(300));
+    if (runs) {
+        // Such a process is an agent, not a forwarder: it starts and records 1003.
+        QVERIFY(startAgent(agent, arguments, "normal"));
+        QVERIFY(!agent.waitForFinished(300));
+    } else {
+        // Refused at once: neither a forwarder (255) nor a second agent,
+        // and the running one goes on.
+        QVERIFY(startAgent(agent, {}, "normal"));
+        QCOMPARE(forwardStop(arguments), 2);
+        QCOMPARE(agent.state(), QProcess::Running);
+        QCOMPARE(startStopEvents(readLines(events())), QStringList{"1003"});
+    }
     QCOMPARE(forwardStop({"--stop"}), 255);
     QVERIFY(agent.waitForFinished(10000));
     QCOMPARE(agent.exitCode(), 0);

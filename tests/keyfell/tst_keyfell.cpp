@@ -50,6 +50,8 @@ private slots:
 
     void arguments_data();
     void arguments();
+    void typosTouchNoKeychain_data();
+    void typosTouchNoKeychain();
     void deletionKeepsTheRestAndTheFile();
     void aLinkedKeychainIsRewrittenInPlace();
     void aKeyAnotherCertificateUsesStays();
@@ -266,9 +268,6 @@ void TestKeyfell::arguments_data()
     QTest::newRow("-h between -Z and its value")
         << QStringList{"-Z", "-h", "{A}", "-t", "{kc}"} << usage << all << all;
     QTest::newRow("-Z last") << QStringList{"-t", "{kc}", "-Z"} << usage << all << all;
-    QTest::newRow("lower-case -z is a plain value")
-        << QStringList{"-z", "{A}", "-t", "{kc}"} << usage << all << all;
-    QTest::newRow("joined -Zdigest") << QStringList{"-Z{A}", "-t", "{kc}"} << usage << all << all;
     QTest::newRow("-Z twice, the later matches")
         << QStringList{"-Z", "{C}", "-t", "{kc}", "-Z", "{A}"} << lookup + searchA << noA << all;
     QTest::newRow("-Z twice, the later matches nothing")
@@ -315,6 +314,31 @@ void TestKeyfell::arguments()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readAll(m_named), namedAfter);
     QCOMPARE(readAll(rootPath(kBuiltInKeychain)), defaultAfter);
+}
+
+void TestKeyfell::typosTouchNoKeychain_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("lower-case -z") << QStringList{"-z", "{A}", "-t", "{kc}"} << "-z";
+    QTest::newRow("joined -Zdigest") << QStringList{"-Z{A}", "-t", "{kc}"} << "-Z{A}";
+    QTest::newRow("after a full command line")
+        << QStringList{"-Z", "{A}", "-t", "{kc}", "--force"} << "--force";
+}
+
+void TestKeyfell::typosTouchNoKeychain()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, option);
+
+    // An option it does not know ends it before it opens a keychain.
+    const Run run = keyfell(substituted(arguments));
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.lines, QStringList());
+    QCOMPARE(QString::fromUtf8(run.standardError),
+             "Keyfell: unknown option '" + substituted({option}).first() + "'\n" + kUsage + "\n");
+    QCOMPARE(readAll(m_named), m_keychain);
+    QCOMPARE(readAll(rootPath(kBuiltInKeychain)), m_keychain);
 }
 
 void TestKeyfell::deletionKeepsTheRestAndTheFile()

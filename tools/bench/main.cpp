@@ -19,6 +19,7 @@
 // machine neither reach it nor are reached.
 // Prints the figures and exits; nothing is asserted. See README.md.
 
+#include "CommandLineCheck.h"
 #include "ConsoleLinkClient.h"
 #include "DataClass.h"
 #include "LogHistory.h"
@@ -72,7 +73,7 @@ constexpr qint64 kFailureOffMs = 8000; // outlasts the slowest detection, not th
 // agent may not see mains return and the next failure is no change to it.
 constexpr qint64 kFailureWindowMs = 10000;
 constexpr qint64 kFailurePeriodMs = kFailureOffMs + 6000 + kFailureWindowMs;
-constexpr qint64 kRetarderTickMs = 500;  // the observation is delivered at one of these ticks
+constexpr qint64 kRetarderTickMs = 500; // the observation is delivered at one of these ticks
 
 QTextStream out(stdout);
 
@@ -969,7 +970,8 @@ bool searchDays(const QString &text, std::vector<int> *days)
     return !read.empty();
 }
 
-bool parse(const QStringList &arguments, Options &options)
+// False with the option whose value is missing or out of range in *bad.
+bool parse(const QStringList &arguments, Options &options, QString *bad)
 {
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
@@ -998,8 +1000,10 @@ bool parse(const QStringList &arguments, Options &options)
         else if (a == "--agent-network-interval" &&
                  (options.networkIntervalMs = value.toInt(&number)) > 0 && number)
             ;
-        else
+        else {
+            *bad = a;
             return false;
+        }
         ++i;
     }
     return true;
@@ -1008,13 +1012,25 @@ bool parse(const QStringList &arguments, Options &options)
 
 int main(int argc, char **argv)
 {
+    CommandLineSyntax syntax;
+    syntax.program = "vyxbench";
+    syntax.usage =
+        "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--runs N] [--idle SECONDS] "
+        "[--failures N] [--launches N] [--seed N] [--agent-network-interval MS] "
+        "[--console-only] [--requests N] [--search-days N,N...]";
+    for (const char *name :
+         {"--agent", "--simulator", "--runs", "--idle", "--failures", "--launches", "--seed",
+          "--agent-network-interval", "--requests", "--search-days"})
+        syntax.options.push_back({name, true, ""});
+    syntax.options.push_back({"--console-only", false, ""});
+    const int status = checkCommandLine(syntax, argc, argv);
+    if (status >= 0)
+        return status;
+
     QCoreApplication app(argc, argv);
     Options options;
-    if (!parse(app.arguments(), options)) {
-        out << "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--runs N] [--idle SECONDS] "
-               "[--failures N] [--launches N] [--seed N] [--agent-network-interval MS] "
-               "[--console-only] [--requests N] [--search-days N,N...]\n";
-        return 2;
-    }
+    QString bad;
+    if (!parse(app.arguments(), options, &bad))
+        return commandLineError(syntax, "missing or bad value for '" + bad.toStdString() + "'");
     return Bench(options).run();
 }

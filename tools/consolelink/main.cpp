@@ -2,6 +2,7 @@
 // reads the UPS list and then the first UPS's status once a second, and
 // logs out. Usage: vyxconsolelink <user> <password> <seconds>
 
+#include "CommandLineCheck.h"
 #include "ConsoleLinkFrame.h"
 #include "DataClass.h"
 #include "DataClassController.h"
@@ -57,12 +58,16 @@ QString item(const ExternalCommunicationDataClass &record, const QString &comman
 
 int main(int argc, char **argv)
 {
+    CommandLineSyntax syntax;
+    syntax.program = "vyxconsolelink";
+    syntax.usage = "usage: vyxconsolelink <user> <password> <seconds>";
+    syntax.minArguments = 3;
+    syntax.maxArguments = 3;
+    const int ended = checkCommandLine(syntax, argc, argv);
+    if (ended >= 0)
+        return ended;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: vyxconsolelink <user> <password> <seconds>\n");
-        return 2;
-    }
     registerRecordMetaTypes();
     DataClassController table;
     table.init();

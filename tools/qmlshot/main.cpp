@@ -10,6 +10,7 @@
 // The calls that the document makes on qmlTranse and dataUpdate are printed.
 // With --strict any QML warning fails the run. Exits 0 when the image is saved.
 
+#include "CommandLineCheck.h"
 #include "FixtureListModel.h"
 #include "RecordingBridge.h"
 
@@ -203,9 +204,27 @@ int main(int argc, char *argv[])
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
 
+    // An unknown option ends it with 2 and the usage, as in every program;
+    // the parser then reads the values.
+    CommandLineSyntax syntax;
+    syntax.program = "qmlshot";
+    syntax.usage = "usage: qmlshot --qml DOCUMENT --out PNG [--fixture JSON] [--lang en|ja|zh] "
+                   "[--size WxH] [--settle MS] [--fit] [--strict]";
+    syntax.options = {{"--qml", true, "document: a file or a qrc: URL"},
+                      {"--out", true, "PNG to write"},
+                      {"--fixture", true, "JSON fixture"},
+                      {"--lang", true, "en, ja or zh (en)"},
+                      {"--size", true, "window size WxH"},
+                      {"--settle", true, "milliseconds before the capture (800)"},
+                      {"--fit", false, "fail on a button or column header too narrow for its text"},
+                      {"--strict", false, "fail on any QML warning"}};
+    syntax.helpNames = {"--help", "-h", "--help-all"};
+    syntax.attachedValues = true;
+    const int status = checkCommandLine(syntax, argc, argv);
+    if (status >= 0)
+        return status;
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Renders one QML document to a PNG."));
-    parser.addHelpOption();
     const QCommandLineOption qmlOption(QStringLiteral("qml"), QStringLiteral("Document."),
                                        QStringLiteral("file-or-url"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PNG to write."),
@@ -226,11 +245,10 @@ int main(int argc, char *argv[])
                                           QStringLiteral("Fail on any QML warning."));
     parser.addOptions({qmlOption, outOption, fixtureOption, langOption, sizeOption, settleOption,
                        fitOption, strictOption});
-    parser.process(app);
-    if (!parser.isSet(qmlOption) || !parser.isSet(outOption)) {
-        std::fprintf(stderr, "qmlshot: --qml and --out are required\n");
-        return 2;
-    }
+    if (!parser.parse(app.arguments()))
+        return commandLineError(syntax, parser.errorText().toStdString());
+    if (!parser.isSet(qmlOption) || !parser.isSet(outOption))
+        return commandLineError(syntax, "--qml and --out are required");
     s_previousHandler = qInstallMessageHandler(countWarnings);
 
     const QString lang = parser.value(langOption);

@@ -8,6 +8,7 @@
 // played too, timed from when they arrive. Ends on SIGTERM or SIGINT, or at the
 // scenario's "end".
 
+#include "CommandLineCheck.h"
 #include "Scenario.h"
 #include "UpsSimulator.h"
 
@@ -89,6 +90,16 @@ bool readStatements(int fd, std::string &pending, UpsSimulator &ups, double now)
 
 int main(int argc, char **argv)
 {
+    CommandLineSyntax syntax;
+    syntax.program = "upssim";
+    syntax.usage = "usage: upssim [--times] [--stdin] SCENARIO-FILE";
+    syntax.options = {{"--times", false, "time every line and report the commands received"},
+                      {"--stdin", false, "also play \"at\" statements read from standard input"}};
+    syntax.minArguments = 1;
+    syntax.maxArguments = 1;
+    const int status = checkCommandLine(syntax, argc, argv);
+    if (status >= 0)
+        return status;
     bool fromStdin = false;
     int arg = 1;
     for (; arg < argc - 1; ++arg) {
@@ -99,10 +110,9 @@ int main(int argc, char **argv)
         else
             break;
     }
-    if (arg != argc - 1 || argv[arg][0] == '-') {
-        std::fprintf(stderr, "usage: upssim [--times] [--stdin] SCENARIO-FILE\n");
-        return 2;
-    }
+    // The options come before the file.
+    if (arg != argc - 1)
+        return commandLineError(syntax, "the scenario file must come last");
     Scenario scenario;
     std::string error;
     if (!Scenario::load(argv[arg], scenario, error)) {

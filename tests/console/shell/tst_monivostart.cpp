@@ -95,7 +95,8 @@ void MonivoStartTest::startsAndKeepsRunning_data()
     QTest::newRow("plain") << QStringList{} << 1;
     // Accepted and without effect: the console starts as usual.
     QTest::newRow("--stop") << QStringList{"--stop"} << 1;
-    QTest::newRow("not an option") << QStringList{"--verbose", "x"} << 1;
+    // Plain arguments are ignored; an unknown option is refused (tst_commandlinecheck).
+    QTest::newRow("not an option") << QStringList{"x", "stop"} << 1;
     QTest::newRow("two consoles side by side") << QStringList{} << 2;
 }
 

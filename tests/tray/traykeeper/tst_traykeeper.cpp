@@ -105,9 +105,10 @@ void TestTraykeeper::secondStartLeavesTheFirstAlone()
     const ino_t out = inodeOf(fixture.pipeOut());
 
     // Answered at once, not after the ten-minute wait, and it does not
-    // become a second daemon.
+    // become a second daemon. (An unknown option is refused before it
+    // reaches the daemon.)
     qint64 elapsed = 0;
-    QCOMPARE(fixture.runSecond({"--something"}, 10000, &elapsed), 255);
+    QCOMPARE(fixture.runSecond({}, 10000, &elapsed), 255);
     QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
     QCOMPARE(inodeOf(fixture.pipeIn()), in);
     QCOMPARE(inodeOf(fixture.pipeOut()), out);
