@@ -22,6 +22,16 @@ Item {
 
         property var screen: null
 
+        // Clicks OK or Cancel of the question once it is shown.
+        function answer(ok) {
+            var done = false
+            tryVerify(function () {
+                if (!done)
+                    done = testContext.answerQuestion(ok) !== ""
+                return done
+            }, 5000, "the question is shown")
+        }
+
         function items(overrides) {
             var values = {
                 "ITEM_USER_ACCESS_AUTH": 0,
@@ -240,6 +250,30 @@ Item {
             fixture.answers = { "ACT_SCHEDULE_REGISTER_CHECK": false }
             screen.buttonOkCancel.okClicked()
             compare(screen.state, "NotEdit")
+        }
+
+        // The overlap question as the check action raises it (it asks and
+        // answers false), answered through the message box: OK registers
+        // once and closes the editor, Cancel registers nothing and keeps the
+        // entry.
+        function test_overlapQuestionAnswered_data() {
+            return [{ tag: "OK", ok: true, applies: 1, state: "" },
+                    { tag: "Cancel", ok: false, applies: 0, state: "NotEdit" }]
+        }
+        function test_overlapQuestionAnswered(data) {
+            open(undefined, undefined, 2)
+            screen.newButton.clicked()
+            screen.stopScheduleEditHour.value = 4
+            fixture.effects = { "ACT_SCHEDULE_REGISTER_CHECK": function () { screen.showConfirm() } }
+            fixture.answers = { "ACT_SCHEDULE_REGISTER_CHECK": false }
+            screen.buttonOkCancel.okClicked()
+            compare(screen.state, "NotEdit")
+            answer(data.ok)
+            compare(fixture.sent().filter(function (a) {
+                return a === "ACT_SCHEDULE_REGISTER_APPLY" }).length, data.applies)
+            compare(screen.state, data.state)
+            if (!data.ok)
+                compare(screen.stopScheduleEditHour.value, 4)
         }
 
         function test_overlapAccepted_data() {
