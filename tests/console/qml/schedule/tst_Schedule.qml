@@ -436,7 +436,10 @@ Item {
 
         function test_warningStep_data() {
             return [
-                { tag: "90 shows 120", stored: 90, clicks: [], shown: [] , start: 120 },
+                { tag: "90 stays 90", stored: 90, clicks: [], shown: [] , start: 90 },
+                { tag: "61 stays 61", stored: 61, clicks: [], shown: [] , start: 61 },
+                { tag: "119 stays 119", stored: 119, clicks: [], shown: [] , start: 119 },
+                { tag: "90 up to the next step", stored: 90, clicks: [1], shown: [120], start: 90 },
                 { tag: "30 steps by 10", stored: 30, clicks: [1], shown: [40], start: 30 },
                 { tag: "60 up to 120", stored: 60, clicks: [1], shown: [120], start: 60 },
                 { tag: "120 down to 60 then 50", stored: 120, clicks: [-1, -1], shown: [60, 50], start: 120 },
