@@ -14,6 +14,7 @@ Item {
     property alias title: messageDialog.title
     property alias modality: messageDialog.modality
     readonly property alias shown: messageDialog.visible
+    readonly property alias standardButtons: messageDialog.standardButtons
 
     signal accepted
     signal rejected
@@ -47,7 +48,7 @@ Item {
         id: messageDialog
         title: qsTr("VYX")
         modality: Qt.ApplicationModal
-        standardButtons: root.offersCancel ? (StandardButton.Ok | StandardButton.Cancel) : StandardButton.Ok
+        standardButtons: (visible ? root.offersCancel : root.isCancel) ? (StandardButton.Ok | StandardButton.Cancel) : StandardButton.Ok
         onAccepted: root.answer(true)
         onRejected: root.answer(false)
     }
