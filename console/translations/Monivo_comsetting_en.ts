@@ -115,6 +115,10 @@
 <context>
     <name>CommunicationSetting</name>
     <message>
+        <source>アクセスポートには1から65535までの値を入力してください。</source>
+        <translation>Enter an access port from 1 to 65535.</translation>
+    </message>
+    <message>
         <source>削除</source>
         <translation>Delete</translation>
     </message>

@@ -115,6 +115,10 @@
 <context>
     <name>CommunicationSetting</name>
     <message>
+        <source>アクセスポートには1から65535までの値を入力してください。</source>
+        <translation>アクセスポートには1から65535までの値を入力してください。</translation>
+    </message>
+    <message>
         <source>削除</source>
         <translation>削除</translation>
     </message>

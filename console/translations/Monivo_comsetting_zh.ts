@@ -115,6 +115,10 @@
 <context>
     <name>CommunicationSetting</name>
     <message>
+        <source>アクセスポートには1から65535までの値を入力してください。</source>
+        <translation>请输入1到65535之间的访问端口。</translation>
+    </message>
+    <message>
         <source>削除</source>
         <translation>删除</translation>
     </message>

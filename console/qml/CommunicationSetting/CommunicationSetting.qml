@@ -14,6 +14,10 @@ CommunicationSettingForm {
         id: read
     }
 
+    GeneralPurposeDialog {
+        id: portDialog
+    }
+
     Component {
         id: cellLabel
         Row {
@@ -159,10 +163,14 @@ CommunicationSettingForm {
     Connections {
         target: buttonApplySetting
         function onClicked() {
-            // A port the agent could not listen on is never sent.
-            if (!accessPortField.acceptableInput)
-                return
+            // A port the agent could not listen on is never sent; the page
+            // keeps every entry for a corrected Submit.
             var port = parseInt(accessPortField.text)
+            if (!accessPortField.acceptableInput || !(port >= 1 && port <= 65535)) {
+                portDialog.dialogText = qsTr("アクセスポートには1から65535までの値を入力してください。")
+                portDialog.open()
+                return
+            }
             var broadcast = broadcastValue()
             var block = remoteAccessCheck.checked ? 1 : 0
             var logoff = "0"

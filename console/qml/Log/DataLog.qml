@@ -87,18 +87,9 @@ DataLogForm {
     }
 
     function initOptionComboBox() {
-        var values = [maxRecordTime, intervalCommercialOperation, intervalBackupOperation]
-        var boxes = [logOption.comboBoxMaxRecordTime.comboBox, logOption.comboBoxRecordIntervalCom.comboBox,
-                     logOption.comboBoxRecordIntervalBackup.comboBox]
-        var models = [logOption.maxRecordTimeModel, logOption.recordIntervalModel, logOption.recordIntervalModel]
-        for (var i = 0; i < 3; ++i) {
-            for (var j = 0; j < models[i].count; ++j) {
-                if (parseInt(boxes[i].textAt(j)) === values[i]) {
-                    boxes[i].currentIndex = j
-                    break
-                }
-            }
-        }
+        logOption.comboBoxMaxRecordTime.showNumber(maxRecordTime)
+        logOption.comboBoxRecordIntervalCom.showNumber(intervalCommercialOperation)
+        logOption.comboBoxRecordIntervalBackup.showNumber(intervalBackupOperation)
     }
 
     function showList(list) {

@@ -14,13 +14,21 @@ SectionFrame {
                 append({ "text": String(i) })
         }
     }
+    // The intervals offered; each box has its own copy, as a stored value
+    // outside the list is added to the box that shows it.
+    readonly property var recordIntervals: [5, 10, 20, 30, 40, 50, 60, 120, 180, 240, 300, 360,
+        420, 480, 540, 600, 1200, 1800, 2400, 3000, 3600, 4200, 4800, 5400, 6000, 12000, 18000,
+        24000, 30000]
     property ListModel recordIntervalModel: ListModel {
         Component.onCompleted: {
-            var seconds = [5, 10, 20, 30, 40, 50, 60, 120, 180, 240, 300, 360, 420, 480, 540, 600,
-                           1200, 1800, 2400, 3000, 3600, 4200, 4800, 5400, 6000, 12000, 18000,
-                           24000, 30000]
-            for (var i = 0; i < seconds.length; ++i)
-                append({ "text": String(seconds[i]) })
+            for (var i = 0; i < recordIntervals.length; ++i)
+                append({ "text": String(recordIntervals[i]) })
+        }
+    }
+    property ListModel recordIntervalBackupModel: ListModel {
+        Component.onCompleted: {
+            for (var i = 0; i < recordIntervals.length; ++i)
+                append({ "text": String(recordIntervals[i]) })
         }
     }
     property alias comboBoxMaxRecordTime: dropdownComponent1
@@ -61,7 +69,7 @@ SectionFrame {
             caption: qsTr("記録間隔(バックアップ運転時)")
             unit: qsTr("秒")
             enabled_children: true
-            model: recordIntervalModel
+            model: recordIntervalBackupModel
         }
         ButtonOKCancelComponent {
             id: buttonOKCancelComponent1

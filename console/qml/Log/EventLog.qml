@@ -85,13 +85,7 @@ EventLogForm {
     }
 
     function initOptionComboBox() {
-        var box = logOption.comboBoxRecordTime.comboBox
-        for (var j = 0; j < logOption.recordTimeListModel.count; ++j) {
-            if (parseInt(box.textAt(j)) === term) {
-                box.currentIndex = j
-                return
-            }
-        }
+        logOption.comboBoxRecordTime.showNumber(term)
     }
 
     function showList(list) {

@@ -13,8 +13,16 @@ ScheduleSettingsFrom {
         id: read
     }
 
+    // The value before the last change, and whether the change is the
+    // agent's value being shown (which is never moved to a step).
+    property int previousValue: 0
+    property bool loading: false
+
     function dspInitialize() {
+        loading = true
         spinBox.value = ITEM_SCHEDULE_SETTING_GET_SHUTWARN
+        loading = false
+        previousValue = spinBox.value
     }
 
     okCancelButton.onOkClicked: {
@@ -33,14 +41,16 @@ ScheduleSettingsFrom {
         dspInitialize()
     }
 
+    // Only an up-click from the top of the first band jumps to 120; stored
+    // and typed values stay as they are.
     spinBox.onValueChanged: {
         var value = spinBox.value
-        if (value <= 60)
-            spinBox.stepSize = 10
-        else if (value < spinBox.maximumValue)
-            spinBox.stepSize = 60
-        if (value > 60 && value < 120)
-            spinBox.value = 120
+        if (!loading && previousValue === 60 && value === 70)
+            value = 120
+        spinBox.stepSize = value <= 60 ? 10 : 60
+        previousValue = value
+        if (value !== spinBox.value)
+            spinBox.value = value
     }
 
     Component.onCompleted: {

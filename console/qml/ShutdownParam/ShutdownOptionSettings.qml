@@ -53,9 +53,10 @@ ShutdownOptionSettingsForm {
         dataUpdate.updateData("ITEM_SHUTDOWN_OPTION_SET_SELF_DIAGNOSIS_HARDWARE_ERROR", selfDiagnosisHardwareChecked)
         dataUpdate.updateData("ITEM_SHUTDOWN_OPTION_SET_BYPASS", bypassChecked)
         dataUpdate.updateData("ITEM_SHUTDOWN_OPTION_SET_CONNECTING_CAPACITY_OVER", connectiongCapacityChecked)
-        // After a failure the boxes keep the user's edits.
-        if (qmlTranse.sendEvent("ACT_OPTION_SETTING_APPLY", screenId, ""))
-            dspInitialize()
+        // Accepted or refused, the boxes then show what the agent holds: the
+        // action has read the options again.
+        qmlTranse.sendEvent("ACT_OPTION_SETTING_APPLY", screenId, "")
+        dspInitialize()
     }
 
     function cancel() {

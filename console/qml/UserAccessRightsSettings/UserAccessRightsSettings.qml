@@ -120,6 +120,7 @@ UserAccessRightsSettingsForm {
 
     GeneralPurposeDialog {
         id: overlapIDDialog
+        isCancel: true
         onAccepted: execOK()
     }
 
@@ -198,10 +199,8 @@ UserAccessRightsSettingsForm {
                 return
             }
             if (passField1.text === "" && passField2.text === "") {
-                overlapIDDialog.isCancel = true
                 overlapIDDialog.dialogText = qsTr("パスワードが入力されていません。登録しますか?")
                 overlapIDDialog.open()
-                overlapIDDialog.isCancel = false
                 return
             }
             execOK()

@@ -115,11 +115,14 @@ Item {
             name: "UserAccessRightsEdit"
             PropertyChanges { target: settingArea; visible: true }
             PropertyChanges { target: buttonOkCancelComponent; visible: true }
+            // The edited row is the one chosen when editing began.
+            PropertyChanges { target: userAccessRightsList; enabled: false }
         },
         State {
             name: "UserAccessRightsLog"
             PropertyChanges { target: logArea; visible: true }
             PropertyChanges { target: button_close_log; visible: true }
+            PropertyChanges { target: userAccessRightsList; enabled: false }
         }
     ]
 }

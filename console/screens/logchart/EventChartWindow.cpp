@@ -42,16 +42,25 @@ int EventChartWindow::getGraphOffset(int maxValue)
         if (maxValue <= row.upTo)
             return row.step;
     }
-    return 100;
+    if (maxValue <= 1000)
+        return 100;
+    // Larger counts keep about ten marks: 1, 2 or 5 times a power of ten.
+    for (qint64 power = 1000;; power *= 10) {
+        for (const qint64 factor : {1, 2, 5}) {
+            if (qint64(maxValue) <= factor * power * 10)
+                return int(factor * power);
+        }
+    }
 }
 
 void EventChartWindow::fillCountAxis(QCategoryAxis *axis, int maxValue, int step, int scale)
 {
-    const int limit = maxValue + step;
-    if (limit < 0 || step <= 0)
+    if (maxValue < 0 || step <= 0 || scale <= 0)
         return;
+    const qint64 limit = qint64(maxValue) + step;
     axis->setMin(0);
-    for (int label = 0, value = 0; label <= limit; label += step, value += scale * step) {
+    for (qint64 label = 0, value = 0; label <= limit;
+         label += step, value += qint64(scale) * step) {
         axis->setMax(value);
         axis->append(QString::number(label), value);
     }

@@ -1,4 +1,5 @@
 #include "logchart/EventLogGraphEvent.h"
+#include <limits>
 
 #include "CommandClass.h"
 #include "ConvertUtils.h"
@@ -75,8 +76,11 @@ void EventLogGraphEvent::initGraphData()
     ConvertUtils convert;
     for (const QVariant &element : local->listMap.value("ITEM_LOCAL_EVENT_GRAPH1")) {
         const CommandClass record = convert.convToCommandClass(element);
-        m_eventCountMap.insert(record.itemMap.value("STRUCT_EVENTLOG_GRAPH1_NUM").toString(),
-                               record.itemMap.value("STRUCT_EVENTLOG_GRAPH1_OCCURRENCE").toInt());
+        m_eventCountMap.insert(
+            record.itemMap.value("STRUCT_EVENTLOG_GRAPH1_NUM").toString(),
+            int(qBound<qlonglong>(
+                0, record.itemMap.value("STRUCT_EVENTLOG_GRAPH1_OCCURRENCE").toLongLong(),
+                std::numeric_limits<int>::max())));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "logchart/EventLogGraphWeek.h"
 
+#include <limits>
+
 #include "CommandClass.h"
 #include "ConvertUtils.h"
 #include "DataClass.h"
@@ -78,8 +80,11 @@ void EventLogGraphWeek::initGraphData()
             for (const QString &name : qAsConst(m_eventNameList))
                 day.insert(name, 0);
         }
+        // A count that is no number or below 0 counts as none.
         day.insert(record.itemMap.value("STRUCT_EVENTLOG_GRAPH2_NAME").toString(),
-                   record.itemMap.value("STRUCT_EVENTLOG_GRAPH2OCCURRENCE").toInt());
+                   int(qBound<qlonglong>(
+                       0, record.itemMap.value("STRUCT_EVENTLOG_GRAPH2OCCURRENCE").toLongLong(),
+                       std::numeric_limits<int>::max())));
     }
 }
 
@@ -124,10 +129,10 @@ int EventLogGraphWeek::getGraphMaxValue(const SlotTable &counts)
 {
     int maximum = 0;
     for (int slot = 0; slot < SLOTS; ++slot) {
-        int sum = 0;
+        qint64 sum = 0;
         for (const QMap<int, int> &row : counts)
             sum += row.value(slot);
-        maximum = qMax(maximum, sum);
+        maximum = int(qMin<qint64>(qMax<qint64>(maximum, sum), std::numeric_limits<int>::max()));
     }
     return maximum;
 }
@@ -151,8 +156,11 @@ void EventLogGraphWeek::createGraph(int week, int type)
         const auto day = m_dayEventMap.constFind(date);
         if (day != m_dayEventMap.cend()) {
             for (auto it = day->cbegin(); it != day->cend(); ++it) {
-                if (all || it.key() == selected)
-                    counts[it.key()][slot] += it.value();
+                if (all || it.key() == selected) {
+                    int &count = counts[it.key()][slot];
+                    count = int(
+                        qMin<qint64>(qint64(count) + it.value(), std::numeric_limits<int>::max()));
+                }
             }
         }
         if (++position >= weeks) {

@@ -95,8 +95,9 @@ bool ScheduleRegisterCheckAction::execActionEvent(AbstractAppEvent *event)
         return false;
     case -2:
     case -3:
-        return sendEntryToView(*this, "CMD_ID_CONFIRM",
-                               QStringLiteral("SCREEN_ID_SCHEDULE_REGISTER"));
+        // The page asks; the editor stays filled until the answer.
+        sendEntryToView(*this, "CMD_ID_CONFIRM", QStringLiteral("SCREEN_ID_SCHEDULE_REGISTER"));
+        return false;
     default:
         break;
     }

@@ -15,8 +15,8 @@ bool ShutdownOptionApplyAction::execActionEvent(AbstractAppEvent *event)
     const CommandClass *set = command(options, QStringLiteral("SET_SHUTDOWN_OPTION"));
     if (!set || exchange(options, Write::AfterCheck) != Outcome::Answered)
         return false;
-    // A refusal means the options file could not be written: they would
-    // hold only until the agent restarts.
+    // A refusal leaves the agent's options as they were; the redisplay shows
+    // them.
     bool numeric = false;
     const bool stored = set->result.toInt(&numeric) == 0 && numeric;
     if (!redisplay())

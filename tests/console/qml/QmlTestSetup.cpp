@@ -28,4 +28,17 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
     context->setContextProperty(QStringLiteral("testContext"), new TestContext(context, engine));
 }
 
+#ifdef VYX_QML_TEST_WIDGETS
+// The console runs as a QApplication, which gives its message boxes widget
+// implementations; tests of what a box's buttons do run the same way.
+#include <QApplication>
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    QmlTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, "consoleqml", nullptr, &setup);
+}
+#else
 QUICK_TEST_MAIN_WITH_SETUP(consoleqml, QmlTestSetup)
+#endif

@@ -1,6 +1,11 @@
 #include "TestContext.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDirIterator>
+#include <QFile>
+#include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlContext>
@@ -94,4 +99,62 @@ QStringList TestContext::openedUrls() const
 void TestContext::openUrl(const QUrl &url)
 {
     urls.append(url.toString());
+}
+
+QVariantMap TestContext::qmlSources() const
+{
+    QVariantMap sources;
+    QDirIterator it(QStringLiteral(":/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            sources.insert(QStringLiteral("qrc") + file.fileName(),
+                           QString::fromUtf8(file.readAll()));
+    }
+    return sources;
+}
+
+namespace {
+QQuickItem *findButton(QQuickItem *item, const QString &text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text &&
+        item->metaObject()->indexOfSignal("clicked()") >= 0)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findButton(child, text))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+QString TestContext::answerQuestion(bool ok)
+{
+    const QWidgetList widgets = qobject_cast<QApplication *>(QCoreApplication::instance())
+                                    ? QApplication::topLevelWidgets()
+                                    : QWidgetList();
+    for (QWidget *widget : widgets) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (!box || !box->isVisible())
+            continue;
+        QAbstractButton *button = box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel);
+        if (!button)
+            return QString();
+        const QString text = box->text().isEmpty() ? QStringLiteral("?") : box->text();
+        button->click();
+        return text;
+    }
+    // A dialog drawn by Qt Quick, in a window of its own or over its page.
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        auto *quick = qobject_cast<QQuickWindow *>(window);
+        if (!quick || !quick->isVisible())
+            continue;
+        if (QQuickItem *button = findButton(quick->contentItem(), ok ? "OK" : "Cancel")) {
+            QMetaObject::invokeMethod(button, "clicked");
+            return quick->title().isEmpty() ? QStringLiteral("?") : quick->title();
+        }
+    }
+    return QString();
 }

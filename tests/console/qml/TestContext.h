@@ -26,6 +26,12 @@ public:
     // Records the addresses handed to the system's opener instead of opening them.
     Q_INVOKABLE void recordOpenedUrls();
     Q_INVOKABLE QStringList openedUrls() const;
+    // The console's QML documents in the resources, by qrc address, with their text.
+    Q_INVOKABLE QVariantMap qmlSources() const;
+    // Answers the open message box or dialog window with its OK (or Cancel)
+    // button, as a user's click does; returns the box's text, or "" when
+    // nothing was open.
+    Q_INVOKABLE QString answerQuestion(bool ok);
 
 public slots:
     void openUrl(const QUrl &url);

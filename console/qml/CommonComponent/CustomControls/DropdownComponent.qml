@@ -21,6 +21,29 @@ Item {
             comboBox_DorpdownParam.currentIndex = comboBox_DorpdownParam.find(text)
     }
 
+    // Shows a stored number. A number the list lacks gets an entry of its
+    // own, in numeric order, so that a Submit without a change sends back
+    // what is stored rather than the first entry. The model is a ListModel
+    // of "text" entries used by this box alone.
+    function showNumber(value) {
+        var number = Number(value)
+        var list = comboBox_DorpdownParam.model
+        if (!isFinite(number) || !list || list.insert === undefined)
+            return
+        var at = list.count
+        for (var i = 0; i < list.count; ++i) {
+            var entry = Number(list.get(i).text)
+            if (entry === number) {
+                comboBox_DorpdownParam.currentIndex = i
+                return
+            }
+            if (entry > number && at === list.count)
+                at = i
+        }
+        list.insert(at, { "text": String(number) })
+        comboBox_DorpdownParam.currentIndex = at
+    }
+
     height: 20
     width: childrenRect.width
 

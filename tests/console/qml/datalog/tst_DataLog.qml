@@ -270,6 +270,33 @@ Item {
             compare(fixture.sent(), [])
         }
 
+        // What the agent holds is shown and, with nothing changed, sent back
+        // as it was, inside the offered list or not.
+        function test_optionSubmitUnchanged_data() {
+            return [{ tag: "4 weeks", weeks: 4, com: 60, backup: 30 },
+                    { tag: "15 weeks", weeks: 15, com: 300, backup: 30 },
+                    { tag: "16 weeks", weeks: 16, com: 300, backup: 30 },
+                    { tag: "34 weeks, 7 and 45000 s", weeks: 34, com: 7, backup: 45000 }]
+        }
+        function test_optionSubmitUnchanged(data) {
+            open({ "ITEM_DATALOG_MAX_RECORD_TIME_GET": data.weeks,
+                   "ITEM_DATALOG_RECORD_INTERVAL_COMMERCIAL_OPERATION_GET": data.com,
+                   "ITEM_DATALOG_RECORD_INTERVAL_BACKUP_OPERATION_GET": data.backup })
+            screen.dataLogButtonGroup.optionClicked()
+            compare(screen.comboBoxMaxRecordTime.currentText, String(data.weeks))
+            compare(screen.comboBoxRecordIntervalCom.currentText, String(data.com))
+            compare(screen.comboBoxRecordIntervalBackup.currentText, String(data.backup))
+            fixture.calls = []
+            screen.logOption.okClicked()
+            compare(fixture.stored("ITEM_DATALOG_MAX_RECORD_TIME_SET"), data.weeks)
+            compare(fixture.stored("ITEM_DATALOG_RECORD_INTERVAL_COMMERCIAL_OPERATION_SET"), data.com)
+            compare(fixture.stored("ITEM_DATALOG_RECORD_INTERVAL_BACKUP_OPERATION_SET"), data.backup)
+            // The whole list is still offered, in order.
+            var box = screen.comboBoxMaxRecordTime.comboBox
+            compare(box.textAt(0), "1")
+            compare(box.find("15"), 14)
+        }
+
         function test_optionSection() {
             open()
             fixture.calls = []
@@ -279,8 +306,8 @@ Item {
             verify(!screen.dataLogListTableVisible)
             compare(screen.comboBoxMaxRecordTime.currentText, "4")
             compare(screen.comboBoxRecordIntervalCom.currentText, "60")
-            // 7 seconds is no entry: the box keeps what it showed.
-            compare(screen.comboBoxRecordIntervalBackup.currentText, "5")
+            // 7 seconds is no entry of the list: shown as stored all the same.
+            compare(screen.comboBoxRecordIntervalBackup.currentText, "7")
             screen.defaultButton.clicked()
             compare(screen.comboBoxMaxRecordTime.currentText, "15")
             compare(screen.comboBoxRecordIntervalCom.currentText, "300")

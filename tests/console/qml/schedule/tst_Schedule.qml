@@ -22,6 +22,16 @@ Item {
 
         property var screen: null
 
+        // Clicks OK or Cancel of the question once it is shown.
+        function answer(ok) {
+            var done = false
+            tryVerify(function () {
+                if (!done)
+                    done = testContext.answerQuestion(ok) !== ""
+                return done
+            }, 5000, "the question is shown")
+        }
+
         function items(overrides) {
             var values = {
                 "ITEM_USER_ACCESS_AUTH": 0,
@@ -242,6 +252,30 @@ Item {
             compare(screen.state, "NotEdit")
         }
 
+        // The overlap question as the check action raises it (it asks and
+        // answers false), answered through the message box: OK registers
+        // once and closes the editor, Cancel registers nothing and keeps the
+        // entry.
+        function test_overlapQuestionAnswered_data() {
+            return [{ tag: "OK", ok: true, applies: 1, state: "" },
+                    { tag: "Cancel", ok: false, applies: 0, state: "NotEdit" }]
+        }
+        function test_overlapQuestionAnswered(data) {
+            open(undefined, undefined, 2)
+            screen.newButton.clicked()
+            screen.stopScheduleEditHour.value = 4
+            fixture.effects = { "ACT_SCHEDULE_REGISTER_CHECK": function () { screen.showConfirm() } }
+            fixture.answers = { "ACT_SCHEDULE_REGISTER_CHECK": false }
+            screen.buttonOkCancel.okClicked()
+            compare(screen.state, "NotEdit")
+            answer(data.ok)
+            compare(fixture.sent().filter(function (a) {
+                return a === "ACT_SCHEDULE_REGISTER_APPLY" }).length, data.applies)
+            compare(screen.state, data.state)
+            if (!data.ok)
+                compare(screen.stopScheduleEditHour.value, 4)
+        }
+
         function test_overlapAccepted_data() {
             return [{ tag: "applied", applied: true, state: "" },
                     { tag: "apply failed", applied: false, state: "NotEdit" }]
@@ -402,7 +436,10 @@ Item {
 
         function test_warningStep_data() {
             return [
-                { tag: "90 shows 120", stored: 90, clicks: [], shown: [] , start: 120 },
+                { tag: "90 stays 90", stored: 90, clicks: [], shown: [] , start: 90 },
+                { tag: "61 stays 61", stored: 61, clicks: [], shown: [] , start: 61 },
+                { tag: "119 stays 119", stored: 119, clicks: [], shown: [] , start: 119 },
+                { tag: "90 up to the next step", stored: 90, clicks: [1], shown: [120], start: 90 },
                 { tag: "30 steps by 10", stored: 30, clicks: [1], shown: [40], start: 30 },
                 { tag: "60 up to 120", stored: 60, clicks: [1], shown: [120], start: 60 },
                 { tag: "120 down to 60 then 50", stored: 120, clicks: [-1, -1], shown: [60, 50], start: 120 },

@@ -161,8 +161,8 @@ Item {
             open(20)
             screen.buttonNew.clicked()
             var dialogFound = false
-            for (var i = 0; i < screen.resources.length; ++i) {
-                var r = screen.resources[i]
+            for (var i = 0; i < screen.data.length; ++i) {
+                var r = screen.data[i]
                 if (r && r.text === "20 scripts are registered. Cannot register any more.")
                     dialogFound = true
             }

@@ -114,16 +114,17 @@ Item {
             compare(shown(), held)
         }
 
-        // A refused apply keeps the user's edits in the boxes.
-        function test_failedSubmitKeepsTheEdits() {
+        // A refused apply leaves the agent's options as they were; the boxes
+        // show those (the action has read them again), not the refused ticks.
+        function test_refusedSubmitShowsTheAgentsOptions() {
             open(agent)
+            var held = shown()
             fixture.answers["ACT_OPTION_SETTING_APPLY"] = false
-            screen.checkBoxes[0].checked = true
-            screen.checkBoxes[1].checked = false
-            var edited = shown()
+            screen.checkBoxes[0].checked = !held[0]
+            screen.checkBoxes[1].checked = !held[1]
             screen.submit()
             compare(fixture.sent(), ["ACT_OPTION_SETTING_APPLY"])
-            compare(shown(), edited)
+            compare(shown(), held)
         }
 
         function test_cancelRestoresTheAgentsValues() {

@@ -13,6 +13,8 @@
 #include "logchart/EventLogGraphEvent.h"
 #include "logchart/EventLogGraphWeek.h"
 
+#include <limits>
+
 #include <QComboBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -132,6 +134,8 @@ private slots:
     void typeChartDrawsTheChosenType_data();
     void typeChartDrawsTheChosenType();
     void perDayChartGroupsAndStacks();
+    void hugeCountsKeepAShortScale_data();
+    void hugeCountsKeepAShortScale();
     void setRequestsAllTypesAndKeepsTheBoxes();
     void failedRequestKeepsTheLastChart();
     void voltageScaleAndLines_data();
@@ -779,6 +783,76 @@ void tst_LogChart::perDayChartGroupsAndStacks()
     QCOMPARE(window.drawnSegments().value("Battery Low"), (QList<int>{0, 0, 2, 0, 0, 0, 0, 4}));
     QCOMPARE(window.drawnSegments().value("Over Load"), ZERO_BARS);
     QCOMPARE(window.drawnSegments().size(), 6);
+}
+
+// Counts far beyond what a log holds, up to the largest int and its sum over
+// days and types, still give a scale of about ten marks reaching the highest
+// bar, so the window is drawn at once.
+void tst_LogChart::hugeCountsKeepAShortScale_data()
+{
+    QTest::addColumn<qlonglong>("count");
+    QTest::newRow("10^7") << qlonglong(10000000);
+    QTest::newRow("2^31-1") << qlonglong(std::numeric_limits<int>::max());
+    QTest::newRow("beyond int") << qlonglong(5000000000LL);
+}
+
+void tst_LogChart::hugeCountsKeepAShortScale()
+{
+    QFETCH(qlonglong, count);
+    fixClock("UTC", "2016-03-10 12:00:00.000");
+    const auto checkScale = [](QCategoryAxis *scale, qlonglong highest) {
+        QVERIFY(scale);
+        const QStringList marks = scale->categoriesLabels();
+        QVERIFY2(marks.size() >= 2 && marks.size() <= 12, qPrintable(marks.join(' ')));
+        QVERIFY2(marks.last().toLongLong() >= highest, qPrintable(marks.join(' ')));
+        QCOMPARE(qlonglong(scale->max()), marks.last().toLongLong());
+    };
+    QElapsedTimer drawing;
+    drawing.start();
+    {
+        QList<QVariant> records;
+        for (const QString &name : {QString("Over Load"), QString("Battery Low")}) {
+            CommandClass record;
+            record.itemMap["STRUCT_EVENTLOG_GRAPH1_NUM"] = name;
+            record.itemMap["STRUCT_EVENTLOG_GRAPH1_OCCURRENCE"] = count;
+            records << ConvertUtils().convToVariant(record);
+        }
+        command("DATA_ID_LOCAL_EVENT_GRAPH1", "LOCAL_EVENT_GRAPH1")
+            ->listMap["ITEM_LOCAL_EVENT_GRAPH1"] = records;
+        EventLogGraphEvent window;
+        window.dataController = table.get();
+        window.init();
+        window.showGraph1(0, 0);
+        const qlonglong drawn = qMin<qlonglong>(count, std::numeric_limits<int>::max());
+        QCOMPARE(qlonglong(window.drawnCounts().value("Over Load")), drawn);
+        checkScale(qobject_cast<QCategoryAxis *>(window.chart()->axes(Qt::Horizontal).value(0)),
+                   drawn);
+    }
+    {
+        // Every day of two weeks, two types: the stacks sum past the largest int.
+        QList<QVariant> records;
+        for (QDate day(2016, 2, 25); day <= QDate(2016, 3, 10); day = day.addDays(1)) {
+            for (const QString &name : {QString("Over Load"), QString("Battery Low")}) {
+                CommandClass record;
+                record.itemMap["STRUCT_EVENTLOG_GRAPH2_DATE"] = day.toString(Qt::ISODate);
+                record.itemMap["STRUCT_EVENTLOG_GRAPH2_NAME"] = name;
+                record.itemMap["STRUCT_EVENTLOG_GRAPH2OCCURRENCE"] = count;
+                records << ConvertUtils().convToVariant(record);
+            }
+        }
+        command("DATA_ID_LOCAL_EVENT_GRAPH2", "LOCAL_EVENT_GRAPH2")
+            ->listMap["ITEM_LOCAL_EVENT_GRAPH2"] = records;
+        EventLogGraphWeek window;
+        window.dataController = table.get();
+        window.init();
+        window.showGraph2(1, 0);
+        const qlonglong highest =
+            qMin<qlonglong>(qMin<qlonglong>(count, std::numeric_limits<int>::max()) * 4,
+                            std::numeric_limits<int>::max());
+        checkScale(qobject_cast<QCategoryAxis *>(window.chart()->axes(Qt::Vertical).value(0)),
+                   highest);
+    }
+    qInfo("both charts drawn in %lld ms", drawing.elapsed());
 }
 
 // Set asks for the chosen weeks and every type and draws the chosen type;

@@ -416,6 +416,8 @@ void tst_ScheduleActions::checkAnswers_data()
     QTest::addColumn<Replies>("replies");
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QStringList>("view");
+    // What the page is told: true closes the editor.
+    QTest::addColumn<bool>("closes");
     const QString check = QStringLiteral(
         "SchedulerComponent CHECK_SCHEDULE(0,0,0,0,2017-07-01 06:30,1,15,\"2017-08-01\")");
     const QString set = QStringLiteral(
@@ -424,30 +426,33 @@ void tst_ScheduleActions::checkAnswers_data()
     QTest::newRow("0 registers") << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{0}"}}
                                  << QStringList{check, set, list}
                                  << QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER", "TOAST 0",
-                                                "CONFIRM_OK "};
+                                                "CONFIRM_OK "}
+                                 << true;
     QTest::newRow("-1 more than 50") << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-1}"}}
-                                     << QStringList{check} << QStringList{"ERRORPOPUP 13"};
+                                     << QStringList{check} << QStringList{"ERRORPOPUP 13"} << false;
     QTest::newRow("-2 same time") << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-2}"}}
                                   << QStringList{check}
-                                  << QStringList{"CONFIRM SCREEN_ID_SCHEDULE_REGISTER"};
+                                  << QStringList{"CONFIRM SCREEN_ID_SCHEDULE_REGISTER"} << false;
     QTest::newRow("-3 collision") << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-3}"}}
                                   << QStringList{check}
-                                  << QStringList{"CONFIRM SCREEN_ID_SCHEDULE_REGISTER"};
+                                  << QStringList{"CONFIRM SCREEN_ID_SCHEDULE_REGISTER"} << false;
     // The agent would refuse the registration too: told here, nothing sent.
     QTest::newRow("-4 more than 30 exception dates")
         << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{-4}"}} << QStringList{check}
-        << QStringList{"ERRORPOPUP 15"};
+        << QStringList{"ERRORPOPUP 15"} << false;
     // A refused registration is reported, the list shows the agent's state.
     QTest::newRow("registration refused, store full")
         << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{0}"},
                    {"SET_SCHEDULE", "RES_SET_SCHEDULE{-1}"}}
         << QStringList{check, set, list}
-        << QStringList{"ERRORPOPUP 13", "CHANGE SCREEN_ID_SCHEDULE_REGISTER", "CONFIRM_OK "};
+        << QStringList{"ERRORPOPUP 13", "CHANGE SCREEN_ID_SCHEDULE_REGISTER", "CONFIRM_OK "}
+        << true;
     QTest::newRow("registration refused, not saved")
         << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{0}"},
                    {"SET_SCHEDULE", "RES_SET_SCHEDULE{-5}"}}
         << QStringList{check, set, list}
-        << QStringList{"ERRORPOPUP 999", "CHANGE SCREEN_ID_SCHEDULE_REGISTER", "CONFIRM_OK "};
+        << QStringList{"ERRORPOPUP 999", "CHANGE SCREEN_ID_SCHEDULE_REGISTER", "CONFIRM_OK "}
+        << true;
 }
 
 void tst_ScheduleActions::checkAnswers()
@@ -455,9 +460,11 @@ void tst_ScheduleActions::checkAnswers()
     QFETCH(Replies, replies);
     QFETCH(QStringList, requests);
     QFETCH(QStringList, view);
+    QFETCH(bool, closes);
     agent->reset(replies);
     enter(ONCE);
-    run("ACT_SCHEDULE_REGISTER_CHECK", QString(), "SCREEN_ID_SCHEDULE_REGISTER");
+    // An overlap keeps the editor filled for the question's Cancel.
+    QCOMPARE(run("ACT_SCHEDULE_REGISTER_CHECK", QString(), "SCREEN_ID_SCHEDULE_REGISTER"), closes);
     QCOMPARE(agent->taken(), requests);
     QCOMPARE(controller->view, view);
 }

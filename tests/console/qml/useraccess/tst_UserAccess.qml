@@ -1,0 +1,149 @@
+import QtQuick 2.4
+import QtTest 1.1
+import "../upsops"
+
+// The user access rights page: while an account is edited or the log is
+// shown, the account list takes no clicks, so Submit writes the row chosen
+// when editing began; an empty password is asked about and one OK sends one
+// apply.
+Item {
+    id: page
+    width: 1008
+    height: 730
+
+    UpsOpsFixture {
+        id: fixture
+    }
+
+    ListModel {
+        id: accounts
+        function getMaxRow() { return count }
+        function getRowString(role, row) { return get(row)[role] }
+        function updateData() {}
+        function getEventActiontRoles(role) { return 0 }
+    }
+
+    ListModel {
+        id: log
+        function deleteData() {}
+        function updateData() {}
+    }
+
+    TestCase {
+        name: "UserAccess"
+        when: windowShown
+
+        property var screen: null
+
+        // Clicks OK or Cancel of the question once it is shown.
+        function answer(ok) {
+            var done = false
+            tryVerify(function () {
+                if (!done)
+                    done = testContext.answerQuestion(ok) !== ""
+                return done
+            }, 5000, "the question is shown")
+        }
+
+        function init() {
+            accounts.clear()
+            accounts.append({ loginID: "Admin", accessAuth: "Full", modifible: "1" })
+            accounts.append({ loginID: "alice", accessAuth: "Full", modifible: "0" })
+            accounts.append({ loginID: "bob", accessAuth: "Read only", modifible: "0" })
+            fixture.publish({
+                "ITEM_USER_ACCESS_AUTH": 0,
+                "ITEM_USER_ACCESS_LOGIN_ID": "alice",
+                "ITEM_USER_ACCESS_RIGHTS": 0,
+                "ITEM_USER_ACCESS_MODIFIBLE": 0,
+                "ITEM_USER_ACCESS_USER_RIGHTS": ["NO"],
+                "userAccessAuthListModel": accounts,
+                "userAccessLogModel": log
+            })
+            var component = Qt.createComponent(
+                        "qrc:/qml/UserAccessRightsSettings/UserAccessRightsSettings.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            screen = component.createObject(page)
+            verify(screen)
+            waitForRendering(screen)
+        }
+
+        function cleanup() {
+            if (screen)
+                screen.destroy()
+            screen = null
+        }
+
+        function find(item, name) {
+            if (item.objectName === name)
+                return item
+            for (var i = 0; i < item.children.length; ++i) {
+                var found = find(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // A user's click on the third account (bob).
+        function clickThirdRow() {
+            var table = screen.userAccessTableView
+            var row = find(table, "userAccessModify2")
+            verify(row, "the third row is drawn")
+            var at = row.mapToItem(table, 0, row.height / 2)
+            mouseClick(table, 20, at.y)
+        }
+
+        function test_rowClickWhenNotEditing() {
+            clickThirdRow()
+            compare(screen.selectRowCount, 2)
+        }
+
+        function test_listHeldWhileEditing_data() {
+            return [{ tag: "New", begin: "new", row: -1, id: "carol" },
+                    { tag: "Modify", begin: "modify", row: 1, id: "alice" },
+                    { tag: "Log", begin: "log" }]
+        }
+        function test_listHeldWhileEditing(data) {
+            if (data.begin === "new") {
+                screen.newButton.clicked()
+            } else if (data.begin === "modify") {
+                screen.userAccessTableView.selection.select(1)
+                find(screen.userAccessTableView, "userAccessModify1").clicked()
+            } else {
+                screen.logButton.clicked()
+            }
+            var before = screen.selectRowCount
+            clickThirdRow()
+            compare(screen.selectRowCount, before)
+            verify(!screen.newButton.enabled || !find(screen, "userAccessRightsList").enabled)
+            if (data.begin === "log")
+                return
+            screen.loginField.text = data.id
+            screen.passField1.text = "pw"
+            screen.passField2.text = "pw"
+            screen.okCancelButton.okClicked()
+            compare(fixture.sent().slice(-1), ["ACT_USER_ACCESS_AUTH_APPLY"])
+            compare(fixture.stored("ITEM_USER_ACCESS_LIST_ID_SET"), data.row)
+            compare(fixture.stored("ITEM_USER_ACCESS_LOGIN_ID_SET"), data.id)
+        }
+
+        // A new account without a password: asked first; OK sends one apply,
+        // Cancel none and keeps the entry.
+        function test_emptyPasswordQuestion_data() {
+            return [{ tag: "OK", ok: true, applies: 1, state: "" },
+                    { tag: "Cancel", ok: false, applies: 0, state: "UserAccessRightsEdit" }]
+        }
+        function test_emptyPasswordQuestion(data) {
+            screen.newButton.clicked()
+            screen.loginField.text = "carol"
+            screen.okCancelButton.okClicked()
+            compare(fixture.sent().indexOf("ACT_USER_ACCESS_AUTH_APPLY"), -1)
+            answer(data.ok)
+            compare(fixture.sent().filter(function (a) {
+                return a === "ACT_USER_ACCESS_AUTH_APPLY" }).length, data.applies)
+            compare(screen.state, data.state)
+            if (!data.ok)
+                compare(screen.loginField.text, "carol")
+        }
+    }
+}
