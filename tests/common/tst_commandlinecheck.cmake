@@ -1,6 +1,6 @@
 # Runs every program of the build with refused and informational command lines.
 set(_vyx_programs Sentrel Traykeeper Traylet Monivo Passwick Keyfell upssim vyxbench qmlshot
-                  screengrab vyxconsolelink)
+                  screengrab vyxconsolelink SentrelPdfWriter)
 add_dependencies(${VYX_TEST_TARGET} ${_vyx_programs})
 foreach(_vyx_program ${_vyx_programs})
     string(TOUPPER ${_vyx_program} _vyx_name)

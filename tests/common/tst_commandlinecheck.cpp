@@ -120,6 +120,8 @@ void TestCommandLineCheck::programs_data()
         {"screengrab", SCREENGRAB_PROGRAM, "usage: screengrab ...", ""},
         {"vyxconsolelink", VYXCONSOLELINK_PROGRAM,
          "usage: vyxconsolelink <user> <password> <seconds>", ""},
+        {"SentrelPdfWriter", SENTRELPDFWRITER_PROGRAM,
+         "usage: SentrelPdfWriter OUTPUT.pdf < document.html", ""},
     };
     auto refused = [](const Program &p, const QString &why) {
         return QStringList{QString::fromLatin1(p.name) + ": " + why, p.usage};

@@ -6,6 +6,8 @@
 // the length of the log. It always runs on the offscreen platform, so it
 // needs no display. Exit 0 when the file was written.
 
+#include "CommandLineCheck.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +92,14 @@ private:
 
 int main(int argc, char **argv)
 {
+    CommandLineSyntax syntax;
+    syntax.program = "SentrelPdfWriter";
+    syntax.usage = "usage: SentrelPdfWriter OUTPUT.pdf < document.html";
+    syntax.minArguments = 1;
+    syntax.maxArguments = 1;
+    const int refused = checkCommandLine(syntax, argc, argv);
+    if (refused >= 0)
+        return refused;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     Q_INIT_RESOURCE(pdfwriter);
