@@ -1,6 +1,8 @@
 // scripts/demo as a user runs it, on the built tree, while every core is kept
-// busy: each run must show every step done and leave no process and no data
-// root behind, also when it is interrupted during the power failure.
+// busy: each run must show every step done, each picture taken while the
+// program showed what the picture is named for (as the demo read it from the
+// program, before and after the grab), and leave no process and no data root
+// behind, also when it is interrupted during the power failure.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -217,6 +220,16 @@ DemoRun runDemo(const QString &shots, int interrupt = 0)
     return result;
 }
 
+// The line of the output that reports a picture saved, from "saved as" on;
+// empty when there is none.
+QString savedLine(const QString &output, const QString &lead)
+{
+    const QRegularExpression line(QRegularExpression::escape(lead) +
+                                  QStringLiteral(" saved as ([^\n]*)"));
+    const QRegularExpressionMatch found = line.match(output);
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
 } // namespace
 
 class TestDemo : public QObject
@@ -264,22 +277,69 @@ void TestDemo::completeRunsOnABusyMachine()
     QVERIFY2(demo.leftovers.isEmpty(), qPrintable(demo.leftovers + "\n" + output));
     QVERIFY2(demo.exitCode == 0, qPrintable(output));
     for (const char *line :
-         {"MONIVO logged on to the agent as Admin", "TRAY   countdown window saved as",
-          "MONIVO console saved as", "console-link client: read the UPS status",
+         {"MONIVO logged on to the agent as Admin", "console-link client: read the UPS status",
           "console Monivo: logged on; during the power failure: ", "OS shutdown: shutdown -h now",
-          "output turned off", "MONIVO shutdown parameter page saved as",
-          "MONIVO event log page saved as"})
+          "output turned off"})
         QVERIFY2(output.contains(QLatin1String(line)), line);
-    // Side by side on the demo's display: the console and the countdown.
-    for (const char *name : {"tray-countdown.png", "console-powerfail.png"}) {
-        const QImage shot(shots + QLatin1Char('/') + QLatin1String(name));
-        QVERIFY2(shot.width() >= 1500 && shot.height() >= 730, name);
+
+    // What each window showed when its picture was taken, as the demo read
+    // it from the program: the picture's own file, then what showed.
+    const QString date = QStringLiteral("\\d{4}-\\d\\d-\\d\\d (\\d\\d:\\d\\d:\\d\\d)");
+    const QString counting = QStringLiteral(
+        "the tray's window \"Power failure\" counts down: \"Battery Level : \\d+ %; Remaining "
+        "Operable Time : \\d+ Seconds; \\d+ second until Shutdown Start\"");
+    struct Picture
+    {
+        const char *lead;
+        const char *file;
+        QString shows;
+    };
+    const Picture pictures[] = {
+        {"MONIVO shutdown parameter page", "console-shutdownparam.png",
+         QStringLiteral("the page \"Shutdown Parameter Setting\" with \"\\d+ \\d+ \\d+ \\d+\" in "
+                        "its first fields")},
+        {"MONIVO event log page", "console-eventlog.png",
+         QStringLiteral("the page \"Event Log\" lists \"") + date +
+             QStringLiteral(" Power Failure\\[")},
+        {"MONIVO console", "console-powerfail.png",
+         QStringLiteral("the page \"Top\" with the UPS \"Backing up\", an input of 0 V and \"") +
+             date + QStringLiteral(" Power Failure\\[[^\"]*\" in its event box, beside ") +
+             counting},
+        {"TRAY   countdown window", "tray-countdown.png", counting}};
+    // The run's own power failure, by the time the agent logged it.
+    const QRegularExpressionMatch failure =
+        QRegularExpression(QStringLiteral("  (\\d\\d:\\d\\d:\\d\\d)\\.\\d{3}  event 2001 "))
+            .match(output);
+    QVERIFY2(failure.hasMatch(), qPrintable(output));
+    const int shutdownAt = output.indexOf(QLatin1String("event 3002"));
+    QVERIFY2(shutdownAt > 0, qPrintable(output));
+    for (const Picture &picture : pictures) {
+        const QString saved = savedLine(output, QLatin1String(picture.lead));
+        const QString file = shots + QLatin1Char('/') + QLatin1String(picture.file);
+        const QRegularExpressionMatch shown =
+            QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(file) +
+                               QStringLiteral(": ") + picture.shows)
+                .match(saved);
+        QVERIFY2(shown.hasMatch(),
+                 qPrintable(QLatin1String(picture.lead) + ": " + saved + "\n" + output));
+        if (shown.lastCapturedIndex() >= 1)
+            QCOMPARE(shown.captured(1), failure.captured(1));
+        // Taken before the shutdown sequence ended the console's session.
+        QVERIFY2(output.indexOf(picture.lead + QStringLiteral(" saved as")) < shutdownAt,
+                 picture.lead);
+        QVERIFY2(QFileInfo(file).size() > 0, picture.file);
     }
-    // The console's own window, with a page in it.
+    // The console's own window for its pages, the display with the console
+    // beside the countdown, and the tray's window alone.
     for (const char *name : {"console-shutdownparam.png", "console-eventlog.png"}) {
         const QImage shot(shots + QLatin1Char('/') + QLatin1String(name));
         QVERIFY2(shot.width() == 1008 && shot.height() == 730, name);
     }
+    const QImage display(shots + QStringLiteral("/console-powerfail.png"));
+    QVERIFY(display.width() >= 1500 && display.height() >= 730);
+    const QImage tray(shots + QStringLiteral("/tray-countdown.png"));
+    QVERIFY(!tray.isNull() && tray.width() < 1008 && tray.height() < 730);
+
     // The power failure follows the logon and the shutdown parameters, the
     // event log follows the failure, and every line has its own time.
     QVERIFY(output.indexOf("MONIVO logged on") < output.indexOf("UPS    MAINS OFF"));
