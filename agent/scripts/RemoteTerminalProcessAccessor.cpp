@@ -118,6 +118,8 @@ void RemoteTerminalProcessAccessor::close()
     m_closing = true;
     if (process.state() == QProcess::NotRunning)
         return;
+    // Closing runs on the main thread: a terminal that does not end at once
+    // is killed, which ends it within milliseconds.
     process.terminate();
     if (!process.waitForFinished(CLOSE_WAIT_MS) && process.state() != QProcess::NotRunning) {
         process.kill();

@@ -23,7 +23,7 @@ class RemoteTerminalProcessAccessor : public RemoteTerminalAccessor
 public:
     static constexpr int START_WAIT_MS = 30000;
     static constexpr int WRITE_WAIT_MS = 30000;
-    static constexpr int CLOSE_WAIT_MS = 2000;
+    static constexpr int CLOSE_WAIT_MS = 100;
 
     RemoteTerminalProcessAccessor(const QString &workingDirectory, const QString &program,
                                   const QStringList &arguments, QObject *parent = nullptr);
