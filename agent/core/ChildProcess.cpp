@@ -17,9 +17,10 @@ int sliceOf(const QDeadlineTimer &deadline)
 }
 } // namespace
 
-ChildProcess::ChildProcess(QObject *parent) : QProcess(parent)
+ChildProcess::ChildProcess(Kind kind, QObject *parent) : QProcess(parent), m_kind(kind)
 {
-    setStandardInputFile(QProcess::nullDevice());
+    if (kind == Helper)
+        setStandardInputFile(QProcess::nullDevice());
 }
 
 ChildProcess::~ChildProcess()
@@ -34,7 +35,8 @@ void ChildProcess::setupChildProcess()
     // controlling terminal, so /dev/tty cannot be opened for a prompt. A
     // helper never competes with the agent for the processor.
     ::setsid();
-    (void)::nice(JobRunner::JOB_NICENESS);
+    if (m_kind == Helper)
+        (void)::nice(JobRunner::JOB_NICENESS);
 }
 
 bool ChildProcess::waitStarted(const QDeadlineTimer &deadline)

@@ -3,16 +3,25 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
-// A helper program of the agent (zip, unzip, the PDF writer): it starts in a
-// session of its own, so it has no controlling terminal to prompt on even
-// when the agent was started from one, and reads /dev/null unless the caller
-// gives it another input. Its waits give up at their deadline and as soon as
-// the job they run in is cancelled (the agent stopping), and a child that
-// outlives them is killed and reaped.
+// A program the agent runs (zip, unzip, the PDF writer, a script's
+// terminal): it starts in a session of its own, so it has no controlling
+// terminal to prompt on even when the agent was started from one. A helper
+// reads /dev/null unless the caller gives it another input, and runs at a
+// lower processor priority than the agent; a terminal keeps its input pipe
+// and the agent's priority, as it is part of the shutdown. Its waits give up
+// at their deadline and as soon as the job they run in is cancelled (the
+// agent stopping), and a child that outlives them is killed and reaped.
 class ChildProcess : public QProcess
 {
 public:
-    explicit ChildProcess(QObject *parent = nullptr);
+    enum Kind
+    {
+        Helper,
+        Terminal
+    };
+
+    explicit ChildProcess(QObject *parent = nullptr) : ChildProcess(Helper, parent) {}
+    explicit ChildProcess(Kind kind, QObject *parent = nullptr);
     ~ChildProcess() override;
 
     // Waits until the child has started; false when it could not.
@@ -30,4 +39,7 @@ public:
 
 protected:
     void setupChildProcess() override;
+
+private:
+    Kind m_kind;
 };

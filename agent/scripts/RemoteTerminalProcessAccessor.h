@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChildProcess.h"
 #include "RemoteTerminalAccessor.h"
 
 #include <QProcess>
@@ -70,7 +71,7 @@ protected:
     // exit of ssh and telnet is the remote side's affair and is not judged.
     virtual QString endFailure(int exitCode, QProcess::ExitStatus status) const;
 
-    QProcess process;
+    ChildProcess process{ChildProcess::Terminal};
     QString terminalDir;
     QString terminalPath;
     QStringList processArgs;

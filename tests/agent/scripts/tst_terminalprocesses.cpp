@@ -118,6 +118,7 @@ private slots:
     void failedStartsThrow();
     void standardErrorAndCharacterSet();
     void localScriptRunsAsFile();
+    void terminalHasNoControllingTerminal();
     void localScriptPathsRefused_data();
     void localScriptPathsRefused();
     void localScriptEnd_data();
@@ -429,6 +430,25 @@ void TestTerminalProcesses::localScriptRunsAsFile()
     shell.close();
     QCOMPARE(shell.rollbackAccessMode(), 0);
     QCOMPARE(modeOf(script), mode_t(0640));
+}
+
+// A script's program leads a session of its own: even when the agent runs
+// on a terminal, nothing it starts can stop on a prompt there (an ssh host
+// key question goes to the askpass helper instead).
+void TestTerminalProcesses::terminalHasNoControllingTerminal()
+{
+    const QString script = scriptDir() + "/session.sh";
+    writeFile(script,
+              "cut -d' ' -f6 /proc/$$/stat > \"$VYX_ROOT/record/session\"\n"
+              "echo $$ > \"$VYX_ROOT/record/pid\"\n"
+              "(exec 3</dev/tty) 2>/dev/null && echo tty > \"$VYX_ROOT/record/tty\" || "
+              "echo none > \"$VYX_ROOT/record/tty\"\n",
+              0600);
+    MacSHScriptKickProcessAccessor shell(root->path(), path("bin/bash"), script);
+    QVERIFY(runToEnd(shell, params(QString())));
+    QCOMPARE(recorded("session"), recorded("pid"));
+    QCOMPARE(recorded("tty"), QByteArray("none\n"));
+    shell.close();
 }
 
 void TestTerminalProcesses::localScriptPathsRefused_data()
