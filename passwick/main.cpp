@@ -1,7 +1,9 @@
 // The askpass helper: ssh runs it to get the password of a shutdown script.
 // It asks the agent over the askpass pipes, waits at most 5 s and writes the
 // answer to standard output without a line end. It always exits 0 and never
-// writes anything else.
+// writes anything else. ssh hands it a prompt that names the remote user;
+// that goes from the command line at once, where every local user could read
+// it.
 
 #include "BrokenPipeSignal.h"
 #include "LocalIpcNames.h"
@@ -10,10 +12,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-int main()
+int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i)
+        std::memset(argv[i], 0, std::strlen(argv[i]));
     // The agent may remove the pipes at any time; a write must fail, not kill.
     ignoreBrokenPipeSignal();
     std::string result;
