@@ -2,6 +2,7 @@
 
 #include "ConsoleLinkFrame.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -19,8 +20,11 @@ class LocalListener;
 // The local console server: listens on MAC_TEMPORARY() + its name, open to
 // every local user, keeps the open connections by key, reads one request at
 // a time from each and writes each reply to the connection its key names.
-// Connections are capped in number, in all and per user; one that is not
-// logged on is closed when it sends no complete request in time.
+// Connections are capped in number, in all and per user, and a quarter of
+// them is kept free for root and the agent's own user, so other users
+// together cannot keep an administrator out; one that is not logged on is
+// closed when it sends no complete request in time. Refusals are said in the
+// agent's log, at most once a second with their count.
 class LocalServer : public QObject
 {
     Q_OBJECT
@@ -78,6 +82,8 @@ private:
     QString serverName;
     LocalListener *m_listener = nullptr;
     Limits limits;
+    QElapsedTimer refusalLogged;
+    int refusalsUnlogged = 0;
     QString logonKey;
     QMap<QString, LocalConnectSocket *> connections;
     const QVariant exitResponse{QStringLiteral("-1")};
