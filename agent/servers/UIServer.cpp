@@ -26,9 +26,6 @@ namespace {
 
 const std::string LOGIN_COMMAND = "LOGIN_AGENT";
 const std::string LOGIN_SUCCESS_PREFIX = "RES_LOGIN_AGENT{0}{";
-// A failed login is answered this long after its request, whatever the user
-// id, so that neither guessing fast nor timing the answer pays.
-constexpr int FAILED_LOGIN_DELAY_MS = 1000;
 const char *const CONSOLE_SERVER_NAME = "UISERVER_SOCKETSERVER";
 const char *const AGENT_SEARCH_SERVER_NAME = "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH";
 
@@ -227,8 +224,10 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
             }
             entry.second.replyText = reply.getMessage();
             debugLogText(": respString ", entry.second.replyText);
-            if (isLoginText(text))
+            if (isLoginText(text)) {
+                m_loginText = text;
                 noteLoginResult(entry.second.replyText, &loginSucceeded, &loginFailed);
+            }
         }
         replies = m_converter.convertToExternalCommunicationDataList(entries, dataList);
     }
@@ -244,8 +243,10 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         m_pServerAdpter->setLogonConnection(connection);
     }
     if (loginFailed && !loginSucceeded) {
-        m_pServerAdpter->dataToUIClientLater(sessionKey, replies, !stayConnected,
-                                             FAILED_LOGIN_DELAY_MS - int(received.elapsed()));
+        // Paced per account and per address across connections.
+        const int hold = m_loginPacer.holdFailure(
+            m_loginText, m_pServerAdpter->clientAddress().toString(), received.elapsed());
+        m_pServerAdpter->dataToUIClientLater(sessionKey, replies, !stayConnected, hold);
     } else if (!stayConnected) {
         m_pServerAdpter->dataToUIClient(sessionKey, replies, true);
     } else if (m_restartRequired) {
@@ -284,6 +285,7 @@ QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, boo
             qInfo("failed to call");
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
+        m_loginText = text;
         noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed);
     }
     return m_converter.convertToExternalCommunicationDataList(entries, dataList);

@@ -3,6 +3,7 @@
 #include "Address.h"
 #include "CommunicationData.h"
 #include "ConvertUIData.h"
+#include "FailedLoginPacer.h"
 #include "Receivable.h"
 #include "SystemInfoSettings.h"
 
@@ -66,6 +67,8 @@ private:
     QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
                                          bool *loginFailed);
     static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed);
+    // The login of the last request that carried one, for the pacing of failures.
+    std::string m_loginText;
     int callComp(std::string destination, std::string command, CommunicationData *reply);
     int sendEventLog(int eventId, std::string text);
     std::string getHostIPv4();
@@ -101,6 +104,7 @@ private:
     SocketServerAdpter *m_pServerAdpter;
     SocketServerAdpter *m_pServerAdpterForAgentSearch;
     ConvertUIData m_converter;
+    FailedLoginPacer m_loginPacer;
     SystemInfoSettings m_settings;
     std::string m_hostIPv4;
     int m_agentPort = 0;

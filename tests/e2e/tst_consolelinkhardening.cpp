@@ -16,6 +16,7 @@
 #include "RecordMetaTypes.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -207,6 +208,54 @@ private:
     std::vector<std::unique_ptr<QSslSocket>> m_sockets;
 };
 
+// Consoles that send a wrong login for one account and send it again as soon
+// as its answer is in, all at once on their own connections.
+class Guessers
+{
+public:
+    Guessers(std::vector<std::unique_ptr<QIODevice>> links, const QByteArray &frame)
+        : m_links(std::move(links)), m_buffers(m_links.size()), m_frame(frame)
+    {
+        for (size_t i = 0; i < m_links.size(); ++i) {
+            QIODevice *link = m_links[i].get();
+            QObject::connect(link, &QIODevice::readyRead, link, [this, i] { readFrom(i); });
+            link->write(m_frame);
+        }
+    }
+    int answers() const { return m_answers; }
+
+private:
+    void readFrom(size_t i)
+    {
+        QByteArray &buffer = m_buffers[i];
+        buffer += m_links[i]->readAll();
+        while (buffer.size() >= ConsoleLinkFrame::kHeaderSize) {
+            qint64 length = 0;
+            QDataStream(buffer) >> length;
+            if (buffer.size() < ConsoleLinkFrame::kHeaderSize + length)
+                return;
+            buffer.remove(0, int(ConsoleLinkFrame::kHeaderSize + length));
+            ++m_answers;
+            m_links[i]->write(m_frame);
+        }
+    }
+
+    std::vector<std::unique_ptr<QIODevice>> m_links;
+    std::vector<QByteArray> m_buffers;
+    QByteArray m_frame;
+    int m_answers = 0;
+};
+
+// A TLS console link from a chosen loopback address, trusting anything.
+std::unique_ptr<QSslSocket> tlsFrom(const QHostAddress &from, quint16 port)
+{
+    auto socket = std::make_unique<QSslSocket>();
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->bind(from);
+    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    return socket->waitForEncrypted(5000) ? std::move(socket) : nullptr;
+}
+
 QString diagnosticLog(const AgentFixture &agent)
 {
     QString text;
@@ -234,6 +283,8 @@ private slots:
     void tricklingSenderDelaysNobody();
     void consolesConnectingTogetherAllGetAnswers();
     void failedLoginsTakeTheSameTime();
+    void parallelGuessersArePaced_data();
+    void parallelGuessersArePaced();
     void outOfRangeShutdownParametersAreRefused_data();
     void outOfRangeShutdownParametersAreRefused();
     void noReplyCarriesASecret();
@@ -610,6 +661,68 @@ void TestConsoleLinkHardening::failedLoginsTakeTheSameTime()
         QVERIFY2(qAbs(known[i] - unknown[i]) < 150,
                  qPrintable(QStringLiteral("%1 %2").arg(known[i]).arg(unknown[i])));
     }
+}
+
+void TestConsoleLinkHardening::parallelGuessersArePaced_data()
+{
+    QTest::addColumn<bool>("overTls");
+    QTest::newRow("local") << false;
+    QTest::newRow("TLS, from three addresses") << true;
+}
+
+// Guessers on every connection they may open get their failures answered
+// one a second in all, and a right logon meanwhile is answered at once.
+void TestConsoleLinkHardening::parallelGuessersArePaced()
+{
+    QFETCH(bool, overTls);
+    DataClass *login = m_table.dataClassMap.value("DATA_ID_LOGIN");
+    QVERIFY(login);
+    for (CommandClass *command : login->commandMap) {
+        command->itemMap["ITEM_LOGIN_ID"] = "Admin";
+        command->itemMap["ITEM_LOGIN_PASS"] = md5("not the password");
+    }
+    const QByteArray wrong =
+        ConsoleLinkFrame::encode(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
+    std::vector<std::unique_ptr<QIODevice>> links;
+    // All that peers without a logon may hold: three quarters of the TLS cap,
+    // the per-user cap locally (less the right console's link).
+    const int count = overTls ? 3 * TLS_PER_ADDRESS : PER_USER_CAP - 1;
+    for (int i = 0; i < count; ++i) {
+        if (overTls) {
+            links.push_back(tlsFrom(
+                QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / TLS_PER_ADDRESS)), m_port));
+        } else {
+            auto local = std::make_unique<QLocalSocket>();
+            local->connectToServer(consoleSocketPath());
+            if (local->waitForConnected(2000))
+                links.push_back(std::move(local));
+            else
+                links.push_back(nullptr);
+        }
+        QVERIFY2(links.back(), qPrintable(QString::number(i)));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    Guessers guessers(std::move(links), wrong);
+    QTRY_VERIFY_WITH_TIMEOUT(guessers.answers() >= 2, 10000);
+
+    // The right password, while the guessers go on.
+    std::unique_ptr<QIODevice> console = connectLink(overTls);
+    QVERIFY(console);
+    QElapsedTimer right;
+    right.start();
+    QVERIFY(logon(console.get()));
+    const qint64 rightMs = right.elapsed();
+    QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+
+    const int wanted = 6;
+    QTRY_VERIFY_WITH_TIMEOUT(guessers.answers() >= wanted, 20000);
+    const qint64 elapsed = timer.elapsed();
+    qInfo("%d guessers: %d answers in %lld ms; the right logon took %lld ms", count,
+          guessers.answers(), elapsed, rightMs);
+    // One answer a second, the first a second after the requests.
+    QVERIFY2(elapsed >= (wanted - 1) * 1000 - 100, qPrintable(QString::number(elapsed)));
+    QVERIFY2(rightMs < 1000, qPrintable(QString::number(rightMs)));
 }
 
 void TestConsoleLinkHardening::outOfRangeShutdownParametersAreRefused_data()
