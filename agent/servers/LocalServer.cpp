@@ -44,12 +44,13 @@ QString LocalServer::fullServerName() const
     return MAC_TEMPORARY() + serverName;
 }
 
-QString LocalServer::createClientSockKey(qintptr descriptor) const
+QString LocalServer::createClientSockKey(qintptr descriptor, uid_t uid) const
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, threadIdText);
-    return QStringLiteral("Local_%1_%2")
+    return QStringLiteral("Local_%1_%2_u%3")
         .arg(quint32(descriptor))
-        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")))
+        .arg(uint(uid));
 }
 
 bool LocalServer::start()
@@ -124,7 +125,7 @@ void LocalServer::acceptConnection(int fd, uid_t uid)
         return;
     }
     auto *connection = new LocalConnectSocket(socket, uid, this);
-    const QString key = createClientSockKey(fd);
+    const QString key = createClientSockKey(fd, uid);
     connection->setKey(key);
     delete connections.value(key); // a key is unique unless the clock went back
     connections.insert(key, connection);

@@ -47,7 +47,9 @@ public:
     // Ends a wait for the rest of a frame; safe from any thread.
     void requestStop() { stopping.store(true); }
 
-    QString createClientSockKey(qintptr descriptor) const;
+    // "Local_" descriptor "_" time stamp "_u" uid: the uid lets what a
+    // connection asks for be shared out per user.
+    QString createClientSockKey(qintptr descriptor, uid_t uid) const;
     bool responseData(LocalConnectSocket *connection, const QVariant &respMsg,
                       const QVariantList &respList);
 
