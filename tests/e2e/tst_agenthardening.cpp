@@ -373,7 +373,14 @@ void TestAgentHardening::agentWithoutCertificatesSaysWhy()
                                  {"TCP_PORT", QString::number(AgentFixture::freeTcpPort())},
                                  {"BIND_ADDRESS", "127.0.0.2"},
                                  {"SSL_CERTIFICATE_FILE", agent.rooted("/missing.pem")}}));
+    // What a save cut short by a kill leaves behind.
+    const QString stale = agent.iniDir() + "/RemoteAgent.ini.tmpAb12Cd";
+    QVERIFY(writeFile(stale, "[RemoteAgentSetting]\n"));
     QVERIFY(agent.startAgent());
+    QVERIFY(!QFile::exists(stale));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        diagnosticLog(agent).contains("Removed 1 temporary settings files of unfinished saves"),
+        10000);
     QTRY_VERIFY_WITH_TIMEOUT(diagnosticLog(agent).contains("Agent network off"), 10000);
     const QString log = diagnosticLog(agent);
     QCOMPARE(log.count("Agent network off"), 1);

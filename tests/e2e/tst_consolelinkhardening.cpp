@@ -288,6 +288,7 @@ private slots:
     void outOfRangeShutdownParametersAreRefused_data();
     void outOfRangeShutdownParametersAreRefused();
     void noReplyCarriesASecret();
+    void accountsFileThatDoesNotLoadRefusesEveryLogon_data();
     void accountsFileThatDoesNotLoadRefusesEveryLogon();
     void killedBetweenKeyAndCertificate();
 
@@ -838,13 +839,35 @@ void TestConsoleLinkHardening::noReplyCarriesASecret()
     exchange(other.get(), "DATA_ID_LOGOUT");
 }
 
+void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    // A section header that never closes: the file cannot be parsed.
+    QTest::newRow("header never closes") << QByteArray("unclosed");
+    QTest::newRow("cut short in the first account") << QByteArray("cut");
+    QTest::newRow("binary") << QByteArray("binary");
+    QTest::newRow("empty") << QByteArray("empty");
+}
+
+// Every logon is refused, and the agent's log says why, once.
 void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon()
 {
+    QFETCH(QByteArray, damage);
     const QString accounts = m_agent->iniDir() + QStringLiteral("/UserAccessSetting.ini");
     const QByteArray good = fileBytes(accounts);
     QVERIFY(!good.isEmpty());
-    // A section header that never closes: the file cannot be parsed.
-    const QByteArray broken = "[USER_ACCESS_AUTH_0\nUSER_ID=Admin\n" + good;
+    QByteArray broken;
+    if (damage == "unclosed")
+        broken = "[USER_ACCESS_AUTH_0\nUSER_ID=Admin\n" + good;
+    else if (damage == "cut")
+        broken = good.left(good.indexOf("USER_ID=") + 8);
+    else if (damage == "binary")
+        broken = QByteArray("\x7f"
+                            "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+                            20)
+                     .repeated(40);
+    QVERIFY(damage == "empty" || !broken.isEmpty());
+    const int said = diagnosticLog(*m_agent).count("no account can log on");
     {
         QFile file(accounts);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -856,6 +879,8 @@ void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon()
         QVERIFY(!logon(console.get(), user, user == "Admin" ? "admin" : "Secret-pass-1"));
     }
     QCOMPARE(fileBytes(accounts), broken);
+    QTRY_COMPARE_WITH_TIMEOUT(diagnosticLog(*m_agent).count("no account can log on"), said + 1,
+                              5000);
     {
         QFile file(accounts);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
