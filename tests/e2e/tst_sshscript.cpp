@@ -36,7 +36,9 @@ bool writeFile(const QString &path, const QByteArray &bytes, mode_t mode)
 
 // One look at every process's command line: those that hold the user name
 // (the server's side, sshd and what runs as that user, left out), and
-// whether an ssh client was among them.
+// whether an ssh client was among them. ssh itself hands the askpass helper
+// a prompt naming the user; the helper clears it as it starts, but it shows
+// until then, so the helper is left out too.
 QStringList commandLinesHolding(const QString &text, bool *sshSeen)
 {
     const struct passwd *account = ::getpwnam(text.toUtf8().constData());
@@ -50,7 +52,8 @@ QStringList commandLinesHolding(const QString &text, bool *sshSeen)
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QList<QByteArray> argv = file.readAll().split('\0');
-        if (argv.isEmpty() || argv.first().isEmpty() || argv.first().startsWith("sshd"))
+        if (argv.isEmpty() || argv.first().isEmpty() || argv.first().startsWith("sshd") ||
+            argv.first().endsWith("/Passwick"))
             continue;
         if (argv.first().endsWith("/ssh") && argv.contains("-tt"))
             *sshSeen = true;
