@@ -1,7 +1,9 @@
 // The askpass helper: ssh runs it to get the password of a shutdown script.
 // It asks the agent over the askpass pipes, waits at most 5 s and writes the
 // answer to standard output without a line end. It exits 0 and writes
-// nothing else, unless its command line is not one ssh gives.
+// nothing else, unless its command line is not one ssh gives. ssh hands it a
+// prompt that names the remote user; that goes from the command line at
+// once, where every local user could read it.
 
 #include "BrokenPipeSignal.h"
 #include "CommandLineCheck.h"
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 int main(int argc, char **argv)
@@ -26,6 +29,8 @@ int main(int argc, char **argv)
     if (status >= 0)
         return status;
 
+    for (int i = 1; i < argc; ++i)
+        std::memset(argv[i], 0, std::strlen(argv[i]));
     // The agent may remove the pipes at any time; a write must fail, not kill.
     ignoreBrokenPipeSignal();
     std::string result;

@@ -41,11 +41,13 @@ const QSet<QString> &secretItems()
     return items;
 }
 
+// The empty text "" (not a null text, which a stream carries apart), as a
+// console reads a blanked field.
 void blankSecrets(CommandClass *command)
 {
     for (auto it = command->itemMap.begin(); it != command->itemMap.end(); ++it) {
         if (secretItems().contains(it.key()))
-            it.value() = QString();
+            it.value() = QString::fromLatin1("");
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QDebug>
 #include <QHostAddress>
 #include <QMetaObject>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -204,6 +205,13 @@ QString RemoteAgent::fetchAgentList()
            RemoteAgentRecordUIConverter().toString(records);
 }
 
+QString RemoteAgent::searcherOf(const QString &caller)
+{
+    static const QRegularExpression user(QStringLiteral("_u(\\d+)$"));
+    const QRegularExpressionMatch match = user.match(caller);
+    return match.hasMatch() ? QStringLiteral("uid ") + match.captured(1) : caller;
+}
+
 QString RemoteAgent::searchAgent(const QString &address, const QString &caller)
 {
     if (!m_tcpClient->isEnabled())
@@ -212,7 +220,13 @@ QString RemoteAgent::searchAgent(const QString &address, const QString &caller)
     QHostAddress host;
     if (!host.setAddress(address))
         return QStringLiteral("RES_SEARCH_AGENT{%1}").arg(REMOTE_AGENT_NO_CONNECTION);
-    if (m_searching.contains(caller) || m_searching.size() >= MAX_SEARCHES)
+    // One search at a time per local user, whatever number of connections
+    // that user opens.
+    const QString searcher = searcherOf(caller);
+    bool busy = m_searching.size() >= MAX_SEARCHES;
+    for (const QString &running : qAsConst(m_searching))
+        busy = busy || searcherOf(running) == searcher;
+    if (busy)
         return QStringLiteral("RES_SEARCH_AGENT{%1}").arg(REMOTE_AGENT_SEARCH_BUSY);
     m_searching.insert(caller);
     AgentTCPClient *client = m_searchClient;

@@ -105,4 +105,7 @@ private:
     AgentTCPClient *m_searchClient = nullptr;
     QThreadPool m_searchPool;
     QSet<QString> m_searching;
+    // Who a search belongs to: the local user named at the end of the
+    // caller's connection key ("_u" uid), else the caller itself.
+    static QString searcherOf(const QString &caller);
 };

@@ -4,6 +4,7 @@
 #include "MacBotException.h"
 #include "ScriptShutdownParams.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
 
 QStringList MacSSHProcessAccessor::hostArguments(int protocolVersion, const QString &port,
@@ -29,6 +30,9 @@ MacSSHProcessAccessor::MacSSHProcessAccessor(const QString &workingDirectory,
                                              QObject *parent)
     : RemoteTerminalProcessAccessor(workingDirectory, program, arguments, parent)
 {
+    // ssh has read its config long before it ends.
+    connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this] { m_configDir.reset(); });
 }
 
 MacSSHProcessAccessor::~MacSSHProcessAccessor()
@@ -41,7 +45,10 @@ void MacSSHProcessAccessor::open(const ScriptShutdownParams &params)
     const QString name = QStringLiteral("MacSSHProcessAccessor");
     logOpen(name);
     rememberSecrets(params);
-    const QStringList arguments = argumentsWithUser(params);
+    QStringList arguments = checkedArguments(params);
+    const QString user = params.getParam(QStringLiteral("u1"));
+    if (!user.isEmpty())
+        arguments = userConfigArguments(user) + arguments;
 
     const QString password = params.getParam(QStringLiteral("p1"));
     if (!password.isEmpty())
@@ -59,6 +66,7 @@ void MacSSHProcessAccessor::open(const ScriptShutdownParams &params)
     qInfo("SSH Process Start : Result= %s", started ? "true" : "false");
     if (!started) {
         askPassResponder.Term();
+        m_configDir.reset();
         const char *text = "TerminalBotError : SSH client could not start.";
         qWarning("%s exitStatus=%d error=%d", text, int(process.exitStatus()),
                  int(process.error()));
@@ -70,4 +78,34 @@ void MacSSHProcessAccessor::close()
 {
     askPassResponder.Term();
     RemoteTerminalProcessAccessor::close();
+    m_configDir.reset();
+}
+
+QStringList MacSSHProcessAccessor::userConfigArguments(const QString &user)
+{
+    // A double quote would end the quoted value early.
+    if (user.contains(QLatin1Char('"'))) {
+        qWarning("MacSSHProcessAccessor: refused a user name with a double quote");
+        throw MacBotException("Invalid Setting Parameter");
+    }
+    // A fresh directory of the agent's own (0700), so no other user can
+    // read the file or put one in its place.
+    m_configDir = std::make_unique<QTemporaryDir>(MAC_TEMPORARY() + QStringLiteral("sshXXXXXX"));
+    const QString path = m_configDir->filePath(QStringLiteral("config"));
+    QFile file(path);
+    // The first value ssh obtains wins, as "-l" did over the config files.
+    const QByteArray text =
+        "User \"" + user.toUtf8() + "\"\nInclude ~/.ssh/config\nInclude /etc/ssh/ssh_config\n";
+    const bool written = m_configDir->isValid() &&
+                         file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                         file.write(text) == text.size() && file.flush();
+    file.close();
+    if (!written) {
+        qWarning("MacSSHProcessAccessor: the ssh config file could not be written in %s",
+                 qUtf8Printable(m_configDir->path()));
+        m_configDir.reset();
+        throw MacBotException("TerminalBotError : SSH client could not start.");
+    }
+    return {QStringLiteral("-F"), path};
 }

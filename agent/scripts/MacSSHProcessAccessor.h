@@ -3,9 +3,15 @@
 #include "AskPassResponder.h"
 #include "RemoteTerminalProcessAccessor.h"
 
-// The ssh client as a terminal. The password never goes on the command line
-// or into the environment: ssh runs the askpass helper, which fetches it from
-// this terminal's responder over the askpass pipes.
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The ssh client as a terminal. Neither the user name nor the password goes
+// on the command line, where every local user can read it: the user name is
+// in an owner-only config file given with "-F", the password comes through
+// the askpass helper, which fetches it from this terminal's responder over
+// the askpass pipes.
 class MacSSHProcessAccessor : public RemoteTerminalProcessAccessor
 {
     Q_OBJECT
@@ -25,12 +31,18 @@ public:
     ~MacSSHProcessAccessor() override;
 
 public slots:
-    // Starts ssh with "-l" user in front when "u1" is set and the askpass
-    // responder when "p1" is. Throws MacBotException when ssh does not start
-    // or the host or user is refused.
+    // Starts ssh with "-F" and a config file naming the user in front when
+    // "u1" is set, and the askpass responder when "p1" is. The config file
+    // then reads the user's and the system's ssh configs as ssh would. Throws
+    // MacBotException when ssh does not start or the host or user is refused.
     void open(const ScriptShutdownParams &params) override;
     void close() override;
 
 private:
+    // The "-F" arguments of a config file naming the user; throws when the
+    // file cannot be written.
+    QStringList userConfigArguments(const QString &user);
+
     AskPassResponder askPassResponder;
+    std::unique_ptr<QTemporaryDir> m_configDir;
 };

@@ -59,6 +59,16 @@ void RemoteTerminalProcessAccessor::logOpen(const QString &logName) const
 QStringList
 RemoteTerminalProcessAccessor::argumentsWithUser(const ScriptShutdownParams &params) const
 {
+    QStringList arguments = checkedArguments(params);
+    const QString user = params.getParam(QStringLiteral("u1"));
+    if (!user.isEmpty())
+        arguments = QStringList{QStringLiteral("-l"), user} + arguments;
+    return arguments;
+}
+
+QStringList
+RemoteTerminalProcessAccessor::checkedArguments(const ScriptShutdownParams &params) const
+{
     const int separator = processArgs.indexOf(QStringLiteral("--"));
     bool safe = separator >= 0 && separator + 1 < processArgs.size();
     for (int i = separator + 1; safe && i < processArgs.size(); ++i)
@@ -71,10 +81,7 @@ RemoteTerminalProcessAccessor::argumentsWithUser(const ScriptShutdownParams &par
                  metaObject()->className());
         throw MacBotException(kInvalidSetting.toStdString());
     }
-    QStringList arguments = processArgs;
-    if (!user.isEmpty())
-        arguments = QStringList{QStringLiteral("-l"), user} + arguments;
-    return arguments;
+    return processArgs;
 }
 
 void RemoteTerminalProcessAccessor::rememberSecrets(const ScriptShutdownParams &params)

@@ -63,6 +63,8 @@ protected:
     // is set. Throws MacBotException when the user or the destination after
     // "--" could be read as an option, or no "--" is there.
     QStringList argumentsWithUser(const ScriptShutdownParams &params) const;
+    // The same checks, and the builder's arguments without the user name.
+    QStringList checkedArguments(const ScriptShutdownParams &params) const;
     // Keeps the script's values so that they are masked in logged and
     // reported text.
     void rememberSecrets(const ScriptShutdownParams &params);

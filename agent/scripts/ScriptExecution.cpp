@@ -8,12 +8,14 @@
 #include "MessageGrammar.h"
 #include "ScriptLogger.h"
 #include "ScriptSearcher.h"
+#include "ScriptSettingChecks.h"
 #include "ScriptSettingFileAccess.h"
 #include "ScriptSettingFileAccessError.h"
 #include "SharedConstants.h"
 #include "ShutdownScript.h"
 #include "TriggerEvent.h"
 
+#include <QDebug>
 #include <QStringList>
 
 namespace {
@@ -61,11 +63,21 @@ int number(const parameter &value)
 // The fields shared by a stored setting and a test run, from the request's
 // values starting at the protocol.
 // False, with nothing filled, when an enumerated value is out of range.
-bool fillConnection(ScriptSetting &setting, const parameter *v)
+bool fillConnection(ScriptSetting &setting, const parameter *v, const char *command)
 {
-    if (!ScriptSetting::isProtocol(v[0].value.number) ||
-        !ScriptSetting::isHostOS(v[2].value.number))
+    const auto refuse = [command](const QString &field) {
+        qWarning().noquote() << command << "refused: the" << field << "is out of range";
         return false;
+    };
+    if (!ScriptSetting::isProtocol(v[0].value.number))
+        return refuse(QStringLiteral("protocol"));
+    if (!ScriptSetting::isHostOS(v[2].value.number))
+        return refuse(QStringLiteral("host OS"));
+    // Checked as the full numbers, so none passes as its low 32 bits.
+    if (!ScriptSettingChecks::isRetry(v[8].value.number))
+        return refuse(QStringLiteral("retry count"));
+    if (!ScriptSettingChecks::isConnectionTimeout(v[9].value.number))
+        return refuse(QStringLiteral("connection time-out"));
     setting.setProtocol(ScriptSetting::Protocol(number(v[0])));
     setting.setHostName(text(v[1]));
     setting.setHostOS(ScriptSetting::HostOS(number(v[2])));
@@ -77,7 +89,8 @@ bool fillConnection(ScriptSetting &setting, const parameter *v)
     setting.setMaxRetry(number(v[8]));
     setting.setConnectionTimeout(number(v[9]));
     setting.setScriptPath(text(v[10]));
-    return true;
+    const QString field = ScriptSettingChecks::refusedField(setting);
+    return field.isEmpty() || refuse(field);
 }
 
 // Commands meant for components are refused from any other sender.
@@ -157,7 +170,12 @@ int ScriptExecution::processSetScriptSetting(message_header *, parameter *v, voi
     const int num = number(v[0]);
     setting.setScriptNum(num);
     setting.setScriptName(text(v[1]));
-    if (!fillConnection(setting, v + 2) || !ScriptSetting::isExecShutdownFlag(v[14].value.number)) {
+    const bool timeInRange = ScriptSettingChecks::isShutdownTime(v[13].value.number);
+    const bool flagInRange = ScriptSetting::isExecShutdownFlag(v[14].value.number);
+    if (!fillConnection(setting, v + 2, "SET_SCRIPT_SETTING") || !timeInRange || !flagInRange) {
+        if (!timeInRange || !flagInRange)
+            qWarning("SET_SCRIPT_SETTING refused: the %s is out of range",
+                     timeInRange ? "run-at-shutdown flag" : "execution time");
         c.reply = "RES_SET_SCRIPT_SETTING{-1}";
         return 1;
     }
@@ -244,7 +262,12 @@ int ScriptExecution::processExecScriptSimulation(message_header *, parameter *v,
         return 1;
     }
     ScriptSetting setting;
-    if (!fillConnection(setting, v)) {
+    if (!fillConnection(setting, v, "EXEC_SCRIPT_SIMULATION")) {
+        c.reply = "RES_EXEC_SCRIPT_SIMULATION{-1}";
+        return 1;
+    }
+    if (!ScriptSettingChecks::isShutdownTime(v[11].value.number)) {
+        qWarning("EXEC_SCRIPT_SIMULATION refused: the execution time is out of range");
         c.reply = "RES_EXEC_SCRIPT_SIMULATION{-1}";
         return 1;
     }
@@ -278,6 +301,12 @@ int ScriptExecution::processGetEventAction(message_header *, parameter *v, void 
 int ScriptExecution::processSetEventAction(message_header *, parameter *v, void *context)
 {
     Context &c = ctx(context);
+    if (!ScriptSettingChecks::isEventList(text(v[1]))) {
+        qWarning("SET_EVENT_ACTION refused: the event list holds an id twice or one that is no "
+                 "event");
+        c.reply = "RES_SET_EVENT_ACTION{-1}";
+        return 1;
+    }
     try {
         ScriptSettingFileAccess store;
         ScriptSetting s = store.read(number(v[0]));

@@ -4,7 +4,11 @@
 
 #include "CommonDirUtils.h"
 #include "IniFile.h"
+#include "ScriptSettingChecks.h"
 #include "ScriptSettingFileAccessError.h"
+
+#include <QStringList>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
@@ -88,6 +92,32 @@ int inRange(int value, bool (*valid)(long long), int fallback, const char *key, 
             .arg(fallback));
     return fallback;
 }
+
+// A stored number outside what the console offers is held at the nearest
+// bound, and said so.
+int clamped(int value, int highest, const char *key, int n)
+{
+    const int held = value < 0 ? 0 : (value > highest ? highest : value);
+    if (held != value)
+        qWarning("script%d.ini: %s=%d out of range, read as %d", n, key, value, held);
+    return held;
+}
+
+// Ids that are no event, and repeats, are left out of a stored event list.
+QString eventList(const QString &stored, int n)
+{
+    if (ScriptSettingChecks::isEventList(stored))
+        return stored;
+    QStringList kept;
+    for (const QString &piece : stored.split(QLatin1Char(','))) {
+        if (ScriptSettingChecks::isEventList(piece) && !piece.isEmpty() && !kept.contains(piece))
+            kept << piece;
+    }
+    const QString list = kept.join(QLatin1Char(','));
+    qWarning("script%d.ini: event list \"%s\" holds ids that are no event, read as \"%s\"", n,
+             qPrintable(stored.left(200)), qPrintable(list));
+    return list;
+}
 } // namespace
 
 std::string ScriptSettingFileAccess::filePath(int n)
@@ -128,16 +158,22 @@ ScriptSetting ScriptSettingFileAccess::read(int n)
     s.setEncryptedGeneralUserPass(value(SCRIPT_EXECUTION_SETTING_KEY_GENERAL_USER_PASS));
     s.setEncryptedAdminUserName(value(SCRIPT_EXECUTION_SETTING_KEY_ADMIN_USER_NAME));
     s.setEncryptedAdminUserPass(value(SCRIPT_EXECUTION_SETTING_KEY_ADMIN_USER_PASS));
-    s.setMaxRetry(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_MAX_RETRY)));
-    s.setConnectionTimeout(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_CONNECTION_TIMEOUT)));
+    s.setMaxRetry(clamped(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_MAX_RETRY)),
+                          ScriptSettingChecks::MAX_RETRY, SCRIPT_EXECUTION_SETTING_KEY_MAX_RETRY,
+                          n));
+    s.setConnectionTimeout(clamped(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_CONNECTION_TIMEOUT)),
+                                   ScriptSettingChecks::MAX_CONNECTION_TIMEOUT,
+                                   SCRIPT_EXECUTION_SETTING_KEY_CONNECTION_TIMEOUT, n));
     s.setScriptPath(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_SCRIPT_PATH)));
-    s.setShutdownTime(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_SHUTDOWN_TIME)));
+    s.setShutdownTime(clamped(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_SHUTDOWN_TIME)),
+                              ScriptSettingChecks::MAX_SHUTDOWN_TIME,
+                              SCRIPT_EXECUTION_SETTING_KEY_SHUTDOWN_TIME, n));
     s.setEnabledExecShutdown(
         inRange(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_ENABLED_EXEC_SHUTDOWN)),
                 &ScriptSetting::isExecShutdownFlag, 0,
                 SCRIPT_EXECUTION_SETTING_KEY_ENABLED_EXEC_SHUTDOWN, n));
     s.setEventListString(
-        QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_REGISTERED_EVENT_LIST)));
+        eventList(QString::fromUtf8(value(SCRIPT_EXECUTION_SETTING_KEY_REGISTERED_EVENT_LIST)), n));
     s.setPriority(toInt(value(SCRIPT_EXECUTION_SETTING_KEY_PRIORITY)));
     IniFile::close(&file);
     return s;

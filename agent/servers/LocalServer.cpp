@@ -11,6 +11,8 @@
 #include <QLocalSocket>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -42,12 +44,13 @@ QString LocalServer::fullServerName() const
     return MAC_TEMPORARY() + serverName;
 }
 
-QString LocalServer::createClientSockKey(qintptr descriptor) const
+QString LocalServer::createClientSockKey(qintptr descriptor, uid_t uid) const
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, threadIdText);
-    return QStringLiteral("Local_%1_%2")
+    return QStringLiteral("Local_%1_%2_u%3")
         .arg(quint32(descriptor))
-        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")))
+        .arg(uint(uid));
 }
 
 bool LocalServer::start()
@@ -83,6 +86,10 @@ bool LocalServer::admits(uid_t uid) const
 {
     if (connections.size() >= limits.maxConnections)
         return false;
+    const int kept = std::max(1, limits.maxConnections / 4);
+    const bool privileged = uid == 0 || uid == ::geteuid();
+    if (!privileged && connections.size() >= limits.maxConnections - kept)
+        return false;
     int sameUser = 0;
     for (const LocalConnectSocket *connection : connections)
         sameUser += connection->uid() == uid ? 1 : 0;
@@ -100,6 +107,15 @@ void LocalServer::acceptConnection(int fd, uid_t uid)
                                     .arg(limits.maxConnections)
                                     .arg(limits.maxConnectionsPerUser));
         ::close(fd);
+        ++refusalsUnlogged;
+        if (!refusalLogged.isValid() || refusalLogged.elapsed() >= 1000) {
+            qWarning("Console server %s: %d connection(s) refused, the last of uid %u: %d open "
+                     "(at most %d, %d per user, a quarter kept for root)",
+                     qUtf8Printable(serverName), refusalsUnlogged, unsigned(uid),
+                     int(connections.size()), limits.maxConnections, limits.maxConnectionsPerUser);
+            refusalsUnlogged = 0;
+            refusalLogged.start();
+        }
         return;
     }
     auto *socket = new QLocalSocket;
@@ -109,7 +125,7 @@ void LocalServer::acceptConnection(int fd, uid_t uid)
         return;
     }
     auto *connection = new LocalConnectSocket(socket, uid, this);
-    const QString key = createClientSockKey(fd);
+    const QString key = createClientSockKey(fd, uid);
     connection->setKey(key);
     delete connections.value(key); // a key is unique unless the clock went back
     connections.insert(key, connection);

@@ -2,6 +2,7 @@
 
 #include "ConsoleLinkFrame.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -19,8 +20,11 @@ class LocalListener;
 // The local console server: listens on MAC_TEMPORARY() + its name, open to
 // every local user, keeps the open connections by key, reads one request at
 // a time from each and writes each reply to the connection its key names.
-// Connections are capped in number, in all and per user; one that is not
-// logged on is closed when it sends no complete request in time.
+// Connections are capped in number, in all and per user, and a quarter of
+// them is kept free for root and the agent's own user, so other users
+// together cannot keep an administrator out; one that is not logged on is
+// closed when it sends no complete request in time. Refusals are said in the
+// agent's log, at most once a second with their count.
 class LocalServer : public QObject
 {
     Q_OBJECT
@@ -43,7 +47,9 @@ public:
     // Ends a wait for the rest of a frame; safe from any thread.
     void requestStop() { stopping.store(true); }
 
-    QString createClientSockKey(qintptr descriptor) const;
+    // "Local_" descriptor "_" time stamp "_u" uid: the uid lets what a
+    // connection asks for be shared out per user.
+    QString createClientSockKey(qintptr descriptor, uid_t uid) const;
     bool responseData(LocalConnectSocket *connection, const QVariant &respMsg,
                       const QVariantList &respList);
 
@@ -78,6 +84,8 @@ private:
     QString serverName;
     LocalListener *m_listener = nullptr;
     Limits limits;
+    QElapsedTimer refusalLogged;
+    int refusalsUnlogged = 0;
     QString logonKey;
     QMap<QString, LocalConnectSocket *> connections;
     const QVariant exitResponse{QStringLiteral("-1")};

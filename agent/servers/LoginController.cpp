@@ -17,6 +17,8 @@
 #include <QDebug>
 #include <QSemaphore>
 
+#include <set>
+
 namespace {
 
 LoginController *self(void *context)
@@ -70,6 +72,39 @@ std::string storedRights(const std::string &rights)
 }
 
 constexpr int kRecordRights = 21;
+// The console's login and account screens take up to 16 printable characters.
+constexpr size_t kMaxUserIdLength = 16;
+
+// Why a user id or rights list from a console is refused; empty when the
+// account screen could have sent it. An id with a blank at either end would
+// be stored trimmed, and the name typed at creation would never log on.
+std::string refusedAccountField(const std::string &userId, const std::string &rights)
+{
+    if (userId.empty() || userId.size() > kMaxUserIdLength)
+        return "user id length";
+    for (const char c : userId) {
+        if (c < 0x20 || c > 0x7e)
+            return "user id character";
+    }
+    if (userId.front() == ' ' || userId.back() == ' ')
+        return "blank at the end of the user id";
+    std::set<std::string> known;
+    for (const ConsoleRights::Screen &screen : ConsoleRights::screens()) {
+        if (*screen.right != '\0')
+            known.insert(screen.right);
+    }
+    const std::vector<std::string> pieces = ConsoleRights::splitRights(rights);
+    if (pieces.size() > size_t(kRecordRights))
+        return "number of rights";
+    std::set<std::string> seen;
+    for (const std::string &piece : pieces) {
+        if (piece == "NO" || piece.empty())
+            continue;
+        if (known.count(piece) == 0 || !seen.insert(piece).second)
+            return "right name";
+    }
+    return std::string();
+}
 constexpr long long kMinutesToMs = 60000;
 
 } // namespace
@@ -616,6 +651,12 @@ int LoginController::execSetUserPermissionInfo(long long position, const std::st
     const std::string refused = "RES_SET_USER_PERMISSION_INFO{-1}";
     int callerLevel = -1;
     if (!mayManageAccounts(&callerLevel)) {
+        m_reply = CommunicationData(refused);
+        return 0;
+    }
+    const std::string field = refusedAccountField(userId, rights);
+    if (!field.empty()) {
+        qWarning("SET_USER_PERMISSION_INFO refused: %s out of range", field.c_str());
         m_reply = CommunicationData(refused);
         return 0;
     }

@@ -54,6 +54,8 @@ public:
     // Set by the control thread while the logon belongs to this connection:
     // it may then stay idle and send large frames.
     std::atomic<bool> m_loggedOn{false};
+    // The peer's address, set by the control thread before the start.
+    QHostAddress m_peerAddress;
 
 public slots:
     void sendResponse(QString threadKey, QVariant commandID,

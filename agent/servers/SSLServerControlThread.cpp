@@ -13,7 +13,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -163,34 +166,80 @@ void SSLServerControlThread::refuseHandle(int handle)
         socket.abort();
 }
 
+QHostAddress SSLServerControlThread::peerAddressOf(int handle)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (::getpeername(handle, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return QHostAddress();
+    QHostAddress peer(reinterpret_cast<const sockaddr *>(&address));
+    // An IPv4 peer on a dual-stack socket is the same peer as over IPv4.
+    bool isV4 = false;
+    const quint32 v4 = peer.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4) : peer;
+}
+
+void SSLServerControlThread::logRefusal(const QHostAddress &peer, int open, int samePeer)
+{
+    ++m_refusalsUnlogged;
+    if (m_refusalLogged.isValid() && m_refusalLogged.elapsed() < 1000)
+        return;
+    qWarning("TLS console server: %d connection(s) refused, the last from %s: %d open, %d from "
+             "that address (at most %d, a quarter per address)",
+             m_refusalsUnlogged, qUtf8Printable(peer.toString()), open, samePeer,
+             m_settings.maxConnections);
+    m_refusalsUnlogged = 0;
+    m_refusalLogged.start();
+}
+
 void SSLServerControlThread::customEvent(QEvent *event)
 {
     if (event->type() != QEvent::Type(EVENT_NEW_CONNECTION))
         return;
     UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
     int handle;
-    int open;
     {
         QMutexLocker locker(&m_mapMutex);
         if (m_pendingHandles.isEmpty())
             return;
         handle = m_pendingHandles.dequeue();
-        open = m_commuThreads.size();
     }
     if (handle <= 0)
         return;
+    const QHostAddress peer = peerAddressOf(handle);
+    int open = 0;
+    int samePeer = 0;
+    bool peerLoggedOn = false;
+    {
+        QMutexLocker locker(&m_mapMutex);
+        open = m_commuThreads.size();
+        for (const SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
+            if (other->m_peerAddress.isEqual(peer)) {
+                ++samePeer;
+                peerLoggedOn = peerLoggedOn || other->m_loggedOn.load();
+            }
+        }
+    }
     // Every connection costs a thread, so their number is capped; a peer
-    // beyond it is closed at once.
-    if (m_aborting.load() || open >= m_settings.maxConnections) {
+    // beyond it is closed at once. One address may hold a quarter of them,
+    // and a quarter is kept for the address whose console is logged on, so
+    // peers that connect and stay silent keep no console out.
+    const int share = std::max(1, m_settings.maxConnections / 4);
+    const bool admitted = open < m_settings.maxConnections && samePeer < share &&
+                          (peerLoggedOn || open < m_settings.maxConnections - share);
+    if (m_aborting.load() || !admitted) {
         logMessage(Q_FUNC_INFO,
                    QStringLiteral("[ERROR] connection refused: %1 of %2 connections open")
                        .arg(open)
                        .arg(m_settings.maxConnections));
         refuseHandle(handle);
+        if (!m_aborting.load())
+            logRefusal(peer, open, samePeer);
         return;
     }
 
     auto *thread = new SSLServerCommuThread(handle, m_certificate, m_key);
+    thread->m_peerAddress = peer;
     thread->setTimeouts(m_settings.handshakeTimeoutMs, m_settings.requestTimeoutMs);
     thread->m_loggedOn.store(false);
     // A handle is reused only after its connection has closed; an entry of

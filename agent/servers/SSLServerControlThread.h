@@ -3,6 +3,7 @@
 #include "LocalServerControlThread.h"
 #include "SSLServerSettings.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHostAddress>
 #include <QMap>
@@ -88,10 +89,15 @@ private:
     void connectToCommuThread(SSLServerCommuThread *thread);
     void disconnectFromCommuThread(SSLServerCommuThread *thread);
     static void refuseHandle(int handle);
+    static QHostAddress peerAddressOf(int handle);
+    // Says refusals in the agent's log, at most once a second with their count.
+    void logRefusal(const QHostAddress &peer, int open, int samePeer);
 
     QMutex m_mapMutex;
     QMutex m_serverMutex;
     QQueue<int> m_pendingHandles;
+    QElapsedTimer m_refusalLogged;
+    int m_refusalsUnlogged = 0;
     QMap<QString, QString> m_sessionKeys;
     QMap<QString, SSLServerCommuThread *> m_commuThreads;
     SSLServer *m_sslServer = nullptr;

@@ -59,6 +59,8 @@ public:
     // key of a local console, the connection's own key for a TLS one (a TLS
     // session key names one request only).
     QString connectionKey() const { return m_connectionKey; }
+    // The peer of the request being answered; null for a local connection.
+    QHostAddress clientAddress() const { return m_clientAddress; }
 
 public slots:
     void onDataFromUIClient(QString sessionKey, int commandID, QVariantList dataList,

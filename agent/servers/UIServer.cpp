@@ -28,9 +28,6 @@ namespace {
 
 const std::string LOGIN_COMMAND = "LOGIN_AGENT";
 const std::string LOGIN_SUCCESS_PREFIX = "RES_LOGIN_AGENT{0}{";
-// A failed login is answered this long after its request, whatever the user
-// id, so that neither guessing fast nor timing the answer pays.
-constexpr int FAILED_LOGIN_DELAY_MS = 1000;
 const char *const CONSOLE_SERVER_NAME = "UISERVER_SOCKETSERVER";
 const char *const AGENT_SEARCH_SERVER_NAME = "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH";
 
@@ -215,13 +212,15 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     request->connection = m_pServerAdpter ? m_pServerAdpter->connectionKey() : sessionKey;
     request->commandID = m_pServerAdpter ? m_pServerAdpter->commandID() : 0;
     request->dataList = dataList;
+    request->clientAddress =
+        m_pServerAdpter ? m_pServerAdpter->clientAddress().toString() : QString();
     const bool foreign = !m_logonConnection.isEmpty() && m_logonConnection != request->connection;
 
     if (foreign) {
         // The logon is another console's: nothing of this request may run
         // under it, and only its login is answered by the login controller.
-        request->replies =
-            answerForeignConnection(dataList, &request->loginSucceeded, &request->loginFailed);
+        request->replies = answerForeignConnection(dataList, &request->loginSucceeded,
+                                                   &request->loginFailed, &request->loginText);
         answerConsoleRequest(*request);
         return;
     }
@@ -256,9 +255,11 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         --request->pending;
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
-        if (isLoginText(text))
+        if (isLoginText(text)) {
+            request->loginText = text;
             noteLoginResult(entry.second.replyText, &request->loginSucceeded,
                             &request->loginFailed);
+        }
     }
     completeConsoleRequest(request);
 }
@@ -288,9 +289,11 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
         m_pServerAdpter->setLogonConnection(connection);
     }
     if (request.loginFailed && !request.loginSucceeded) {
+        // Paced per account and per address across connections.
+        const int hold = m_loginPacer.holdFailure(request.loginText, request.clientAddress,
+                                                  request.received.elapsed());
         m_pServerAdpter->dataToUIClientLater(sessionKey, request.commandID, replies, !stayConnected,
-                                             FAILED_LOGIN_DELAY_MS -
-                                                 int(request.received.elapsed()));
+                                             hold);
     } else if (!stayConnected) {
         m_pServerAdpter->dataToUIClient(sessionKey, request.commandID, replies, true);
     } else if (m_restartRequired) {
@@ -313,7 +316,7 @@ void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *
 }
 
 QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                               bool *loginFailed)
+                                               bool *loginFailed, std::string *loginText)
 {
     CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
     for (auto &entry : entries) {
@@ -328,6 +331,7 @@ QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, boo
             qInfo("failed to call");
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
+        *loginText = text;
         noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed);
     }
     return m_converter.convertToExternalCommunicationDataList(entries, dataList);

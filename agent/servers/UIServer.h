@@ -3,6 +3,7 @@
 #include "Address.h"
 #include "CommunicationData.h"
 #include "ConvertUIData.h"
+#include "FailedLoginPacer.h"
 #include "Receivable.h"
 #include "SystemInfoSettings.h"
 
@@ -68,7 +69,7 @@ private:
     // Answers every command of the request "STATE_IS_LOGOUT" but its login,
     // which alone reaches the login controller.
     QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                         bool *loginFailed);
+                                         bool *loginFailed, std::string *loginText);
     static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed);
     int callComp(std::string destination, std::string command, CommunicationData *reply);
     int sendEventLog(int eventId, std::string text);
@@ -103,6 +104,9 @@ private:
         int pending = 0;
         bool loginSucceeded = false;
         bool loginFailed = false;
+        // The login it carried and where from, for the pacing of failures.
+        std::string loginText;
+        QString clientAddress;
         QElapsedTimer received;
     };
     void completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);
@@ -123,6 +127,7 @@ private:
     SocketServerAdpter *m_pServerAdpter;
     SocketServerAdpter *m_pServerAdpterForAgentSearch;
     ConvertUIData m_converter;
+    FailedLoginPacer m_loginPacer;
     SystemInfoSettings m_settings;
     std::string m_hostIPv4;
     int m_agentPort = 0;

@@ -225,20 +225,41 @@ void UserAccessSetting::refreshSlots()
     if (opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST) {
         std::vector<char> buffer(65536 + 1);
         for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-            Record &record = m_records[groupName(slot)];
+            // Every key of an account, not only those of the last read: a
+            // file read while it was cut short must not leave the slots
+            // without keys once it is whole again.
+            static const std::string keys[] = {
+                KEY_VALIDITY, KEY_LIST_ID,          KEY_MODIFIBLE_DATA,        KEY_USER_ID,
+                KEY_PASSWORD, KEY_ACCESS_AUTHORITY, KEY_CUSTOM_AUTHORITY_LIST, KEY_ACCOUNT_TYPE};
             Record read;
-            for (const auto &entry : record) {
+            for (const std::string &key : keys) {
                 int length = int(buffer.size()) - 1;
                 if (opened == IniFile::RESULT_OK &&
-                    IniFile::readData(&info, groupName(slot).c_str(), entry.first.c_str(),
-                                      buffer.data(), &length) == IniFile::RESULT_OK)
-                    read[entry.first].assign(buffer.data(), size_t(length));
+                    IniFile::readData(&info, groupName(slot).c_str(), key.c_str(), buffer.data(),
+                                      &length) == IniFile::RESULT_OK)
+                    read[key].assign(buffer.data(), size_t(length));
             }
-            record = std::move(read);
+            m_records[groupName(slot)] = std::move(read);
         }
+        bool anyAccount = false;
+        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+            const Record &record = m_records[groupName(slot)];
+            anyAccount =
+                anyAccount || (isValidRecord(record) && !valueOf(record, KEY_USER_ID).empty() &&
+                               !valueOf(record, KEY_PASSWORD).empty());
+        }
+        // Said once for each state of the file, not at every logon.
+        if (opened == IniFile::RESULT_OK && !anyAccount && !(m_warnedStamp == stamp))
+            qWarning("UserAccessSetting: %s holds no valid account (empty, cut short or not a "
+                     "settings file); no account can log on until it is repaired",
+                     USER_ACCESS_SETTING_FILE_NAME.c_str());
+        m_warnedStamp = anyAccount ? FileStamp() : stamp;
     } else {
-        qWarning("UserAccessSetting: %s cannot be read; no account can log on until it can",
-                 USER_ACCESS_SETTING_FILE_NAME.c_str());
+        if (!(m_warnedStamp == stamp))
+            qWarning("UserAccessSetting: %s cannot be read (%d); no account can log on until it "
+                     "can",
+                     USER_ACCESS_SETTING_FILE_NAME.c_str(), opened);
+        m_warnedStamp = stamp;
     }
     IniFile::close(&info);
     m_loadedStamp = stamp;

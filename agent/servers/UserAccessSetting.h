@@ -169,4 +169,5 @@ private:
     bool m_slotsLoaded = false;
     bool m_fileLoads = false; // whether the last read of the file loaded it
     FileStamp m_loadedStamp;
+    FileStamp m_warnedStamp; // the file as it was when it was said to hold no account
 };

@@ -9,6 +9,14 @@
 
 long long Schedule::m_StaticID = 0;
 
+namespace {
+// A number past the int range must not pass the range checks as its low bits.
+int narrow(long long value)
+{
+    return (value < INT_MIN || value > INT_MAX) ? INT_MIN : static_cast<int>(value);
+}
+} // namespace
+
 Schedule::Schedule(char **text)
 {
     ParseSchedule(text);
@@ -22,9 +30,9 @@ bool Schedule::ParseSchedule(char **text)
     if (Parse(&p, "%n,%n,%n,%n,", v, nullptr) != 0)
         return false;
     id = v[0].value.number;
-    item = static_cast<int>(v[1].value.number);
-    repetition = static_cast<int>(v[2].value.number);
-    repetitionDays = static_cast<int>(v[3].value.number);
+    item = narrow(v[1].value.number);
+    repetition = narrow(v[2].value.number);
+    repetitionDays = narrow(v[3].value.number);
     if (!datetime.ParseDatetime(&p))
         return false;
     // The quoted list is never longer than the text it comes from.
@@ -33,8 +41,8 @@ bool Schedule::ParseSchedule(char **text)
     if (Parse(&p, ",%n,%n,%s", v, &a) != 0)
         return false;
     *text = p;
-    bootEnable = static_cast<int>(v[0].value.number);
-    intervalMinutes = static_cast<int>(v[1].value.number);
+    bootEnable = narrow(v[0].value.number);
+    intervalMinutes = narrow(v[1].value.number);
 
     char *dates = v[2].value.text;
     bool badDate = false;
@@ -52,6 +60,20 @@ bool Schedule::ParseSchedule(char **text)
     }
     SetActionList();
     return !badDate && *SkipSpace(dates) == '\0';
+}
+
+bool Schedule::IsInConsoleRange() const
+{
+    if (item != 0 && item != 1)
+        return false;
+    if (repetition < 0 || repetition > 3)
+        return false;
+    if (repetitionDays < 0 || repetitionDays > 127 || (repetition == 2 && repetitionDays == 0))
+        return false;
+    if (bootEnable != 0 && bootEnable != 1)
+        return false;
+    const int leastMinutes = bootEnable ? 1 : 0;
+    return intervalMinutes >= leastMinutes && intervalMinutes <= MAX_STARTUP_MINUTES;
 }
 
 std::string Schedule::ToString() const

@@ -20,6 +20,12 @@ public:
     explicit Schedule(char **text);
 
     bool ParseSchedule(char **text);
+    // Whether every number is one the console's schedule screen can send:
+    // a stop or a self test, once to monthly, weekdays of a weekly schedule,
+    // a start-up flag and a start-up delay of up to 1665 h 59 min (at least
+    // one minute when the start-up is on).
+    bool IsInConsoleRange() const;
+    static constexpr int MAX_STARTUP_MINUTES = 1665 * 60 + 59;
     std::string ToString() const;
 
     void SetActionList();

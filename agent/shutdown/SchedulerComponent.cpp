@@ -50,6 +50,21 @@ std::string braced(long long value)
     return "{" + std::to_string(value) + "}";
 }
 
+// The reply code of a record with a number the console never sends.
+constexpr int OUT_OF_RANGE = -6;
+
+// Says in the agent's log why a record was refused.
+bool inConsoleRange(const Schedule &schedule, const char *where)
+{
+    if (schedule.IsInConsoleRange())
+        return true;
+    qWarning("%s refused: a value is out of range (item %d, repetition %d, days %d, "
+             "start-up %d, start-up minutes %d)",
+             where, schedule.item, schedule.repetition, schedule.repetitionDays,
+             schedule.bootEnable, schedule.intervalMinutes);
+    return false;
+}
+
 int currentSecond()
 {
     const time_t seconds = static_cast<time_t>(ScheduleClock::nowMs() / 1000);
@@ -276,6 +291,8 @@ std::string SchedulerComponent::ComSetSchedule(char *args)
     auto schedule = std::make_unique<Schedule>();
     if (!skipLiteral(&p, "(") || !schedule->ParseSchedule(&p))
         return PARSE_ERROR;
+    if (!inConsoleRange(*schedule, "SET_SCHEDULE"))
+        return "RES_SET_SCHEDULE" + braced(OUT_OF_RANGE);
     if (schedule->GetExceptDatesCount() > MAX_EXCEPT_DATES)
         return "RES_SET_SCHEDULE{-4}";
     const long long recordId = schedule->GetID();
@@ -326,6 +343,8 @@ std::string SchedulerComponent::ComCheckSchedule(char *args)
     Schedule record;
     if (!skipLiteral(&p, "(") || !record.ParseSchedule(&p))
         return PARSE_ERROR;
+    if (!inConsoleRange(record, "CHECK_SCHEDULE"))
+        return "RES_CHECK_SCHEDULE" + braced(OUT_OF_RANGE);
     if (record.GetExceptDatesCount() > MAX_EXCEPT_DATES)
         return "RES_CHECK_SCHEDULE{-4}";
     if (storeIsFull(record.GetID()))
@@ -442,7 +461,7 @@ void SchedulerComponent::ReadSettingFile()
     while (*p == '{') {
         ++p;
         auto schedule = std::make_unique<Schedule>();
-        if (!schedule->ParseSchedule(&p)) {
+        if (!schedule->ParseSchedule(&p) || !inConsoleRange(*schedule, "scheduler.ini record")) {
             // One bad record costs only itself; the rest of the file is kept.
             qWarning("scheduler.ini: schedule record skipped");
             fileUnread = true;

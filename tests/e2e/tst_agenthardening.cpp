@@ -3,7 +3,8 @@
 // user planted is moved aside untouched; agent searches that hang in the
 // handshake leave a mains failure's 2001 on time; an archive that lies about
 // its sizes, an out-of-range script protocol and a command meant for a
-// component are refused; an agent without its network identity says why.
+// component are refused; an agent without its network identity says why; a
+// search flood from one local user leaves another user a search slot.
 
 #include "AgentFixture.h"
 #include "CommonDirUtils.h"
@@ -29,8 +30,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +88,44 @@ QString diagnosticLog(const AgentFixture &agent)
     return text;
 }
 
+// In a child that runs as uid: keeps a search request in flight on each of
+// count connections to path, sending it again whenever an answer comes,
+// until the parent closes hold.
+[[noreturn]] void searchFloodAs(uid_t uid, const QByteArray &path, const QByteArray &frame,
+                                int count, int hold)
+{
+    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+        ::_exit(2);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    std::vector<pollfd> entries{{hold, POLLIN, 0}};
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
+            ::_exit(3);
+        if (::write(fd, frame.constData(), size_t(frame.size())) != frame.size())
+            ::_exit(4);
+        entries.push_back({fd, POLLIN, 0});
+    }
+    char buffer[4096];
+    for (;;) {
+        if (::poll(entries.data(), entries.size(), -1) < 0)
+            continue;
+        if (entries[0].revents != 0)
+            ::_exit(0);
+        for (size_t i = 1; i < entries.size(); ++i) {
+            if (entries[i].revents == 0)
+                continue;
+            // Answers are small: one read is one answer.
+            if (::read(entries[i].fd, buffer, sizeof(buffer)) <= 0)
+                ::_exit(5);
+            if (::write(entries[i].fd, frame.constData(), size_t(frame.size())) != frame.size())
+                ::_exit(4);
+        }
+    }
+}
+
 } // namespace
 
 class TestAgentHardening : public QObject
@@ -92,6 +136,7 @@ private slots:
     void initTestCase();
     void consoleAndNetworkAtTheRealAgent();
     void agentWithoutCertificatesSaysWhy();
+    void searchFloodFromOneUserLeavesOthersASlot();
 
 private:
     std::unique_ptr<QLocalSocket> connectLink(const QString &serverName);
@@ -183,9 +228,10 @@ void TestAgentHardening::searchesDuringMainsFailure(AgentFixture &agent)
     qInfo().noquote() << "mains off to 2001:" << delay << "ms;" << answered
                       << "searches answered meanwhile," << busy << "of them busy";
     QVERIFY2(delay < kPowerFailureBoundMs, qPrintable(QString::number(delay)));
-    // Four wait on the network, the others are answered busy at once.
-    QVERIFY(busy >= kSearchers - 4);
-    QVERIFY(answered - busy >= 4);
+    // All come from one user: one search at a time waits on the network,
+    // the others are answered busy at once.
+    QVERIFY(busy >= kSearchers - 1);
+    QVERIFY(answered - busy >= 3);
 }
 
 void TestAgentHardening::consoleAndNetworkAtTheRealAgent()
@@ -327,13 +373,91 @@ void TestAgentHardening::agentWithoutCertificatesSaysWhy()
                                  {"TCP_PORT", QString::number(AgentFixture::freeTcpPort())},
                                  {"BIND_ADDRESS", "127.0.0.2"},
                                  {"SSL_CERTIFICATE_FILE", agent.rooted("/missing.pem")}}));
+    // What a save cut short by a kill leaves behind.
+    const QString stale = agent.iniDir() + "/RemoteAgent.ini.tmpAb12Cd";
+    QVERIFY(writeFile(stale, "[RemoteAgentSetting]\n"));
     QVERIFY(agent.startAgent());
+    QVERIFY(!QFile::exists(stale));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        diagnosticLog(agent).contains("Removed 1 temporary settings files of unfinished saves"),
+        10000);
     QTRY_VERIFY_WITH_TIMEOUT(diagnosticLog(agent).contains("Agent network off"), 10000);
     const QString log = diagnosticLog(agent);
     QCOMPARE(log.count("Agent network off"), 1);
     QVERIFY2(log.contains("Agent network off: no TLS identity: cannot read " +
                           agent.rooted("/missing.pem")),
              qPrintable(log.right(2000)));
+    QCOMPARE(agent.stopAgent(), 0);
+}
+
+// Another user keeps every search connection it may open busy with searches
+// of an agent that never answers; root's searches still get a slot and run
+// to the network's time-out instead of being answered busy.
+void TestAgentHardening::searchFloodFromOneUserLeavesOthersASlot()
+{
+    AgentFixture agent;
+    QVERIFY(agent.isValid());
+    const quint16 tcpPort = AgentFixture::freeTcpPort();
+    QTcpServer silentPeer;
+    QVERIFY(silentPeer.listen(QHostAddress("127.0.0.1"), tcpPort));
+    QVERIFY(agent.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    QVERIFY(agent.writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
+                                {{"COMMUNICATION_LEVEL", "1"},
+                                 {"TCP_PORT", QString::number(tcpPort)},
+                                 {"UDP_PORT", QString::number(AgentFixture::freeTcpPort())},
+                                 {"BIND_ADDRESS", "127.0.0.2"},
+                                 {"TIMEOUT_CONNECT", "2000"},
+                                 {"TIMEOUT_CLIENT_ENCRYPTION", "2000"},
+                                 {"SSL_CERTIFICATE_FILE", m_pki.path("agent-a.pem")},
+                                 {"SSL_PRIVATE_KEY_FILE", m_pki.path("agent-a.key")},
+                                 {"SSL_CA_FILE", m_pki.path("ca.pem")}}));
+    QVERIFY(agent.startAgent());
+    std::unique_ptr<QLocalSocket> console = connectLink("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH");
+    QVERIFY(console);
+    for (QString dir = MAC_TEMPORARY(); dir.size() > 1; dir = QFileInfo(dir).path())
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+
+    DataClass *search = m_console.record("DATA_ID_AGENT_LIST_SEARCH");
+    QVERIFY(search);
+    for (CommandClass *command : search->commandMap)
+        command->argument1 = QStringLiteral("127.0.0.1");
+    const QVariantList request{QVariant::fromValue(ExternalCommunicationDataClass(*search))};
+    const QByteArray frame = ConsoleLinkFrame::encode(0, request);
+    int hold[2];
+    QVERIFY(::pipe(hold) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(hold[1]);
+        searchFloodAs(65534,
+                      QFile::encodeName(MAC_TEMPORARY() + LOCAL_SERVER_NAME +
+                                        "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH"),
+                      frame, 8, hold[0]);
+    }
+    ::close(hold[0]);
+    // The flood is under way once the network holds searches of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        silentPeer.hasPendingConnections() || silentPeer.waitForNewConnection(0), 10000);
+
+    int busy = 0;
+    const int rounds = 4;
+    for (int round = 0; round < rounds; ++round) {
+        sendFrame(console.get(), QVariant(0), request);
+        QVariant id;
+        QVariantList reply;
+        QVERIFY(readFrame(console.get(), &id, &reply, 10000));
+        const int result = reply.value(0)
+                               .value<ExternalCommunicationDataClass>()
+                               .commandClassMap()
+                               .value("SEARCH_AGENT")
+                               .result.toInt();
+        busy += result == kBusy ? 1 : 0;
+    }
+    ::close(hold[1]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(busy, 0);
     QCOMPARE(agent.stopAgent(), 0);
 }
 

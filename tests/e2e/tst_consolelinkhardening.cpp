@@ -1,6 +1,7 @@
 // The real agent's console link under what a hostile or careless peer does:
 // a flood of idle local connections from an unprivileged user, silent TLS
-// peers, a local sender that trickles its frame, timed failed logins,
+// peers, squatters that reconnect at once over TLS, TCP and from several
+// local users, a local sender that trickles its frame, timed failed logins,
 // out-of-range shutdown parameters, secrets handed back in replies, an
 // accounts file that does not load, and a start after the agent was killed
 // between writing its TLS key and its certificate.
@@ -15,11 +16,13 @@
 #include "RecordMetaTypes.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QSslSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,6 +45,10 @@ namespace {
 
 constexpr int REQUEST_TIMEOUT_MS = 2500;
 constexpr int PER_USER_CAP = 8;
+// The agent's defaults: 16 TLS connections, a quarter of them per address;
+// 64 local ones.
+constexpr int TLS_PER_ADDRESS = 4;
+constexpr int LOCAL_CAP = 64;
 constexpr uid_t NOBODY = 65534;
 
 QString md5(const QString &password)
@@ -109,6 +116,156 @@ QByteArray fileBytes(const QString &path)
     ::_exit(0);
 }
 
+// In a child that runs as uid: keeps count connections to path open, opening
+// a new one as soon as the agent closes one, until the parent closes hold.
+[[noreturn]] void squatAs(uid_t uid, const QByteArray &path, int count, int hold)
+{
+    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+        ::_exit(2);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    std::vector<int> open;
+    for (;;) {
+        while (int(open.size()) < count) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+                ::close(fd);
+                break;
+            }
+            open.push_back(fd);
+        }
+        std::vector<pollfd> entries{{hold, POLLIN, 0}};
+        for (const int fd : open)
+            entries.push_back({fd, POLLIN, 0});
+        if (::poll(entries.data(), entries.size(), 50) < 0)
+            continue;
+        if (entries[0].revents != 0)
+            ::_exit(0);
+        for (size_t i = 1; i < entries.size(); ++i) {
+            char byte;
+            if (entries[i].revents != 0 && ::recv(entries[i].fd, &byte, 1, 0) <= 0) {
+                ::close(entries[i].fd);
+                open.erase(std::find(open.begin(), open.end(), entries[i].fd));
+            }
+        }
+    }
+}
+
+// Peers from one address that connect (and finish the handshake over TLS),
+// send nothing and connect again as soon as the agent closes them.
+class Squatters
+{
+public:
+    Squatters(const QHostAddress &from, quint16 port, bool tls, int count)
+        : m_from(from), m_port(port), m_tls(tls)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_sockets.push_back(std::make_unique<QSslSocket>());
+            QSslSocket *socket = m_sockets.back().get();
+            socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+            QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, socket] {
+                QTimer::singleShot(0, socket, [this, socket] { connectOne(socket); });
+            });
+            QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [this, socket] {
+                QTimer::singleShot(0, socket, [this, socket] { connectOne(socket); });
+            });
+            QObject::connect(socket, &QSslSocket::encrypted, socket, [this] { ++m_handshakes; });
+            connectOne(socket);
+        }
+    }
+    int handshakes() const { return m_handshakes; }
+
+private:
+    void connectOne(QSslSocket *socket)
+    {
+        if (m_stopping)
+            return;
+        socket->abort();
+        socket->bind(m_from);
+        if (m_tls)
+            socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
+        else
+            socket->connectToHost(QHostAddress::LocalHost, m_port);
+    }
+
+public:
+    ~Squatters()
+    {
+        m_stopping = true;
+        for (auto &socket : m_sockets)
+            socket->disconnect();
+    }
+
+private:
+    QHostAddress m_from;
+    quint16 m_port;
+    bool m_tls;
+    bool m_stopping = false;
+    int m_handshakes = 0;
+    std::vector<std::unique_ptr<QSslSocket>> m_sockets;
+};
+
+// Consoles that send a wrong login for one account and send it again as soon
+// as its answer is in, all at once on their own connections.
+class Guessers
+{
+public:
+    Guessers(std::vector<std::unique_ptr<QIODevice>> links, const QByteArray &frame)
+        : m_links(std::move(links)), m_buffers(m_links.size()), m_frame(frame)
+    {
+        for (size_t i = 0; i < m_links.size(); ++i) {
+            QIODevice *link = m_links[i].get();
+            QObject::connect(link, &QIODevice::readyRead, link, [this, i] { readFrom(i); });
+            link->write(m_frame);
+        }
+    }
+    int answers() const { return m_answers; }
+
+private:
+    void readFrom(size_t i)
+    {
+        QByteArray &buffer = m_buffers[i];
+        buffer += m_links[i]->readAll();
+        while (buffer.size() >= ConsoleLinkFrame::kHeaderSize) {
+            qint64 length = 0;
+            QDataStream(buffer) >> length;
+            if (buffer.size() < ConsoleLinkFrame::kHeaderSize + length)
+                return;
+            buffer.remove(0, int(ConsoleLinkFrame::kHeaderSize + length));
+            ++m_answers;
+            m_links[i]->write(m_frame);
+        }
+    }
+
+    std::vector<std::unique_ptr<QIODevice>> m_links;
+    std::vector<QByteArray> m_buffers;
+    QByteArray m_frame;
+    int m_answers = 0;
+};
+
+// A TLS console link from a chosen loopback address, trusting anything.
+std::unique_ptr<QSslSocket> tlsFrom(const QHostAddress &from, quint16 port)
+{
+    auto socket = std::make_unique<QSslSocket>();
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->bind(from);
+    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    return socket->waitForEncrypted(5000) ? std::move(socket) : nullptr;
+}
+
+QString diagnosticLog(const AgentFixture &agent)
+{
+    QString text;
+    QDirIterator logs(agent.root(), {"QLog_Sentrel_*.log"}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (logs.hasNext())
+        text += QString::fromUtf8(fileBytes(logs.next()));
+    return text;
+}
+
 } // namespace
 
 class TestConsoleLinkHardening : public QObject
@@ -120,12 +277,18 @@ private slots:
     void cleanupTestCase();
     void floodFromAnotherUserIsCapped();
     void silentTlsPeersAreClosed();
+    void reconnectingSquattersKeepNoConsoleOut_data();
+    void reconnectingSquattersKeepNoConsoleOut();
+    void severalUsersFloodingLeaveRootIn();
     void tricklingSenderDelaysNobody();
     void consolesConnectingTogetherAllGetAnswers();
     void failedLoginsTakeTheSameTime();
+    void parallelGuessersArePaced_data();
+    void parallelGuessersArePaced();
     void outOfRangeShutdownParametersAreRefused_data();
     void outOfRangeShutdownParametersAreRefused();
     void noReplyCarriesASecret();
+    void accountsFileThatDoesNotLoadRefusesEveryLogon_data();
     void accountsFileThatDoesNotLoadRefusesEveryLogon();
     void killedBetweenKeyAndCertificate();
 
@@ -280,7 +443,7 @@ void TestConsoleLinkHardening::floodFromAnotherUserIsCapped()
 void TestConsoleLinkHardening::silentTlsPeersAreClosed()
 {
     std::vector<std::unique_ptr<QSslSocket>> silent;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < TLS_PER_ADDRESS; ++i) {
         silent.push_back(connectTls());
         QVERIFY(silent.back());
     }
@@ -314,6 +477,92 @@ void TestConsoleLinkHardening::silentTlsPeersAreClosed()
     auto last = connectTls();
     QVERIFY(logon(last.get()));
     QCOMPARE(int(exchange(last.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+}
+
+void TestConsoleLinkHardening::reconnectingSquattersKeepNoConsoleOut_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("TLS peers") << true;
+    QTest::newRow("TCP peers") << false;
+}
+
+// Sixteen peers on another address hold what they can and come back at once
+// when closed; a console on 127.0.0.1 still logs on every time.
+void TestConsoleLinkHardening::reconnectingSquattersKeepNoConsoleOut()
+{
+    QFETCH(bool, tls);
+    const int refusedBefore = diagnosticLog(*m_agent).count("TLS console server:");
+    Squatters squatters(QHostAddress("127.0.0.2"), m_port, tls, 16);
+    QTRY_VERIFY_WITH_TIMEOUT(diagnosticLog(*m_agent).count("TLS console server:") > refusedBefore,
+                             10000);
+    QVERIFY(diagnosticLog(*m_agent).contains("refused, the last from 127.0.0.2"));
+    if (tls)
+        QTRY_VERIFY_WITH_TIMEOUT(squatters.handshakes() >= TLS_PER_ADDRESS, 10000);
+    // Across more than one idle time-out of the squatters.
+    QElapsedTimer timer;
+    timer.start();
+    int logons = 0;
+    int tries = 0;
+    while (tries < 8 || timer.elapsed() < REQUEST_TIMEOUT_MS * 2) {
+        ++tries;
+        auto console = connectTls(3000);
+        if (console && logon(console.get())) {
+            ++logons;
+            QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+        }
+    }
+    qInfo("%d of %d console logons among the squatters in %lld ms", logons, tries, timer.elapsed());
+    QCOMPARE(logons, tries);
+}
+
+// Eight other users keep reconnecting to the local console socket up to
+// their per-user cap, which together is the server's whole cap; root's
+// console logs on every time from the share kept free, and the refusals are
+// in the agent's log.
+void TestConsoleLinkHardening::severalUsersFloodingLeaveRootIn()
+{
+    for (QString dir = MAC_TEMPORARY(); dir.size() > 1; dir = QFileInfo(dir).path())
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(consoleSocketPath()), 10000);
+    int hold[2];
+    QVERIFY(::pipe(hold) == 0);
+    const int users = LOCAL_CAP / PER_USER_CAP;
+    std::vector<pid_t> children;
+    for (int i = 0; i < users; ++i) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(hold[1]);
+            squatAs(uid_t(41000 + i), QFile::encodeName(consoleSocketPath()), 4 * PER_USER_CAP,
+                    hold[0]);
+        }
+        children.push_back(child);
+    }
+    ::close(hold[0]);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        diagnosticLog(*m_agent).contains(QStringLiteral("refused, the last of uid 4100")), 10000);
+    QElapsedTimer timer;
+    timer.start();
+    int logons = 0;
+    int tries = 0;
+    while (tries < 8 || timer.elapsed() < REQUEST_TIMEOUT_MS * 2) {
+        ++tries;
+        auto console = std::make_unique<QLocalSocket>();
+        console->connectToServer(consoleSocketPath());
+        if (console->waitForConnected(1000) && logon(console.get())) {
+            ++logons;
+            QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+        }
+    }
+    qInfo("%d of %d root logons among %d flooding users in %lld ms", logons, tries, users,
+          timer.elapsed());
+    ::close(hold[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    QCOMPARE(logons, tries);
 }
 
 void TestConsoleLinkHardening::tricklingSenderDelaysNobody()
@@ -413,6 +662,68 @@ void TestConsoleLinkHardening::failedLoginsTakeTheSameTime()
         QVERIFY2(qAbs(known[i] - unknown[i]) < 150,
                  qPrintable(QStringLiteral("%1 %2").arg(known[i]).arg(unknown[i])));
     }
+}
+
+void TestConsoleLinkHardening::parallelGuessersArePaced_data()
+{
+    QTest::addColumn<bool>("overTls");
+    QTest::newRow("local") << false;
+    QTest::newRow("TLS, from three addresses") << true;
+}
+
+// Guessers on every connection they may open get their failures answered
+// one a second in all, and a right logon meanwhile is answered at once.
+void TestConsoleLinkHardening::parallelGuessersArePaced()
+{
+    QFETCH(bool, overTls);
+    DataClass *login = m_table.dataClassMap.value("DATA_ID_LOGIN");
+    QVERIFY(login);
+    for (CommandClass *command : login->commandMap) {
+        command->itemMap["ITEM_LOGIN_ID"] = "Admin";
+        command->itemMap["ITEM_LOGIN_PASS"] = md5("not the password");
+    }
+    const QByteArray wrong =
+        ConsoleLinkFrame::encode(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
+    std::vector<std::unique_ptr<QIODevice>> links;
+    // All that peers without a logon may hold: three quarters of the TLS cap,
+    // the per-user cap locally (less the right console's link).
+    const int count = overTls ? 3 * TLS_PER_ADDRESS : PER_USER_CAP - 1;
+    for (int i = 0; i < count; ++i) {
+        if (overTls) {
+            links.push_back(tlsFrom(
+                QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / TLS_PER_ADDRESS)), m_port));
+        } else {
+            auto local = std::make_unique<QLocalSocket>();
+            local->connectToServer(consoleSocketPath());
+            if (local->waitForConnected(2000))
+                links.push_back(std::move(local));
+            else
+                links.push_back(nullptr);
+        }
+        QVERIFY2(links.back(), qPrintable(QString::number(i)));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    Guessers guessers(std::move(links), wrong);
+    QTRY_VERIFY_WITH_TIMEOUT(guessers.answers() >= 2, 10000);
+
+    // The right password, while the guessers go on.
+    std::unique_ptr<QIODevice> console = connectLink(overTls);
+    QVERIFY(console);
+    QElapsedTimer right;
+    right.start();
+    QVERIFY(logon(console.get()));
+    const qint64 rightMs = right.elapsed();
+    QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+
+    const int wanted = 6;
+    QTRY_VERIFY_WITH_TIMEOUT(guessers.answers() >= wanted, 20000);
+    const qint64 elapsed = timer.elapsed();
+    qInfo("%d guessers: %d answers in %lld ms; the right logon took %lld ms", count,
+          guessers.answers(), elapsed, rightMs);
+    // One answer a second, the first a second after the requests.
+    QVERIFY2(elapsed >= (wanted - 1) * 1000 - 100, qPrintable(QString::number(elapsed)));
+    QVERIFY2(rightMs < 1000, qPrintable(QString::number(rightMs)));
 }
 
 void TestConsoleLinkHardening::outOfRangeShutdownParametersAreRefused_data()
@@ -528,13 +839,35 @@ void TestConsoleLinkHardening::noReplyCarriesASecret()
     exchange(other.get(), "DATA_ID_LOGOUT");
 }
 
+void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    // A section header that never closes: the file cannot be parsed.
+    QTest::newRow("header never closes") << QByteArray("unclosed");
+    QTest::newRow("cut short in the first account") << QByteArray("cut");
+    QTest::newRow("binary") << QByteArray("binary");
+    QTest::newRow("empty") << QByteArray("empty");
+}
+
+// Every logon is refused, and the agent's log says why, once.
 void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon()
 {
+    QFETCH(QByteArray, damage);
     const QString accounts = m_agent->iniDir() + QStringLiteral("/UserAccessSetting.ini");
     const QByteArray good = fileBytes(accounts);
     QVERIFY(!good.isEmpty());
-    // A section header that never closes: the file cannot be parsed.
-    const QByteArray broken = "[USER_ACCESS_AUTH_0\nUSER_ID=Admin\n" + good;
+    QByteArray broken;
+    if (damage == "unclosed")
+        broken = "[USER_ACCESS_AUTH_0\nUSER_ID=Admin\n" + good;
+    else if (damage == "cut")
+        broken = good.left(good.indexOf("USER_ID=") + 8);
+    else if (damage == "binary")
+        broken = QByteArray("\x7f"
+                            "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+                            20)
+                     .repeated(40);
+    QVERIFY(damage == "empty" || !broken.isEmpty());
+    const int said = diagnosticLog(*m_agent).count("no account can log on");
     {
         QFile file(accounts);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -546,6 +879,8 @@ void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon()
         QVERIFY(!logon(console.get(), user, user == "Admin" ? "admin" : "Secret-pass-1"));
     }
     QCOMPARE(fileBytes(accounts), broken);
+    QTRY_COMPARE_WITH_TIMEOUT(diagnosticLog(*m_agent).count("no account can log on"), said + 1,
+                              5000);
     {
         QFile file(accounts);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,7 +1,8 @@
 // A shutdown script over ssh for real: a private sshd on 127.0.0.1, a test
 // user with a password, the ssh client, and the askpass helper that fetches
 // the password from the script's responder. The dialogue waits for the
-// shell's prompt and runs a command that leaves a file.
+// shell's prompt and runs a command that leaves a file. While it runs, no
+// process's command line shows the script's user name.
 
 #include "BrokenPipeSignal.h"
 #include "CommonDirUtils.h"
@@ -12,11 +13,14 @@
 #include "SshServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -28,6 +32,36 @@ bool writeFile(const QString &path, const QByteArray &bytes, mode_t mode)
     file.write(bytes);
     file.close();
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// One look at every process's command line: those that hold the user name
+// (the server's side, sshd and what runs as that user, left out), and
+// whether an ssh client was among them. ssh itself hands the askpass helper
+// a prompt naming the user; the helper clears it as it starts, but it shows
+// until then, so the helper is left out too.
+QStringList commandLinesHolding(const QString &text, bool *sshSeen)
+{
+    const struct passwd *account = ::getpwnam(text.toUtf8().constData());
+    const uint remoteUid = account ? account->pw_uid : uint(-2);
+    QStringList holding;
+    const QStringList pids = QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs);
+    for (const QString &pid : pids) {
+        if (QFileInfo("/proc/" + pid).ownerId() == remoteUid)
+            continue;
+        QFile file("/proc/" + pid + "/cmdline");
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> argv = file.readAll().split('\0');
+        if (argv.isEmpty() || argv.first().isEmpty() || argv.first().startsWith("sshd") ||
+            argv.first().endsWith("/Passwick"))
+            continue;
+        if (argv.first().endsWith("/ssh") && argv.contains("-tt"))
+            *sshSeen = true;
+        const QByteArray line = argv.join(' ');
+        if (line.contains(text.toUtf8()))
+            holding << pid + ": " + QString::fromUtf8(line);
+    }
+    return holding;
 }
 } // namespace
 
@@ -96,7 +130,19 @@ void TestSshScript::logsInWithPasswordAndRunsCommand()
     QueuedScriptExec queue;
     QSignalSpy done_(&queue, &QueuedScriptExec::scriptExecFinished);
     QVERIFY(queue.start({setting}, QueuedScriptExec::SimulationRun));
-    QVERIFY2(done_.wait(20000), server.serverLog().constData());
+    // Every process's command line, as any local user may read it, until
+    // the run ends.
+    bool sshSeen = false;
+    QStringList showing;
+    QElapsedTimer running;
+    running.start();
+    while (done_.isEmpty() && running.elapsed() < 20000) {
+        showing << commandLinesHolding(server.user(), &sshSeen);
+        done_.wait(5);
+    }
+    QVERIFY2(!done_.isEmpty(), server.serverLog().constData());
+    QVERIFY(sshSeen);
+    QVERIFY2(showing.isEmpty(), qPrintable(showing.join('\n')));
     const QString errors = queue.getLastError();
     QVERIFY2(!errors.contains(password), qPrintable(errors));
     if (rightPassword) {

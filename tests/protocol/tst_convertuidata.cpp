@@ -1,10 +1,12 @@
 #include "AbstractConvertCommand.h"
 #include "CommandClass.h"
+#include "ConsoleLinkFrame.h"
 #include "ConsoleTransfer.h"
 #include "ConvertUIData.h"
 #include "EscapeSequence.h"
 #include "ExternalCommunicationDataClass.h"
 #include "MessageGrammar.h"
+#include "RecordMetaTypes.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -66,7 +68,6 @@ const QDateTime when(QDate(2024, 3, 5), QTime(7, 9, 30, 250));
 
 } // namespace
 
-
 class tst_ConvertUIData : public QObject
 {
     Q_OBJECT
@@ -83,6 +84,8 @@ private slots:
     void recordCodeIsItsWorstCommand();
     void replyListFollowsTheRequest();
     void loginStatusOfEmptyOrForeignReplies();
+    void secretsComeBackAsEmptyTexts_data();
+    void secretsComeBackAsEmptyTexts();
 
 private:
     ConvertUIData convert;
@@ -367,6 +370,43 @@ void tst_ConvertUIData::replyListFollowsTheRequest()
     const QList<QVariant> unanswered =
         convert.convertToExternalCommunicationDataList(CommunicationDataMap(), list);
     QCOMPARE(int(unanswered[0].value<Record>().getCommuError()), -3);
+}
+
+void tst_ConvertUIData::secretsComeBackAsEmptyTexts_data()
+{
+    QTest::addColumn<QString>("item");
+    for (const char *item :
+         {"ITEM_LOGIN_PASS", "ITEM_USER_ACCESS_PASSWORD", "ITEM_SCRIPT_SETTING_LOGIN_USER_ID_GET",
+          "ITEM_SCRIPT_SETTING_LOGIN_USER_PASSWORD_GET",
+          "ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_ID_GET",
+          "ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_PASSWORD_GET"})
+        QTest::newRow(item) << QString::fromLatin1(item);
+}
+
+// A blanked secret reaches the console as the empty text "", not as a null
+// text, on the wire as in memory; other items keep their values.
+void tst_ConvertUIData::secretsComeBackAsEmptyTexts()
+{
+    QFETCH(QString, item);
+    registerRecordMetaTypes();
+    const CommandClass get =
+        command("GET_SCRIPT_SETTING", "ScriptExecutionController", CommandClass::SEND_ARGUMENTS,
+                {1}, {}, {{item, QString("secret")}, {"ITEM_OTHER", QString("kept")}});
+    const QList<QVariant> list = {recordOf({{"GET", get}})};
+    const QList<QVariant> replies =
+        convert.convertToExternalCommunicationDataList(CommunicationDataMap(), list);
+    QVariant id;
+    QVariantList read;
+    const QByteArray frame = ConsoleLinkFrame::encode(0, replies);
+    QVERIFY(ConsoleLinkFrame::decodeBody(frame.mid(ConsoleLinkFrame::kHeaderSize), &id, &read));
+    for (const QVariantList &got : {replies, read}) {
+        const CommandClass blanked = got.value(0).value<Record>().commandClassMap().value("GET");
+        const QVariant value = blanked.itemMap.value(item);
+        QCOMPARE(value.userType(), int(QMetaType::QString));
+        QVERIFY(!value.toString().isNull());
+        QCOMPARE(value.toString(), QString(""));
+        QCOMPARE(blanked.itemMap.value("ITEM_OTHER"), QVariant(QString("kept")));
+    }
 }
 
 void tst_ConvertUIData::loginStatusOfEmptyOrForeignReplies()

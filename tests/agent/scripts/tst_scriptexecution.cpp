@@ -285,16 +285,18 @@ void TestScriptExecution::settingsRoundTrip()
 
 void TestScriptExecution::escapedFields()
 {
-    store(QStringLiteral("SET_SCRIPT_SETTING(-1,\"a\\\"b\\\\c\\td\",3,\"h\\\"}{x\",2,"
+    store(QStringLiteral("SET_SCRIPT_SETTING(-1,\"a\\\"b\\\\c\\td\",3,\"h-x.example\",2,"
                          "\"UTF-8\",\"\",\"\",\"\",\"\",0,30,\"p\\\"q.usc\",60,1)"));
     QCOMPARE(eventLog.got, QStringList{"EVENTLOG(1106,\"a\\\"b\\\\c\\td\")"});
-    QCOMPARE(call("GET_SCRIPT_INFO_LIST"),
-             QStringLiteral("RES_GET_SCRIPT_INFO_LIST{0}{1,\"a\\\"b\\\\c\\td\",1,\"h\\\"}{x\",3}"));
+    QCOMPARE(
+        call("GET_SCRIPT_INFO_LIST"),
+        QStringLiteral("RES_GET_SCRIPT_INFO_LIST{0}{1,\"a\\\"b\\\\c\\td\",1,\"h-x.example\",3}"));
     QCOMPARE(call("GET_SCRIPT_SETTING(1)"),
-             QStringLiteral("RES_GET_SCRIPT_SETTING{0}{\"a\\\"b\\\\c\\td\",3,\"h\\\"}{x\",2,"
+             QStringLiteral("RES_GET_SCRIPT_SETTING{0}{\"a\\\"b\\\\c\\td\",3,\"h-x.example\",2,"
                             "\"UTF-8\",\"\",\"\",\"\",\"\",0,30,\"p\\\"q.usc\",60,1,1}"));
-    QCOMPARE(call("SET_EVENT_ACTION(1,\"1\\\"}\")"), QStringLiteral("RES_SET_EVENT_ACTION{0}"));
-    QCOMPARE(call("GET_EVENT_ACTION(1)"), QStringLiteral("RES_GET_EVENT_ACTION{0}{\"1\\\"}\"}"));
+    // An event list that is no list of event ids is refused, the stored one kept.
+    QCOMPARE(call("SET_EVENT_ACTION(1,\"1\\\"}\")"), QStringLiteral("RES_SET_EVENT_ACTION{-1}"));
+    QCOMPARE(call("GET_EVENT_ACTION(1)"), QStringLiteral("RES_GET_EVENT_ACTION{0}{\"\"}"));
 
     // A file name any local user can choose cannot add records to the reply.
     QFile odd(scriptDir() + QStringLiteral("/x\"}{\"y.usc"));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +123,8 @@ private slots:
     void credentialsDecryptWithKeySetting();
     void eventList_data();
     void eventList();
+    void storedValuesOutOfRangeAreHeld_data();
+    void storedValuesOutOfRangeAreHeld();
 
 private:
     std::unique_ptr<QTemporaryDir> root;
@@ -222,7 +225,8 @@ void TestScriptSettingFileAccess::readsHandWrittenValues()
     QCOMPARE(s.getScriptPath(), QStringLiteral("down.usc"));
     QCOMPARE(s.getShutdownTime(), 120);
     QCOMPARE(s.getEnabledExecShutdown(), 1);
-    QCOMPARE(s.getEventListString(), QStringLiteral("1001,,1004"));
+    // An empty piece is no event: left out.
+    QCOMPARE(s.getEventListString(), QStringLiteral("1001,1004"));
     QCOMPARE(s.getPriority(), 2);
     writeFile(settingPath(6), handWritten(6, 3)
                                   .replace("HOST_OS=x2", "HOST_OS=-1")
@@ -421,6 +425,44 @@ void TestScriptSettingFileAccess::eventList()
     ScriptSetting s;
     s.setEventListString(text);
     QCOMPARE(s.getEventList(), ids);
+}
+
+// A hand-edited number past what the console offers is read as the nearest
+// bound; an event list keeps only the distinct ids of events.
+void TestScriptSettingFileAccess::storedValuesOutOfRangeAreHeld_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("retry -1") << QByteArray("MAX_RETRY") << QByteArray("-1") << "0";
+    QTest::newRow("retry 10") << QByteArray("MAX_RETRY") << QByteArray("10") << "9";
+    QTest::newRow("time-out 2^31-1")
+        << QByteArray("CONNECTION_TIMEOUT") << QByteArray("2147483647") << "120";
+    QTest::newRow("exec time -1") << QByteArray("SHUTDOWN_TIME") << QByteArray("-1") << "0";
+    QTest::newRow("exec time 36001")
+        << QByteArray("SHUTDOWN_TIME") << QByteArray("36001") << "36000";
+    QTest::newRow("events: no event, repeats")
+        << QByteArray("REGISTERED_EVENT_LIST") << QByteArray("99999,2001,2001,-1,3026")
+        << "2001,3026";
+}
+
+void TestScriptSettingFileAccess::storedValuesOutOfRangeAreHeld()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, read);
+    QByteArray text = handWritten(1, 1);
+    const int start = text.indexOf("\n" + key + "=") + 1;
+    const int end = text.indexOf('\n', start);
+    text.replace(start, end - start, key + "=" + stored);
+    writeFile(settingPath(1), text);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^script1\\.ini: .* read as"));
+    const ScriptSetting s = store.read(1);
+    const QString got = key == "MAX_RETRY"            ? QString::number(s.getMaxRetry())
+                        : key == "CONNECTION_TIMEOUT" ? QString::number(s.getConnectionTimeout())
+                        : key == "SHUTDOWN_TIME"      ? QString::number(s.getShutdownTime())
+                                                      : s.getEventListString();
+    QCOMPARE(got, read);
 }
 
 QTEST_GUILESS_MAIN(TestScriptSettingFileAccess)

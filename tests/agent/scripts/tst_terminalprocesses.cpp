@@ -74,6 +74,7 @@ ScriptShutdownParams params(const QString &user, const QString &password = QStri
 const QByteArray kSshStub = R"(#!/bin/bash
 rec="$VYX_ROOT/record"
 printf '%s\n' "$@" > "$rec/args"
+if [ "$1" = "-F" ]; then cp "$2" "$rec/config"; stat -c %a "$2" > "$rec/configmode"; fi
 { echo "SSH_ASKPASS=$SSH_ASKPASS"; echo "DISPLAY=$DISPLAY"
   echo "SSH_ASKPASS_REQUIRE=$SSH_ASKPASS_REQUIRE"; } > "$rec/env"
 if [ -p "$(dirname "$SSH_ASKPASS")/../../../../../../var/lib/KAVEX/VYX/1.0/tmp/askps.in" ]; then
@@ -198,12 +199,13 @@ void TestTerminalProcesses::sshArgumentVectors_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QStringList>("expected");
     const QStringList tail{"-o", "StrictHostKeyChecking=accept-new", "--", "h"};
-    QTest::newRow("user and port") << 2 << "u"
-                                   << "p" << QStringList{"-l", "u", "-tt", "-2", "-p", "p"} + tail;
+    QTest::newRow("user and port")
+        << 2 << "u"
+        << "p" << QStringList{"-F", "CONFIG", "-tt", "-2", "-p", "p"} + tail;
     QTest::newRow("no user") << 2 << ""
                              << "p" << QStringList{"-tt", "-2", "-p", "p"} + tail;
     QTest::newRow("no port") << 2 << "u"
-                             << "" << QStringList{"-l", "u", "-tt", "-2"} + tail;
+                             << "" << QStringList{"-F", "CONFIG", "-tt", "-2"} + tail;
     QTest::newRow("version 1, neither") << 1 << ""
                                         << "" << QStringList{"-tt", "-1"} + tail;
 }
@@ -217,13 +219,25 @@ void TestTerminalProcesses::sshArgumentVectors()
     MacSSHProcessAccessor ssh(root->path(), path("bin/ssh"),
                               MacSSHProcessAccessor::hostArguments(version, port, "h"));
     QVERIFY(runToEnd(ssh, params(user)));
-    QCOMPARE(recordedArgs(), expected);
+    QStringList args = recordedArgs();
+    // The user name is never an argument: it is in an owner-only config file
+    // that goes with the run.
+    if (args.size() > 1 && args.first() == "-F") {
+        QVERIFY(!QFile::exists(args.at(1)));
+        args[1] = "CONFIG";
+        QCOMPARE(recorded("config"),
+                 QByteArray("User \"" + user.toUtf8() +
+                            "\"\nInclude ~/.ssh/config\nInclude /etc/ssh/ssh_config\n"));
+        QCOMPARE(recorded("configmode"), QByteArray("600\n"));
+    }
+    QCOMPARE(args, expected);
+    QVERIFY(!args.contains(user) || user.isEmpty());
     QCOMPARE(recorded("env"),
              "SSH_ASKPASS=" + path("usr/local/bin/KAVEX/VYX/1.0/Passwick").toUtf8() +
                  "\nDISPLAY=dummy:0\nSSH_ASKPASS_REQUIRE=force\n");
     if (!user.isEmpty()) {
         QVERIFY(!allLogged().contains(QStringLiteral("'u'")));
-        QVERIFY(allLogged().contains(QStringLiteral("MacSSHProcessAccessor : processArgs='***'")));
+        QVERIFY(allLogged().contains(QStringLiteral("MacSSHProcessAccessor : processArgs='-F'")));
     }
 }
 

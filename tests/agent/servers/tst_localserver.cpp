@@ -164,14 +164,14 @@ void tst_LocalServer::initTestCase()
 void tst_LocalServer::connectionKey()
 {
     LocalServer server;
-    const QString key = server.createClientSockKey(7);
-    const QRegularExpression form(QStringLiteral("^Local_7_(\\d{17})$"));
+    const QString key = server.createClientSockKey(7, 1000);
+    const QRegularExpression form(QStringLiteral("^Local_7_(\\d{17})_u1000$"));
     const auto match = form.match(key);
     QVERIFY2(match.hasMatch(), qPrintable(key));
     const QDateTime stamp = QDateTime::fromString(match.captured(1), "yyyyMMddhhmmsszzz");
     QVERIFY(qAbs(stamp.msecsTo(QDateTime::currentDateTime())) < 5000);
     // The descriptor is taken without its sign.
-    QVERIFY(server.createClientSockKey(-1).startsWith(QStringLiteral("Local_4294967295_")));
+    QVERIFY(server.createClientSockKey(-1, 0).startsWith(QStringLiteral("Local_4294967295_")));
 }
 
 void tst_LocalServer::repliesGoToTheirOwnConnection()

@@ -662,18 +662,14 @@ void TestLoginController::accountReplies()
     // No reply carries the stored password.
     QVERIFY(!viaConsole("GET_USER_PERMISSION_INFO(1)").contains("pbkdf2"));
 
-    // 25 names: the first 21 are reported.
+    // 25 names no console offers: refused, the stored rights kept.
     std::string many;
-    std::vector<std::string> names;
-    for (int i = 0; i < 25; ++i) {
-        names.push_back("R" + std::to_string(i));
-        many += (i ? "," : "") + names.back();
-    }
+    for (int i = 0; i < 25; ++i)
+        many += (i ? "," : "") + ("R" + std::to_string(i));
     QCOMPARE(viaConsole("SET_USER_PERMISSION_INFO(1,\"o\\\"k\\\\\",\"\",2,\"" + many + "\")"),
-             QString("RES_SET_USER_PERMISSION_INFO{0}"));
+             QString("RES_SET_USER_PERMISSION_INFO{-1}"));
     QCOMPARE(viaConsole("GET_USER_PERMISSION_INFO(1)"),
-             QString::fromStdString(accountRecord(
-                 "o\"k\\", "0", "2", std::vector<std::string>(names.begin(), names.begin() + 21))));
+             QString::fromStdString(accountRecord("o\"k\\", "0", "2", {"UA_TOP", "UA_EVE"})));
 }
 
 void TestLoginController::addChangeDelete()

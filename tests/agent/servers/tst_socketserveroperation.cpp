@@ -143,7 +143,7 @@ void writeSettings(const QString &certificate, const QString &key)
     QFile file(dir + QLatin1Char('/') + SSLServerSettings::SETTING_FILENAME);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QStringLiteral("[SSL_SERVER_SETTING]\nSSL_CERTIFICATE_FILE=%1\n"
-                              "SSL_PRIVATE_KEY_FILE=%2\nMAX_CONNECTIONS=4\n"
+                              "SSL_PRIVATE_KEY_FILE=%2\nMAX_CONNECTIONS=16\n"
                               "HANDSHAKE_TIMEOUT=1500\nREQUEST_TIMEOUT=1500\n")
                    .arg(certificate, key)
                    .toUtf8());

@@ -201,7 +201,7 @@ SSLServerSettings tst_SSLServer::shortSettings() const
     SSLServerSettings settings;
     settings.certificatePath = certificate;
     settings.privateKeyPath = key;
-    settings.maxConnections = 4;
+    settings.maxConnections = 16;
     settings.handshakeTimeoutMs = 1500;
     settings.requestTimeoutMs = 1500;
     return settings;
@@ -379,8 +379,9 @@ void tst_SSLServer::silentPeerIsDroppedAtTheHandshakeDeadline()
 
 void tst_SSLServer::connectionsAreCapped()
 {
+    // A quarter of the cap per address: two from 127.0.0.1.
     SSLServerSettings settings = shortSettings();
-    settings.maxConnections = 2;
+    settings.maxConnections = 8;
     const quint16 port = freePort();
     RunningTlsServer tls(settings, port);
     auto first = connectConsole(port, certificate);
