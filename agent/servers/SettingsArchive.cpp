@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "JobRunner.h"
 #include "UIServerLog.h"
+#include "ZipEntryKind.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -150,8 +151,6 @@ bool SettingsArchive::listSettingsFiles(QList<Entry> *entries)
     // One line per entry: permissions, version, system, size, type, packed
     // size, method, date, time and name; header lines and a total line
     // around them.
-    static const QRegularExpression entryLine(QStringLiteral(
-        "^(\\S{10})\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+\\S+\\s+\\d+\\s+\\S+\\s+\\S+\\s+\\S+\\s(.*)$"));
     const QList<QByteArray> lines = unzip.readAllStandardOutput().split('\n');
     qint64 total = 0;
     static const QRegularExpression totalLine(QStringLiteral("^\\d+ files?,"));
@@ -160,12 +159,12 @@ bool SettingsArchive::listSettingsFiles(QList<Entry> *entries)
         if (line.isEmpty() || line.startsWith(QLatin1String("Zip file size:")) ||
             totalLine.match(line).hasMatch())
             continue;
-        const QRegularExpressionMatch match = entryLine.match(line);
-        if (!match.hasMatch())
+        // Judged by the entry's type, whatever system's tool made it.
+        ZipListedEntry listed;
+        if (!readZipListedEntry(line, &listed))
             return false;
-        const QString mode = match.captured(1);
-        const Entry entry{match.captured(3), match.captured(2).toLongLong()};
-        if (!mode.startsWith(QLatin1Char('-')) || !isSettingsFileName(entry.name) ||
+        const Entry entry{listed.name, listed.size};
+        if (listed.kind != ZipEntryKind::RegularFile || !isSettingsFileName(entry.name) ||
             entry.size > MAX_ENTRY_BYTES)
             return false;
         total += entry.size;

@@ -108,6 +108,8 @@ private slots:
     void importRefusesBadArchives_data();
     void importRefusesBadArchives();
     void importStagesTheSettings();
+    void importTakesArchivesOfOtherSystems_data();
+    void importTakesArchivesOfOtherSystems();
     void longCommandIsAnsweredWhenItEnds();
 
 private:
@@ -615,6 +617,37 @@ void TestUIServer::importStagesTheSettings()
 }
 
 QTEST_GUILESS_MAIN(TestUIServer)
+// An archive made by a tool of another system carries attribute bits, not a
+// Unix mode, for its plain files; they are files all the same.
+void TestUIServer::importTakesArchivesOfOtherSystems_data()
+{
+    QTest::addColumn<int>("system");
+    QTest::addColumn<uint>("attributes");
+    QTest::newRow("FAT, archive bit") << 0 << 0x20u;
+    QTest::newRow("FAT, no bit") << 0 << 0u;
+    QTest::newRow("NTFS") << 11 << 0x20u;
+    QTest::newRow("Unix") << 3 << (0100644u << 16);
+}
+
+void TestUIServer::importTakesArchivesOfOtherSystems()
+{
+    QFETCH(int, system);
+    QFETCH(uint, attributes);
+    ZipBuilder zip;
+    zip.addMadeBy("SystemInfoNetworkSetting.ini", "[NETWORK_SETTING]\nAGENT_PORT=50009\n",
+                  quint8(system), attributes);
+    {
+        QFile archive(archivePath());
+        QVERIFY(archive.open(QIODevice::WriteOnly));
+        archive.write(zip.build());
+    }
+    QCOMPARE(QString::fromStdString(busCall("IMPORT_SYSTEM_INFO")),
+             QStringLiteral("RES_IMPORT_SYSTEM_INFO{0}"));
+    QFile staged(importDir() + "/SystemInfoNetworkSetting.ini");
+    QVERIFY(staged.open(QIODevice::ReadOnly));
+    QVERIFY(staged.readAll().contains("AGENT_PORT=50009"));
+}
+
 // An export runs zip over the settings: the request is answered when zip has
 // ended, with the other records of the request, and the main thread is free
 // meanwhile.
