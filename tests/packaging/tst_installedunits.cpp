@@ -16,6 +16,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,14 +54,20 @@ bool run(const QString &program, const QStringList &arguments, QString *output =
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    const bool ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
-                    process.exitCode() == 0;
+    const bool ok = process.waitForFinished(120000) &&
+                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     const QString said = QString::fromLocal8Bit(process.readAll());
     if (output)
         *output = said;
     if (!ok)
         qWarning().noquote() << program << arguments.join(' ') << "failed:" << said;
     return ok;
+}
+
+quint16 freeTcpPort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
 // Whether the process holds the file open.
@@ -142,9 +149,9 @@ bool TestInstalledUnits::install(const QString &root, const QString &deb)
         !writeFile(root + "/var/lib/dpkg/status", QByteArray()))
         return false;
     // Unattended, as apt runs it: an edited conffile stays.
-    return run("dpkg", {"--root=" + root, "--log=/dev/null", "--force-script-chrootless",
-                        "--force-depends", "--force-not-root", "--force-confdef",
-                        "--force-confold", "--install", deb});
+    return run("dpkg",
+               {"--root=" + root, "--log=/dev/null", "--force-script-chrootless", "--force-depends",
+                "--force-not-root", "--force-confdef", "--force-confold", "--install", deb});
 }
 
 QProcessEnvironment TestInstalledUnits::environment(const QString &root) const
@@ -288,8 +295,22 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
     QVERIFY(writeFile(ini + "UPSParam.ini", "[UPS_PARAM]\nVERSION=1.0.0\n"
                                             "PARAM_DATA_COMSEARCH_TYPE=1\nPARAM_SEARCH_COM=COM:" +
                                                 port + "\nPARAM_DATA_OBSERVE_TIMER_VALUE=1000\n"));
+    // The agent's ports on loopback only, free ones, so that no other agent
+    // on this machine holds them.
     QVERIFY(writeFile(ini + "NetworkSettings.ini", "[NETWORK]\nNIC_NAME=lo\n"));
-    QVERIFY(writeFile(ini + "RemoteAgent.ini", "[RemoteAgentSetting]\nCOMMUNICATION_LEVEL=2\n"));
+    QVERIFY(writeFile(ini + "SystemInfoNetworkSetting.ini",
+                      "[NETWORK_SETTING]\nVERSION=1.0.0\nIS_BROADCAST=0\n"
+                      "IS_BLOCK_REMOTE_ACCESS=0\nDATA_UPDATE_TIME=30\nLOGOUT_TIME=30\n"
+                      "AGENT_PORT=" +
+                          QByteArray::number(freeTcpPort()) + "\n"));
+    QVERIFY(writeFile(ini + "RemoteAgent.ini",
+                      "[RemoteAgentSetting]\nCOMMUNICATION_LEVEL=2\n"
+                      "BROADCAST_ADDRESS=127.255.255.255\nTCP_PORT=" +
+                          QByteArray::number(freeTcpPort()) +
+                          "\nUDP_PORT=" + QByteArray::number(freeTcpPort()) + "\n"));
+    // The system's own description, which a system information save names;
+    // dpkg's root has none of its own.
+    QVERIFY(writeFile(root + "/etc/os-release", "NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"));
     QVERIFY(writeFile(root + "/sbin/shutdown", "#!/bin/sh\necho \"$*\" >> \"$0.calls\"\n"));
 
     Running agent;
@@ -308,32 +329,32 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
     console.init();
     QLocalSocket link;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (link.abort(), link.connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME + "UISERVER_SOCKETSERVER"),
+        (link.abort(),
+         link.connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME + "UISERVER_SOCKETSERVER"),
          link.waitForConnected(500)),
         15000);
-    const QString password = QString::fromLatin1(
-        QCryptographicHash::hash("admin", QCryptographicHash::Md5).toHex());
+    const QString password =
+        QString::fromLatin1(QCryptographicHash::hash("admin", QCryptographicHash::Md5).toHex());
     QList<ExternalCommunicationDataClass> reply = console.exchange(
         &link, "DATA_ID_LOGIN", {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", password}});
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
     QString upsId;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (reply = console.exchange(&link, "DATA_ID_UPS_LIST"),
-         upsId = reply.value(0)
-                     .commandClassMap()
-                     .value("GET_UPS_LIST")
-                     .listMap.value("ITEM_UPS_LIST")
-                     .value(0)
-                     .toMap()
-                     .value("STRUCT_UPS_ID")
-                     .toString(),
-         !upsId.isEmpty()),
-        15000);
+    QTRY_VERIFY_WITH_TIMEOUT((reply = console.exchange(&link, "DATA_ID_UPS_LIST"),
+                              upsId = reply.value(0)
+                                          .commandClassMap()
+                                          .value("GET_UPS_LIST")
+                                          .listMap.value("ITEM_UPS_LIST")
+                                          .value(0)
+                                          .value<CommandClass>()
+                                          .itemMap.value("STRUCT_UPS_ID")
+                                          .toString(),
+                              !upsId.isEmpty()),
+                             15000);
 
     const QString shared = root + kShared;
-    reply = console.exchange(&link, "DATA_ID_EVENTLOG_SAVE", {}, {{"SAVE_EVENTLOG", "en_US"}},
-                             60000);
+    reply =
+        console.exchange(&link, "DATA_ID_EVENTLOG_SAVE", {}, {{"SAVE_EVENTLOG", "en_US"}}, 60000);
     QCOMPARE(reply.value(0).commandClassMap().value("SAVE_EVENTLOG").result.toInt(), 0);
     QCOMPARE(QDir(shared).entryList({"EventLog*.zip"}, QDir::Files).size(), 1);
 
@@ -341,9 +362,8 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
     QCOMPARE(reply.value(0).commandClassMap().value("EXPORT_SYSTEM_INFO").result.toInt(), 0);
     QVERIFY(QFileInfo(shared + "/APP_Settings.zip").isFile());
 
-    console.record("DATA_ID_SAVE_SYSTEM_INFO")
-        ->commandMap.value("SAVE_SYSTEM_INFO")
-        ->argument2 = QStringLiteral("en_US");
+    console.record("DATA_ID_SAVE_SYSTEM_INFO")->commandMap.value("SAVE_SYSTEM_INFO")->argument2 =
+        QStringLiteral("en_US");
     reply = console.exchange(&link, "DATA_ID_SAVE_SYSTEM_INFO", {}, {{"SAVE_SYSTEM_INFO", upsId}},
                              60000);
     QCOMPARE(reply.value(0).commandClassMap().value("SAVE_SYSTEM_INFO").result.toInt(), 0);
