@@ -114,10 +114,10 @@ private:
     QProcessEnvironment environment(const QString &root) const;
     bool startUnit(Running &program, const QString &unit, const QString &root, bool accounts,
                    const QProcessEnvironment &env);
-    void noteNamespace(Running &program);
 
     QString m_deb;
     QString m_groups = QStringLiteral("-");
+    bool m_namespace = false;
     QTemporaryDir m_work;
 };
 
@@ -128,6 +128,15 @@ void TestInstalledUnits::initTestCase()
     m_deb = QDir(PACKAGE_DIR).filePath(debs.first());
     registerRecordMetaTypes();
     QVERIFY(m_work.isValid());
+    if (::geteuid() != 0)
+        QSKIP("needs root: the programs run as root under their units, the tray icon as a "
+              "second user");
+    // The units' read-only and writable paths need a mount namespace of
+    // their own, as systemd makes one; some containers allow none.
+    m_namespace = run("unshare", {"--mount", "true"});
+    if (!m_namespace)
+        qWarning("no mount namespace can be made here: the parts that need the units' paths "
+                 "are skipped");
     // The groups as this machine's systemd defines them.
     QString groups;
     if (!QStandardPaths::findExecutable("systemd-analyze").isEmpty() &&
@@ -181,20 +190,14 @@ bool TestInstalledUnits::startUnit(Running &program, const QString &unit, const 
     return program.process->waitForStarted(5000);
 }
 
-void TestInstalledUnits::noteNamespace(Running &program)
-{
-    program.process->setReadChannel(QProcess::StandardError);
-    program.process->waitForReadyRead(200);
-    const QString said = QString::fromLocal8Bit(program.process->peek(4096));
-    if (said.contains("no mount namespace"))
-        qWarning("no mount namespace here: the units' read-only and writable paths are not "
-                 "applied, the rest is");
-}
-
 // Traykeeper under its unit gives its pipes to root:vyxtray, and the tray
 // icon of a member of the group connects to them.
 void TestInstalledUnits::trayPipesForTheTrayGroup()
 {
+    // The package's tray group exists only in the root's accounts, which
+    // Traykeeper sees in place of the system's within its namespace.
+    if (!m_namespace)
+        QSKIP("no mount namespace: the tray group of the install root cannot be put in place");
     // Short: the agent's local sockets lie under it.
     QTemporaryDir dir(QStringLiteral("/tmp/vyxu-XXXXXX"));
     QVERIFY(dir.isValid());
@@ -212,7 +215,6 @@ void TestInstalledUnits::trayPipesForTheTrayGroup()
     Running keeper;
     keeper.process->setProcessChannelMode(QProcess::SeparateChannels);
     QVERIFY(startUnit(keeper, kTrayUnit, root, true, environment(root)));
-    noteNamespace(keeper);
     const QString pipes = root + kProduct + "/tmp/";
     const auto handedOver = [&] {
         for (const char *name : {"Traykeeper.in", "Traykeeper.out"}) {
@@ -224,9 +226,19 @@ void TestInstalledUnits::trayPipesForTheTrayGroup()
         }
         return true;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(handedOver() || keeper.process->state() == QProcess::NotRunning,
-                              "the pipes were not given to root:vyxtray", 20000);
-    QVERIFY2(handedOver(), qPrintable(keeper.output()));
+    const bool timedOut = !QTest::qWaitFor(
+        [&] { return handedOver() || keeper.process->state() == QProcess::NotRunning; }, 20000);
+    if (timedOut || !handedOver()) {
+        // What Traykeeper said and logged, and what became of the pipes.
+        QString said = keeper.output();
+        for (const QFileInfo &log :
+             QDir(root + kProduct + "/LOG").entryInfoList({"QLog_Traykeeper_*"}, QDir::Files))
+            said += QString::fromLocal8Bit(readFile(log.filePath()));
+        QString listing;
+        run("ls", {"-ln", pipes}, &listing);
+        QFAIL(qPrintable("the pipes were not given to root:vyxtray (gid " +
+                         QString::number(trayGid) + ")\n" + listing + said));
+    }
 
     const QString runtime = root + "/run-member";
     QVERIFY(QDir().mkpath(runtime));
@@ -268,11 +280,11 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
 
     // The UPS on a pseudo-terminal, named in the device file.
     QVERIFY(writeFile(root + "/ups.scn", "model SIMUPS-1000\n"));
-    QProcess ups;
-    ups.start(UPSSIM_PROGRAM, {"--times", root + "/ups.scn"});
-    QVERIFY(ups.waitForStarted(5000));
-    QVERIFY(ups.waitForReadyRead(5000) && ups.canReadLine());
-    const QByteArray port = ups.readLine().trimmed();
+    Running ups;
+    ups.process->start(UPSSIM_PROGRAM, {"--times", root + "/ups.scn"});
+    QVERIFY(ups.process->waitForStarted(5000));
+    QVERIFY(ups.process->waitForReadyRead(5000) && ups.process->canReadLine());
+    const QByteArray port = ups.process->readLine().trimmed();
     QVERIFY(port.startsWith("/dev/"));
     const QString devices = root + kDeviceFile;
     QVERIFY(writeFile(devices, readFile(devices) + "SERIAL\t" + port + "\n"));
@@ -315,11 +327,10 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
 
     Running agent;
     QVERIFY(startUnit(agent, kAgentUnit, root, false, environment(root)));
-    noteNamespace(agent);
     // Commands reach the UPS: the agent found it through the kept file.
     QByteArray heard;
     const auto spoken = [&] {
-        heard += ups.readAllStandardOutput();
+        heard += ups.process->readAllStandardOutput();
         return heard.contains(" COMMAND ");
     };
     QTRY_VERIFY_WITH_TIMEOUT(spoken() || agent.process->state() == QProcess::NotRunning, 40000);
@@ -352,6 +363,9 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
                               !upsId.isEmpty()),
                              15000);
 
+    if (!m_namespace)
+        QSKIP("no mount namespace: the saves under the unit's read-only file system are not "
+              "shown");
     const QString shared = root + kShared;
     reply =
         console.exchange(&link, "DATA_ID_EVENTLOG_SAVE", {}, {{"SAVE_EVENTLOG", "en_US"}}, 60000);
@@ -369,8 +383,6 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
     QCOMPARE(reply.value(0).commandClassMap().value("SAVE_SYSTEM_INFO").result.toInt(), 0);
     QVERIFY(QFileInfo(shared + "/SystemInformation.zip").isFile());
     QVERIFY(agent.process->state() == QProcess::Running);
-    ups.terminate();
-    ups.waitForFinished(5000);
 }
 
 QTEST_GUILESS_MAIN(TestInstalledUnits)
