@@ -123,14 +123,14 @@ private:
 
 void TestInstalledUnits::initTestCase()
 {
+    if (::geteuid() != 0)
+        QSKIP("needs root: the programs run as root under their units, the tray icon as a "
+              "second user");
     const QStringList debs = QDir(PACKAGE_DIR).entryList({"vyx_*.deb"}, QDir::Files);
     QVERIFY2(debs.size() == 1, "no package: the debpackage_build test makes it");
     m_deb = QDir(PACKAGE_DIR).filePath(debs.first());
     registerRecordMetaTypes();
     QVERIFY(m_work.isValid());
-    if (::geteuid() != 0)
-        QSKIP("needs root: the programs run as root under their units, the tray icon as a "
-              "second user");
     // The units' read-only and writable paths need a mount namespace of
     // their own, as systemd makes one; some containers allow none.
     m_namespace = run("unshare", {"--mount", "true"});
