@@ -7,12 +7,25 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace kups {
 
 namespace {
 std::mutex s_lock;
 std::string s_file;
+
+// The administrator's copy, kept by the package manager across upgrades,
+// comes before the one installed with the library.
+constexpr const char *kSystemDeviceFile = "/etc/vyx/KavexUPSDevices.conf";
+
+bool isRegularFile(const std::string &path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 std::vector<std::vector<std::string>> readRows()
 {
@@ -83,7 +96,10 @@ void setDeviceTableFile(const std::string &path)
 std::string deviceTableFile()
 {
     std::lock_guard<std::mutex> lock(s_lock);
-    return s_file.empty() ? installedDataFile("KavexUPSDevices.conf") : s_file;
+    if (!s_file.empty())
+        return s_file;
+    const std::string system = dataRootPath(kSystemDeviceFile);
+    return isRegularFile(system) ? system : installedDataFile("KavexUPSDevices.conf");
 }
 
 } // namespace kups

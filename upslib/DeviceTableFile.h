@@ -21,7 +21,9 @@ struct UsbProductTable
 UsbProductTable usbProductTable();
 std::vector<std::string> extraSerialPorts();
 
-// The device file; "" restores the installed default.
+// The device file: the one set here, else /etc/vyx/KavexUPSDevices.conf
+// (under the data root) when it exists, else the one installed beside the
+// library; "" restores that default.
 void setDeviceTableFile(const std::string &path);
 std::string deviceTableFile();
 

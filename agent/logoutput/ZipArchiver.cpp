@@ -109,8 +109,15 @@ bool ZipArchiver::compressZipFolder(const QString &archive, const QString &folde
 
     const QFileInfo target(source.absoluteFilePath(archive));
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.zip-XXXXXX"));
-    if (!staging.isValid())
+    if (!staging.isValid()) {
+        // A read-only or missing target folder: the save fails here.
+        logLine(QStringLiteral("[zip] cannot write in %1: %2")
+                    .arg(target.absolutePath(), staging.errorString()));
+        qWarning("Archive %s not written: cannot write in %s: %s",
+                 qPrintable(target.absoluteFilePath()), qPrintable(target.absolutePath()),
+                 qPrintable(staging.errorString()));
         return false;
+    }
     // A name ending in ".zip" keeps zip from appending one of its own.
     const QString built = staging.filePath(QStringLiteral("archive.zip"));
     QStringList arguments{QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-nw"), built,

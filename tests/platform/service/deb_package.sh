@@ -1,9 +1,11 @@
 #!/bin/sh
-# The Debian package of the build: its files in their places, no lintian
-# error, and an install into a throw-away root (dpkg --root, maintainer
-# scripts run for that root only) that creates the tray group and enables
-# both units; removing it takes every program and keeps the settings,
-# purging takes the settings too.
+# The Debian package of the build: its files in their places, the device file
+# a conffile under /etc, no lintian error or warning, and an install into a
+# throw-away root (dpkg --root, maintainer scripts run for that root only)
+# that creates the tray group, the data root and the shared folder and enables
+# both units; a reinstall keeps an edited device file; removing it takes every
+# program and keeps the settings; purging takes the settings and the saves
+# but keeps the agent network's authority, saying where.
 # Usage: deb_package.sh <build dir> <scratch dir>
 set -eu
 build=$1
@@ -27,8 +29,16 @@ for file in $bin/Sentrel $bin/Traykeeper $bin/Traylet $bin/Monivo $bin/Passwick 
     $bin/launchctl $bin/lib/libKavexUPSLib.so /usr/bin/vyx-certs \
     /usr/lib/systemd/system/local.vyx.Sentrel.service /usr/lib/systemd/system/Traykeeper.service \
     /usr/lib/udev/rules.d/60-vyx-ups.rules /usr/lib/sysusers.d/vyx.conf \
-    /etc/xdg/autostart/Traylet.desktop /usr/share/doc/vyx/copyright; do
+    /etc/xdg/autostart/Traylet.desktop /usr/share/doc/vyx/copyright \
+    /etc/vyx/KavexUPSDevices.conf $bin/KavexUPSModels.conf $bin/KavexUPSRanges.conf \
+    /usr/share/man/man1/vyx-certs.1.gz; do
     grep -qx "$file" "$scratch/contents" || fail "$file is not in the package"
+done
+! grep -q "/usr/.*/KavexUPSDevices.conf" "$scratch/contents" ||
+    fail "a second device file under /usr"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles > "$scratch/conffiles"
+for file in /etc/vyx/KavexUPSDevices.conf /etc/xdg/autostart/Traylet.desktop; do
+    grep -qx "$file" "$scratch/conffiles" || fail "$file is not a conffile"
 done
 dpkg-deb --extract "$deb" "$scratch/tree"
 grep -qx "ExecStart=$bin/Sentrel" "$scratch/tree/usr/lib/systemd/system/local.vyx.Sentrel.service" ||
@@ -41,7 +51,7 @@ dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q '^./postinst$' || fail "no pos
 if command -v lintian > /dev/null 2>&1; then
     lintian --tag-display-limit 0 "$deb" > "$scratch/lintian.log" 2>&1 || true
     cat "$scratch/lintian.log"
-    ! grep -q '^E:' "$scratch/lintian.log" || fail "lintian reports errors"
+    ! grep -q '^[EW]:' "$scratch/lintian.log" || fail "lintian reports errors or warnings"
 else
     echo "lintian is not installed (scripts/deps): not run"
 fi
@@ -58,14 +68,24 @@ dpkg_root --install "$deb"
 if command -v systemd-sysusers > /dev/null 2>&1; then
     grep -q '^vyxtray:' "$root/etc/group" || fail "the tray group was not created"
 fi
-if command -v systemctl > /dev/null 2>&1; then
+[ -d "$root/var/lib/KAVEX/VYX/1.0" ] || fail "no data root"
+[ -d "$root/Users/Shared/KAVEX/VYX/1.0" ] || fail "no shared folder"
+if command -v deb-systemd-helper > /dev/null 2>&1; then
     for unit in local.vyx.Sentrel.service Traykeeper.service; do
         [ -L "$root/etc/systemd/system/multi-user.target.wants/$unit" ] || fail "$unit not enabled"
     done
 fi
-settings=$root/var/lib/KAVEX/VYX/1.0/INI
+devices=$root/etc/vyx/KavexUPSDevices.conf
+printf 'SERIAL\t/dev/ttyADMIN\n' >> "$devices"
+dpkg_root --force-confdef --force-confold --install "$deb"
+grep -q '/dev/ttyADMIN' "$devices" || fail "a reinstall replaced the edited device file"
+product=$root/var/lib/KAVEX/VYX/1.0
+settings=$product/INI
 mkdir -p "$settings"
 echo "[RemoteAgentSetting]" > "$settings/RemoteAgent.ini"
+echo authority > "$product/RemoteAgentCA.key"
+echo authority > "$product/RemoteAgentCA.pem"
+echo saved > "$root/Users/Shared/KAVEX/VYX/1.0/EventLog.zip"
 
 dpkg_root --remove vyx
 [ -f "$settings/RemoteAgent.ini" ] || fail "removing took the settings"
@@ -74,6 +94,18 @@ left=$(find "$root/usr" -type f 2> /dev/null || true)
 [ -z "$left" ] || fail "left after removal: $left"
 
 dpkg_root --purge vyx
-[ ! -e "$root/var/lib/KAVEX/VYX" ] || fail "purging kept the settings"
+[ ! -e "$settings" ] || fail "purging kept the settings"
 [ ! -e "$root/etc/xdg/autostart/Traylet.desktop" ] || fail "purging kept the autostart entry"
+[ ! -e "$devices" ] || fail "purging kept the device file"
+[ ! -e "$root/Users/Shared/KAVEX" ] || fail "purging kept the saves"
+[ -f "$product/RemoteAgentCA.key" ] && [ -f "$product/RemoteAgentCA.pem" ] ||
+    fail "purging took the agent network's authority"
+grep -q "authority is kept in /var/lib/KAVEX/VYX/1.0" "$scratch/dpkg.log" ||
+    fail "purging did not say where the authority is: $(cat "$scratch/dpkg.log")"
+
+# Without an authority a purge leaves nothing of the package.
+rm -f "$product"/RemoteAgentCA.*
+dpkg_root --install "$deb"
+dpkg_root --purge vyx
+[ ! -e "$root/var/lib/KAVEX" ] || fail "purging kept $(find "$root/var/lib/KAVEX")"
 echo "PASS"
