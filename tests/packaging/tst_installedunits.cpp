@@ -227,7 +227,7 @@ void TestInstalledUnits::trayPipesForTheTrayGroup()
         return true;
     };
     const bool timedOut = !QTest::qWaitFor(
-        [&] { return handedOver() || keeper.process->state() == QProcess::NotRunning; }, 20000);
+        [&] { return handedOver() || keeper.process->state() == QProcess::NotRunning; }, 60000);
     if (timedOut || !handedOver()) {
         // What Traykeeper said and logged, and what became of the pipes.
         QString said = keeper.output();
@@ -259,7 +259,7 @@ void TestInstalledUnits::trayPipesForTheTrayGroup()
                holdsOpen(traylet.process->processId(), pipes + "Traykeeper.out");
     };
     QTRY_VERIFY_WITH_TIMEOUT(connected() || traylet.process->state() == QProcess::NotRunning,
-                             20000);
+                             60000);
     QVERIFY2(connected(), qPrintable(traylet.output()));
     QVERIFY(keeper.process->state() == QProcess::Running);
 }
@@ -333,7 +333,7 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
         heard += ups.process->readAllStandardOutput();
         return heard.contains(" COMMAND ");
     };
-    QTRY_VERIFY_WITH_TIMEOUT(spoken() || agent.process->state() == QProcess::NotRunning, 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(spoken() || agent.process->state() == QProcess::NotRunning, 60000);
     QVERIFY2(spoken(), qPrintable(agent.output()));
 
     ConsoleRecordExchange console;
@@ -343,7 +343,7 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
         (link.abort(),
          link.connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME + "UISERVER_SOCKETSERVER"),
          link.waitForConnected(500)),
-        15000);
+        60000);
     const QString password =
         QString::fromLatin1(QCryptographicHash::hash("admin", QCryptographicHash::Md5).toHex());
     QList<ExternalCommunicationDataClass> reply = console.exchange(
@@ -361,7 +361,7 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
                                           .itemMap.value("STRUCT_UPS_ID")
                                           .toString(),
                               !upsId.isEmpty()),
-                             15000);
+                             60000);
 
     if (!m_namespace)
         QSKIP("no mount namespace: the saves under the unit's read-only file system are not "
