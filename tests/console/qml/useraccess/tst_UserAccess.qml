@@ -128,6 +128,20 @@ Item {
             compare(fixture.stored("ITEM_USER_ACCESS_LOGIN_ID_SET"), data.id)
         }
 
+        // The edit frame opens with the login ID field in focus.
+        function test_editFrameFocusesLoginId_data() {
+            return [{ tag: "New", begin: "new" }, { tag: "Modify", begin: "modify" }]
+        }
+        function test_editFrameFocusesLoginId(data) {
+            if (data.begin === "new") {
+                screen.newButton.clicked()
+            } else {
+                screen.userAccessTableView.selection.select(1)
+                find(screen.userAccessTableView, "userAccessModify1").clicked()
+            }
+            tryVerify(function () { return screen.loginField.activeFocus }, 2000)
+        }
+
         // Both password fields of the edit frame tell assistive tools that
         // they are password fields, never what was typed.
         function test_passwordsNotAccessible() {
