@@ -93,6 +93,42 @@ bool fillConnection(ScriptSetting &setting, const parameter *v, const char *comm
     return field.isEmpty() || refuse(field);
 }
 
+// A console never gets the stored credentials, so an empty credential field
+// stands for the stored one.
+void keepStoredCredentials(ScriptSetting &setting, const ScriptSetting &stored)
+{
+    if (setting.getEncryptedGeneralUserName().isEmpty())
+        setting.setEncryptedGeneralUserName(stored.getEncryptedGeneralUserName());
+    if (setting.getEncryptedGeneralUserPass().isEmpty())
+        setting.setEncryptedGeneralUserPass(stored.getEncryptedGeneralUserPass());
+    if (setting.getEncryptedAdminUserName().isEmpty())
+        setting.setEncryptedAdminUserName(stored.getEncryptedAdminUserName());
+    if (setting.getEncryptedAdminUserPass().isEmpty())
+        setting.setEncryptedAdminUserPass(stored.getEncryptedAdminUserPass());
+}
+
+// A test run names no stored setting; the credentials it left empty are those
+// of the stored setting that logs in to the same host by the same protocol,
+// one with the same script first. Another host never gets them.
+void keepStoredCredentialsForTest(ScriptSetting &setting)
+{
+    const ScriptSetting *sameHost = nullptr;
+    const QList<ScriptSetting> stored = ScriptSettingFileAccess::readPrioritySortedListOrNone();
+    for (const ScriptSetting &candidate : stored) {
+        if (candidate.getProtocol() != setting.getProtocol() ||
+            candidate.getHostName() != setting.getHostName())
+            continue;
+        if (candidate.getScriptPath() == setting.getScriptPath()) {
+            sameHost = &candidate;
+            break;
+        }
+        if (!sameHost)
+            sameHost = &candidate;
+    }
+    if (sameHost)
+        keepStoredCredentials(setting, *sameHost);
+}
+
 // Commands meant for components are refused from any other sender.
 bool fromSender(const std::string &expected, const char *command)
 {
@@ -187,17 +223,7 @@ int ScriptExecution::processSetScriptSetting(message_header *, parameter *v, voi
             store.create(setting);
             c.self->postLogAdded(setting);
         } else {
-            // A console never gets the stored credentials, so an empty field
-            // means "unchanged".
-            const ScriptSetting stored = store.read(num);
-            if (setting.getEncryptedGeneralUserName().isEmpty())
-                setting.setEncryptedGeneralUserName(stored.getEncryptedGeneralUserName());
-            if (setting.getEncryptedGeneralUserPass().isEmpty())
-                setting.setEncryptedGeneralUserPass(stored.getEncryptedGeneralUserPass());
-            if (setting.getEncryptedAdminUserName().isEmpty())
-                setting.setEncryptedAdminUserName(stored.getEncryptedAdminUserName());
-            if (setting.getEncryptedAdminUserPass().isEmpty())
-                setting.setEncryptedAdminUserPass(stored.getEncryptedAdminUserPass());
+            keepStoredCredentials(setting, store.read(num));
             store.write(setting, true);
             c.self->postLogModified(setting);
         }
@@ -272,6 +298,7 @@ int ScriptExecution::processExecScriptSimulation(message_header *, parameter *v,
         return 1;
     }
     setting.setShutdownTime(number(v[11]));
+    keepStoredCredentialsForTest(setting);
     c.self->m_exec.start({setting}, QueuedScriptExec::SimulationRun);
     c.reply = "RES_EXEC_SCRIPT_SIMULATION{0}";
     return 1;

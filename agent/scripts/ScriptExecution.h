@@ -20,7 +20,8 @@ struct parameter;
 // settings afresh; the only state is the run queue.
 //
 // Stored credentials never leave in a reply: each credential field of a
-// setting reads "", and a change carrying "" keeps the stored value.
+// setting reads "", and a change carrying "" keeps the stored value; a test
+// run carrying "" uses the value stored for its host.
 // Shutdown scripts are never dropped for a busy queue: a test run gives way
 // to them, a running event run takes them next.
 class ScriptExecution : public QObject, public Receivable

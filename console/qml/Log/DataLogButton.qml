@@ -36,6 +36,7 @@ Item {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         tooltip: qsTr("グラフ１")
+        Accessible.name: tooltip
         // Three bars of a chart in place of an image.
         Row {
             anchors.centerIn: parent

@@ -45,6 +45,7 @@ Item {
             width: 22
             height: 28
             tooltip: qsTr("グラフ１")
+            Accessible.name: tooltip
             iconSource: "qrc:/images/resource/graph1.png"
             onClicked: eventLogButtonGroup.graph1Clicked()
         }
@@ -53,6 +54,7 @@ Item {
             width: 22
             height: 28
             tooltip: qsTr("グラフ２")
+            Accessible.name: tooltip
             iconSource: "qrc:/images/resource/graph2.png"
             onClicked: eventLogButtonGroup.graph2Clicked()
         }

@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtQuick.Controls 1.3
 import "../CommonComponent/Logo"
+import "../CommonComponent/CustomControls"
 
 // The login dialog's content: the chosen agent, the login ID and the password.
 Item {
@@ -99,12 +100,11 @@ Item {
                 regExp: /[\x20-\x7e]*/
             }
         }
-        TextField {
+        PasswordField {
             id: textField_pass
             x: 110
             y: 76
             width: 270
-            echoMode: TextInput.Password
             placeholderText: qsTr("Password")
             maximumLength: 16
             validator: RegExpValidator {

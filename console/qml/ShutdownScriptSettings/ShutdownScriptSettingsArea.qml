@@ -273,12 +273,11 @@ Item {
                 horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
                 text: qsTr("ログイン一般ユーザパスワード")
             }
-            TextField {
+            PasswordField {
                 id: textField_value_user_pass_name
                 objectName: "textField_value_user_pass_name"
                 width: root.valueWidth; height: 20
                 maximumLength: 255
-                echoMode: TextInput.Password
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
             }
             Label {
@@ -287,12 +286,11 @@ Item {
                 horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
                 text: qsTr("ログイン管理者ユーザパスワード")
             }
-            TextField {
+            PasswordField {
                 id: textField_value_adm_pass_name
                 objectName: "textField_value_adm_pass_name"
                 width: root.valueWidth; height: 20
                 maximumLength: 255
-                echoMode: TextInput.Password
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
             }
         }

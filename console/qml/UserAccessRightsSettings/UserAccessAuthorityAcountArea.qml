@@ -1,5 +1,6 @@
 import QtQuick 2.4
 import QtQuick.Controls 1.3
+import "../CommonComponent/CustomControls"
 
 Rectangle {
     property alias loginField: textField1
@@ -36,22 +37,20 @@ Rectangle {
                 maximumLength: 16
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
             }
-            TextField {
+            PasswordField {
                 id: textField2
                 objectName: "userAccessPassField1"
                 width: 160
                 height: 20
                 maximumLength: 16
-                echoMode: TextInput.Password
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
             }
-            TextField {
+            PasswordField {
                 id: textField3
                 objectName: "userAccessPassField2"
                 width: 160
                 height: 20
                 maximumLength: 16
-                echoMode: TextInput.Password
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
             }
             ExclusiveGroup {

@@ -47,6 +47,17 @@ UserAccessRightsSettingsForm {
         radioCustom.enabled = enabled
     }
 
+    // The edit frame starts in its first field the account lets change.
+    function focusFirstField() {
+        if (root.state !== "UserAccessRightsEdit")
+            return
+        if (loginField.enabled)
+            loginField.forceActiveFocus()
+        else if (passField1.enabled)
+            passField1.forceActiveFocus()
+    }
+    onStateChanged: Qt.callLater(focusFirstField)
+
     function newInit() {
         loginField.text = ""
         passField1.text = ""

@@ -1,11 +1,13 @@
 #include "TestContext.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlContext>
@@ -157,4 +159,41 @@ QString TestContext::answerQuestion(bool ok)
         }
     }
     return QString();
+}
+
+namespace {
+void readAccessible(QAccessibleInterface *node, int depth, QVariantList *nodes)
+{
+    if (!node || !node->isValid() || depth > 80)
+        return;
+    QVariantMap read;
+    read.insert(
+        QStringLiteral("role"),
+        QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(node->role())));
+    read.insert(QStringLiteral("name"), node->text(QAccessible::Name));
+    read.insert(QStringLiteral("description"), node->text(QAccessible::Description));
+    read.insert(QStringLiteral("value"), node->text(QAccessible::Value));
+    if (QAccessibleTextInterface *text = node->textInterface())
+        read.insert(QStringLiteral("text"), text->text(0, text->characterCount()));
+    const QAccessible::State state = node->state();
+    read.insert(QStringLiteral("password"), bool(state.passwordEdit));
+    read.insert(QStringLiteral("disabled"), bool(state.disabled));
+    read.insert(QStringLiteral("editable"), bool(state.editable));
+    read.insert(QStringLiteral("readOnly"), bool(state.readOnly));
+    read.insert(QStringLiteral("invisible"), bool(state.invisible));
+    read.insert(QStringLiteral("item"), QVariant::fromValue(node->object()));
+    nodes->append(read);
+    for (int i = 0; i < node->childCount(); ++i)
+        readAccessible(node->child(i), depth + 1, nodes);
+}
+} // namespace
+
+QVariantList TestContext::accessibleNodes(QQuickItem *itemInWindow)
+{
+    QVariantList nodes;
+    if (!itemInWindow || !itemInWindow->window())
+        return nodes;
+    QAccessible::setActive(true);
+    readAccessible(QAccessible::queryAccessibleInterface(itemInWindow->window()), 0, &nodes);
+    return nodes;
 }

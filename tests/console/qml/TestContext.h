@@ -33,6 +33,14 @@ public:
     // nothing was open.
     Q_INVOKABLE QString answerQuestion(bool ok);
 
+    // What the accessibility interface of each accessible object of the
+    // item's window tells an assistive tool, in tree order: "role" (the
+    // QAccessible::Role name), "name", "description", "value", "text" (all of
+    // the text interface), "password", "disabled", "editable", "readOnly",
+    // "invisible" and "item" (the object itself). Turns accessibility on, as
+    // a screen reader on the bus does.
+    Q_INVOKABLE QVariantList accessibleNodes(QQuickItem *itemInWindow);
+
 public slots:
     void openUrl(const QUrl &url);
 

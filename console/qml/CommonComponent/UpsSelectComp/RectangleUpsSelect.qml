@@ -30,6 +30,8 @@ Rectangle {
         anchors.margins: 1
         activeFocusOnPress: false
         text: ""
+        // The row's UPS name, which the button itself does not draw.
+        Accessible.name: label_ups_name.text
         onClicked: rectangle_ups_select.selectUPS(rectangle_ups_select.ups_id,
                                                   label_ups_port.text, label_ups_name.text)
 

@@ -29,6 +29,21 @@ Item {
             object.destroy()
         }
 
+        // Every password entry of the console is the shared PasswordField,
+        // which keeps what was typed from assistive tools.
+        function test_passwordEntriesArePasswordFields() {
+            var sources = testContext.qmlSources()
+            var found = []
+            for (var url in sources) {
+                if (/\/PasswordField\.qml$/.test(url))
+                    continue
+                if (/echoMode\s*:\s*TextInput\.(Password|PasswordEchoOnEdit)/.test(sources[url]))
+                    found.push(url)
+            }
+            compare(found, [])
+            verify(/PasswordField\s*\{/.test(sources["qrc:/qml/Login/LoginForm.ui.qml"]))
+        }
+
         function test_progressBar() {
             var bar = Qt.createComponent("qrc:/qml/CommonComponent/CustomControls/CustomProgressBar.qml")
                         .createObject(page, { width: 200, progValue: 50 })

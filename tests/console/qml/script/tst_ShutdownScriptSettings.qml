@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtTest 1.1
 import QtQuick.Controls 1.4
+import "../AccessibleChecks.js" as AccessibleChecks
 
 // The script settings page with a recording qmlTranse: what it stores and
 // sends, how the list's ▲/▼ follow the selection, the editor's states and
@@ -250,6 +251,30 @@ Item {
             compare(screen.textField_value_adm_pass_name.echoMode, TextInput.Password)
             // A character set this console lacks is kept, not replaced.
             compare(screen.comboBoxCharCodeType.currentText, "EUC-KR")
+        }
+
+        // The script's passwords tell assistive tools that they are password
+        // fields, never what was typed.
+        function test_passwordsNotAccessible() {
+            open(3)
+            actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(3)); return true }
+            clickRow(1)
+            screen.modify(1)
+            var fields = [screen.textField_value_user_pass_name, screen.textField_value_adm_pass_name]
+            for (var i = 0; i < fields.length; ++i) {
+                fields[i].forceActiveFocus()
+                testContext.typeText(fields[i], "Secret-9876")
+                compare(fields[i].text, "Secret-9876")
+            }
+            compare(AccessibleChecks.leaks(testContext, screen, "Secret-9876"), [])
+            compare(AccessibleChecks.leaks(testContext, screen, "9876"), [])
+            for (i = 0; i < fields.length; ++i) {
+                var node = AccessibleChecks.nodeFor(testContext, fields[i])
+                verify(node)
+                compare(node.role, "EditableText")
+                verify(node.password)
+                compare(node.text, "")
+            }
         }
 
         function test_pickingCommandTypeSetsState() {

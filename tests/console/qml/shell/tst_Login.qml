@@ -1,5 +1,6 @@
 import QtQuick 2.4
 import QtTest 1.1
+import "../AccessibleChecks.js" as AccessibleChecks
 
 Item {
     id: page
@@ -104,6 +105,24 @@ Item {
             verify(output.indexOf("admin") >= 0, "the login ID is written")
             verify(output.indexOf("pw-QX7z") < 0, "the password is not")
             verify(output.indexOf("QX7") < 0)
+        }
+
+        // Assistive tools learn that it is a password field, never what was
+        // typed.
+        function test_passwordNotAccessible() {
+            open()
+            typeInto(form().textField_pass, "Secret-9876")
+            compare(form().textField_pass.text, "Secret-9876")
+            compare(AccessibleChecks.leaks(testContext, form().textField_pass, "Secret-9876"), [])
+            compare(AccessibleChecks.leaks(testContext, form().textField_pass, "9876"), [])
+            var node = AccessibleChecks.nodeFor(testContext, form().textField_pass)
+            verify(node)
+            compare(node.role, "EditableText")
+            verify(node.password)
+            compare(node.name, "")
+            compare(node.description, "")
+            compare(node.value, "")
+            compare(node.text, "")
         }
 
         function test_fieldInput_data() {

@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtTest 1.1
 import "../upsops"
+import "../AccessibleChecks.js" as AccessibleChecks
 
 // The user access rights page: while an account is edited or the log is
 // shown, the account list takes no clicks, so Submit writes the row chosen
@@ -125,6 +126,42 @@ Item {
             compare(fixture.sent().slice(-1), ["ACT_USER_ACCESS_AUTH_APPLY"])
             compare(fixture.stored("ITEM_USER_ACCESS_LIST_ID_SET"), data.row)
             compare(fixture.stored("ITEM_USER_ACCESS_LOGIN_ID_SET"), data.id)
+        }
+
+        // The edit frame opens with the login ID field in focus.
+        function test_editFrameFocusesLoginId_data() {
+            return [{ tag: "New", begin: "new" }, { tag: "Modify", begin: "modify" }]
+        }
+        function test_editFrameFocusesLoginId(data) {
+            if (data.begin === "new") {
+                screen.newButton.clicked()
+            } else {
+                screen.userAccessTableView.selection.select(1)
+                find(screen.userAccessTableView, "userAccessModify1").clicked()
+            }
+            tryVerify(function () { return screen.loginField.activeFocus }, 2000)
+        }
+
+        // Both password fields of the edit frame tell assistive tools that
+        // they are password fields, never what was typed.
+        function test_passwordsNotAccessible() {
+            screen.newButton.clicked()
+            screen.passField1.forceActiveFocus()
+            testContext.typeText(screen.passField1, "Secret-9876")
+            screen.passField2.forceActiveFocus()
+            testContext.typeText(screen.passField2, "Secret-9876")
+            compare(screen.passField1.text, "Secret-9876")
+            compare(screen.passField2.text, "Secret-9876")
+            compare(AccessibleChecks.leaks(testContext, screen, "Secret-9876"), [])
+            compare(AccessibleChecks.leaks(testContext, screen, "9876"), [])
+            var fields = [screen.passField1, screen.passField2]
+            for (var i = 0; i < fields.length; ++i) {
+                var node = AccessibleChecks.nodeFor(testContext, fields[i])
+                verify(node)
+                compare(node.role, "EditableText")
+                verify(node.password)
+                compare(node.text, "")
+            }
         }
 
         // A new account without a password: asked first; OK sends one apply,

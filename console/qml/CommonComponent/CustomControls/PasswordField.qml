@@ -1,0 +1,26 @@
+import QtQuick 2.4
+import QtQuick.Controls 1.4
+
+// A password entry. It draws dots, and assistive tools learn only that it is
+// a password field and its state, never what was typed: Qt Quick reads an
+// editable item's accessible text from its "text" property, so the field
+// itself stays out of the accessibility tree and an item without a text
+// stands in for it. Qt gives a password item neither name nor description;
+// the label beside the field says what it is for.
+TextField {
+    id: field
+
+    echoMode: TextInput.Password
+    Accessible.ignored: true
+
+    Item {
+        objectName: "passwordFieldAccessible"
+        anchors.fill: parent
+        Accessible.role: Accessible.EditableText
+        Accessible.passwordEdit: true
+        Accessible.focusable: field.enabled
+        Accessible.focused: field.activeFocus
+        Accessible.editable: field.enabled && !field.readOnly
+        Accessible.readOnly: !field.enabled || field.readOnly
+    }
+}
