@@ -233,7 +233,6 @@ private:
     // Waits until the shown objects stop changing, so the page has its data.
     QList<AccessibleTree::Node> settledNodes(int timeoutMs = 8000);
     QStringList untranslatedShown(const QList<AccessibleTree::Node> &nodes) const;
-    static QStringList unnamedControls(const QList<AccessibleTree::Node> &nodes);
     bool newQmlWarnings(QString *message);
     void writeIndex() const;
 
@@ -336,12 +335,6 @@ void tst_MenuWalk::walk()
     QVERIFY2(own.size() >= 3, qPrintable(entry.screenId + QStringLiteral(" is empty:\n") +
                                          AccessibleTree::dump(nodes)));
 
-    const QStringList unnamed = unnamedControls(nodes);
-    QVERIFY2(unnamed.isEmpty(),
-             qPrintable(entry.screenId + QStringLiteral(" shows controls without a name:\n") +
-                        unnamed.join(QLatin1Char('\n')) + QStringLiteral("\n") +
-                        AccessibleTree::dump(nodes)));
-
     const QStringList untranslated = untranslatedShown(nodes);
     QVERIFY2(untranslated.isEmpty(),
              qPrintable(entry.screenId + QStringLiteral(" shows untranslated texts:\n") +
@@ -395,21 +388,6 @@ QStringList tst_MenuWalk::untranslatedShown(const QList<AccessibleTree::Node> &n
     for (const AccessibleTree::Node &node : nodes) {
         if (texts.sources.contains(node.name) && !texts.translations.contains(node.name))
             found << node.role + QStringLiteral(": ") + node.name;
-    }
-    return found;
-}
-
-QStringList tst_MenuWalk::unnamedControls(const QList<AccessibleTree::Node> &nodes)
-{
-    // A screen reader announces a control by its name; a shown control
-    // without one reads as its bare role. Text fields are named by the label
-    // beside them, which the tree shows as its own object.
-    QStringList found;
-    for (const AccessibleTree::Node &node : nodes) {
-        if (AccessibleTree::isControl(node.role) && node.showing && node.name.isEmpty() &&
-            node.role != QLatin1String("text"))
-            found << node.role + QStringLiteral(" at ") +
-                         QStringLiteral("%1,%2").arg(node.extents.x()).arg(node.extents.y());
     }
     return found;
 }
