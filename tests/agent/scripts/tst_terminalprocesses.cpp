@@ -425,6 +425,7 @@ void TestTerminalProcesses::localScriptRunsAsFile()
     const QString name = QStringLiteral("a;touch pwned");
     const QString script = scriptDir() + '/' + name;
     writeFile(script,
+              "read -r _\n"
               "echo ran > \"$VYX_ROOT/record/ran\"\n"
               "stat -c %a \"$0\" > \"$VYX_ROOT/record/mode\"\n",
               0600);
@@ -453,6 +454,7 @@ void TestTerminalProcesses::terminalHasNoControllingTerminal()
 {
     const QString script = scriptDir() + "/session.sh";
     writeFile(script,
+              "read -r _\n"
               "cut -d' ' -f6 /proc/$$/stat > \"$VYX_ROOT/record/session\"\n"
               "echo $$ > \"$VYX_ROOT/record/pid\"\n"
               "(exec 3</dev/tty) 2>/dev/null && echo tty > \"$VYX_ROOT/record/tty\" || "
@@ -507,10 +509,12 @@ void TestTerminalProcesses::localScriptEnd_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("failed");
     QTest::addColumn<QString>("error");
-    QTest::newRow("exit 0") << QByteArray("exit 0\n") << false << "";
-    QTest::newRow("exit 3") << QByteArray("exit 3\n") << true
+    // Each reads the line runToEnd writes first: a script that ended before
+    // it would make that write fail, which is reported as an error of its own.
+    QTest::newRow("exit 0") << QByteArray("read -r _\nexit 0\n") << false << "";
+    QTest::newRow("exit 3") << QByteArray("read -r _\nexit 3\n") << true
                             << "Local script failed : exit code 3.";
-    QTest::newRow("crash") << QByteArray("kill -SEGV $$\n") << true
+    QTest::newRow("crash") << QByteArray("read -r _\nkill -SEGV $$\n") << true
                            << "Local script failed : it crashed.";
 }
 
@@ -529,7 +533,7 @@ void TestTerminalProcesses::localScriptEnd()
         texts << args.first().toString();
     QCOMPARE(texts.contains(error), failed);
     if (!failed)
-        QVERIFY(texts.isEmpty());
+        QVERIFY2(texts.isEmpty(), qPrintable(texts.join(" | ")));
 }
 
 void TestTerminalProcesses::programSettings()
