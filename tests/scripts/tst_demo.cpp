@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <sched.h>
+
 #include <atomic>
 #include <csignal>
 #include <memory>
@@ -25,7 +27,18 @@
 
 namespace {
 
-// Spins one thread per core (or $VYX_DEMO_TEST_BURNERS) until destroyed.
+// The cores this process may run on (as nproc counts them), not all the
+// machine's: a run pinned to two cores gets two burners.
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return qMax(1, CPU_COUNT(&set));
+    return QThread::idealThreadCount();
+}
+
+// Spins one thread per usable core (or $VYX_DEMO_TEST_BURNERS) until destroyed.
 class CpuBurners
 {
 public:
@@ -34,7 +47,7 @@ public:
         bool set = false;
         int count = qEnvironmentVariableIntValue("VYX_DEMO_TEST_BURNERS", &set);
         if (!set)
-            count = QThread::idealThreadCount();
+            count = usableCores();
         for (int i = 0; i < count; ++i)
             threads.emplace_back([this] {
                 volatile unsigned long spins = 0;
