@@ -43,6 +43,8 @@ public:
 
     // Writes a whole settings file: "[section]", then one "key=value" a line.
     bool writeSettings(const QString &fileName, const QString &section, const Values &values) const;
+    // The value of the first "key=" line of a settings file; "" when none.
+    QString iniValue(const QString &fileName, const QString &key) const;
 
     // A free TCP port on the loopback interface (the probe closes at once).
     static quint16 freeTcpPort();
