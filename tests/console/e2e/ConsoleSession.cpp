@@ -70,11 +70,16 @@ bool ConsoleSession::startXvfb()
         m_error = QStringLiteral("Xvfb did not start");
         return false;
     }
+    // Xvfb writes its display number once it listens, which on a loaded
+    // machine may take a while: read until the line is whole or Xvfb ends.
     QByteArray number;
     QElapsedTimer waited;
     waited.start();
-    while (!number.contains('\n') && waited.elapsed() < 20000 && m_xvfb.waitForReadyRead(1000))
+    while (!number.contains('\n') && waited.elapsed() < 20000 &&
+           m_xvfb.state() == QProcess::Running) {
+        m_xvfb.waitForReadyRead(500);
         number += m_xvfb.readAllStandardOutput();
+    }
     number = number.trimmed();
     if (number.isEmpty()) {
         m_error = QStringLiteral("Xvfb gave no display number");
