@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -125,8 +127,8 @@ public:
 private:
     QTemporaryDir dir;
     QDate firstDay;
-    QProcess agent;
-    std::unique_ptr<QProcess> simulator;
+    ChildProcess agent;
+    std::unique_ptr<ChildProcess> simulator;
     bool simCommands = false;
     Values upsParams;
     QByteArray simPending;

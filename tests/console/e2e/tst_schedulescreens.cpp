@@ -294,7 +294,9 @@ void tst_ScheduleScreens::scheduleFromTheConsoleRunsTheShutdown()
     session->screenshot("31_one_time_listed");
 
     AgentFixture &agent = session->agent();
-    QTRY_VERIFY_WITH_TIMEOUT(!agent.shutdownCalls().isEmpty(), 300000);
+    // Bounded a minute past the run.
+    const int bound = int(QDateTime::currentDateTime().msecsTo(at)) + 60000;
+    QTRY_VERIFY_WITH_TIMEOUT(!agent.shutdownCalls().isEmpty(), bound);
     QCOMPARE(agent.shutdownCalls(), QStringList{"-h now"});
     const AgentFixture::Event warning = agent.firstEvent(2002);
     QCOMPARE(warning.id, 2002);
