@@ -368,8 +368,7 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
     const QString language = QString(QTest::currentDataTag());
     if (!locale.isEmpty())
         restartConsole(locale);
-    QVERIFY2(session->openScreen("SCREEN_ID_EVENT_LOG"), qPrintable(session->lastError()));
-    QTest::qWait(1500);
+    QVERIFY2(session->openPage("SCREEN_ID_EVENT_LOG", CONTENTS), qPrintable(session->lastError()));
     session->screenshot("event_log_screen_" + language);
 
     // The type chart's bars, from the top: six "name count" joined by ", ".
@@ -424,8 +423,7 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
 
     // The voltage chart of the UPS the data log screen chose, the past hour:
     // "Input Voltage: N records, low V to high V" in the console's language.
-    QVERIFY2(session->openScreen("SCREEN_ID_DATA_LOG"), qPrintable(session->lastError()));
-    QTest::qWait(1500);
+    QVERIFY2(session->openPage("SCREEN_ID_DATA_LOG", CONTENTS), qPrintable(session->lastError()));
     static const QRegularExpression voltages("^.+\\D(\\d+)\\D+(\\d+\\.\\d) V\\D+(\\d+\\.\\d) V$");
     const QStringList voltagesBefore = shownNames(voltages);
     const QDateTime opened = QDateTime::currentDateTime();
