@@ -3,8 +3,8 @@
 // in the agent's scheduler.ini, listed and marked on the calendar after
 // logging on again, and deleted from the list; an entry the agent finds taken
 // asks before registering, and one not confirmed is not stored; a one-time
-// schedule registered a minute or two ahead is warned about and run through
-// the shutdown sequence to the OS shutdown. What the page shows is read
+// schedule registered two to three minutes ahead is warned about and run
+// through the shutdown sequence to the OS shutdown. What the page shows is read
 // through the desktop's accessibility service; the list, the editor and the
 // calendar are kept as screenshots in English, Japanese and Chinese.
 
