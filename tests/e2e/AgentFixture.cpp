@@ -92,6 +92,19 @@ bool AgentFixture::writeSettings(const QString &fileName, const QString &section
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
+QString AgentFixture::iniValue(const QString &fileName, const QString &key) const
+{
+    QFile ini(iniDir() + "/" + fileName);
+    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    for (const QByteArray &line : ini.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(key + "="))
+            return text.mid(key.size() + 1);
+    }
+    return QString();
+}
+
 QString AgentFixture::findFile(const QString &name) const
 {
     QDirIterator found(root(), {name}, QDir::Files, QDirIterator::Subdirectories);
@@ -210,7 +223,7 @@ QByteArray AgentFixture::agentOutput() const
 QString AgentFixture::startSimulator(const QString &scenario)
 {
     stopSimulator();
-    simulator = std::make_unique<QProcess>();
+    simulator = std::make_unique<ChildProcess>();
     simulator->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Each report is stamped when it arrives, not when a test looks.
     QObject::connect(simulator.get(), &QProcess::readyReadStandardOutput,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -43,6 +45,8 @@ public:
 
     // Writes a whole settings file: "[section]", then one "key=value" a line.
     bool writeSettings(const QString &fileName, const QString &section, const Values &values) const;
+    // The value of the first "key=" line of a settings file; "" when none.
+    QString iniValue(const QString &fileName, const QString &key) const;
 
     // A free TCP port on the loopback interface (the probe closes at once).
     static quint16 freeTcpPort();
@@ -127,8 +131,8 @@ public:
 private:
     QTemporaryDir dir;
     QDate firstDay;
-    QProcess agent;
-    std::unique_ptr<QProcess> simulator;
+    ChildProcess agent;
+    std::unique_ptr<ChildProcess> simulator;
     bool simCommands = false;
     bool withTerminal = false;
     Values upsParams;

@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QSet>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimeZone>
@@ -107,7 +109,9 @@ private:
     // Begins a descending search over the history; its handle and total.
     bool begin(const QString &log, qlonglong *handle, qlonglong *total);
     QList<CommandClass> page(const QString &log, qlonglong handle, qlonglong start);
-    int agentDescriptors() const;
+    // The history's data-log day files the agent holds open, by name: what a
+    // search holds, whatever else the agent may be opening or closing.
+    QSet<QString> heldHistoryFiles() const;
     // The agent's resident memory, in KiB.
     qint64 agentResidentKiB() const;
 
@@ -122,6 +126,7 @@ private:
     QDateTime m_to;
     std::vector<DataRecord> m_data;
     std::vector<EventRecord> m_events;
+    QSet<QString> m_dataFileNames;
 };
 
 void TestLogSearchHistory::initTestCase()
@@ -202,6 +207,7 @@ void TestLogSearchHistory::writeHistory()
     for (auto it = dataFiles.cbegin(); it != dataFiles.cend(); ++it) {
         QFile file(dataDir + "datalog" + it.key() + ".txt");
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(it.value()) == it.value().size());
+        m_dataFileNames.insert(QFileInfo(file).fileName());
     }
     for (auto it = eventFiles.cbegin(); it != eventFiles.cend(); ++it) {
         QFile file(logDir + "eventlog" + it.key() + ".txt");
@@ -292,11 +298,19 @@ qint64 TestLogSearchHistory::agentResidentKiB() const
     return -1;
 }
 
-int TestLogSearchHistory::agentDescriptors() const
+QSet<QString> TestLogSearchHistory::heldHistoryFiles() const
 {
-    return QDir(QString("/proc/%1/fd").arg(m_agent->agentPid()))
-        .entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)
-        .size();
+    const QString dataDir =
+        QFileInfo(m_agent->rooted("/var/lib/KAVEX/VYX/1.0/DATA")).canonicalFilePath();
+    QSet<QString> held;
+    const QString fdDir = QString("/proc/%1/fd/").arg(m_agent->agentPid());
+    for (const QString &fd :
+         QDir(fdDir).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)) {
+        const QFileInfo target(QFile::symLinkTarget(fdDir + fd));
+        if (target.absolutePath() == dataDir && m_dataFileNames.contains(target.fileName()))
+            held.insert(target.fileName());
+    }
+    return held;
 }
 
 void TestLogSearchHistory::dataLogPagesEveryRecordOnce()
@@ -375,18 +389,21 @@ void TestLogSearchHistory::eventLogPagesEveryRecordOnce()
 
 void TestLogSearchHistory::searchLeftOpenEndsWithTheLogon()
 {
-    const int before = agentDescriptors();
+    // The searches before this one were ended: they hold nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(heldHistoryFiles(), QSet<QString>(), 10000);
     qlonglong handle = 0;
     qlonglong total = 0;
     QVERIFY(begin("DATALOG", &handle, &total));
     QCOMPARE(total, qlonglong(m_data.size()));
-    // The search holds its day files, one descriptor each.
-    QVERIFY(agentDescriptors() >= before + DAYS_BEFORE + DAYS_AFTER);
+    // The search holds every day file of its period from its reply on.
+    QCOMPARE(m_dataFileNames.size(), DAYS_BEFORE + DAYS_AFTER);
+    QVERIFY2(heldHistoryFiles() == m_dataFileNames,
+             qPrintable(QStringList(heldHistoryFiles().values()).join(' ')));
 
     bool ok = false;
     exchange("DATA_ID_LOGOUT", &ok);
     QVERIFY(ok);
-    QTRY_VERIFY_WITH_TIMEOUT(agentDescriptors() <= before + 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(heldHistoryFiles(), QSet<QString>(), 10000);
     // The handle went with the logon: a new logon's search may take it again.
     m_link.abort();
     QVERIFY(connectAndLogOn());

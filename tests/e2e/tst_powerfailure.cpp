@@ -18,6 +18,21 @@ int indexOf(const QStringList &lines, const QString &prefix)
     }
     return -1;
 }
+
+// What happened when, for a failure's message: the event log and the UPS's
+// reports, each with its time, then the end of the agent's output.
+QString timeline(const AgentFixture &fixture)
+{
+    QStringList lines;
+    for (const AgentFixture::Event &event : fixture.events())
+        lines << event.time.toString("hh:mm:ss.zzz") + " event " + QString::number(event.id);
+    const QStringList reports = fixture.simulatorLines();
+    const QList<QDateTime> times = fixture.simulatorTimes();
+    for (int i = 0; i < reports.size() && i < times.size(); ++i)
+        lines << times[i].toString("hh:mm:ss.zzz") + " UPS " + reports[i];
+    lines.sort();
+    return lines.join('\n') + '\n' + QString::fromUtf8(fixture.agentOutput().right(6000));
+}
 } // namespace
 
 class TestPowerFailure : public QObject
@@ -42,10 +57,12 @@ void TestPowerFailure::mainsFailureRunsToOSShutdown()
     QVERIFY(fixture.startWithSimulator(scenario));
 
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
+    // The order after the countdown and the sequence's first steps, then the
+    // output off once the order's delay has passed.
+    QTRY_VERIFY2_WITH_TIMEOUT(indexOf(fixture.simulatorLines(), "ORDER S") >= 0,
+                              qPrintable(timeline(fixture)), 30000);
     QTRY_VERIFY2_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"),
-                              qPrintable(fixture.simulatorLines().join('|') + "\n" +
-                                         QString::fromUtf8(fixture.agentOutput().right(6000))),
-                              30000);
+                              qPrintable(timeline(fixture)), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 10000);
 
     // Connection, failure, then the sequence after the countdown.

@@ -28,12 +28,10 @@ void TestScheduledShutdown::scheduleRunsToOSShutdown()
         "ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
         {{"VERSION", "1.0.0"}, {"SHUTDOWN_DELAY_TIME", "1"}, {"WAIT_EXTERNAL_CMD_TIME", "1"}}));
 
-    // The run must lie beyond the agent's first minute check, so it is
-    // announced by the check at the next minute boundary. Too close to a
-    // boundary the agent might start in the next minute: start after it.
-    if (QTime::currentTime().second() >= 52)
-        QTest::qWait((61 - QTime::currentTime().second()) * 1000);
-    QDateTime runAt = QDateTime::currentDateTime().addSecs(120);
+    // The run is announced by the minute check a minute before it, which
+    // must come after the agent's start: at least half a minute after now,
+    // whatever the second, so a slow start is no matter.
+    QDateTime runAt = QDateTime::currentDateTime().addSecs(150);
     runAt.setTime(QTime(runAt.time().hour(), runAt.time().minute()));
     const QString when = runAt.toString("yyyy-MM-dd hh:mm");
     QVERIFY(
@@ -43,7 +41,9 @@ void TestScheduledShutdown::scheduleRunsToOSShutdown()
                                {"SCHEDULE_DATA", "{1,0,0,0," + when + ",0,0,\"\"}"}}));
 
     QVERIFY(fixture.startAgent());
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), 150000);
+    // Bounded a minute past the run.
+    const int bound = int(QDateTime::currentDateTime().msecsTo(runAt)) + 60000;
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), bound);
     QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
 
     // The warning names the run and comes the warning time before it; the

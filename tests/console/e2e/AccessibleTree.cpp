@@ -152,7 +152,7 @@ bool AccessibleTree::start()
 {
     if (!runtime.isValid())
         return false;
-    sessionBus = std::make_unique<QProcess>();
+    sessionBus = std::make_unique<ChildProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The launcher keeps its bus socket in the runtime directory: a private
     // one keeps parallel tests apart.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -67,7 +69,7 @@ private:
     bool connectAccessibilityBus();
 
     QTemporaryDir runtime;
-    std::unique_ptr<QProcess> sessionBus;
+    std::unique_ptr<ChildProcess> sessionBus;
     QString sessionAddress;
     QString connectionName;
     bool connected = false;

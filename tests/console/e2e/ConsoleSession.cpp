@@ -13,19 +13,6 @@
 
 namespace {
 
-// Polls until done() or the bound; the event loop runs in between.
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 200)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 // The menu's selected entry and the login dialog's blue.
 bool isMenuBlue(QRgb pixel)
 {
@@ -33,7 +20,33 @@ bool isMenuBlue(QRgb pixel)
            qAbs(qBlue(pixel) - 0xbb) < 24;
 }
 
+// How much of a menu row must be filled in its colour for it to count as
+// chosen: the rest is its text.
+bool rowFilled(const QImage &menu, int row, QRgb colour)
+{
+    const int top = row * ConsoleSession::MENU_ROW + 4;
+    int filled = 0;
+    int seen = 0;
+    for (int y = top; y < top + ConsoleSession::MENU_ROW - 8 && y < menu.height(); y += 2) {
+        for (int x = 4; x < menu.width() - 4; x += 4) {
+            const QRgb pixel = menu.pixel(x, y);
+            filled += qAbs(qRed(pixel) - qRed(colour)) < 12 &&
+                      qAbs(qGreen(pixel) - qGreen(colour)) < 12 &&
+                      qAbs(qBlue(pixel) - qBlue(colour)) < 12;
+            ++seen;
+        }
+    }
+    return seen > 0 && filled * 2 > seen;
+}
+
+// A chosen group heading and a chosen entry of an open group.
+constexpr QRgb HEADING_CHOSEN = 0x0350bb;
+constexpr QRgb ENTRY_CHOSEN = 0x85cee3;
+
 } // namespace
+
+const QRect ConsoleSession::MENU(0, 36, 200, 600);
+const QRect ConsoleSession::CONTENTS(200, 0, 800, 700);
 
 ConsoleSession::ConsoleSession(const QString &artefactsDir) : m_artefacts(artefactsDir) {}
 
@@ -57,11 +70,16 @@ bool ConsoleSession::startXvfb()
         m_error = QStringLiteral("Xvfb did not start");
         return false;
     }
+    // Xvfb writes its display number once it listens, which on a loaded
+    // machine may take a while: read until the line is whole or Xvfb ends.
     QByteArray number;
     QElapsedTimer waited;
     waited.start();
-    while (!number.contains('\n') && waited.elapsed() < 20000 && m_xvfb.waitForReadyRead(1000))
+    while (!number.contains('\n') && waited.elapsed() < 20000 &&
+           m_xvfb.state() == QProcess::Running) {
+        m_xvfb.waitForReadyRead(500);
         number += m_xvfb.readAllStandardOutput();
+    }
     number = number.trimmed();
     if (number.isEmpty()) {
         m_error = QStringLiteral("Xvfb gave no display number");
@@ -125,7 +143,7 @@ bool ConsoleSession::trustAgentCertificate()
 
 bool ConsoleSession::startConsole()
 {
-    m_console = std::make_unique<QProcess>();
+    m_console = std::make_unique<ChildProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VYX_ROOT", m_agent.root());
     environment.insert("DISPLAY", m_display);
@@ -245,6 +263,42 @@ QImage ConsoleSession::grab()
     return QImage(file);
 }
 
+QImage ConsoleSession::area(const QRect &region)
+{
+    const Window main = mainWindow();
+    if (main.id.isEmpty())
+        return QImage();
+    const QImage shot = grab();
+    return shot.isNull() ? shot : shot.copy(region.translated(main.geometry.topLeft()));
+}
+
+bool ConsoleSession::waitStill(const QRect &region, int timeoutMs)
+{
+    QImage last;
+    return waitUntil(
+        [&] {
+            const QImage now = area(region);
+            const bool still = !now.isNull() && now == last;
+            last = now;
+            return still;
+        },
+        timeoutMs, 500);
+}
+
+bool ConsoleSession::regionChanges(const QRect &region, const std::function<bool()> &action,
+                                   int timeoutMs)
+{
+    const QImage before = area(region);
+    if (before.isNull() || !action())
+        return false;
+    return waitUntil(
+        [&] {
+            const QImage now = area(region);
+            return !now.isNull() && now != before;
+        },
+        timeoutMs);
+}
+
 QString ConsoleSession::screenshot(const QString &name)
 {
     const QImage shot = grab();
@@ -269,6 +323,12 @@ bool ConsoleSession::clickMain(const QPoint &point)
 bool ConsoleSession::key(const QString &keys)
 {
     return xdotool({"key", "--clearmodifiers", keys});
+}
+
+bool ConsoleSession::pressKey(const QString &key, int times)
+{
+    return times <= 0 || xdotool({"key", "--clearmodifiers", "--repeat-delay", "20", "--repeat",
+                                  QString::number(times), key});
 }
 
 bool ConsoleSession::type(const QString &text)
@@ -381,7 +441,28 @@ bool ConsoleSession::logOn(const QString &loginId, const QString &password)
 bool ConsoleSession::openMenu(int row)
 {
     // The menu column starts under the logo; each entry is one line.
-    return clickMain(QPoint(100, 36 + 20 + row * 40));
+    return clickMain(MENU.topLeft() + QPoint(100, MENU_ROW / 2 + row * MENU_ROW));
+}
+
+bool ConsoleSession::chooseMenuRow(int row, QRgb chosen)
+{
+    if (!openMenu(row))
+        return false;
+    // A group opens with an animation, and on a loaded machine the console
+    // may take its time to take the click at all: the next row is clicked
+    // only once this one shows chosen and the menu has stopped moving.
+    QImage last;
+    const bool shown = waitUntil(
+        [&] {
+            const QImage now = area(MENU);
+            const bool done = !now.isNull() && now == last && rowFilled(now, row, chosen);
+            last = now;
+            return done;
+        },
+        30000, 250);
+    if (!shown)
+        m_error = QStringLiteral("menu row %1 was not shown chosen").arg(row);
+    return shown;
 }
 
 namespace {
@@ -420,9 +501,6 @@ const MenuEntry MENU_ENTRIES[] = {
     {"SCREEN_ID_ADMINISTRATOR_INFO", true, 10, 3},
 };
 
-// A group opens with an animation; the entries are clicked once it is open.
-constexpr int MENU_SETTLE_MS = 800;
-
 } // namespace
 
 bool ConsoleSession::openScreen(const QString &screenId)
@@ -443,28 +521,30 @@ bool ConsoleSession::openMenuEntry(bool fullMenu, int group, int entry)
 {
     // The first row switches between the two menus and shows the top page.
     if (fullMenu != m_fullMenu) {
-        if (!openMenu(0))
+        if (!regionChanges(
+                MENU, [&] { return openMenu(0); }, 30000) ||
+            !waitStill(MENU)) {
+            m_error = QStringLiteral("the menu did not switch");
             return false;
+        }
         m_fullMenu = fullMenu;
-        QTest::qWait(MENU_SETTLE_MS);
     }
-    if (!openMenu(group))
+    if (!chooseMenuRow(group, HEADING_CHOSEN))
         return false;
-    QTest::qWait(MENU_SETTLE_MS);
-    if (entry < 0)
-        return true;
-    const bool clicked = openMenu(group + 1 + entry);
-    QTest::qWait(MENU_SETTLE_MS);
-    return clicked;
+    return entry < 0 || chooseMenuRow(group + 1 + entry, ENTRY_CHOSEN);
+}
+
+bool ConsoleSession::openPage(const QString &screenId, const QRect &contents)
+{
+    return openScreen(screenId) && waitStill(contents);
 }
 
 bool ConsoleSession::logOff()
 {
     // The top entry closes every open group, so the log-off entry is back
     // in its own row.
-    if (!openMenu(1))
+    if (!chooseMenuRow(1, HEADING_CHOSEN))
         return false;
-    QTest::qWait(MENU_SETTLE_MS);
     const int row = m_fullMenu ? 9 : 3;
     if (!openMenu(row))
         return false;
@@ -474,6 +554,22 @@ bool ConsoleSession::logOff()
         return false;
     }
     return true;
+}
+
+bool ConsoleSession::restartConsole(const QString &locale)
+{
+    stopConsole();
+    setLocale(locale);
+    return startConsole() && logOn();
+}
+
+void ConsoleSession::addLanguageRows()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("English") << QString() << QStringLiteral("en");
+    QTest::newRow("Japanese") << QStringLiteral("ja_JP") << QStringLiteral("ja");
+    QTest::newRow("Chinese") << QStringLiteral("zh_CN") << QStringLiteral("zh");
 }
 
 QString ConsoleSession::waitForMessageBox(int timeoutMs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AgentFixture.h"
+#include "WaitUntil.h"
 
 #include <QImage>
 #include <QProcess>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The real console on a private X display against the real agent with the
@@ -55,6 +57,11 @@ public:
     // The locale the console starts in next (for example "ja_JP"); English
     // when empty.
     void setLocale(const QString &locale) { m_locale = locale; }
+    // The console started again in the locale's language and logged on.
+    bool restartConsole(const QString &locale);
+    // The columns "locale" and "tag" of a test's table, and a row for
+    // English, Japanese and Chinese.
+    static void addLanguageRows();
 
     // Waits until the agent list shows a row (the local agent's, the only
     // one a stand-alone agent knows).
@@ -83,9 +90,12 @@ public:
     bool openMenu(int row);
     // Shows a screen of the side menu by its screen id (for example
     // "SCREEN_ID_MANUAL_OPERATE"): switches between the easy and the full
-    // menu when needed, opens the entry's group and clicks the entry.
-    // False for a screen the menu does not offer.
+    // menu when needed, opens the entry's group and clicks the entry, each
+    // step once the menu shows the one before it done. True once the menu
+    // shows the entry chosen; false for a screen the menu does not offer.
     bool openScreen(const QString &screenId);
+    // openScreen, then until the page's contents are still.
+    bool openPage(const QString &screenId, const QRect &contents = CONTENTS);
     // Clicks an entry by its place: in the easy or the full menu, its
     // group's row and its row inside the group (-1: the group's heading).
     bool openMenuEntry(bool fullMenu, int group, int entry);
@@ -95,6 +105,8 @@ public:
     // Input on the display.
     bool click(const QPoint &screenPoint);
     bool key(const QString &keys);
+    // One key pressed times times in a row.
+    bool pressKey(const QString &key, int times);
     bool type(const QString &text);
 
     QList<Window> visibleWindows();
@@ -102,6 +114,13 @@ public:
     Window loginDialog();
 
     QImage grab();
+    // A region of the main window as it shows now.
+    QImage area(const QRect &region);
+    // True once two looks at the region, half a second apart, are the same.
+    bool waitStill(const QRect &region = CONTENTS, int timeoutMs = 20000);
+    // Runs action; true once the region differs from how it was before.
+    bool regionChanges(const QRect &region, const std::function<bool()> &action,
+                       int timeoutMs = 20000);
     // Saves the screen as <artefactsDir>/<name>.png; the path, or "".
     QString screenshot(const QString &name);
 
@@ -110,6 +129,11 @@ public:
     static constexpr int MAIN_HEIGHT = 730;
     static constexpr int LOGIN_WIDTH = 400;
     static constexpr int LOGIN_HEIGHT = 195;
+    // Regions of the main window: the side menu under the logo, one entry
+    // of MENU_ROW pixels a row, and the page beside it.
+    static const QRect MENU;
+    static const QRect CONTENTS;
+    static constexpr int MENU_ROW = 40;
 
 private:
     bool startXvfb();
@@ -117,11 +141,14 @@ private:
     bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);
     bool basicScreenShows();
     bool agentListShows();
+    // Clicks a row of the side menu, then waits until the menu shows it
+    // chosen (filled in the colour) and has stopped moving.
+    bool chooseMenuRow(int row, QRgb chosen);
 
     AgentFixture m_agent;
     QString m_artefacts;
-    QProcess m_xvfb;
-    std::unique_ptr<QProcess> m_console;
+    ChildProcess m_xvfb;
+    std::unique_ptr<ChildProcess> m_console;
     QString m_display;
     quint16 m_port = 0;
     QString m_error;

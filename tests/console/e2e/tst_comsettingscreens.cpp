@@ -19,18 +19,6 @@ const QString CONSOLE = QStringLiteral("Monivo");
 const QString COM = QStringLiteral("SCREEN_ID_COMMUNICATION_SETTINGS");
 const QString SYNC = QStringLiteral("SCREEN_ID_SYNCHRONIZATION_SETTING");
 
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 const QRect CONTENTS(200, 0, 800, 700);
 // Points of the communication settings page, in main-window coordinates.
 const QPoint FIRST_ROW(313, 197);
@@ -68,9 +56,7 @@ private:
     {
         return waitUntil([&] { return fields() == expected; }, 30000);
     }
-    QString iniValue(const QString &file, const QString &key) const;
-    bool openPage(const QString &screenId) { return session->openScreen(screenId) && waitStill(); }
-    bool waitStill();
+    bool openPage(const QString &screenId) { return session->openPage(screenId, CONTENTS); }
     // When the agent was asked for the update interval since `from` (ms
     // since the epoch), from its request log: once by every top page refresh.
     QList<qint64> intervalReads(qint64 from) const;
@@ -96,33 +82,6 @@ void tst_ComSettingScreens::initTestCase()
     tree.exportEnvironment();
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-}
-
-QString tst_ComSettingScreens::iniValue(const QString &file, const QString &key) const
-{
-    QFile ini(session->agent().iniDir() + "/" + file);
-    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    for (const QByteArray &line : ini.readAll().split('\n')) {
-        const QString text = QString::fromUtf8(line).trimmed();
-        if (text.startsWith(key + "="))
-            return text.mid(key.size() + 1);
-    }
-    return QString();
-}
-
-bool tst_ComSettingScreens::waitStill()
-{
-    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
-    QImage last;
-    return waitUntil(
-        [&] {
-            const QImage now = session->grab().copy(onScreen);
-            const bool still = !now.isNull() && now == last;
-            last = now;
-            return still;
-        },
-        20000, 500);
 }
 
 QList<qint64> tst_ComSettingScreens::intervalReads(qint64 from) const
@@ -202,10 +161,14 @@ void tst_ComSettingScreens::submittedTimesAreStoredAndReadBack()
     QVERIFY2(showsFields({port, "15", "32"}), qPrintable(fields().join(' ')));
     QVERIFY(session->clickMain(SUBMIT));
     QVERIFY(waitUntil(
-        [&] { return iniValue("SystemInfoNetworkSetting.ini", "LOGOUT_TIME") == "32"; }, 20000));
-    QCOMPARE(iniValue("SystemInfoNetworkSetting.ini", "DATA_UPDATE_TIME"), QStringLiteral("15"));
+        [&] {
+            return session->agent().iniValue("SystemInfoNetworkSetting.ini", "LOGOUT_TIME") == "32";
+        },
+        20000));
+    QCOMPARE(session->agent().iniValue("SystemInfoNetworkSetting.ini", "DATA_UPDATE_TIME"),
+             QStringLiteral("15"));
     // The port did not change: the logon goes on.
-    QCOMPARE(iniValue("SystemInfoNetworkSetting.ini", "AGENT_PORT"), port);
+    QCOMPARE(session->agent().iniValue("SystemInfoNetworkSetting.ini", "AGENT_PORT"), port);
     session->screenshot("02_times_submitted");
     QVERIFY(openPage(SYNC));
     QVERIFY(openPage(COM));
@@ -222,17 +185,18 @@ void tst_ComSettingScreens::topPageRefreshesAtTheSubmittedInterval()
 void tst_ComSettingScreens::deletedPortDisconnectsAndAddedPortConnects()
 {
     QVERIFY(openPage(COM));
-    const QString registered = iniValue("UPSParam.ini", "PARAM_SEARCH_COM");
+    const QString registered = session->agent().iniValue("UPSParam.ini", "PARAM_SEARCH_COM");
     const int lost = session->agent().eventIds().count(2010);
     QVERIFY(!registered.isEmpty());
     QVERIFY(session->clickMain(FIRST_ROW));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(session->clickMain(ROW_DELETE));
-    QVERIFY(
-        waitUntil([&] { return iniValue("UPSParam.ini", "PARAM_SEARCH_COM").isEmpty(); }, 20000));
+    QVERIFY(waitUntil(
+        [&] { return session->agent().iniValue("UPSParam.ini", "PARAM_SEARCH_COM").isEmpty(); },
+        20000));
     // The agent lets go of the UPS: its communication ends.
     QVERIFY(waitUntil([&] { return session->agent().eventIds().count(2010) > lost; }, 30000));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("04_port_deleted");
     // The UPS is gone from the top page, and connecting it again is logged anew.
     const int connections = session->agent().eventIds().count(1002);
@@ -240,14 +204,15 @@ void tst_ComSettingScreens::deletedPortDisconnectsAndAddedPortConnects()
     session->screenshot("04b_top_page_without_ups");
     QVERIFY(openPage(COM));
     QVERIFY(session->clickMain(ADD));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("05_add_port");
     QVERIFY(session->clickMain(PORT_SUBMIT));
-    QVERIFY(waitUntil([&] { return iniValue("UPSParam.ini", "PARAM_SEARCH_COM") == registered; },
-                      20000));
+    QVERIFY(waitUntil(
+        [&] { return session->agent().iniValue("UPSParam.ini", "PARAM_SEARCH_COM") == registered; },
+        20000));
     QVERIFY(
         waitUntil([&] { return session->agent().eventIds().count(1002) > connections; }, 30000));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("06_port_added");
     QVERIFY(openPage(QStringLiteral("SCREEN_ID_TOP")));
     session->screenshot("07_top_page_with_ups");
@@ -260,10 +225,13 @@ void tst_ComSettingScreens::syncPriorityIsStoredAndReadBack()
     QVERIFY(session->clickMain(SYNC_PRIORITY));
     QVERIFY(session->key("Escape"));
     QVERIFY(session->key("Up"));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(session->clickMain(SYNC_SUBMIT));
-    QVERIFY(waitUntil([&] { return iniValue("UPSParam.ini", "PARAM_DATA_SYNC_PRIORITY") == "0"; },
-                      20000));
+    QVERIFY(waitUntil(
+        [&] {
+            return session->agent().iniValue("UPSParam.ini", "PARAM_DATA_SYNC_PRIORITY") == "0";
+        },
+        20000));
     QVERIFY(openPage(COM));
     QVERIFY(openPage(SYNC));
     session->screenshot("09_sync_priority_read_back");
@@ -271,26 +239,15 @@ void tst_ComSettingScreens::syncPriorityIsStoredAndReadBack()
 
 void tst_ComSettingScreens::pagesInEveryLanguage_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("tag");
-    QTest::newRow("English") << ""
-                             << "en";
-    QTest::newRow("Japanese") << "ja_JP"
-                              << "ja";
-    QTest::newRow("Chinese") << "zh_CN"
-                             << "zh";
+    ConsoleSession::addLanguageRows();
 }
 
 void tst_ComSettingScreens::pagesInEveryLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, tag);
-    if (!locale.isEmpty()) {
-        session->stopConsole();
-        session->setLocale(locale);
-        QVERIFY2(session->startConsole(), qPrintable(session->lastError()));
-        QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-    }
+    if (!locale.isEmpty())
+        QVERIFY2(session->restartConsole(locale), qPrintable(session->lastError()));
     QVERIFY(openPage(COM));
     session->screenshot("10_communication_settings_" + tag);
     QVERIFY(openPage(SYNC));

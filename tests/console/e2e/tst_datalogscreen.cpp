@@ -24,18 +24,6 @@ const QString DATA_DIR = QStringLiteral("/var/lib/KAVEX/VYX/1.0/DATA");
 constexpr int PAGE = 24;
 constexpr int HISTORY_DAYS = 28;
 
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 // Points of the screen, in main-window coordinates.
 const QPoint APPLY(957, 275);
 const QRect CONTENTS(200, 0, 800, 730);
@@ -89,7 +77,6 @@ private:
     // The rows the screen lists: the record rows (a date first) and the
     // statistics rows (a row name first), ten texts each.
     QList<QStringList> tableRows(bool records);
-    bool waitStill();
     void restartConsole(const QString &locale);
 
     std::unique_ptr<AccessibleTree> tree;
@@ -190,24 +177,9 @@ QList<QStringList> tst_DataLogScreen::tableRows(bool records)
     return rows;
 }
 
-bool tst_DataLogScreen::waitStill()
-{
-    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
-    QImage last;
-    return waitUntil(
-        [&] {
-            const QImage now = session->grab().copy(onScreen);
-            const bool still = !now.isNull() && now == last;
-            last = now;
-            return still;
-        },
-        20000, 500);
-}
-
 void tst_DataLogScreen::weekSearchShowsTheRecordsAndTheirFigures()
 {
-    QVERIFY2(session->openScreen("SCREEN_ID_DATA_LOG"), qPrintable(session->lastError()));
-    QVERIFY(waitStill());
+    QVERIFY2(session->openPage("SCREEN_ID_DATA_LOG", CONTENTS), qPrintable(session->lastError()));
     session->screenshot("01_opened_en");
     // One week, by default: from the start of the day seven days ago.
     const QDateTime from(QDate::currentDate().addDays(-7), QTime(0, 0));
@@ -218,7 +190,7 @@ void tst_DataLogScreen::weekSearchShowsTheRecordsAndTheirFigures()
         qWarning().noquote() << session->consoleOutput().right(4000);
     }
     QVERIFY2(listed, qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("02_week_en");
 
     // What the search found: every record up to the newest it lists; the
@@ -283,7 +255,7 @@ void tst_DataLogScreen::weekSearchShowsTheRecordsAndTheirFigures()
         QCOMPARE(lastPage.at(i),
                  shownRow(expected.at(lastStart + i).time, expected.at(lastStart + i).values));
     QCOMPARE(lastPage.last().first(), from.toString("yyyy-MM-dd hh:mm:ss"));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("03_last_page_en");
     QVERIFY(session->clickMain(BUTTONS.value("first")));
     QVERIFY(waitUntil([&] { return tableRows(true) == firstPage; }, 20000));
@@ -308,17 +280,16 @@ void tst_DataLogScreen::screenInEveryLanguage()
     restartConsole(locale);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(session->openScreen("SCREEN_ID_DATA_LOG"), qPrintable(session->lastError()));
-    QVERIFY(waitStill());
+    QVERIFY2(session->openPage("SCREEN_ID_DATA_LOG", CONTENTS), qPrintable(session->lastError()));
     QVERIFY(session->clickMain(APPLY));
     QVERIFY2(waitUntil([&] { return tableRows(true).size() == PAGE; }, 20000),
              qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
     QVERIFY2(tree->names(CONSOLE, "label").contains(maximum),
              qPrintable(tree->names(CONSOLE, "label").join('|')));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("10_week_" + tag);
     QVERIFY(session->clickMain(BUTTONS.value("option")));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("11_log_option_" + tag);
 }
 

@@ -15,18 +15,6 @@ namespace {
 const QString CONSOLE = QStringLiteral("Monivo");
 const QString SCREEN = QStringLiteral("SCREEN_ID_ACTION_SETTING");
 
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 // Points of the page, in main-window coordinates: the first script's row and
 // its Modify button; the tree's first row (the information group) with its
 // expander, the rows of events 2001 and 2006 once that group is closed; Submit.
@@ -51,7 +39,6 @@ private slots:
     void powerFailureRunsTheScript();
 
 private:
-    bool waitStill();
     bool openEvents();
     QStringList ticked() { return tree.checkedNames(CONSOLE); }
     QString storedEvents() const;
@@ -103,20 +90,6 @@ void tst_EventActionScreens::initTestCase()
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
 }
 
-bool tst_EventActionScreens::waitStill()
-{
-    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
-    QImage last;
-    return waitUntil(
-        [&] {
-            const QImage now = session->grab().copy(onScreen);
-            const bool still = !now.isNull() && now == last;
-            last = now;
-            return still;
-        },
-        20000, 500);
-}
-
 QString tst_EventActionScreens::storedEvents() const
 {
     QFile ini(session->agent().iniDir() + "/script1.ini");
@@ -133,8 +106,9 @@ QString tst_EventActionScreens::storedEvents() const
 // The screen, the script chosen and its events opened in the tree.
 bool tst_EventActionScreens::openEvents()
 {
-    return session->openScreen(SCREEN) && waitStill() && session->clickMain(FIRST_SCRIPT) &&
-           waitStill() && session->clickMain(MODIFY) && waitStill();
+    return session->openPage(SCREEN, CONTENTS) && session->clickMain(FIRST_SCRIPT) &&
+           session->waitStill(CONTENTS) && session->clickMain(MODIFY) &&
+           session->waitStill(CONTENTS);
 }
 
 void tst_EventActionScreens::tickedEventsAreStoredAndShownAfterLogon()
@@ -143,7 +117,7 @@ void tst_EventActionScreens::tickedEventsAreStoredAndShownAfterLogon()
     QVERIFY2(waitUntil([&] { return ticked().isEmpty(); }, 20000), qPrintable(ticked().join('|')));
     // The warnings come into view once the information group is closed.
     QVERIFY(session->clickMain(INFORMATION_EXPANDER));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(session->clickMain(POWER_FAILURE));
     QVERIFY(session->clickMain(OVER_LOAD));
     const QStringList chosen{"Power Failure", "Over Load"};
@@ -153,7 +127,7 @@ void tst_EventActionScreens::tickedEventsAreStoredAndShownAfterLogon()
     QVERIFY(session->clickMain(SUBMIT));
     QVERIFY2(waitUntil([&] { return storedEvents() == "2001,2006"; }, 20000),
              qPrintable(storedEvents()));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("02_submitted");
 
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
@@ -166,26 +140,15 @@ void tst_EventActionScreens::tickedEventsAreStoredAndShownAfterLogon()
 
 void tst_EventActionScreens::treeInEveryLanguage_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("tag");
-    QTest::newRow("English") << ""
-                             << "en";
-    QTest::newRow("Japanese") << "ja_JP"
-                              << "ja";
-    QTest::newRow("Chinese") << "zh_CN"
-                             << "zh";
+    ConsoleSession::addLanguageRows();
 }
 
 void tst_EventActionScreens::treeInEveryLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, tag);
-    if (!locale.isEmpty()) {
-        session->stopConsole();
-        session->setLocale(locale);
-        QVERIFY2(session->startConsole(), qPrintable(session->lastError()));
-        QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-    }
+    if (!locale.isEmpty())
+        QVERIFY2(session->restartConsole(locale), qPrintable(session->lastError()));
     QVERIFY(openEvents());
     session->screenshot("10_event_tree_" + tag);
 }

@@ -19,18 +19,6 @@ namespace {
 
 const QString CONSOLE = QStringLiteral("Monivo");
 
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 // Points of the screen, in main-window coordinates.
 const QPoint WEEK_BOX(413, 150);
 const QPoint TITLE(600, 60);
@@ -51,7 +39,8 @@ const QMap<QString, QPoint> BUTTONS = {
     {"first", {301, 711}}, {"previous", {404, 711}}, {"next", {495, 711}}, {"last", {589, 711}},
     {"save", {683, 711}},  {"delete", {765, 711}},   {"pdf", {848, 711}},  {"option", {947, 711}}};
 
-// The history: three records a day from 30 to 3 days ago, oldest first.
+// The history: three records a day from 30 to 3 days before the day it
+// was written, oldest first.
 constexpr int FIRST_DAY = 30;
 constexpr int LAST_DAY = 3;
 const int HOURS[] = {8, 12, 16};
@@ -63,12 +52,12 @@ struct Record
     QString detail;
 };
 
-QList<Record> history()
+QList<Record> history(const QDate &written)
 {
     QList<Record> records;
     int n = 0;
     for (int back = FIRST_DAY; back >= LAST_DAY; --back) {
-        const QDate day = QDate::currentDate().addDays(-back);
+        const QDate day = written.addDays(-back);
         for (int hour : HOURS) {
             const int id = n % 2 ? 1001 : 2001;
             records.append(
@@ -108,14 +97,17 @@ private:
     // The records listed, as "date|text", newest first.
     QStringList rows();
     bool showsRows(const QStringList &expected, int timeoutMs = 20000);
-    bool waitStill();
     bool searchWeeks(int weeks);
     bool pickDate(int field, const QDate &date);
     bool clickButton(const QString &label);
     QString newestFile(const QString &suffix) const;
     QStringList expectedRows(const QDate &from, const QDate &to) const;
+    // The day of the simulated power failure and its end, as logged.
+    QString failureDay() const;
 
     std::unique_ptr<AccessibleTree> tree;
+    // The day the history was written from: a run may go past midnight.
+    QDate historyDay;
     // The entry the week box shows, counted from 1.
     int weekChoice = 1;
     void restartConsole(const QString &locale);
@@ -124,12 +116,13 @@ private:
 
 void tst_EventLogScreen::initTestCase()
 {
+    historyDay = QDate::currentDate();
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
     AgentFixture &agent = session->agent();
     const QString logDir = agent.rooted("/var/lib/KAVEX/VYX/1.0/LOG");
     QVERIFY(QDir().mkpath(logDir));
     QMap<QString, QByteArray> days;
-    for (const Record &record : history()) {
+    for (const Record &record : history(historyDay)) {
         const QDate day = QDate::fromString(record.date.left(10), "yyyy-MM-dd");
         days["eventlog" + day.toString("MMdd") + ".txt"] +=
             (record.date + ".000," + QString::number(record.id) + ",\"" + record.detail + "\"\n")
@@ -191,20 +184,6 @@ bool tst_EventLogScreen::showsRows(const QStringList &expected, int timeoutMs)
     return waitUntil([&] { return rows() == expected; }, timeoutMs);
 }
 
-bool tst_EventLogScreen::waitStill()
-{
-    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
-    QImage last;
-    return waitUntil(
-        [&] {
-            const QImage now = session->grab().copy(onScreen);
-            const bool still = !now.isNull() && now == last;
-            last = now;
-            return still;
-        },
-        20000, 500);
-}
-
 bool tst_EventLogScreen::clickButton(const QString &label)
 {
     return session->clickMain(BUTTONS.value(label));
@@ -213,22 +192,21 @@ bool tst_EventLogScreen::clickButton(const QString &label)
 // The period of the last `weeks` weeks up to today, chosen in the week box.
 bool tst_EventLogScreen::searchWeeks(int weeks)
 {
-    if (!session->clickMain(WEEK_BOX) || !waitStill())
+    if (!session->clickMain(WEEK_BOX) || !session->waitStill(CONTENTS))
         return false;
     // The list opens with the current choice over the box, one entry every
     // 25 pixels.
     const bool picked = session->clickMain(WEEK_BOX + QPoint(-40, (weeks - weekChoice) * 25));
     if (picked)
         weekChoice = weeks;
-    return picked && waitStill() && session->clickMain(SUBMIT);
+    return picked && session->waitStill(CONTENTS) && session->clickMain(SUBMIT);
 }
 
 void tst_EventLogScreen::listsThePowerFailureAndItsEnd()
 {
     // The return of mains after the simulated failure.
     QVERIFY(session->agent().waitForEvent(1001, 90000, 2001));
-    QVERIFY2(session->openScreen("SCREEN_ID_EVENT_LOG"), qPrintable(session->lastError()));
-    QVERIFY(waitStill());
+    QVERIFY2(session->openPage("SCREEN_ID_EVENT_LOG", CONTENTS), qPrintable(session->lastError()));
     session->screenshot("01_opened_en");
     // The week up to today, by default.
     QVERIFY(session->clickMain(SUBMIT));
@@ -239,7 +217,7 @@ void tst_EventLogScreen::listsThePowerFailureAndItsEnd()
     }
     QVERIFY2(listed, qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
     const QStringList shown = rows();
-    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString today = failureDay();
     QVERIFY2(!shown.filter(QRegularExpression("^" + today + ".*\\|Power Failure")).isEmpty(),
              qPrintable(shown.join('\n')));
     QVERIFY2(
@@ -249,14 +227,19 @@ void tst_EventLogScreen::listsThePowerFailureAndItsEnd()
     QVERIFY2(shown.indexOf(QRegularExpression(".*\\|Input power supply normal.*")) <
                  shown.indexOf(QRegularExpression(".*\\|Power Failure.*")),
              qPrintable(shown.join('\n')));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("02_power_failure_en");
+}
+
+QString tst_EventLogScreen::failureDay() const
+{
+    return session->agent().firstEvent(2001).time.date().toString("yyyy-MM-dd");
 }
 
 QStringList tst_EventLogScreen::expectedRows(const QDate &from, const QDate &to) const
 {
     QStringList out;
-    for (const Record &record : history()) {
+    for (const Record &record : history(historyDay)) {
         const QDate day = QDate::fromString(record.date.left(10), "yyyy-MM-dd");
         if (day >= from && day <= to)
             out.prepend(record.date + "|" + englishText(record));
@@ -269,18 +252,18 @@ void tst_EventLogScreen::pagesThroughTheHistoryInOrder()
     // Five weeks: the whole history and what the agent logged today.
     const int today = session->agent().events().size();
     const int total = 84 + today;
-    const QDate now = QDate::currentDate();
-    const QStringList history = expectedRows(now.addDays(-FIRST_DAY), now.addDays(-LAST_DAY));
+    const QStringList history =
+        expectedRows(historyDay.addDays(-FIRST_DAY), historyDay.addDays(-LAST_DAY));
     QVERIFY(searchWeeks(5));
     // One week holds fewer than a page: a full page is the longer period.
     QVERIFY2(waitUntil([&] { return rows().size() == 24; }, 20000), qPrintable(rows().join('\n')));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("03_history_first_page_en");
     // Today's records first, then the history: every record once, in order.
     const QStringList first = rows();
-    const QString todayPrefix = now.toString("yyyy-MM-dd");
     for (const QString &row : first.mid(0, today))
-        QVERIFY2(row.startsWith(todayPrefix) && !row.contains(QRegularExpression("h\\d+$")),
+        QVERIFY2(QDate::fromString(row.left(10), "yyyy-MM-dd") >= historyDay &&
+                     !row.contains(QRegularExpression("h\\d+$")),
                  qPrintable(row));
     const QStringList seen = first.mid(0, today) + history;
     QCOMPARE(seen.size(), total);
@@ -290,7 +273,7 @@ void tst_EventLogScreen::pagesThroughTheHistoryInOrder()
         QVERIFY2(showsRows(seen.mid(start, 24)), qPrintable(rows().join('\n')));
     }
     QCOMPARE(rows().size(), total % 24 ? total % 24 : 24);
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("04_history_last_page_en");
     // The paging buttons land on the same pages.
     const int lastStart = (total - 1) / 24 * 24;
@@ -302,7 +285,7 @@ void tst_EventLogScreen::pagesThroughTheHistoryInOrder()
     QVERIFY(waitUntil([&] { return rows() == seen.mid(lastStart); }, 20000));
     QVERIFY(clickButton("previous"));
     QVERIFY(waitUntil([&] { return rows() == seen.mid(lastStart - 24, 24); }, 20000));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("05_history_previous_page_en");
 }
 
@@ -310,14 +293,22 @@ void tst_EventLogScreen::periodShowsExactlyItsRecords()
 {
     // One week: from the start of the day seven days ago to the end of today.
     const int today = session->agent().events().size();
+    auto inside = [&](const QDate &day) {
+        return expectedRows(day.addDays(-7), historyDay.addDays(-LAST_DAY));
+    };
+    QCOMPARE(inside(historyDay).size(), 15);
+    // The console counts the week back from its day of the search.
+    const QDate before = QDate::currentDate();
     QVERIFY(searchWeeks(1));
-    const QDate now = QDate::currentDate();
-    const QStringList inside = expectedRows(now.addDays(-7), now.addDays(-LAST_DAY));
-    QCOMPARE(inside.size(), 15);
-    QVERIFY2(waitUntil([&] { return rows().size() == today + 15; }, 20000),
+    QVERIFY2(waitUntil(
+                 [&] {
+                     const QStringList history = rows().mid(today);
+                     return rows().size() > today &&
+                            (history == inside(before) || history == inside(QDate::currentDate()));
+                 },
+                 20000),
              qPrintable(rows().join('\n')));
-    QCOMPARE(rows().mid(today), inside);
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("06_period_one_week_en");
 }
 
@@ -326,7 +317,7 @@ void tst_EventLogScreen::periodShowsExactlyItsRecords()
 bool tst_EventLogScreen::pickDate(int field, const QDate &date)
 {
     const QPoint calendar = field == 0 ? CALENDAR_FROM : CALENDAR_TO;
-    if (!session->clickMain(CALENDAR_BUTTONS[field]) || !waitStill())
+    if (!session->clickMain(CALENDAR_BUTTONS[field]) || !session->waitStill(CONTENTS))
         return false;
     auto firstShown = [](const QDate &month) {
         const QDate first(month.year(), month.month(), 1);
@@ -338,7 +329,7 @@ bool tst_EventLogScreen::pickDate(int field, const QDate &date)
     };
     QDate month = QDate::currentDate();
     while (date < firstShown(month)) {
-        if (!session->clickMain(calendar + CALENDAR_PREVIOUS) || !waitStill())
+        if (!session->clickMain(calendar + CALENDAR_PREVIOUS) || !session->waitStill(CONTENTS))
             return false;
         month = month.addMonths(-1);
     }
@@ -351,9 +342,8 @@ bool tst_EventLogScreen::pickDate(int field, const QDate &date)
 
 void tst_EventLogScreen::datesShowExactlyTheirRecords()
 {
-    const QDate now = QDate::currentDate();
-    const QDate from = now.addDays(-12);
-    const QDate to = now.addDays(-6);
+    const QDate from = historyDay.addDays(-12);
+    const QDate to = historyDay.addDays(-6);
     QVERIFY(session->clickMain(FROM_RADIO));
     QVERIFY(pickDate(0, from));
     QVERIFY(pickDate(1, to));
@@ -371,7 +361,7 @@ void tst_EventLogScreen::datesShowExactlyTheirRecords()
     const QStringList inside = expectedRows(from, to);
     QCOMPARE(inside.size(), 21);
     QVERIFY2(waitUntil([&] { return rows() == inside; }, 20000), qPrintable(rows().join('\n')));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("07_period_dates_en");
 
     // A From after the To is refused with a message; the list stays.
@@ -387,7 +377,7 @@ void tst_EventLogScreen::datesShowExactlyTheirRecords()
         10000));
     session->screenshot("08_period_reversed_en");
     QVERIFY(session->closeMessageBox());
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QCOMPARE(rows(), inside);
 }
 
@@ -414,7 +404,7 @@ void tst_EventLogScreen::saveWritesTheArchive()
     QVERIFY(clickButton("save"));
     QString archive;
     QVERIFY(waitUntil([&] { return !(archive = newestFile(".zip")).isEmpty(); }, 60000));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("09_saved_en");
     // The archive holds one file a day: titles first, then the records.
     QProcess unzip;
@@ -432,7 +422,8 @@ void tst_EventLogScreen::saveWritesTheArchive()
     const QStringList records =
         lines.filter(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}\t"));
     QVERIFY2(records.size() == held, qPrintable(lines.mid(0, 5).join('\n')));
-    QVERIFY(records.contains(history().first().date + ".000\t" + englishText(history().first())));
+    QVERIFY(records.contains(history(historyDay).first().date + ".000\t" +
+                             englishText(history(historyDay).first())));
 }
 
 void tst_EventLogScreen::pdfWritesTheLog()
@@ -440,11 +431,11 @@ void tst_EventLogScreen::pdfWritesTheLog()
     const int held = session->agent().events().size() + 84;
     QVERIFY(clickButton("pdf"));
     QString pdf;
-    const bool written = waitUntil([&] { return !(pdf = newestFile(".pdf")).isEmpty(); }, 60000);
-    if (!written)
+    const bool pdfWritten = waitUntil([&] { return !(pdf = newestFile(".pdf")).isEmpty(); }, 60000);
+    if (!pdfWritten)
         qWarning().noquote() << session->agent().agentOutput().right(4000);
-    QVERIFY(written);
-    QVERIFY(waitStill());
+    QVERIFY(pdfWritten);
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("10_pdf_en");
     QProcess info;
     info.start("pdfinfo", {pdf});
@@ -461,7 +452,7 @@ void tst_EventLogScreen::pdfWritesTheLog()
     QVERIFY(shown.contains("Date and Time"));
     // Every record of the history, oldest first, beside the saved archive.
     int at = 0;
-    for (const Record &record : history()) {
+    for (const Record &record : history(historyDay)) {
         const QRegularExpression line(QRegularExpression::escape(record.date) + "\\.000\\s+" +
                                           QRegularExpression::escape(englishText(record)) + "\\s*$",
                                       QRegularExpression::MultilineOption);
@@ -495,20 +486,19 @@ void tst_EventLogScreen::screenInEveryLanguage()
     restartConsole(locale);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(session->openScreen("SCREEN_ID_EVENT_LOG"), qPrintable(session->lastError()));
-    QVERIFY(waitStill());
+    QVERIFY2(session->openPage("SCREEN_ID_EVENT_LOG", CONTENTS), qPrintable(session->lastError()));
     session->screenshot("13_opened_" + tag);
     QVERIFY(session->clickMain(SUBMIT));
-    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString today = failureDay();
     auto listed = [&](const QString &text) {
         return !rows().filter(QRegularExpression("^" + today + ".*\\|" + text)).isEmpty();
     };
     QVERIFY2(waitUntil([&] { return listed(failure) && listed(back); }, 20000),
              qPrintable(rows().join('\n')));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("14_power_failure_" + tag);
     QVERIFY(clickButton("option"));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("15_log_option_" + tag);
 }
 
@@ -518,7 +508,7 @@ void tst_EventLogScreen::deleteEmptiesTheLog()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(session->openScreen("SCREEN_ID_EVENT_LOG"));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(clickButton("delete"));
     QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
     session->screenshot("11_delete_confirmation_en");
@@ -537,7 +527,7 @@ void tst_EventLogScreen::deleteEmptiesTheLog()
              qPrintable(historyLeft().join(' ')));
     QVERIFY(searchWeeks(5));
     QTest::qWait(1000);
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY2(rows().filter(QRegularExpression("h\\d+$")).isEmpty(), qPrintable(rows().join('\n')));
     session->screenshot("12_deleted_en");
 }

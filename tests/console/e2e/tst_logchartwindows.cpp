@@ -13,6 +13,7 @@
 #include "AbstractAppData.h"
 #include "AbstractAppEvent.h"
 #include "AccessibleTree.h"
+#include "ActionController.h"
 #include "AppActionFactory.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
@@ -47,18 +48,6 @@ using namespace AppEventNames;
 
 namespace {
 
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 // Four events an hour cycle through these: power failures, faults, and two
 // events no chart counts. 96 a day against 11 ids shifts the mix daily.
 const QList<int> HISTORY_IDS{2001, 3015, 2001, 3001, 2010, 1001, 3022, 2001, 3019, 2002, 3015};
@@ -90,35 +79,21 @@ struct DataFileRecord
 
 // The real registry's actions; a message to the view is answered as the
 // main view does and otherwise dropped.
-class Controller : public InterfaceAppController
+class Controller : public ActionController
 {
 public:
-    explicit Controller(AppActionFactory *factory) : factory(factory) {}
-    ~Controller() override
+    using ActionController::ActionController;
+
+protected:
+    bool toView(AbstractAppEvent *app) override
     {
-        qDeleteAll(actions);
-        delete factory;
-    }
-    bool event(QEvent *event) override
-    {
-        if (event->type() != AbstractAppEvent::custom_type())
-            return false;
-        auto *app = static_cast<AbstractAppEvent *>(event);
         const QString target = app->targetName();
-        AbstractActionObject *action = actions.value(target);
-        if (!action && target != "ACT_SOCKET") {
-            action = factory->createAction(app->targetName(), this);
-            if (action)
-                actions.insert(target, action);
-        }
-        if (action)
-            return QCoreApplication::sendEvent(action, event);
         const QString id = app->eventId();
         told << target + "/" + id;
         return target == VIEW_MAIN && id != CMD_ID_CHANGE && id != "CMD_ID_ITEM";
     }
-    AppActionFactory *factory;
-    QMap<QString, AbstractActionObject *> actions;
+
+public:
     QStringList told;
 };
 
@@ -393,8 +368,7 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
     const QString language = QString(QTest::currentDataTag());
     if (!locale.isEmpty())
         restartConsole(locale);
-    QVERIFY2(session->openScreen("SCREEN_ID_EVENT_LOG"), qPrintable(session->lastError()));
-    QTest::qWait(1500);
+    QVERIFY2(session->openPage("SCREEN_ID_EVENT_LOG", CONTENTS), qPrintable(session->lastError()));
     session->screenshot("event_log_screen_" + language);
 
     // The type chart's bars, from the top: six "name count" joined by ", ".
@@ -449,8 +423,7 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
 
     // The voltage chart of the UPS the data log screen chose, the past hour:
     // "Input Voltage: N records, low V to high V" in the console's language.
-    QVERIFY2(session->openScreen("SCREEN_ID_DATA_LOG"), qPrintable(session->lastError()));
-    QTest::qWait(1500);
+    QVERIFY2(session->openPage("SCREEN_ID_DATA_LOG", CONTENTS), qPrintable(session->lastError()));
     static const QRegularExpression voltages("^.+\\D(\\d+)\\D+(\\d+\\.\\d) V\\D+(\\d+\\.\\d) V$");
     const QStringList voltagesBefore = shownNames(voltages);
     const QDateTime opened = QDateTime::currentDateTime();

@@ -6,6 +6,7 @@
 #include "AbstractActionObject.h"
 #include "AbstractAppData.h"
 #include "AbstractAppEvent.h"
+#include "ActionController.h"
 #include "AppActionFactory.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
@@ -32,30 +33,15 @@ const QString MAPPED_LOOPBACK = QStringLiteral("::ffff:127.0.0.1");
 
 // The real registry's actions; what reaches the view, or an action built
 // elsewhere, is recorded as "target/id(detail)".
-class Controller : public InterfaceAppController
+class Controller : public ActionController
 {
 public:
-    explicit Controller(AppActionFactory *factory) : factory(factory) {}
-    ~Controller() override
-    {
-        qDeleteAll(actions);
-        delete factory;
-    }
+    using ActionController::ActionController;
 
-    bool event(QEvent *event) override
+protected:
+    bool toView(AbstractAppEvent *app) override
     {
-        if (event->type() != AbstractAppEvent::custom_type())
-            return false;
-        auto *app = static_cast<AbstractAppEvent *>(event);
         const QString target = app->targetName();
-        AbstractActionObject *action = actions.value(target);
-        if (!action && target != "ACT_SOCKET") {
-            action = factory->createAction(app->targetName(), this);
-            if (action)
-                actions.insert(target, action);
-        }
-        if (action)
-            return QCoreApplication::sendEvent(action, event);
         const QVariant data = app->appData() ? app->appData()->getData() : QVariant();
         QString detail;
         if (data.canConvert<DataClass>()) {
@@ -70,8 +56,7 @@ public:
         return target == VIEW_MAIN;
     }
 
-    AppActionFactory *factory;
-    QMap<QString, AbstractActionObject *> actions;
+public:
     QStringList log;
     // The arguments of the last message that had some.
     QStringList arguments;
@@ -157,7 +142,7 @@ void tst_LogonOverTls::logOnAndOff()
     controller->log.clear();
     DataClass *upsList = table.dataClassMap.value("DATA_ID_UPS_LIST");
     QTRY_VERIFY_WITH_TIMEOUT(
-        controller->actions.value("ACT_LOGIN")->updateUPSList() &&
+        controller->action("ACT_LOGIN")->updateUPSList() &&
             !upsList->commandMap.value("GET_UPS_LIST")->listMap.value("ITEM_UPS_LIST").isEmpty(),
         20000);
     QCOMPARE(controller->log, QStringList());

@@ -12,18 +12,6 @@
 
 namespace {
 
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 QStringList zipEntries(const QString &archive)
 {
     QProcess unzip;
@@ -72,10 +60,11 @@ private:
     // it and copying it.
     QString copyText(const QPoint &point);
     QString clipboard();
-    bool regionChanges(const QRect &region, const std::function<bool()> &action,
-                       int timeoutMs = 20000);
-    // Waits until two grabs in a row show the region alike.
-    bool waitStill(const QRect &region);
+    bool regionChanges(const QRect &region, const std::function<bool()> &action)
+    {
+        return session->regionChanges(region, action);
+    }
+    bool waitStill(const QRect &region) { return session->waitStill(region, 10000); }
 
     std::unique_ptr<ConsoleSession> session;
 };
@@ -95,33 +84,6 @@ void tst_MaintenanceScreens::initTestCase()
     const QRect menu(0, 36, 200, 600);
     QVERIFY(regionChanges(menu, [&] { return session->openMenu(DETAILED_SETTINGS_ROW); }));
     session->screenshot("00_detailed_menu");
-}
-
-bool tst_MaintenanceScreens::regionChanges(const QRect &region, const std::function<bool()> &action,
-                                           int timeoutMs)
-{
-    const ConsoleSession::Window main = session->mainWindow();
-    if (main.id.isEmpty())
-        return false;
-    const QRect onScreen = region.translated(main.geometry.topLeft());
-    const QImage before = session->grab().copy(onScreen);
-    if (before.isNull() || !action())
-        return false;
-    return waitUntil([&] { return session->grab().copy(onScreen) != before; }, timeoutMs);
-}
-
-bool tst_MaintenanceScreens::waitStill(const QRect &region)
-{
-    const QRect onScreen = region.translated(session->mainWindow().geometry.topLeft());
-    QImage last;
-    return waitUntil(
-        [&] {
-            const QImage now = session->grab().copy(onScreen);
-            const bool still = !now.isNull() && now == last;
-            last = now;
-            return still;
-        },
-        10000);
 }
 
 bool tst_MaintenanceScreens::openEntry(int groupRow, int entryRow)

@@ -4,5 +4,7 @@ find_package(Qt5 5.15 REQUIRED COMPONENTS DBus)
 target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.h)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE Qt5::DBus)
-# Waits for real minute boundaries once: up to about five minutes.
+# Waits for real minute boundaries once: up to about five minutes, so its
+# last function may take longer than Qt Test's five minutes a function.
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 600 COST 1000)
+set_property(TEST ${VYX_TEST_TARGET} APPEND PROPERTY ENVIRONMENT QTEST_FUNCTION_TIMEOUT=540000)

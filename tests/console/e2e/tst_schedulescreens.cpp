@@ -3,8 +3,8 @@
 // in the agent's scheduler.ini, listed and marked on the calendar after
 // logging on again, and deleted from the list; an entry the agent finds taken
 // asks before registering, and one not confirmed is not stored; a one-time
-// schedule registered a minute or two ahead is warned about and run through
-// the shutdown sequence to the OS shutdown. What the page shows is read
+// schedule registered two to three minutes ahead is warned about and run
+// through the shutdown sequence to the OS shutdown. What the page shows is read
 // through the desktop's accessibility service; the list, the editor and the
 // calendar are kept as screenshots in English, Japanese and Chinese.
 
@@ -25,25 +25,18 @@ const QPoint REGISTER(919, 105);
 const QPoint FIRST_ROW(522, 153);
 const QPoint FIRST_ROW_DELETE(885, 153);
 const QPoint WEEKLY(235, 415);
-const QPoint MINUTE_UP(411, 571);
+// The editor's stop date and time fields.
+const QPoint YEAR_FIELD(296, 542);
+const QPoint MONTH_FIELD(409, 542);
+const QPoint DAY_FIELD(529, 542);
+const QPoint HOUR_FIELD(291, 570);
+const QPoint MINUTE_FIELD(385, 570);
 const QPoint CALENDAR_BUTTON(945, 490);
 const QPoint SUBMIT(839, 687);
 const QPoint CANCEL(929, 687);
 // The weekday boxes, Sunday first.
 const int WEEKDAY_X[] = {312, 360, 412, 458, 510, 558, 597};
 constexpr int WEEKDAY_Y = 417;
-
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -66,12 +59,15 @@ private:
     }
     // The schedules the agent keeps in its settings file.
     QStringList storedSchedules() const;
-    bool waitStill();
     bool openPage();
     bool logOnAgain(const QString &locale = QString());
     // The stop time the editor shows for a new schedule, read from its
     // fields.
     QString editorTime();
+    // Sets the stop date and time in the editor's fields with their keys,
+    // as a user may.
+    bool enterStop(const QDateTime &at);
+    bool setField(const QPoint &field, int minimum, int value);
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
@@ -116,23 +112,9 @@ QStringList tst_ScheduleScreens::storedSchedules() const
     return found;
 }
 
-bool tst_ScheduleScreens::waitStill()
-{
-    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
-    QImage last;
-    return waitUntil(
-        [&] {
-            const QImage now = session->grab().copy(onScreen);
-            const bool still = !now.isNull() && now == last;
-            last = now;
-            return still;
-        },
-        20000, 500);
-}
-
 bool tst_ScheduleScreens::openPage()
 {
-    return session->openScreen(SCREEN) && waitStill() &&
+    return session->openPage(SCREEN, CONTENTS) &&
            (!treeReadable || waitUntil([&] { return !labels().isEmpty(); }, 30000));
 }
 
@@ -157,13 +139,26 @@ QString tst_ScheduleScreens::editorTime()
         .arg(fields.at(year + 4).toInt(), 2, 10, QChar('0'));
 }
 
+bool tst_ScheduleScreens::setField(const QPoint &field, int minimum, int value)
+{
+    // The fields take no typing: the arrow keys step them, held at their
+    // bounds, so first down to the smallest value and then up from it.
+    return session->clickMain(field) && session->pressKey("Down", 100) &&
+           session->pressKey("Up", value - minimum);
+}
+
+bool tst_ScheduleScreens::enterStop(const QDateTime &at)
+{
+    return setField(YEAR_FIELD, 2016, at.date().year()) &&
+           setField(MONTH_FIELD, 1, at.date().month()) && setField(DAY_FIELD, 1, at.date().day()) &&
+           setField(HOUR_FIELD, 0, at.time().hour()) &&
+           setField(MINUTE_FIELD, 0, at.time().minute());
+}
+
 void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
 {
     QVERIFY2(openPage(), qPrintable(session->lastError()));
     session->screenshot("01_empty_list");
-    // The entry is made twice within one minute (the second time it is
-    // taken), so start early in a minute.
-    QVERIFY(waitUntil([] { return QTime::currentTime().second() < 25; }, 40000, 500));
     QVERIFY(session->clickMain(REGISTER));
     QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
     weeklyTime = editorTime();
@@ -176,7 +171,7 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
         weeklyMask |= 1 << (day - 1);
         QVERIFY(session->clickMain(QPoint(WEEKDAY_X[day % 7], WEEKDAY_Y)));
     }
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("02_weekly_entered");
     QVERIFY(session->clickMain(SUBMIT));
     QVERIFY2(waitUntil([&] { return storedSchedules().size() == 1; }, 20000),
@@ -185,14 +180,18 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
     QVERIFY2(stored.contains(QString(",0,2,%1,").arg(weeklyMask)), qPrintable(stored));
     QVERIFY2(stored.contains(" " + weeklyTime + ","), qPrintable(stored));
     QVERIFY(showsLabel(weeklyTime));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("03_weekly_listed");
 
     // The same days at the same time are taken: the agent asks first, and
     // without a yes nothing more is stored.
     QVERIFY(session->clickMain(REGISTER));
     QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
-    QCOMPARE(editorTime(), weeklyTime);
+    // The editor starts at the present minute, which may have moved on.
+    const QTime weekly = QTime::fromString(weeklyTime, "hh:mm");
+    QVERIFY(setField(HOUR_FIELD, 0, weekly.hour()) && setField(MINUTE_FIELD, 0, weekly.minute()));
+    QVERIFY2(waitUntil([&] { return editorTime() == weeklyTime; }, 20000),
+             qPrintable(editorTime()));
     QVERIFY(session->clickMain(WEEKLY));
     for (int ahead : {2, 3})
         QVERIFY(
@@ -204,7 +203,7 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
     QVERIFY(waitUntil([&] { return session->waitForMessageBox(500).isEmpty(); }, 10000));
     QCOMPARE(storedSchedules().size(), 1);
     QVERIFY(session->clickMain(CANCEL));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QCOMPARE(storedSchedules().size(), 1);
 
     // After logging on again the list and the calendar show it.
@@ -218,23 +217,16 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
     QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
     QVERIFY(session->clickMain(CALENDAR_BUTTON));
     QVERIFY2(showsLabel(weeklyTime + " Off"), qPrintable(labels().join('|')));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("05_calendar_after_logon");
     QVERIFY(session->clickMain(CALENDAR_BUTTON));
     QVERIFY(session->clickMain(CANCEL));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
 }
 
 void tst_ScheduleScreens::screensInEveryLanguage_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("tag");
-    QTest::newRow("English") << ""
-                             << "en";
-    QTest::newRow("Japanese") << "ja_JP"
-                              << "ja";
-    QTest::newRow("Chinese") << "zh_CN"
-                             << "zh";
+    ConsoleSession::addLanguageRows();
 }
 
 void tst_ScheduleScreens::screensInEveryLanguage()
@@ -246,14 +238,14 @@ void tst_ScheduleScreens::screensInEveryLanguage()
     QVERIFY(openPage());
     session->screenshot("10_list_" + tag);
     QVERIFY(session->clickMain(REGISTER));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("11_editor_" + tag);
     QVERIFY(session->clickMain(CALENDAR_BUTTON));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("12_calendar_" + tag);
     QVERIFY(session->clickMain(CALENDAR_BUTTON));
     QVERIFY(session->clickMain(CANCEL));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
 }
 
 void tst_ScheduleScreens::weeklyScheduleIsDeletedFromTheList()
@@ -263,7 +255,7 @@ void tst_ScheduleScreens::weeklyScheduleIsDeletedFromTheList()
     QCOMPARE(storedSchedules().size(), 1);
     const QImage listed = session->grab();
     QVERIFY(session->clickMain(FIRST_ROW));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("19_row_selected");
     QVERIFY(session->clickMain(FIRST_ROW_DELETE));
     const bool erased = waitUntil([&] { return storedSchedules().isEmpty(); }, 20000);
@@ -272,49 +264,44 @@ void tst_ScheduleScreens::weeklyScheduleIsDeletedFromTheList()
         qInfo().noquote() << session->consoleOutput().right(3000);
     }
     QVERIFY(erased);
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("20_deleted");
     // The row is gone: the page now looks as it did with no schedule.
     QVERIFY(session->grab() != listed);
 }
 
-// A one-time stop two minutes ahead, entered on the screen: the agent warns
+// A one-time stop two to three minutes ahead, typed into the editor: the agent warns
 // the warning time before it and runs the sequence to the OS shutdown.
 void tst_ScheduleScreens::scheduleFromTheConsoleRunsTheShutdown()
 {
     QVERIFY(openPage());
-    // The run must lie beyond the next minute check, and the two clicks on
-    // the minute must not pass the hour.
-    QVERIFY(waitUntil(
-        [] {
-            const QTime now = QTime::currentTime();
-            return now.second() < 40 && now.minute() < 57;
-        },
-        200000, 1000));
-    // The editor starts at the console's present minute.
-    const QTime now = QTime::currentTime();
-    const QTime start(now.hour(), now.minute());
-    QVERIFY(session->clickMain(REGISTER));
-    QVERIFY(waitStill());
-    QVERIFY(session->clickMain(MINUTE_UP));
-    QVERIFY(session->clickMain(MINUTE_UP));
-    QVERIFY(waitStill());
+    QVERIFY(session->regionChanges(CONTENTS, [&] { return session->clickMain(REGISTER); }));
+    QVERIFY(session->waitStill(CONTENTS));
+    // Two to three minutes ahead, whatever the day and the hour: beyond the
+    // warning and the minute check that comes first.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime thisMinute(now.date(), QTime(now.time().hour(), now.time().minute()));
+    const QDateTime at = thisMinute.addSecs(180);
+    QVERIFY(enterStop(at));
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("30_one_time_entered");
     QVERIFY(session->clickMain(SUBMIT));
-    QVERIFY(waitUntil([&] { return storedSchedules().size() == 1; }, 20000));
+    QVERIFY2(waitUntil([&] { return storedSchedules().size() == 1; }, 20000),
+             qPrintable(session->consoleOutput().right(2000)));
     QVERIFY2(storedSchedules().first().contains(",0,0,0,"), qPrintable(storedSchedules().first()));
-    QDateTime runAt(QDate::currentDate(), start.addSecs(120));
-    const QString when = runAt.toString("yyyy-MM-dd hh:mm");
+    const QString when = at.toString("yyyy-MM-dd hh:mm");
     QVERIFY2(storedSchedules().first().contains(when), qPrintable(storedSchedules().first()));
     session->screenshot("31_one_time_listed");
 
     AgentFixture &agent = session->agent();
-    QTRY_VERIFY_WITH_TIMEOUT(!agent.shutdownCalls().isEmpty(), 200000);
+    // Bounded a minute past the run.
+    const int bound = int(QDateTime::currentDateTime().msecsTo(at)) + 60000;
+    QTRY_VERIFY_WITH_TIMEOUT(!agent.shutdownCalls().isEmpty(), bound);
     QCOMPARE(agent.shutdownCalls(), QStringList{"-h now"});
     const AgentFixture::Event warning = agent.firstEvent(2002);
     QCOMPARE(warning.id, 2002);
     QVERIFY(warning.detail.contains(when));
-    const qint64 warnedBefore = warning.time.msecsTo(runAt);
+    const qint64 warnedBefore = warning.time.msecsTo(at);
     QVERIFY2(warnedBefore > (kWarningSeconds - 3) * 1000 &&
                  warnedBefore <= (kWarningSeconds + 1) * 1000,
              qPrintable(QString::number(warnedBefore)));

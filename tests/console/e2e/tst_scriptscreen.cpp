@@ -25,18 +25,6 @@ namespace {
 const QString CONSOLE = QStringLiteral("Monivo");
 const QString SCREEN = QStringLiteral("SCREEN_ID_SCRIPT_SETTING");
 
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -83,8 +71,7 @@ private slots:
     void pagesInEveryLanguage();
 
 private:
-    bool waitStill();
-    bool openPage();
+    bool openPage() { return session->openPage(SCREEN, CONTENTS); }
     bool typeAt(const QPoint &field, const QString &text);
     QStringList texts() { return tree.names(CONSOLE, QStringLiteral("text")); }
 
@@ -115,25 +102,6 @@ void tst_ScriptScreen::initTestCase()
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
 }
 
-bool tst_ScriptScreen::waitStill()
-{
-    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
-    QImage last;
-    return waitUntil(
-        [&] {
-            const QImage now = session->grab().copy(onScreen);
-            const bool still = !now.isNull() && now == last;
-            last = now;
-            return still;
-        },
-        20000, 500);
-}
-
-bool tst_ScriptScreen::openPage()
-{
-    return session->openScreen(SCREEN) && waitStill();
-}
-
 bool tst_ScriptScreen::typeAt(const QPoint &field, const QString &text)
 {
     return session->clickMain(field) && session->type(text);
@@ -143,7 +111,7 @@ void tst_ScriptScreen::scriptMadeOnThePageIsStoredAndTested()
 {
     QVERIFY2(openPage(), qPrintable(session->lastError()));
     QVERIFY(session->clickMain(NEW_BUTTON));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(typeAt(NAME, QStringLiteral("ssh test")));
     // The command type follows the name; SSH V2 is the fourth row.
     QVERIFY(session->key(QStringLiteral("Tab")));
@@ -156,7 +124,7 @@ void tst_ScriptScreen::scriptMadeOnThePageIsStoredAndTested()
         QVERIFY(session->key(QStringLiteral("Down")));
     QVERIFY(typeAt(USER, server.user()));
     QVERIFY(typeAt(PASSWORD, server.password()));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("01_editor_filled");
     // The password shows as bullets only.
     QVERIFY2(!texts().contains(server.password()), qPrintable(texts().join('|')));
@@ -175,7 +143,7 @@ void tst_ScriptScreen::scriptMadeOnThePageIsStoredAndTested()
     QVERIFY2(waitUntil([&] { return texts().contains(QStringLiteral("success")); }, 60000),
              qPrintable(texts().join('|') + "\n" + session->agent().agentOutput().right(3000)));
     QVERIFY(QFile::exists(done));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("01_test_succeeded");
 
     QVERIFY(session->clickMain(SUBMIT));
@@ -187,17 +155,17 @@ void tst_ScriptScreen::scriptMadeOnThePageIsStoredAndTested()
     QCOMPARE(stored.getScriptPath(), QStringLiteral("touch.usc"));
     QCOMPARE(QString::fromUtf8(CryptCodec().decrypt(stored.getEncryptedGeneralUserPass())),
              server.password());
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("02_stored");
 
     // Submitting the stored script again with its (empty) credential fields
     // keeps the stored credentials.
     QVERIFY(session->clickMain(ROW_0));
     QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_0.y())));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(!AccessibleTree::dump(tree.nodes(CONSOLE)).contains(server.user()));
     QVERIFY(session->clickMain(SUBMIT));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QCOMPARE(
         ScriptSettingFileAccess().readPrioritySortedList().first().getEncryptedGeneralUserPass(),
         stored.getEncryptedGeneralUserPass());
@@ -232,11 +200,11 @@ void tst_ScriptScreen::swapChangesTheStoredOrder()
 {
     QVERIFY(openPage());
     QVERIFY(session->clickMain(NEW_BUTTON));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(typeAt(NAME, QStringLiteral("second")));
     QVERIFY(session->clickMain(SUBMIT));
     QVERIFY(waitUntil([] { return storedOrder() == QStringList{"ssh test", "second"}; }, 20000));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(session->clickMain(ROW_1));
     QVERIFY(session->clickMain(UP_BUTTON));
     QVERIFY2(waitUntil(
@@ -245,37 +213,26 @@ void tst_ScriptScreen::swapChangesTheStoredOrder()
                  },
                  20000),
              qPrintable(storedOrder().join(',')));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("03_swapped");
 }
 
 void tst_ScriptScreen::pagesInEveryLanguage_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("tag");
-    QTest::newRow("English") << ""
-                             << "en";
-    QTest::newRow("Japanese") << "ja_JP"
-                              << "ja";
-    QTest::newRow("Chinese") << "zh_CN"
-                             << "zh";
+    ConsoleSession::addLanguageRows();
 }
 
 void tst_ScriptScreen::pagesInEveryLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, tag);
-    if (!locale.isEmpty()) {
-        session->stopConsole();
-        session->setLocale(locale);
-        QVERIFY2(session->startConsole(), qPrintable(session->lastError()));
-        QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-    }
+    if (!locale.isEmpty())
+        QVERIFY2(session->restartConsole(locale), qPrintable(session->lastError()));
     QVERIFY(openPage());
     session->screenshot("10_list_" + tag);
     QVERIFY(session->clickMain(ROW_1));
     QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_1.y())));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("11_editor_" + tag);
 }
 

@@ -21,18 +21,6 @@ const QString FULL = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING");
 const QString EASY = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY");
 const QString OPTIONS = QStringLiteral("SCREEN_ID_OPTION_SETTING");
 
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 // Points of the page, in main-window coordinates; the fields sit below the
 // time line's section.
 const int TIME_LINE = 290;
@@ -72,10 +60,7 @@ private:
         return waitUntil(
             [&] { return tree.names(CONSOLE, QStringLiteral("label")).contains(text); }, 30000);
     }
-    QImage area(const QRect &rect)
-    {
-        return session->grab().copy(rect.translated(session->mainWindow().geometry.topLeft()));
-    }
+    QImage area(const QRect &rect) { return session->area(rect); }
     bool showsFields(const QStringList &expected)
     {
         return waitUntil([&] { return fields() == expected; }, 30000);
@@ -93,9 +78,7 @@ private:
         }
         return count > 2000;
     }
-    QString iniValue(const QString &file, const QString &key) const;
-    bool openPage(const QString &screenId);
-    bool waitStill();
+    bool openPage(const QString &screenId) { return session->openPage(screenId, CONTENTS); }
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
@@ -121,38 +104,6 @@ void tst_ShutdownParamScreens::initTestCase()
     tree.exportEnvironment();
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-}
-
-QString tst_ShutdownParamScreens::iniValue(const QString &file, const QString &key) const
-{
-    QFile ini(session->agent().iniDir() + "/" + file);
-    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    for (const QByteArray &line : ini.readAll().split('\n')) {
-        const QString text = QString::fromUtf8(line).trimmed();
-        if (text.startsWith(key + "="))
-            return text.mid(key.size() + 1);
-    }
-    return QString();
-}
-
-bool tst_ShutdownParamScreens::waitStill()
-{
-    const QRect onScreen = CONTENTS.translated(session->mainWindow().geometry.topLeft());
-    QImage last;
-    return waitUntil(
-        [&] {
-            const QImage now = session->grab().copy(onScreen);
-            const bool still = !now.isNull() && now == last;
-            last = now;
-            return still;
-        },
-        20000, 500);
-}
-
-bool tst_ShutdownParamScreens::openPage(const QString &screenId)
-{
-    return session->openScreen(screenId) && waitStill();
 }
 
 void tst_ShutdownParamScreens::showsTheStoredParameters()
@@ -182,7 +133,7 @@ void tst_ShutdownParamScreens::submittedDelaysAreStoredAndReadBack()
     QVERIFY(session->clickMain(WAIT_UP));
     // The time line follows the delay at once.
     QVERIFY(showsLabel("5 min"));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(area(TIME_LINE_AREA) != storedTimeLine);
     session->screenshot("03a_time_line_after_delay_change");
     QVERIFY(session->clickMain(OUTLET_A_UP));
@@ -192,13 +143,18 @@ void tst_ShutdownParamScreens::submittedDelaysAreStoredAndReadBack()
     session->screenshot("03_changed");
     QVERIFY(session->clickMain(SUBMIT));
     QVERIFY(waitUntil([&] { return toastShown(); }, 20000));
-    QVERIFY(
-        waitUntil([&] { return iniValue("ShutdownOSParam.ini", "WAIT_TIME") == "300"; }, 20000));
-    QCOMPARE(iniValue("ShutdownUPSParam.ini", "CONCENT_A_OTHER_TIME"), QStringLiteral("660"));
-    QCOMPARE(iniValue("ShutdownUPSParam.ini", "CONCENT_C_OTHER_TIME"), QStringLiteral("60"));
-    QCOMPARE(iniValue("ShutdownUPSParam.ini", "CONCENT_B_OTHER_TIME"), QStringLiteral("420"));
-    QCOMPARE(iniValue("ShutdownOSParam.ini", "SHUTDOWN_DELAY_TIME"), QStringLiteral("60"));
-    waitStill();
+    QVERIFY(waitUntil(
+        [&] { return session->agent().iniValue("ShutdownOSParam.ini", "WAIT_TIME") == "300"; },
+        20000));
+    QCOMPARE(session->agent().iniValue("ShutdownUPSParam.ini", "CONCENT_A_OTHER_TIME"),
+             QStringLiteral("660"));
+    QCOMPARE(session->agent().iniValue("ShutdownUPSParam.ini", "CONCENT_C_OTHER_TIME"),
+             QStringLiteral("60"));
+    QCOMPARE(session->agent().iniValue("ShutdownUPSParam.ini", "CONCENT_B_OTHER_TIME"),
+             QStringLiteral("420"));
+    QCOMPARE(session->agent().iniValue("ShutdownOSParam.ini", "SHUTDOWN_DELAY_TIME"),
+             QStringLiteral("60"));
+    session->waitStill(CONTENTS);
     session->screenshot("04_submitted");
 
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
@@ -233,8 +189,9 @@ void tst_ShutdownParamScreens::refusedSubmitChangesNothing()
     // Shown again as the agent holds them; nothing was written.
     QVERIFY2(showsFields({"300", "60", "120", "180", "660", "60", "420", "0"}),
              qPrintable(fields().join(' ')));
-    QCOMPARE(iniValue("ShutdownOSParam.ini", "WAIT_TIME"), QStringLiteral("300"));
-    QCOMPARE(iniValue("ShutdownUPSParam.ini", "CONCENT_A_OTHER_TIME"), QStringLiteral("660"));
+    QCOMPARE(session->agent().iniValue("ShutdownOSParam.ini", "WAIT_TIME"), QStringLiteral("300"));
+    QCOMPARE(session->agent().iniValue("ShutdownUPSParam.ini", "CONCENT_A_OTHER_TIME"),
+             QStringLiteral("660"));
     // The agent still holds them: a fresh reading shows the same.
     QVERIFY(openPage(EASY));
     QVERIFY(showsFields({"300", "60", "120", "180", "660", "60", "420", "0"}));
@@ -250,13 +207,16 @@ void tst_ShutdownParamScreens::tickedOptionIsStoredAndReadBack()
     const QImage unticked = area(COM_ERROR_AREA);
     QVERIFY(session->clickMain(COM_ERROR_BOX));
     QVERIFY(waitUntil([&] { return area(COM_ERROR_AREA) != unticked; }, 10000));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     const QImage ticked = area(COM_ERROR_AREA);
     QVERIFY(session->clickMain(OPTION_SUBMIT));
     QVERIFY(waitUntil([&] { return toastShown(); }, 20000));
-    QVERIFY(waitUntil([&] { return iniValue("ShutdownOption.ini", "COMMUNICATION_ERROR") == "1"; },
-                      20000));
-    waitStill();
+    QVERIFY(waitUntil(
+        [&] {
+            return session->agent().iniValue("ShutdownOption.ini", "COMMUNICATION_ERROR") == "1";
+        },
+        20000));
+    session->waitStill(CONTENTS);
     session->screenshot("21_option_submitted");
 
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
@@ -268,32 +228,21 @@ void tst_ShutdownParamScreens::tickedOptionIsStoredAndReadBack()
 
 void tst_ShutdownParamScreens::pagesInEveryLanguage_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("tag");
-    QTest::newRow("English") << ""
-                             << "en";
-    QTest::newRow("Japanese") << "ja_JP"
-                              << "ja";
-    QTest::newRow("Chinese") << "zh_CN"
-                             << "zh";
+    ConsoleSession::addLanguageRows();
 }
 
 void tst_ShutdownParamScreens::pagesInEveryLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, tag);
-    if (!locale.isEmpty()) {
-        session->stopConsole();
-        session->setLocale(locale);
-        QVERIFY2(session->startConsole(), qPrintable(session->lastError()));
-        QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-    }
+    if (!locale.isEmpty())
+        QVERIFY2(session->restartConsole(locale), qPrintable(session->lastError()));
     QVERIFY(openPage(FULL));
     session->screenshot("10_full_page_" + tag);
     // The time line redrawn for a longer delay (not submitted).
     const QImage stored = area(TIME_LINE_AREA);
     QVERIFY(session->clickMain(WAIT_UP));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(area(TIME_LINE_AREA) != stored);
     session->screenshot("13_time_line_after_delay_change_" + tag);
     QVERIFY(session->clickMain(DETAILS));
@@ -305,7 +254,7 @@ void tst_ShutdownParamScreens::pagesInEveryLanguage()
         return ConsoleSession::Window();
     };
     QVERIFY(waitUntil([&] { return !listShown().id.isEmpty(); }, 20000));
-    QVERIFY(waitStill());
+    QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("11_script_list_" + tag);
     // "Close", at the dialog's bottom right.
     QVERIFY(session->click(listShown().geometry.topLeft() + QPoint(350, 277)));

@@ -133,18 +133,6 @@ bool drawnGreyed(const Ink &ink)
     return ink.darkest >= 110 && !blankField;
 }
 
-template <typename Check> bool waitUntil(Check done, int timeoutMs, int stepMs = 300)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(stepMs);
-    }
-    return true;
-}
-
 QString md5(const QString &password)
 {
     return QString::fromLatin1(
@@ -185,11 +173,8 @@ private slots:
     void screenInEveryLanguage();
 
 private:
-    bool waitStill(const QRect &rect = CONTENTS);
-    QImage area(const QRect &rect)
-    {
-        return session->grab().copy(rect.translated(session->mainWindow().geometry.topLeft()));
-    }
+    bool waitStill(const QRect &rect = CONTENTS) { return session->waitStill(rect); }
+    QImage area(const QRect &rect) { return session->area(rect); }
     // The controls a page shows, each as "role:name" (numbered when a name
     // repeats) with its picture; empty when the page did not show.
     QMap<QString, QImage> pageControls(const QString &screenId);
@@ -220,20 +205,6 @@ void tst_UserAccessScreens::initTestCase()
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     qputenv("VYX_ROOT", session->agent().root().toLocal8Bit());
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-}
-
-bool tst_UserAccessScreens::waitStill(const QRect &rect)
-{
-    const QRect onScreen = rect.translated(session->mainWindow().geometry.topLeft());
-    QImage last;
-    return waitUntil(
-        [&] {
-            const QImage now = session->grab().copy(onScreen);
-            const bool still = !now.isNull() && now == last;
-            last = now;
-            return still;
-        },
-        20000, 500);
 }
 
 QMap<QString, QImage> tst_UserAccessScreens::pageControls(const QString &screenId)
@@ -319,7 +290,7 @@ void tst_UserAccessScreens::administratorAddsAccounts()
 // form offers only the password; the agent refuses what a console might send.
 void tst_UserAccessScreens::builtInAdministratorStays()
 {
-    QVERIFY(session->openScreen(SCREEN) && waitStill());
+    QVERIFY(session->openPage(SCREEN, CONTENTS));
     QVERIFY(session->clickMain(ROW0));
     QVERIFY(waitStill());
     QVERIFY(session->clickMain(ROW0_DELETE));
@@ -449,7 +420,7 @@ void tst_UserAccessScreens::readOnlyWriteIsRefused()
 void tst_UserAccessScreens::customAccountSeesItsScreen()
 {
     QVERIFY2(session->logOn("shutdowner", "shutpw"), qPrintable(session->lastError()));
-    QVERIFY(session->openScreen(SHUTDOWN) && waitStill());
+    QVERIFY(session->openPage(SHUTDOWN, CONTENTS));
     session->screenshot("08_custom_account_menu");
     QVERIFY(area(MENU) != adminMenu);
     const QImage shown = area(CONTENTS);
@@ -480,7 +451,7 @@ void tst_UserAccessScreens::customAccountSeesItsScreen()
 void tst_UserAccessScreens::accessLogListsTheAdditions()
 {
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-    QVERIFY(session->openScreen(SCREEN) && waitStill());
+    QVERIFY(session->openPage(SCREEN, CONTENTS));
     QVERIFY(session->clickMain(LOG));
     QVERIFY(waitStill());
     session->screenshot("09_access_log");
@@ -496,27 +467,16 @@ void tst_UserAccessScreens::accessLogListsTheAdditions()
 
 void tst_UserAccessScreens::screenInEveryLanguage_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("tag");
-    QTest::newRow("English") << ""
-                             << "en";
-    QTest::newRow("Japanese") << "ja_JP"
-                              << "ja";
-    QTest::newRow("Chinese") << "zh_CN"
-                             << "zh";
+    ConsoleSession::addLanguageRows();
 }
 
 void tst_UserAccessScreens::screenInEveryLanguage()
 {
     QFETCH(QString, locale);
     QFETCH(QString, tag);
-    if (!locale.isEmpty()) {
-        session->stopConsole();
-        session->setLocale(locale);
-        QVERIFY2(session->startConsole(), qPrintable(session->lastError()));
-        QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-    }
-    QVERIFY(session->openScreen(SCREEN) && waitStill());
+    if (!locale.isEmpty())
+        QVERIFY2(session->restartConsole(locale), qPrintable(session->lastError()));
+    QVERIFY(session->openPage(SCREEN, CONTENTS));
     QVERIFY(session->clickMain(REGISTER));
     QVERIFY(session->clickMain(CUSTOM));
     QVERIFY(waitStill());

@@ -23,8 +23,13 @@ QString startXvfb(QProcess &xvfb)
     QByteArray number;
     QElapsedTimer waited;
     waited.start();
-    while (!number.contains('\n') && waited.elapsed() < 10000 && xvfb.waitForReadyRead(1000))
+    // Read until the line is whole or Xvfb ends: on a loaded machine it may
+    // take longer than one wait to start listening.
+    while (!number.contains('\n') && waited.elapsed() < 10000 &&
+           xvfb.state() == QProcess::Running) {
+        xvfb.waitForReadyRead(500);
         number += xvfb.readAllStandardOutput();
+    }
     number = number.trimmed();
     return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
 }
