@@ -223,7 +223,7 @@ QByteArray AgentFixture::agentOutput() const
 QString AgentFixture::startSimulator(const QString &scenario)
 {
     stopSimulator();
-    simulator = std::make_unique<ChildProcess>();
+    simulator = std::make_unique<BoundChildProcess>();
     simulator->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Each report is stamped when it arrives, not when a test looks.
     QObject::connect(simulator.get(), &QProcess::readyReadStandardOutput,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChildProcess.h"
+#include "BoundChildProcess.h"
 
 #include <QDateTime>
 #include <QList>
@@ -131,8 +131,8 @@ public:
 private:
     QTemporaryDir dir;
     QDate firstDay;
-    ChildProcess agent;
-    std::unique_ptr<ChildProcess> simulator;
+    BoundChildProcess agent;
+    std::unique_ptr<BoundChildProcess> simulator;
     bool simCommands = false;
     bool withTerminal = false;
     Values upsParams;

@@ -152,7 +152,7 @@ bool AccessibleTree::start()
 {
     if (!runtime.isValid())
         return false;
-    sessionBus = std::make_unique<ChildProcess>();
+    sessionBus = std::make_unique<BoundChildProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The launcher keeps its bus socket in the runtime directory: a private
     // one keeps parallel tests apart.

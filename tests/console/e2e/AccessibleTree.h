@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChildProcess.h"
+#include "BoundChildProcess.h"
 
 #include <QList>
 #include <QProcess>
@@ -69,7 +69,7 @@ private:
     bool connectAccessibilityBus();
 
     QTemporaryDir runtime;
-    std::unique_ptr<ChildProcess> sessionBus;
+    std::unique_ptr<BoundChildProcess> sessionBus;
     QString sessionAddress;
     QString connectionName;
     bool connected = false;

@@ -143,7 +143,7 @@ bool ConsoleSession::trustAgentCertificate()
 
 bool ConsoleSession::startConsole()
 {
-    m_console = std::make_unique<ChildProcess>();
+    m_console = std::make_unique<BoundChildProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VYX_ROOT", m_agent.root());
     environment.insert("DISPLAY", m_display);

@@ -147,8 +147,8 @@ private:
 
     AgentFixture m_agent;
     QString m_artefacts;
-    ChildProcess m_xvfb;
-    std::unique_ptr<ChildProcess> m_console;
+    BoundChildProcess m_xvfb;
+    std::unique_ptr<BoundChildProcess> m_console;
     QString m_display;
     quint16 m_port = 0;
     QString m_error;
