@@ -15,6 +15,7 @@
 #include "DataClassController.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
+#include "ReapChild.h"
 #include "RecordMetaTypes.h"
 #include "RemoteAgentTlsFixture.h"
 
@@ -455,7 +456,7 @@ void TestAgentHardening::searchFloodFromOneUserLeavesOthersASlot()
     }
     ::close(hold[1]);
     int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(reapChild(child, &status), child);
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(busy, 0);
     QCOMPARE(agent.stopAgent(), 0);

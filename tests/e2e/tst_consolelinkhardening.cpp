@@ -13,6 +13,7 @@
 #include "DataClassController.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
+#include "ReapChild.h"
 #include "RecordMetaTypes.h"
 
 #include <QCryptographicHash>
@@ -430,7 +431,7 @@ void TestConsoleLinkHardening::floodFromAnotherUserIsCapped()
     }
     ::close(hold[1]);
     int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(reapChild(child, &status), child);
     QCOMPARE(WEXITSTATUS(status), 0);
     ::close(report[0]);
     QVERIFY(m_agent->agentRunning());
@@ -559,7 +560,7 @@ void TestConsoleLinkHardening::severalUsersFloodingLeaveRootIn()
     ::close(hold[1]);
     for (const pid_t child : children) {
         int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(reapChild(child, &status), child);
         QCOMPARE(WEXITSTATUS(status), 0);
     }
     QCOMPARE(logons, tries);

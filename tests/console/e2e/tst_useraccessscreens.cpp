@@ -39,7 +39,15 @@ struct SettingsPage
     QStringList usable;
 };
 
+// The UPS selection tiles only choose which UPS the page shows; they are named
+// by their UPS, so they are told by role.
 const QString UPS_TILE = QStringLiteral("radio button:");
+
+bool usableOnPurpose(const QStringList &usable, const QString &control)
+{
+    const QString name = control.section(QLatin1Char('#'), 0, 0);
+    return usable.contains(name) || (usable.contains(UPS_TILE) && name.startsWith(UPS_TILE));
+}
 // In the menu's order from the bottom up: a click on a heading opens its group
 // and closes the others, which moves only the headings below it.
 const SettingsPage SETTINGS_PAGES[] = {
@@ -379,8 +387,7 @@ void tst_UserAccessScreens::readOnlyAccountSeesNoChangingControl()
         QCOMPARE(readOnly.keys(), adminControls.value(screenId).keys());
     QStringList usableControls;
     for (auto control = readOnly.constBegin(); control != readOnly.constEnd(); ++control) {
-        if (!usable.contains(control.key().section(QLatin1Char('#'), 0, 0)) &&
-            !drawnGreyed(inkOf(control.value())))
+        if (!usableOnPurpose(usable, control.key()) && !drawnGreyed(inkOf(control.value())))
             usableControls << control.key();
     }
     QVERIFY2(usableControls.isEmpty(), qPrintable(usableControls.join(QLatin1String(", "))));
