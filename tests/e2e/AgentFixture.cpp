@@ -220,6 +220,19 @@ QByteArray AgentFixture::agentOutput() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString AgentFixture::diagnosticLog() const
+{
+    QString text;
+    QDirIterator logs(rooted(QStringLiteral("/var/lib/KAVEX/VYX/1.0/LOG")),
+                      {QStringLiteral("QLog_Sentrel_*.log")}, QDir::Files);
+    while (logs.hasNext()) {
+        QFile file(logs.next());
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
+
 QString AgentFixture::startSimulator(const QString &scenario)
 {
     stopSimulator();

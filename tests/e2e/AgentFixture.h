@@ -78,6 +78,8 @@ public:
     qint64 agentPid() const;
     // What the agent wrote to its standard output and error so far.
     QByteArray agentOutput() const;
+    // What the agent wrote to its diagnostic logs ("QLog_Sentrel_*.log") so far.
+    QString diagnosticLog() const;
 
     // Starts the simulator with a scenario of tools/upssim/scenarios (a name
     // such as "mains-fails.scn") or a file path; returns the slave path of its

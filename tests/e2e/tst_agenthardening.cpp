@@ -78,17 +78,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// What the agent wrote to its diagnostic log ("QLog_Sentrel_*.log").
-QString diagnosticLog(const AgentFixture &agent)
-{
-    QString text;
-    QDirIterator found(agent.rooted("/var/lib/KAVEX/VYX/1.0/LOG"), {"QLog_Sentrel_*.log"},
-                       QDir::Files);
-    while (found.hasNext())
-        text += QString::fromUtf8(readFile(found.next()));
-    return text;
-}
-
 // In a child that runs as uid: keeps a search request in flight on each of
 // count connections to path, sending it again whenever an answer comes,
 // until the parent closes hold.
@@ -327,8 +316,8 @@ void TestAgentHardening::consoleAndNetworkAtTheRealAgent()
     QVERIFY(!QFileInfo::exists(agent.rooted("/var/lib/KAVEX/VYX/1.0/INI_IMPORT")));
     const QRegularExpressionMatch stopped =
         QRegularExpression("unpacks past its 100 bytes; stopped at (\\d+)")
-            .match(diagnosticLog(agent));
-    QVERIFY2(stopped.hasMatch(), qPrintable(diagnosticLog(agent).right(2000)));
+            .match(agent.diagnosticLog());
+    QVERIFY2(stopped.hasMatch(), qPrintable(agent.diagnosticLog().right(2000)));
     QVERIFY(stopped.captured(1).toLongLong() <= 100);
 
     // An out-of-range protocol: refused, nothing stored.
@@ -380,10 +369,10 @@ void TestAgentHardening::agentWithoutCertificatesSaysWhy()
     QVERIFY(agent.startAgent());
     QVERIFY(!QFile::exists(stale));
     QTRY_VERIFY_WITH_TIMEOUT(
-        diagnosticLog(agent).contains("Removed 1 temporary settings files of unfinished saves"),
+        agent.diagnosticLog().contains("Removed 1 temporary settings files of unfinished saves"),
         10000);
-    QTRY_VERIFY_WITH_TIMEOUT(diagnosticLog(agent).contains("Agent network off"), 10000);
-    const QString log = diagnosticLog(agent);
+    QTRY_VERIFY_WITH_TIMEOUT(agent.diagnosticLog().contains("Agent network off"), 10000);
+    const QString log = agent.diagnosticLog();
     QCOMPARE(log.count("Agent network off"), 1);
     QVERIFY2(log.contains("Agent network off: no TLS identity: cannot read " +
                           agent.rooted("/missing.pem")),

@@ -33,16 +33,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString diagnosticLog(const AgentFixture &agent)
-{
-    QString text;
-    QDirIterator found(agent.rooted("/var/lib/KAVEX/VYX/1.0/LOG"), {"QLog_Sentrel_*.log"},
-                       QDir::Files);
-    while (found.hasNext())
-        text += QString::fromUtf8(readFile(found.next()));
-    return text;
-}
-
 QVariantMap merged(QVariantMap base, const QVariantMap &changes)
 {
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
@@ -176,11 +166,11 @@ void TestAgentStoredValues::expectRefused(const QString &dataId, const QString &
                                           const QVariantMap &items, const QString &file)
 {
     const QByteArray before = readFile(file);
-    const int logged = diagnosticLog(*m_agent).count(command + " refused");
+    const int logged = m_agent->diagnosticLog().count(command + " refused");
     const int result = resultOf(dataId, command, items);
     QVERIFY2(result != INT_MIN && result != 0, qPrintable(QString::number(result)));
     QCOMPARE(readFile(file), before);
-    QTRY_COMPARE_WITH_TIMEOUT(diagnosticLog(*m_agent).count(command + " refused"), logged + 1,
+    QTRY_COMPARE_WITH_TIMEOUT(m_agent->diagnosticLog().count(command + " refused"), logged + 1,
                               5000);
 }
 

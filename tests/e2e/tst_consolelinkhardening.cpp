@@ -257,16 +257,6 @@ std::unique_ptr<QSslSocket> tlsFrom(const QHostAddress &from, quint16 port)
     return socket->waitForEncrypted(5000) ? std::move(socket) : nullptr;
 }
 
-QString diagnosticLog(const AgentFixture &agent)
-{
-    QString text;
-    QDirIterator logs(agent.root(), {"QLog_Sentrel_*.log"}, QDir::Files,
-                      QDirIterator::Subdirectories);
-    while (logs.hasNext())
-        text += QString::fromUtf8(fileBytes(logs.next()));
-    return text;
-}
-
 } // namespace
 
 class TestConsoleLinkHardening : public QObject
@@ -492,11 +482,11 @@ void TestConsoleLinkHardening::reconnectingSquattersKeepNoConsoleOut_data()
 void TestConsoleLinkHardening::reconnectingSquattersKeepNoConsoleOut()
 {
     QFETCH(bool, tls);
-    const int refusedBefore = diagnosticLog(*m_agent).count("TLS console server:");
+    const int refusedBefore = m_agent->diagnosticLog().count("TLS console server:");
     Squatters squatters(QHostAddress("127.0.0.2"), m_port, tls, 16);
-    QTRY_VERIFY_WITH_TIMEOUT(diagnosticLog(*m_agent).count("TLS console server:") > refusedBefore,
+    QTRY_VERIFY_WITH_TIMEOUT(m_agent->diagnosticLog().count("TLS console server:") > refusedBefore,
                              10000);
-    QVERIFY(diagnosticLog(*m_agent).contains("refused, the last from 127.0.0.2"));
+    QVERIFY(m_agent->diagnosticLog().contains("refused, the last from 127.0.0.2"));
     if (tls)
         QTRY_VERIFY_WITH_TIMEOUT(squatters.handshakes() >= TLS_PER_ADDRESS, 10000);
     // Across more than one idle time-out of the squatters.
@@ -541,7 +531,7 @@ void TestConsoleLinkHardening::severalUsersFloodingLeaveRootIn()
     }
     ::close(hold[0]);
     QTRY_VERIFY_WITH_TIMEOUT(
-        diagnosticLog(*m_agent).contains(QStringLiteral("refused, the last of uid 4100")), 10000);
+        m_agent->diagnosticLog().contains(QStringLiteral("refused, the last of uid 4100")), 10000);
     QElapsedTimer timer;
     timer.start();
     int logons = 0;
@@ -868,7 +858,7 @@ void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon()
                             20)
                      .repeated(40);
     QVERIFY(damage == "empty" || !broken.isEmpty());
-    const int said = diagnosticLog(*m_agent).count("no account can log on");
+    const int said = m_agent->diagnosticLog().count("no account can log on");
     {
         QFile file(accounts);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -880,7 +870,7 @@ void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon()
         QVERIFY(!logon(console.get(), user, user == "Admin" ? "admin" : "Secret-pass-1"));
     }
     QCOMPARE(fileBytes(accounts), broken);
-    QTRY_COMPARE_WITH_TIMEOUT(diagnosticLog(*m_agent).count("no account can log on"), said + 1,
+    QTRY_COMPARE_WITH_TIMEOUT(m_agent->diagnosticLog().count("no account can log on"), said + 1,
                               5000);
     {
         QFile file(accounts);
@@ -923,12 +913,7 @@ void TestConsoleLinkHardening::killedBetweenKeyAndCertificate()
     QVERIFY(logon(console.get()));
     exchange(console.get(), "DATA_ID_LOGOUT");
     // The fingerprint is in the agent's log at the default level.
-    QDirIterator logs(m_agent->root(), {"QLog_Sentrel_*.log"}, QDir::Files,
-                      QDirIterator::Subdirectories);
-    bool logged = false;
-    while (logs.hasNext())
-        logged = logged || fileBytes(logs.next()).contains("SHA-256 fingerprint");
-    QVERIFY(logged);
+    QVERIFY(m_agent->diagnosticLog().contains("SHA-256 fingerprint"));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleLinkHardening)
