@@ -150,6 +150,12 @@ private slots:
         const QString path = root() + "/failed.pdf";
         writeFile(path, "older");
         OutputHtml html(root() + "/" + writer, 10000);
+        // The agent's own log names the helper it ran and why nothing came.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^PDF " + QRegularExpression::escape(path) +
+                                                " not written by " +
+                                                QRegularExpression::escape(root() + "/" + writer) +
+                                                ": .+"));
         html.writePdf(path, kTitles, table(3), 0, false);
         QVERIFY(!QFileInfo::exists(path));
     }
