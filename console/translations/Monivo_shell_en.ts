@@ -4,6 +4,22 @@
 <context>
     <name>main</name>
     <message>
+        <source>ブザーテストを実行しました</source>
+        <translation>Buzzer test carried out.</translation>
+    </message>
+    <message>
+        <source>保存しました。
+ファイルはエージェントのコンピューターの次のフォルダにあります:
+%1</source>
+        <translation>Saved.
+The file is in this folder on the agent's computer:
+%1</translation>
+    </message>
+    <message>
+        <source>エージェントがシャットダウンを開始したため、ログオフしました。</source>
+        <translation>The agent has started a shutdown, so you have been logged off.</translation>
+    </message>
+    <message>
         <source>例外日は30件までしか登録できません。</source>
         <translation>Up to 30 exception dates can be registered.</translation>
     </message>

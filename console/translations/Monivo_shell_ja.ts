@@ -4,6 +4,22 @@
 <context>
     <name>main</name>
     <message>
+        <source>ブザーテストを実行しました</source>
+        <translation>ブザーテストを実行しました</translation>
+    </message>
+    <message>
+        <source>保存しました。
+ファイルはエージェントのコンピューターの次のフォルダにあります:
+%1</source>
+        <translation>保存しました。
+ファイルはエージェントのコンピューターの次のフォルダにあります:
+%1</translation>
+    </message>
+    <message>
+        <source>エージェントがシャットダウンを開始したため、ログオフしました。</source>
+        <translation>エージェントがシャットダウンを開始したため、ログオフしました。</translation>
+    </message>
+    <message>
         <source>例外日は30件までしか登録できません。</source>
         <translation>例外日は30件までしか登録できません。</translation>
     </message>

@@ -4,6 +4,22 @@
 <context>
     <name>main</name>
     <message>
+        <source>ブザーテストを実行しました</source>
+        <translation>已执行蜂鸣器测试</translation>
+    </message>
+    <message>
+        <source>保存しました。
+ファイルはエージェントのコンピューターの次のフォルダにあります:
+%1</source>
+        <translation>已保存。
+文件位于代理计算机上的以下文件夹中:
+%1</translation>
+    </message>
+    <message>
+        <source>エージェントがシャットダウンを開始したため、ログオフしました。</source>
+        <translation>代理已开始关机，因此您已被注销。</translation>
+    </message>
+    <message>
         <source>00</source>
         <translation>00</translation>
     </message>

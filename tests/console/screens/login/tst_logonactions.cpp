@@ -268,8 +268,9 @@ void tst_LogonActions::replyCheck_data()
     QTest::newRow("-2") << replyWithCode(-2) << false
                         << QList<Delivery>{change("SCREEN_ID_AGENT_LIST"), popup("21")};
     QTest::newRow("-3") << replyWithCode(-3) << false << QList<Delivery>{popup("23")};
+    // Dropped to the agent list at a shutdown, the console says why.
     QTest::newRow("-4") << replyWithCode(-4) << false
-                        << QList<Delivery>{change("SCREEN_ID_AGENT_LIST")};
+                        << QList<Delivery>{change("SCREEN_ID_AGENT_LIST"), popup("31")};
     QTest::newRow("-5") << replyWithCode(-5) << false << QList<Delivery>{popup("26")};
     QTest::newRow("-6") << replyWithCode(-6) << false
                         << QList<Delivery>{change("SCREEN_ID_AGENT_LIST"), popup("10")};
