@@ -276,6 +276,44 @@ Item {
                 compare(screen.stopScheduleEditHour.value, 4)
         }
 
+        // A schedule that can never run is only checked and registered once
+        // the administrator confirms it; Cancel keeps the entry.
+        function test_neverRunsConfirmed_data() {
+            return [
+                { tag: "past once, OK", repeat: "once", year: 2001, ok: true, asked: true },
+                { tag: "past once, Cancel", repeat: "once", year: 2001, ok: false, asked: true },
+                { tag: "weekly without a day, OK", repeat: "week", year: 2030, ok: true, asked: true },
+                { tag: "weekly without a day, Cancel", repeat: "week", year: 2030, ok: false,
+                  asked: true },
+                { tag: "future once", repeat: "once", year: 2099, ok: true, asked: false },
+                { tag: "past date of a daily one", repeat: "day", year: 2001, ok: true, asked: false }
+            ]
+        }
+        function test_neverRunsConfirmed(data) {
+            open()
+            screen.newButton.clicked()
+            if (data.repeat === "week")
+                screen.everyWeekChecked = true
+            if (data.repeat === "day")
+                screen.everyDayChecked = true
+            screen.stopScheduleEditYear.value = data.year
+            screen.buttonOkCancel.okClicked()
+            var dialog = find(screen, "neverRunsDialog")
+            compare(dialog.shown, data.asked)
+            if (data.asked) {
+                compare(fixture.sent(), ["ACT_SCHEDULE_REGISTER_NEW"])
+                var expected = (data.repeat === "week"
+                                ? "Every Week is selected, but no day of the week is ticked."
+                                : "The date and time of this one-time schedule have already passed.")
+                        + "\nThis schedule will never run. Register it anyway?"
+                compare(dialog.dialogText, expected)
+                answer(data.ok)
+            }
+            compare(fixture.sent(), data.ok ? ["ACT_SCHEDULE_REGISTER_NEW", "ACT_SCHEDULE_REGISTER_CHECK"]
+                                            : ["ACT_SCHEDULE_REGISTER_NEW"])
+            compare(screen.state, data.ok ? "" : "NotEdit")
+        }
+
         function test_overlapAccepted_data() {
             return [{ tag: "applied", applied: true, state: "" },
                     { tag: "apply failed", applied: false, state: "NotEdit" }]
