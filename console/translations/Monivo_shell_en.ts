@@ -451,6 +451,10 @@ Add COM port after deleting the registered COM port.</translation>
 <context>
     <name>AgentListTable</name>
     <message>
+        <source>IPアドレス</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
         <source>マスター/スレーブ　グループ構成</source>
         <translation>Agent Name</translation>
     </message>

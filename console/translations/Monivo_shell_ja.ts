@@ -451,6 +451,10 @@ SHA-256 フィンガープリント:
 <context>
     <name>AgentListTable</name>
     <message>
+        <source>IPアドレス</source>
+        <translation>IPアドレス</translation>
+    </message>
+    <message>
         <source>マスター/スレーブ　グループ構成</source>
         <translation>エージェント名</translation>
     </message>

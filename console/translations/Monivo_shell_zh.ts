@@ -451,6 +451,10 @@ SHA-256 指纹：
 <context>
     <name>AgentListTable</name>
     <message>
+        <source>IPアドレス</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
         <source>マスター/スレーブ　グループ構成</source>
         <translation>代理名称</translation>
     </message>
