@@ -4,6 +4,14 @@
 <context>
     <name>main</name>
     <message>
+        <source>接続に失敗しました。
+接続先: %1
+%2</source>
+        <translation>The connection failed.
+Agent: %1
+%2</translation>
+    </message>
+    <message>
         <source>ブザーテストを実行しました</source>
         <translation>Buzzer test carried out.</translation>
     </message>
@@ -513,6 +521,29 @@ Add COM port after deleting the registered COM port.</translation>
 Part of the VYX UPS power protection suite.</source>
         <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
 Part of the VYX UPS power protection suite.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginAction</name>
+    <message>
+        <source>接続できませんでした（コード %1）。</source>
+        <translation>The connection could not be made (code %1).</translation>
+    </message>
+    <message>
+        <source>接続先のアドレスが見つかりません。</source>
+        <translation>The address of the agent cannot be found.</translation>
+    </message>
+    <message>
+        <source>エージェントが時間内に応答しませんでした。</source>
+        <translation>The agent did not answer in time.</translation>
+    </message>
+    <message>
+        <source>エージェントに到達できないか、接続が拒否されました。</source>
+        <translation>The agent cannot be reached or refused the connection.</translation>
+    </message>
+    <message>
+        <source>このコンピューター</source>
+        <translation>this computer</translation>
     </message>
 </context>
 </TS>

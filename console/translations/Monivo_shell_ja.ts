@@ -4,6 +4,14 @@
 <context>
     <name>main</name>
     <message>
+        <source>接続に失敗しました。
+接続先: %1
+%2</source>
+        <translation>接続に失敗しました。
+接続先: %1
+%2</translation>
+    </message>
+    <message>
         <source>ブザーテストを実行しました</source>
         <translation>ブザーテストを実行しました</translation>
     </message>
@@ -513,6 +521,29 @@ SHA-256 フィンガープリント:
 Part of the VYX UPS power protection suite.</source>
         <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
 Part of the VYX UPS power protection suite.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginAction</name>
+    <message>
+        <source>接続できませんでした（コード %1）。</source>
+        <translation>接続できませんでした（コード %1）。</translation>
+    </message>
+    <message>
+        <source>接続先のアドレスが見つかりません。</source>
+        <translation>接続先のアドレスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>エージェントが時間内に応答しませんでした。</source>
+        <translation>エージェントが時間内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>エージェントに到達できないか、接続が拒否されました。</source>
+        <translation>エージェントに到達できないか、接続が拒否されました。</translation>
+    </message>
+    <message>
+        <source>このコンピューター</source>
+        <translation>このコンピューター</translation>
     </message>
 </context>
 </TS>

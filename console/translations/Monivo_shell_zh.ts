@@ -4,6 +4,14 @@
 <context>
     <name>main</name>
     <message>
+        <source>接続に失敗しました。
+接続先: %1
+%2</source>
+        <translation>连接失败。
+连接目标: %1
+%2</translation>
+    </message>
+    <message>
         <source>ブザーテストを実行しました</source>
         <translation>已执行蜂鸣器测试</translation>
     </message>
@@ -513,6 +521,29 @@ SHA-256 指纹：
 Part of the VYX UPS power protection suite.</source>
         <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
 Part of the VYX UPS power protection suite.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginAction</name>
+    <message>
+        <source>接続できませんでした（コード %1）。</source>
+        <translation>无法建立连接（代码 %1）。</translation>
+    </message>
+    <message>
+        <source>接続先のアドレスが見つかりません。</source>
+        <translation>找不到代理的地址。</translation>
+    </message>
+    <message>
+        <source>エージェントが時間内に応答しませんでした。</source>
+        <translation>代理未在规定时间内应答。</translation>
+    </message>
+    <message>
+        <source>エージェントに到達できないか、接続が拒否されました。</source>
+        <translation>无法访问代理，或代理拒绝了连接。</translation>
+    </message>
+    <message>
+        <source>このコンピューター</source>
+        <translation>本计算机</translation>
     </message>
 </context>
 </TS>

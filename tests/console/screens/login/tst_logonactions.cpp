@@ -80,6 +80,9 @@ public:
         else if (data.canConvert<EventData>()) {
             const EventData event = ConvertUtils().convToEventData(data);
             detail = event.value.isEmpty() ? event.target : event.value;
+            // A message's arguments, as the main view fills them in.
+            if (!event.value.isEmpty() && !event.target.isEmpty())
+                detail += " (" + event.target + ")";
         }
         log.append({target, QString(app->eventId()), detail});
         return target == VIEW_MAIN;
@@ -410,7 +413,11 @@ void tst_LogonActions::loginWithoutAgent()
     agent.reset();
     typeLogin(QString());
     QVERIFY(!run(*controller, "ACT_LOGIN"));
-    QCOMPARE(controller->log, QList<Delivery>{popup("24")});
+    // The refusal names the agent and why it was not reached.
+    const QString told = QStringLiteral("32 (このコンピューター%1"
+                                        "エージェントに到達できないか、接続が拒否されました。)")
+                             .arg(AbstractActionObject::kArgumentSeparator);
+    QCOMPARE(controller->log, (QList<Delivery>{{VIEW_MAIN, CMD_ID_ERRORPOPUP, told}}));
     // Nothing is left connected: a later agent is reached afresh.
     agent = std::make_unique<FakeAgent>();
     QVERIFY(agent->listenLocal(SERVER));
