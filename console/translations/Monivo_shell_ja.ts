@@ -520,7 +520,7 @@ SHA-256 フィンガープリント:
         <source>Steadyline® Ruri for Mac Ver 1.0.0 (Release Date:2017-02-10) 
 Part of the VYX UPS power protection suite.</source>
         <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
-Part of the VYX UPS power protection suite.</translation>
+VYX UPS 電源保護スイートの一部です。</translation>
     </message>
 </context>
 <context>

@@ -520,7 +520,7 @@ SHA-256 指纹：
         <source>Steadyline® Ruri for Mac Ver 1.0.0 (Release Date:2017-02-10) 
 Part of the VYX UPS power protection suite.</source>
         <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
-Part of the VYX UPS power protection suite.</translation>
+VYX UPS 电源保护套件的组成部分。</translation>
     </message>
 </context>
 <context>

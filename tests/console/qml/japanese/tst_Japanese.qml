@@ -22,9 +22,35 @@ Item {
             compare(convert.batteryStateStringToData("テスト中"), 4)
         }
 
+        // Every label of the log screens' period and tables reads Japanese.
+        function test_logTexts() {
+            var period = Qt.createComponent("qrc:/qml/CommonComponent/CustomControls/LogPeriodDateTimeComponent.qml")
+                    .createObject(page)
+            verify(period)
+            var shown = labels(period)
+            verify(shown.indexOf("開始") >= 0, shown)
+            verify(shown.indexOf("終了") >= 0, shown)
+            verify(shown.indexOf("From") < 0 && shown.indexOf("To") < 0, shown)
+            compare(period.comboBoxWeek.textAt(1), "2週間")
+            period.destroy()
+            compare(qsTranslate("DataLogListTable", "バックアップ<br>時間(Min)"), "バックアップ<br>時間(分)")
+            compare(qsTranslate("EventLogOptionSection", "週", "", 2), "週間")
+        }
+
+        function labels(item, found) {
+            found = found || []
+            if (item.text !== undefined && typeof item.text === "string" && item.visible)
+                found.push(item.text)
+            for (var i = 0; i < item.children.length; ++i)
+                labels(item.children[i], found)
+            return found
+        }
+
         function test_versionAndTitle() {
             var version = Qt.createComponent("qrc:/qml/VersionInfo/QZM_VersionInfo.qml").createObject(page)
             verify(version.versionText.indexOf("Ver 1.0.4 (Release Date:2017-03-15)") >= 0)
+            verify(version.versionText.indexOf("VYX UPS 電源保護スイートの一部です。") >= 0)
+            verify(version.versionText.indexOf("Part of") < 0)
             version.destroy()
             testContext.setContextProperty("fullDisplayAreaPath", "")
             var main = Qt.createComponent("qrc:/qml/main.qml").createObject(null)
