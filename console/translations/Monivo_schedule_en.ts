@@ -163,7 +163,7 @@
     <name>ScheduleExceptionListTable</name>
     <message>
         <source>例外日</source>
-        <translation>Day</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>修正</source>

@@ -314,6 +314,36 @@ Item {
             compare(screen.state, data.ok ? "" : "NotEdit")
         }
 
+        // The exception dates' columns side by side, a date unshortened.
+        function texts(item, text, found) {
+            found = found || []
+            if (item.text === text && item.implicitWidth !== undefined)
+                found.push(item)
+            for (var i = 0; i < item.children.length; ++i)
+                texts(item.children[i], text, found)
+            return found
+        }
+        function test_exceptionColumnsFit() {
+            open()
+            screen.newButton.clicked()
+            screen.everyWeekChecked = true
+            screen.scheduleEdit.repeatComponent.exceptionEntry.dateText = "2030-12-31"
+            screen.scheduleEdit.repeatComponent.exceptionEntry.applyClicked()
+            var table = find(screen, "scheduleExceptionTableView")
+            var total = 0
+            for (var i = 0; i < table.columnCount; ++i)
+                total += table.getColumn(i).width
+            verify(total <= table.viewport.width, total + " > " + table.viewport.width)
+            tryVerify(function () { return texts(table, "2030-12-31").length > 0 })
+            // Measured in the console's 9-point Sans Serif (this runner's
+            // offscreen theme gives 12 points).
+            var probe = Qt.createQmlObject('import QtQuick 2.4; TextMetrics { font.family: "Sans Serif"; '
+                                           + 'font.pointSize: 9; text: "2030-12-31" }', page)
+            verify(probe.advanceWidth + 4 <= table.getColumn(0).width,
+                   probe.advanceWidth + " + 4 > " + table.getColumn(0).width)
+            probe.destroy()
+        }
+
         function test_overlapAccepted_data() {
             return [{ tag: "applied", applied: true, state: "" },
                     { tag: "apply failed", applied: false, state: "NotEdit" }]
