@@ -36,6 +36,7 @@ Item {
         }
     }
 
+    // The labels are wide enough for "エージェント名：" in 11 points.
     Rectangle {
         id: rectangle_area_main
         x: 0
@@ -46,9 +47,9 @@ Item {
 
         Label {
             id: label_title_agent
-            x: 8
+            x: 0
             y: 10
-            width: 100
+            width: 124
             height: 20
             font.pointSize: 11
             horizontalAlignment: Text.AlignRight
@@ -57,9 +58,9 @@ Item {
         }
         Label {
             id: label_title_id
-            x: 8
+            x: 0
             y: 44
-            width: 100
+            width: 124
             height: 20
             font.pointSize: 11
             horizontalAlignment: Text.AlignRight
@@ -68,9 +69,9 @@ Item {
         }
         Label {
             id: label_title_pass
-            x: 8
+            x: 0
             y: 76
-            width: 100
+            width: 124
             height: 20
             font.pointSize: 11
             horizontalAlignment: Text.AlignRight
@@ -79,9 +80,9 @@ Item {
         }
         Label {
             id: textField_agent
-            x: 110
+            x: 128
             y: 10
-            width: 270
+            width: 256
             height: 20
             verticalAlignment: Text.AlignVCenter
             text: loginForm.isManualSearch ? loginForm.textField_agent_manual
@@ -89,9 +90,9 @@ Item {
         }
         TextField {
             id: textField_id
-            x: 110
+            x: 128
             y: 44
-            width: 270
+            width: 256
             focus: true
             placeholderText: qsTr("Login ID")
             maximumLength: 16
@@ -101,9 +102,9 @@ Item {
         }
         TextField {
             id: textField_pass
-            x: 110
+            x: 128
             y: 76
-            width: 270
+            width: 256
             echoMode: TextInput.Password
             placeholderText: qsTr("Password")
             maximumLength: 16

@@ -37,6 +37,25 @@ Item {
             compare(qsTranslate("EventLogOptionSection", "週", "", 2), "週間")
         }
 
+        // Each label of the login dialog shows its whole text.
+        function test_loginLabelsFit() {
+            var form = Qt.createComponent("qrc:/qml/Login/LoginForm.ui.qml").createObject(page)
+            verify(form)
+            var checked = 0
+            var walk = function (item) {
+                if (typeof item.text === "string" && item.text.slice(-1) === "：") {
+                    verify(item.implicitWidth <= item.width,
+                           item.text + " needs " + item.implicitWidth + ", has " + item.width)
+                    checked += 1
+                }
+                for (var i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(form)
+            compare(checked, 3)
+            form.destroy()
+        }
+
         function labels(item, found) {
             found = found || []
             if (item.text !== undefined && typeof item.text === "string" && item.visible)
