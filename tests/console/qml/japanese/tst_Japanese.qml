@@ -56,6 +56,22 @@ Item {
             form.destroy()
         }
 
+        // The shutdown parameters' outlet combo shows its longest entry whole.
+        function test_outletComboFits() {
+            var panel = Qt.createComponent("qrc:/qml/ShutdownParam/ShutdownParamSettingsComponent.qml")
+                    .createObject(page)
+            verify(panel)
+            var probe = Qt.createQmlObject('import QtQuick 2.4; TextMetrics { font.family: "Sans Serif"; '
+                                           + 'font.pointSize: 9 }', page)
+            probe.text = convert.stringShutdownParamOutputAfull
+            compare(probe.text, "出力コンセントA(制御なし)")
+            // The arrow and the frame take about 30 pixels.
+            verify(probe.advanceWidth + 30 <= panel.outletSelect.comboBox.width,
+                   probe.advanceWidth + " + 30 > " + panel.outletSelect.comboBox.width)
+            probe.destroy()
+            panel.destroy()
+        }
+
         function labels(item, found) {
             found = found || []
             if (item.text !== undefined && typeof item.text === "string" && item.visible)
