@@ -15,6 +15,8 @@
 #include <algorithm>
 
 namespace {
+constexpr int LONGEST_TITLE_WORD = 16;
+
 QString cellContent(const QString &text)
 {
     static const QStringList images{QStringLiteral("imgInformation"), QStringLiteral("imgWorning"),
@@ -48,9 +50,13 @@ QList<int> OutputHtml::widthHints(const QStringList &titles, const QList<QString
     static const QRegularExpression between(QStringLiteral("\\s+|<br>|(?=\\()"));
     for (int t = 0; t < titles.size(); ++t) {
         int hint = MIN_WIDTH_HINT;
-        // The title's longest word, so that the title breaks only between words.
-        for (const QString &word : titles.at(t).split(between, Qt::SkipEmptyParts))
-            hint = std::max(hint, int(word.size()));
+        // The title's longest word, so that the title breaks only between
+        // words. A word longer than a column of the page could ever show
+        // (an untranslated key) claims nothing from the other columns.
+        for (const QString &word : titles.at(t).split(between, Qt::SkipEmptyParts)) {
+            if (word.size() <= LONGEST_TITLE_WORD)
+                hint = std::max(hint, int(word.size()));
+        }
         for (const QStringList &row : rows) {
             if (t < row.size())
                 hint = std::max(hint, int(row.at(t).size()));

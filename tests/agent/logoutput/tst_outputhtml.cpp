@@ -67,10 +67,10 @@ private slots:
         // A title's longest word counts (a unit in brackets is a word of its
         // own), so a title breaks only between words; a short row counts as
         // an empty cell.
-        QCOMPARE(OutputHtml::widthHints(
-                     {"A very long title", "B", "C", "Input Frequency(Hz)", "Backup<br>Time(Min)"},
-                     {{"short", QString(24, 'x')}, {"123456789"}}),
-                 (QList<int>{9, 24, 8, 9, 8}));
+        QCOMPARE(OutputHtml::widthHints({"A very long title", "B", "C", "Input Frequency(Hz)",
+                                         "Backup<br>Time(Min)", "CSV_TITLE_DATA_LOG_INPUT_VOLTAGE"},
+                                        {{"short", QString(24, 'x')}, {"123456789"}}),
+                 (QList<int>{9, 24, 8, 9, 8, 8}));
     }
 
     // The data log's eleven columns of short numbers: every title word stays
