@@ -10,10 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace {
+constexpr int LONGEST_TITLE_WORD = 16;
+
 QString cellContent(const QString &text)
 {
     static const QStringList images{QStringLiteral("imgInformation"), QStringLiteral("imgWorning"),
@@ -21,6 +24,13 @@ QString cellContent(const QString &text)
     if (images.contains(text)) // exact, letter case included
         return QStringLiteral("<img src=\"://%1.png\" height=\"12\" width=\"12\">\n").arg(text);
     return text;
+}
+// A narrow column may break its title before a unit, "Frequency" over
+// "(Hz)", rather than inside a word.
+QString breakableTitle(QString title)
+{
+    static const QRegularExpression unit(QStringLiteral("(?<=\\S)\\("));
+    return title.replace(unit, QStringLiteral("\u200B("));
 }
 } // namespace
 
@@ -37,8 +47,16 @@ OutputHtml::OutputHtml(const QString &writerProgram, int timeoutMs, QObject *par
 QList<int> OutputHtml::widthHints(const QStringList &titles, const QList<QStringList> &rows)
 {
     QList<int> hints;
+    static const QRegularExpression between(QStringLiteral("\\s+|<br>|(?=\\()"));
     for (int t = 0; t < titles.size(); ++t) {
         int hint = MIN_WIDTH_HINT;
+        // The title's longest word, so that the title breaks only between
+        // words. A word longer than a column of the page could ever show
+        // (an untranslated key) claims nothing from the other columns.
+        for (const QString &word : titles.at(t).split(between, Qt::SkipEmptyParts)) {
+            if (word.size() <= LONGEST_TITLE_WORD)
+                hint = std::max(hint, int(word.size()));
+        }
         for (const QStringList &row : rows) {
             if (t < row.size())
                 hint = std::max(hint, int(row.at(t).size()));
@@ -81,7 +99,8 @@ QString OutputHtml::setTitleHtml(const QStringList &titles, bool pageBreak, int 
         html += QStringLiteral("<td width=%1 bgcolor=\"#f0f0f0\" align=\"left\"").arg(width);
         if (t == 0)
             html += QStringLiteral(" valign=\"middle\" colspan=\"%1\"").arg(titleSpan);
-        html += QStringLiteral(">") + titles.at(t) + QStringLiteral("</td>\n");
+        html += QStringLiteral("><small>") + breakableTitle(titles.at(t)) +
+                QStringLiteral("</small></td>\n");
     }
     html += QStringLiteral("</tr>\n");
     return html;

@@ -40,7 +40,8 @@ public:
                          const QList<int> &widths) const;
     QString appendParamHtml(const QStringList &titles, const QList<QStringList> &rows,
                             int titleSpan, bool centre, const QList<int> &widths) const;
-    // Per title: the longest cell of its column, at least MIN_WIDTH_HINT.
+    // Per title: the longest cell of its column or word of the title, at
+    // least MIN_WIDTH_HINT.
     static QList<int> widthHints(const QStringList &titles, const QList<QStringList> &rows);
 
     // One row of cells, as appendParamHtml writes it.

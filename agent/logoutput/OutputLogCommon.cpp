@@ -40,6 +40,20 @@ std::string dateText(const QDate &date)
     }
     return toUtf8(date.toString(QLatin1String(OutputLogCommon::DATE_FORMAT)));
 }
+// Why packing folder into archive failed, for the agent's own log; the
+// output debug log has the program's details.
+std::string archiveFailure(const QString &archive, const QString &folder, const QString &zip)
+{
+    const QFileInfo target(archive);
+    const QFileInfo targetFolder(target.absolutePath());
+    if (!targetFolder.isDir())
+        return "its folder " + toUtf8(targetFolder.filePath()) + " does not exist";
+    if (!targetFolder.isWritable())
+        return "its folder " + toUtf8(targetFolder.filePath()) + " is not writable";
+    if (QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        return "the folder " + toUtf8(folder) + " to pack is empty";
+    return toUtf8(zip) + " did not pack " + toUtf8(folder) + " (details in the output debug log)";
+}
 } // namespace
 
 OutputLogCommon *OutputLogCommon::instance()
@@ -201,18 +215,25 @@ bool OutputLogCommon::createArchiveZipFolder(const std::string &folder, const st
 {
     OutputLogger *log = OutputLogger::instance();
     log->outputLog("[ArchiveZip] createArchiveZip : start ->" + archive);
-    if (!QFileInfo(fromUtf8(folder)).isDir())
+    if (!QFileInfo(fromUtf8(folder)).isDir()) {
+        qWarning("Archive %s not written: the folder %s to pack does not exist", archive.c_str(),
+                 folder.c_str());
         return false;
+    }
     // The archiver renames the new archive over an older one only once it is
     // complete, so the older one is not removed first; only something that
     // no file can replace is refused here.
     const QString archiveName = fromUtf8(archive);
     if (QFileInfo(archiveName).isDir()) {
         log->outputLog("Failed to delete file. " + archive);
+        qWarning("Archive %s not written: a folder has that name", archive.c_str());
         return false;
     }
     ZipArchiver archiver;
     const bool result = archiver.compressZipFolder(archiveName, fromUtf8(folder), mode);
+    if (!result)
+        qWarning("Archive %s not written: %s", archive.c_str(),
+                 archiveFailure(archiveName, fromUtf8(folder), archiver.zipProgram()).c_str());
     log->outputLog(std::string("Archiv result : ") + (result ? "Success" : "Failed"));
     log->outputLog("[ArchiveZip] createArchiveZip : end");
     return result;

@@ -238,13 +238,20 @@ int ScriptExecution::processDeleteScriptSetting(message_header *, parameter *v, 
 {
     Context &c = ctx(context);
     bool removed = false;
+    QString name;
     try {
-        removed = ScriptSettingFileAccess().remove(number(v[0]));
+        ScriptSettingFileAccess access;
+        // The event names the script, as the one for an added script does.
+        try {
+            name = access.read(number(v[0])).getScriptName();
+        } catch (const ScriptSettingFileAccessError &) {
+        }
+        removed = access.remove(number(v[0]));
     } catch (const ScriptSettingFileAccessError &) {
     }
     c.reply = removed ? "RES_DELETE_SCRIPT_SETTING{0}" : "RES_DELETE_SCRIPT_SETTING{-1}";
     if (removed)
-        c.self->postLogDeleted();
+        c.self->postLogDeleted(name);
     return 1;
 }
 
@@ -525,9 +532,9 @@ void ScriptExecution::postLogModified(const ScriptSetting &setting)
     sendTo(ADDR_KEY_EVENT_LOG, "EVENTLOG(1108," + quoted(setting.getScriptName()) + ")");
 }
 
-void ScriptExecution::postLogDeleted()
+void ScriptExecution::postLogDeleted(const QString &scriptName)
 {
-    sendTo(ADDR_KEY_EVENT_LOG, "EVENTLOG(1107," + quoted(QString()) + ")");
+    sendTo(ADDR_KEY_EVENT_LOG, "EVENTLOG(1107," + quoted(scriptName) + ")");
 }
 
 void ScriptExecution::sendTo(const std::string &to, const std::string &message)

@@ -39,7 +39,7 @@ public:
     void notifySentrelStop();
     void postLogAdded(const ScriptSetting &setting);
     void postLogModified(const ScriptSetting &setting);
-    void postLogDeleted();
+    void postLogDeleted(const QString &scriptName);
 
     QueuedScriptExec &queue() { return m_exec; }
 

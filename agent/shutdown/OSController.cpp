@@ -5,8 +5,12 @@
 #include "EscapeSequence.h"
 #include "OSLogger.h"
 #include "OSShutdownState.h"
+#include "RootedPath.h"
 #include "SharedConstants.h"
 #include "Utf8Prefix.h"
+
+#include <QString>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <vector>
@@ -146,6 +150,9 @@ int OSController::execGetSystemPCInfo()
     const std::string osName = m_osInfo.getOSName();
     const std::string pcName = utf8Prefix(m_osInfo.getPCName(), PC_NAME_MAX_BYTES);
     if (osName.empty()) {
+        qWarning("System information without an OS name: %s is missing, unreadable or has no "
+                 "NAME or VERSION_ID",
+                 qPrintable(rootedPath(QStringLiteral("/etc/os-release"))));
         m_reply = CommunicationData("RES_GET_SYSTEM_PC_INFO{-1}");
         return 0;
     }

@@ -328,63 +328,63 @@
     </message>
     <message>
         <source>1週</source>
-        <translation>1 Week</translation>
+        <translation>1 week</translation>
     </message>
     <message>
         <source>2週</source>
-        <translation>2 Week</translation>
+        <translation>2 weeks</translation>
     </message>
     <message>
         <source>3週</source>
-        <translation>3 Week</translation>
+        <translation>3 weeks</translation>
     </message>
     <message>
         <source>4週</source>
-        <translation>4 Week</translation>
+        <translation>4 weeks</translation>
     </message>
     <message>
         <source>5週</source>
-        <translation>5 Week</translation>
+        <translation>5 weeks</translation>
     </message>
     <message>
         <source>6週</source>
-        <translation>6 Week</translation>
+        <translation>6 weeks</translation>
     </message>
     <message>
         <source>7週</source>
-        <translation>7 Week</translation>
+        <translation>7 weeks</translation>
     </message>
     <message>
         <source>8週</source>
-        <translation>8 Week</translation>
+        <translation>8 weeks</translation>
     </message>
     <message>
         <source>9週</source>
-        <translation>9 Week</translation>
+        <translation>9 weeks</translation>
     </message>
     <message>
         <source>10週</source>
-        <translation>10 Week</translation>
+        <translation>10 weeks</translation>
     </message>
     <message>
         <source>11週</source>
-        <translation>11 Week</translation>
+        <translation>11 weeks</translation>
     </message>
     <message>
         <source>12週</source>
-        <translation>12 Week</translation>
+        <translation>12 weeks</translation>
     </message>
     <message>
         <source>13週</source>
-        <translation>13 Week</translation>
+        <translation>13 weeks</translation>
     </message>
     <message>
         <source>14週</source>
-        <translation>14 Week</translation>
+        <translation>14 weeks</translation>
     </message>
     <message>
         <source>15週</source>
-        <translation>15 Week</translation>
+        <translation>15 weeks</translation>
     </message>
 </context>
 <context>

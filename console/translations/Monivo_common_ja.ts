@@ -312,11 +312,11 @@
     </message>
     <message>
         <source>From</source>
-        <translation>From</translation>
+        <translation>開始</translation>
     </message>
     <message>
         <source>To</source>
-        <translation>To</translation>
+        <translation>終了</translation>
     </message>
     <message>
         <source>日付</source>
@@ -328,63 +328,63 @@
     </message>
     <message>
         <source>1週</source>
-        <translation>1週</translation>
+        <translation>1週間</translation>
     </message>
     <message>
         <source>2週</source>
-        <translation>2週</translation>
+        <translation>2週間</translation>
     </message>
     <message>
         <source>3週</source>
-        <translation>3週</translation>
+        <translation>3週間</translation>
     </message>
     <message>
         <source>4週</source>
-        <translation>4週</translation>
+        <translation>4週間</translation>
     </message>
     <message>
         <source>5週</source>
-        <translation>5週</translation>
+        <translation>5週間</translation>
     </message>
     <message>
         <source>6週</source>
-        <translation>6週</translation>
+        <translation>6週間</translation>
     </message>
     <message>
         <source>7週</source>
-        <translation>7週</translation>
+        <translation>7週間</translation>
     </message>
     <message>
         <source>8週</source>
-        <translation>8週</translation>
+        <translation>8週間</translation>
     </message>
     <message>
         <source>9週</source>
-        <translation>9週</translation>
+        <translation>9週間</translation>
     </message>
     <message>
         <source>10週</source>
-        <translation>10週</translation>
+        <translation>10週間</translation>
     </message>
     <message>
         <source>11週</source>
-        <translation>11週</translation>
+        <translation>11週間</translation>
     </message>
     <message>
         <source>12週</source>
-        <translation>12週</translation>
+        <translation>12週間</translation>
     </message>
     <message>
         <source>13週</source>
-        <translation>13週</translation>
+        <translation>13週間</translation>
     </message>
     <message>
         <source>14週</source>
-        <translation>14週</translation>
+        <translation>14週間</translation>
     </message>
     <message>
         <source>15週</source>
-        <translation>15週</translation>
+        <translation>15週間</translation>
     </message>
 </context>
 <context>

@@ -131,9 +131,9 @@
         <source>最大データログ記録時間</source>
         <translation>Maximum Data Log Record Time</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>週</source>
-        <translation>Week</translation>
+        <translation><numerusform>week</numerusform><numerusform>weeks</numerusform></translation>
     </message>
     <message>
         <source>記録間隔(商用運転時)</source>

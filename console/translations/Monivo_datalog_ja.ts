@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>バックアップ&lt;br&gt;時間(Min)</source>
-        <translation>バックアップ&lt;br&gt;時間(Min)</translation>
+        <translation>バックアップ&lt;br&gt;時間(分)</translation>
     </message>
     <message>
         <source>バッテリ&lt;br&gt;電圧(V)</source>
@@ -131,9 +131,9 @@
         <source>最大データログ記録時間</source>
         <translation>最大データログ記録時間</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>週</source>
-        <translation>週</translation>
+        <translation><numerusform>週間</numerusform></translation>
     </message>
     <message>
         <source>記録間隔(商用運転時)</source>

@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>バックアップ&lt;br&gt;時間(Min)</source>
-        <translation>备用&lt;br&gt;时间(Min)</translation>
+        <translation>备用&lt;br&gt;时间(分钟)</translation>
     </message>
     <message>
         <source>バッテリ&lt;br&gt;電圧(V)</source>
@@ -131,9 +131,9 @@
         <source>最大データログ記録時間</source>
         <translation>最长数据日志记录时间</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>週</source>
-        <translation>周</translation>
+        <translation><numerusform>周</numerusform></translation>
     </message>
     <message>
         <source>記録間隔(商用運転時)</source>

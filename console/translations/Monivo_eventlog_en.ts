@@ -75,9 +75,9 @@
         <source>最大イベントログ記録時間</source>
         <translation>Maximum Event Log Record Time</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>週</source>
-        <translation>Week</translation>
+        <translation><numerusform>week</numerusform><numerusform>weeks</numerusform></translation>
     </message>
 </context>
 <context>

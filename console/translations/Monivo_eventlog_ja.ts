@@ -75,9 +75,9 @@
         <source>最大イベントログ記録時間</source>
         <translation>最大イベントログ記録時間</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>週</source>
-        <translation>週</translation>
+        <translation><numerusform>週間</numerusform></translation>
     </message>
 </context>
 <context>

@@ -75,9 +75,9 @@
         <source>最大イベントログ記録時間</source>
         <translation>最长事件日志记录时间</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>週</source>
-        <translation>周</translation>
+        <translation><numerusform>周</numerusform></translation>
     </message>
 </context>
 <context>

@@ -163,7 +163,7 @@
     <name>ScheduleExceptionListTable</name>
     <message>
         <source>例外日</source>
-        <translation>Day</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>修正</source>
@@ -176,6 +176,18 @@
 </context>
 <context>
     <name>ScheduleList</name>
+    <message>
+        <source>このスケジュールは実行されません。登録しますか？</source>
+        <translation>This schedule will never run. Register it anyway?</translation>
+    </message>
+    <message>
+        <source>1回のみのスケジュールの日時が過ぎています。</source>
+        <translation>The date and time of this one-time schedule have already passed.</translation>
+    </message>
+    <message>
+        <source>毎週が選択されていますが、曜日が1つも選択されていません。</source>
+        <translation>Every Week is selected, but no day of the week is ticked.</translation>
+    </message>
     <message>
         <source>スケジュールが50件登録されています。これ以上登録できません。</source>
         <translation>50 schedules are registered. Cannot register any more.</translation>

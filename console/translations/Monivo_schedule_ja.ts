@@ -177,6 +177,18 @@
 <context>
     <name>ScheduleList</name>
     <message>
+        <source>このスケジュールは実行されません。登録しますか？</source>
+        <translation>このスケジュールは実行されません。登録しますか？</translation>
+    </message>
+    <message>
+        <source>1回のみのスケジュールの日時が過ぎています。</source>
+        <translation>1回のみのスケジュールの日時が過ぎています。</translation>
+    </message>
+    <message>
+        <source>毎週が選択されていますが、曜日が1つも選択されていません。</source>
+        <translation>毎週が選択されていますが、曜日が1つも選択されていません。</translation>
+    </message>
+    <message>
         <source>スケジュールが50件登録されています。これ以上登録できません。</source>
         <translation>スケジュールが50件登録されています。これ以上登録できません。</translation>
     </message>

@@ -177,6 +177,18 @@
 <context>
     <name>ScheduleList</name>
     <message>
+        <source>このスケジュールは実行されません。登録しますか？</source>
+        <translation>此计划永远不会执行。仍要注册吗？</translation>
+    </message>
+    <message>
+        <source>1回のみのスケジュールの日時が過ぎています。</source>
+        <translation>此一次性计划的日期和时间已经过去。</translation>
+    </message>
+    <message>
+        <source>毎週が選択されていますが、曜日が1つも選択されていません。</source>
+        <translation>已选择“每周”，但未勾选任何星期几。</translation>
+    </message>
+    <message>
         <source>スケジュールが50件登録されています。これ以上登録できません。</source>
         <translation>已登记50个计划。无法再登记。</translation>
     </message>

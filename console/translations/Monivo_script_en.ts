@@ -4,6 +4,10 @@
 <context>
     <name>ShutdownScriptSettings</name>
     <message>
+        <source>スクリプト名がなく、コマンド種別が「なし」のため、このスクリプトは実行されません。登録しますか？</source>
+        <translation>This script has no name and its command type is None, so it will never run. Register it anyway?</translation>
+    </message>
+    <message>
         <source>修正</source>
         <translation>Modify</translation>
     </message>

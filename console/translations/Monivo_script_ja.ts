@@ -4,6 +4,10 @@
 <context>
     <name>ShutdownScriptSettings</name>
     <message>
+        <source>スクリプト名がなく、コマンド種別が「なし」のため、このスクリプトは実行されません。登録しますか？</source>
+        <translation>スクリプト名がなく、コマンド種別が「なし」のため、このスクリプトは実行されません。登録しますか？</translation>
+    </message>
+    <message>
         <source>修正</source>
         <translation>修正</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>ShutdownScriptSettings</name>
     <message>
+        <source>スクリプト名がなく、コマンド種別が「なし」のため、このスクリプトは実行されません。登録しますか？</source>
+        <translation>此脚本没有名称且命令类型为“无”，因此永远不会执行。仍要注册吗？</translation>
+    </message>
+    <message>
         <source>修正</source>
         <translation>修改</translation>
     </message>

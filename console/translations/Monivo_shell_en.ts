@@ -4,6 +4,30 @@
 <context>
     <name>main</name>
     <message>
+        <source>接続に失敗しました。
+接続先: %1
+%2</source>
+        <translation>The connection failed.
+Agent: %1
+%2</translation>
+    </message>
+    <message>
+        <source>ブザーテストを実行しました</source>
+        <translation>Buzzer test carried out.</translation>
+    </message>
+    <message>
+        <source>保存しました。
+ファイルはエージェントのコンピューターの次のフォルダにあります:
+%1</source>
+        <translation>Saved.
+The file is in this folder on the agent's computer:
+%1</translation>
+    </message>
+    <message>
+        <source>エージェントがシャットダウンを開始したため、ログオフしました。</source>
+        <translation>The agent has started a shutdown, so you have been logged off.</translation>
+    </message>
+    <message>
         <source>例外日は30件までしか登録できません。</source>
         <translation>Up to 30 exception dates can be registered.</translation>
     </message>
@@ -435,6 +459,10 @@ Add COM port after deleting the registered COM port.</translation>
 <context>
     <name>AgentListTable</name>
     <message>
+        <source>IPアドレス</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
         <source>マスター/スレーブ　グループ構成</source>
         <translation>Agent Name</translation>
     </message>
@@ -493,6 +521,29 @@ Add COM port after deleting the registered COM port.</translation>
 Part of the VYX UPS power protection suite.</source>
         <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
 Part of the VYX UPS power protection suite.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginAction</name>
+    <message>
+        <source>接続できませんでした（コード %1）。</source>
+        <translation>The connection could not be made (code %1).</translation>
+    </message>
+    <message>
+        <source>接続先のアドレスが見つかりません。</source>
+        <translation>The address of the agent cannot be found.</translation>
+    </message>
+    <message>
+        <source>エージェントが時間内に応答しませんでした。</source>
+        <translation>The agent did not answer in time.</translation>
+    </message>
+    <message>
+        <source>エージェントに到達できないか、接続が拒否されました。</source>
+        <translation>The agent cannot be reached or refused the connection.</translation>
+    </message>
+    <message>
+        <source>このコンピューター</source>
+        <translation>this computer</translation>
     </message>
 </context>
 </TS>

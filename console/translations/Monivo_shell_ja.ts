@@ -4,6 +4,30 @@
 <context>
     <name>main</name>
     <message>
+        <source>接続に失敗しました。
+接続先: %1
+%2</source>
+        <translation>接続に失敗しました。
+接続先: %1
+%2</translation>
+    </message>
+    <message>
+        <source>ブザーテストを実行しました</source>
+        <translation>ブザーテストを実行しました</translation>
+    </message>
+    <message>
+        <source>保存しました。
+ファイルはエージェントのコンピューターの次のフォルダにあります:
+%1</source>
+        <translation>保存しました。
+ファイルはエージェントのコンピューターの次のフォルダにあります:
+%1</translation>
+    </message>
+    <message>
+        <source>エージェントがシャットダウンを開始したため、ログオフしました。</source>
+        <translation>エージェントがシャットダウンを開始したため、ログオフしました。</translation>
+    </message>
+    <message>
         <source>例外日は30件までしか登録できません。</source>
         <translation>例外日は30件までしか登録できません。</translation>
     </message>
@@ -435,6 +459,10 @@ SHA-256 フィンガープリント:
 <context>
     <name>AgentListTable</name>
     <message>
+        <source>IPアドレス</source>
+        <translation>IPアドレス</translation>
+    </message>
+    <message>
         <source>マスター/スレーブ　グループ構成</source>
         <translation>エージェント名</translation>
     </message>
@@ -492,7 +520,30 @@ SHA-256 フィンガープリント:
         <source>Steadyline® Ruri for Mac Ver 1.0.0 (Release Date:2017-02-10) 
 Part of the VYX UPS power protection suite.</source>
         <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
-Part of the VYX UPS power protection suite.</translation>
+VYX UPS 電源保護スイートの一部です。</translation>
+    </message>
+</context>
+<context>
+    <name>LoginAction</name>
+    <message>
+        <source>接続できませんでした（コード %1）。</source>
+        <translation>接続できませんでした（コード %1）。</translation>
+    </message>
+    <message>
+        <source>接続先のアドレスが見つかりません。</source>
+        <translation>接続先のアドレスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>エージェントが時間内に応答しませんでした。</source>
+        <translation>エージェントが時間内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>エージェントに到達できないか、接続が拒否されました。</source>
+        <translation>エージェントに到達できないか、接続が拒否されました。</translation>
+    </message>
+    <message>
+        <source>このコンピューター</source>
+        <translation>このコンピューター</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,30 @@
 <context>
     <name>main</name>
     <message>
+        <source>接続に失敗しました。
+接続先: %1
+%2</source>
+        <translation>连接失败。
+连接目标: %1
+%2</translation>
+    </message>
+    <message>
+        <source>ブザーテストを実行しました</source>
+        <translation>已执行蜂鸣器测试</translation>
+    </message>
+    <message>
+        <source>保存しました。
+ファイルはエージェントのコンピューターの次のフォルダにあります:
+%1</source>
+        <translation>已保存。
+文件位于代理计算机上的以下文件夹中:
+%1</translation>
+    </message>
+    <message>
+        <source>エージェントがシャットダウンを開始したため、ログオフしました。</source>
+        <translation>代理已开始关机，因此您已被注销。</translation>
+    </message>
+    <message>
         <source>00</source>
         <translation>00</translation>
     </message>
@@ -435,6 +459,10 @@ SHA-256 指纹：
 <context>
     <name>AgentListTable</name>
     <message>
+        <source>IPアドレス</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
         <source>マスター/スレーブ　グループ構成</source>
         <translation>代理名称</translation>
     </message>
@@ -492,7 +520,30 @@ SHA-256 指纹：
         <source>Steadyline® Ruri for Mac Ver 1.0.0 (Release Date:2017-02-10) 
 Part of the VYX UPS power protection suite.</source>
         <translation>Steadyline Ruri for Mac Ver 1.0.4 (Release Date:2017-03-15) 
-Part of the VYX UPS power protection suite.</translation>
+VYX UPS 电源保护套件的组成部分。</translation>
+    </message>
+</context>
+<context>
+    <name>LoginAction</name>
+    <message>
+        <source>接続できませんでした（コード %1）。</source>
+        <translation>无法建立连接（代码 %1）。</translation>
+    </message>
+    <message>
+        <source>接続先のアドレスが見つかりません。</source>
+        <translation>找不到代理的地址。</translation>
+    </message>
+    <message>
+        <source>エージェントが時間内に応答しませんでした。</source>
+        <translation>代理未在规定时间内应答。</translation>
+    </message>
+    <message>
+        <source>エージェントに到達できないか、接続が拒否されました。</source>
+        <translation>无法访问代理，或代理拒绝了连接。</translation>
+    </message>
+    <message>
+        <source>このコンピューター</source>
+        <translation>本计算机</translation>
     </message>
 </context>
 </TS>

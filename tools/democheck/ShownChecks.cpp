@@ -183,7 +183,7 @@ Verdict top(const Nodes &nodes)
     if (!states.contains(ON_BATTERY))
         return {false, QStringLiteral("the page ") + quoted(wanted) +
                            QStringLiteral(" shows the UPS as ") + quoted(states.join(", "))};
-    if (readings.size() < 6 || readings.first() != QLatin1String("0"))
+    if (readings.size() < 6 || readings.first() != QLatin1String("0.0"))
         return {false, QStringLiteral("the page ") + quoted(wanted) +
                            QStringLiteral(" shows the input voltage as ") +
                            quoted(readings.value(0))};

@@ -62,34 +62,41 @@ Item {
             id: agent_type
             role: "agentName"
             title: qsTr("マスター/スレーブ　グループ構成")
-            width: 180
+            width: 150
             delegate: imageColumn
+        }
+        // Agents of the same host name differ by their address.
+        TableViewColumn {
+            id: ip_address
+            role: "ipAddress"
+            title: qsTr("IPアドレス")
+            width: 128
         }
         TableViewColumn {
             id: ups_series
             role: "upsSeries"
             title: qsTr("UPS形式")
-            width: 150
+            width: 120
         }
         TableViewColumn {
             id: ups_state
             role: "upsState"
             title: qsTr("UPS状態")
-            width: 180
+            width: 150
             delegate: upsStateColumn
         }
         TableViewColumn {
             id: battery_state
             role: "batteryState"
             title: qsTr("バッテリ状態")
-            width: 160
+            width: 140
             delegate: batteryStateColumn
         }
         TableViewColumn {
             id: com_port
             role: "comPort"
             title: qsTr("通信ポート")
-            width: 160
+            width: 142
         }
         TableViewColumn {
             id: com_state

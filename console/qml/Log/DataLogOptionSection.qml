@@ -51,7 +51,8 @@ SectionFrame {
             id: dropdownComponent1
             anchors.horizontalCenter: parent.horizontalCenter
             caption: qsTr("最大データログ記録時間")
-            unit: qsTr("週")
+            // The unit follows the number: "1 week", "2 weeks".
+            unit: qsTr("週", "", Number(dropdownComponent1.currentText))
             enabled_children: true
             model: maxRecordTimeModel
         }

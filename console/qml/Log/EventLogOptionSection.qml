@@ -31,7 +31,8 @@ SectionFrame {
             id: dropdownComponent2
             anchors.horizontalCenter: parent.horizontalCenter
             caption: qsTr("最大イベントログ記録時間")
-            unit: qsTr("週")
+            // The unit follows the number: "1 week", "2 weeks".
+            unit: qsTr("週", "", Number(dropdownComponent2.currentText))
             enabled_children: true
             model: recordTimeListModel
         }

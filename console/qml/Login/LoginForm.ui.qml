@@ -37,6 +37,7 @@ Item {
         }
     }
 
+    // The labels are wide enough for "エージェント名：" in 11 points.
     Rectangle {
         id: rectangle_area_main
         x: 0
@@ -47,9 +48,9 @@ Item {
 
         Label {
             id: label_title_agent
-            x: 8
+            x: 0
             y: 10
-            width: 100
+            width: 124
             height: 20
             font.pointSize: 11
             horizontalAlignment: Text.AlignRight
@@ -58,9 +59,9 @@ Item {
         }
         Label {
             id: label_title_id
-            x: 8
+            x: 0
             y: 44
-            width: 100
+            width: 124
             height: 20
             font.pointSize: 11
             horizontalAlignment: Text.AlignRight
@@ -69,9 +70,9 @@ Item {
         }
         Label {
             id: label_title_pass
-            x: 8
+            x: 0
             y: 76
-            width: 100
+            width: 124
             height: 20
             font.pointSize: 11
             horizontalAlignment: Text.AlignRight
@@ -80,9 +81,9 @@ Item {
         }
         Label {
             id: textField_agent
-            x: 110
+            x: 128
             y: 10
-            width: 270
+            width: 256
             height: 20
             verticalAlignment: Text.AlignVCenter
             text: loginForm.isManualSearch ? loginForm.textField_agent_manual
@@ -90,9 +91,9 @@ Item {
         }
         TextField {
             id: textField_id
-            x: 110
+            x: 128
             y: 44
-            width: 270
+            width: 256
             focus: true
             placeholderText: qsTr("Login ID")
             maximumLength: 16
@@ -102,9 +103,9 @@ Item {
         }
         PasswordField {
             id: textField_pass
-            x: 110
+            x: 128
             y: 76
-            width: 270
+            width: 256
             placeholderText: qsTr("Password")
             maximumLength: 16
             validator: RegExpValidator {

@@ -40,8 +40,6 @@ Rectangle {
 
     InputCalendar {
         id: calendar
-        width: 150
-        height: 150
         visible: false
         anchors.top: rectangle1.top
         anchors.topMargin: 30

@@ -191,7 +191,8 @@ Rectangle {
 
         Rectangle {
             id: rectangle30
-            width: 194
+            // The date, Modify and Delete columns side by side in every language.
+            width: 250
             color: "#00000000"
             border.width: 1
             z: 1

@@ -11,15 +11,16 @@ Item {
     property bool enableList: true
     property int currentRow: scheduleExceptionTableView.currentRow
     property alias scheduleExceptionTableView: scheduleExceptionTableView
-    property int columnWidth: 100
-    property int columnWidthForModifyString: 60
-    property int columnWidthForDeleteString: 60
+    property int columnWidth: 110
+    property int columnWidthForModifyString: 64
+    property int columnWidthForDeleteString: 64
 
     signal modifyClicked
     signal deleteClicked
 
     ExtensionTableView {
         id: scheduleExceptionTableView
+        objectName: "scheduleExceptionTableView"
         anchors.fill: parent
         highlightOnFocus: true
         model: scheduleExceptionDataModel
@@ -34,7 +35,7 @@ Item {
             id: exceptionDate
             title: qsTr("例外日")
             role: "exceptionDate"
-            width: scheduleExceptionList.columnWidth - 25
+            width: scheduleExceptionList.columnWidth - 20
             delegate: exDay
         }
         TableViewColumn {

@@ -21,6 +21,15 @@ ScheduleListForm {
         id: dialog
     }
 
+    // The agent stores a schedule that can never run without a word; the
+    // administrator confirms it first.
+    GeneralPurposeDialog {
+        id: neverRunsDialog
+        objectName: "neverRunsDialog"
+        isCancel: true
+        onAccepted: check()
+    }
+
     function send(action, data) {
         return qmlTranse.sendEvent(action, screenId, data)
     }
@@ -79,6 +88,27 @@ ScheduleListForm {
         return scheduleEdit.operateComboBox.currentIndex
     }
 
+    // Why the entry can never run, or "" when it can.
+    function neverRunsReason(repeat) {
+        if (repeat === 2 && weekdayMask() === 0)
+            return qsTr("毎週が選択されていますが、曜日が1つも選択されていません。")
+        if (repeat === 0) {
+            var stop = new Date(stopScheduleEditYear.value, stopScheduleEditMonth.value - 1,
+                                stopScheduleEditDay.value, stopScheduleEditHour.value,
+                                stopScheduleEditMinute.value)
+            if (stop.getTime() <= Date.now())
+                return qsTr("1回のみのスケジュールの日時が過ぎています。")
+        }
+        return ""
+    }
+
+    function check() {
+        if (send("ACT_SCHEDULE_REGISTER_CHECK", "")) {
+            state = ""
+            scheduleDataModel.updateData()
+        }
+    }
+
     function submit() {
         var operate = operateItem()
         var repeat = repetition()
@@ -100,10 +130,13 @@ ScheduleListForm {
         ]
         for (var i = 0; i < entry.length; ++i)
             dataUpdate.updateData(entry[i][0], entry[i][1])
-        if (send("ACT_SCHEDULE_REGISTER_CHECK", "")) {
-            state = ""
-            scheduleDataModel.updateData()
+        var reason = neverRunsReason(repeat)
+        if (reason !== "") {
+            neverRunsDialog.dialogText = reason + "\n" + qsTr("このスケジュールは実行されません。登録しますか？")
+            neverRunsDialog.open()
+            return
         }
+        check()
     }
 
     newButton.onClicked: registerNew()

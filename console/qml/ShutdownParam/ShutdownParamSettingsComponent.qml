@@ -146,12 +146,13 @@ Rectangle {
 
             DropdownComponent {
                 id: outletSelectDropdown
-                width: 253
+                width: 298
                 height: 20
                 caption: qsTr("使用する出力コンセント")
                 unit: ""
                 unitWidth: 0
-                comboBox.width: 170
+                // Wide enough for "出力コンセントA(制御なし)".
+                comboBox.width: 215
                 model: outletSelectModel
                 onCurrentIndexChanged: rectangle_shutdownParamSettings.outletChanged()
 

@@ -37,6 +37,16 @@ ShutdownScriptSettingsForm {
         id: dialog
     }
 
+    // A script without a name and without a connection type does nothing the
+    // agent could run; the administrator confirms it first.
+    GeneralPurposeDialog {
+        id: neverRunsDialog
+        objectName: "neverRunsDialog"
+        isCancel: true
+        dialogText: qsTr("スクリプト名がなく、コマンド種別が「なし」のため、このスクリプトは実行されません。登録しますか？")
+        onAccepted: store()
+    }
+
     Component {
         id: modify_component
         Button {
@@ -217,6 +227,14 @@ ShutdownScriptSettingsForm {
         dataUpdate.updateData("ITEM_LOCALDATA_SCRIPT_SETTING_LOGIN_ADM_USER_PASSWORD", textField_value_adm_pass_name.text)
     }
     function apply() {
+        if (textField_value_script_name.text.trim() === ""
+                && codeOf(comboBoxCommandType, shutdownScriptSettingsArea.protocolListModel) === 0) {
+            neverRunsDialog.open()
+            return
+        }
+        store()
+    }
+    function store() {
         var area = shutdownScriptSettingsArea
         dataUpdate.updateData("ITEM_SCRIPT_SETTING_SCRIPT_NUMBER_SET", selectScriptNo)
         dataUpdate.updateData("ITEM_SCRIPT_SETTING_SCRIPT_NAME_SET", textField_value_script_name.text)

@@ -50,10 +50,8 @@ Rectangle {
     readonly property int valueFieldWidth: Qt.platform.os === "osx" ? 45 : 42
 
     // Tenths as a decimal text with one digit after the point: 1005 is
-    // "100.5", 5 is "0.5", -5 is "-0.5"; 0 stays "0".
+    // "100.5", 5 is "0.5", -5 is "-0.5", 0 is "0.0" like its neighbours.
     function insertComma(value) {
-        if (value === 0)
-            return "0"
         var tenths = Math.round(Number(value))
         if (!isFinite(tenths))
             return ""

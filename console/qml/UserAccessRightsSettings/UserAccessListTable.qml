@@ -8,7 +8,8 @@ Item {
     property bool enableList: true
     property alias userAccessTableView: userAccessTableView
     property int columnWidth: 100
-    property int columnWidthForAuthorityString: 115
+    // Wide enough for the title "Access Authority" on every platform.
+    property int columnWidthForAuthorityString: 125
     property int columnWidthForModifyString: 60
     property int columnWidthForDeleteString: 60
     property bool macOS: Qt.platform.os === "osx"
@@ -45,7 +46,7 @@ Item {
             id: accessRights
             title: qsTr("アクセス権限")
             role: "accessAuth"
-            width: macOS ? columnWidthForAuthorityString : columnWidth
+            width: columnWidthForAuthorityString
         }
         TableViewColumn {
             id: modify

@@ -50,7 +50,8 @@ Item {
         SectionFrame {
             id: logArea
             anchors.top: userAccessRightsList.bottom
-            height: title.height - (userAccessRightsList.y + userAccessRightsList.height) - 40
+            // Room below for the Close button inside the frame.
+            height: title.height - (userAccessRightsList.y + userAccessRightsList.height) - 80
             section_title: qsTr("ログ")
             visible: false
 

@@ -9,6 +9,7 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "common/AgentOutputFolder.h"
 #include "sendcommand/EntryToView.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ bool runLogFileOutput(AbstractActionObject &action, const LogFileOutput &output,
     bool numeric = false;
     const int result = command->result.toInt(&numeric);
     if (numeric && result == 0)
-        action.displayToast(QStringLiteral("5"));
+        action.showErrDialog(QStringLiteral("54"), {agentOutputFolder()});
     else
         action.showErrDialog(QLatin1String(output.failureId));
     return sendEntryToView(action, "CMD_ID_CHANGE", QLatin1String(output.screenAfter));

@@ -23,7 +23,7 @@ SocketErrorCheckAction::Reaction SocketErrorCheckAction::reactionTo(int code)
         {-1, {true, QStringLiteral("24")}},  // no reply record
         {-2, {true, QStringLiteral("21")}},  // the logon has ended at the agent
         {-3, {false, QStringLiteral("23")}}, // the agent could not convert the reply
-        {-4, {true, QString()}},             // the agent is shutting down
+        {-4, {true, QStringLiteral("31")}},  // the agent is shutting down
         {-5, {false, QStringLiteral("26")}}, // another console is logged on
         {-6, {true, QStringLiteral("10")}},  // wrong login ID or password
         {-7, {false, QStringLiteral("27")}},

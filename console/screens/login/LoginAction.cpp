@@ -16,6 +16,7 @@
 #include "common/ExternalCommClientAdpter.h"
 #include "login/LogonItems.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QHostAddress>
@@ -38,6 +39,24 @@ QString passwordDigest(const QString &typed)
     if (zero >= 0)
         bytes.truncate(zero);
     return QString::fromLatin1(PasswordHash(bytes).getHexString());
+}
+
+// The reason for a connect result, in the user's language.
+QString connectFailureReason(int result)
+{
+    switch (result) {
+    case RETURN_ERR_LOCAL_COMMU_CANNOT_CONNECT:
+        return QCoreApplication::translate("LoginAction",
+                                           "エージェントに到達できないか、接続が拒否されました。");
+    case RETURN_ERR_COMMU_TIMEOUT:
+        return QCoreApplication::translate("LoginAction",
+                                           "エージェントが時間内に応答しませんでした。");
+    case RETURN_ERR_COMMU_INVALID_TARGET:
+        return QCoreApplication::translate("LoginAction", "接続先のアドレスが見つかりません。");
+    default:
+        return QCoreApplication::translate("LoginAction", "接続できませんでした（コード %1）。")
+            .arg(result);
+    }
 }
 
 } // namespace
@@ -102,7 +121,12 @@ bool LoginAction::execActionEvent(AbstractAppEvent *)
         return false;
     }
     if (connected != 0) {
-        showErrDialog(QStringLiteral("24"));
+        // Which agent refused, and how: the address is what tells two agents
+        // of one host name apart.
+        const QString target =
+            isLocalAddr(address) ? QCoreApplication::translate("LoginAction", "このコンピューター")
+                                 : QStringLiteral("%1:%2").arg(address).arg(port);
+        showErrDialog(QStringLiteral("32"), {target, connectFailureReason(connected)});
         adapter->disconnectFromServer();
         return false;
     }

@@ -19,5 +19,8 @@ bool ManualOperateBuzzerTestAction::execActionEvent(AbstractAppEvent *event)
     test->itemMap[QStringLiteral("ITEM_EXEC_BUZZER_PORT")] = eventData(event);
     if (exchange(order, Write::AfterCheck) != Outcome::Answered)
         return false;
-    return reportNegativeResult(order);
+    if (!reportNegativeResult(order))
+        return false;
+    // The buzzer sounds at the UPS, out of the administrator's hearing.
+    return toast(QStringLiteral("7"));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Latin1Literal.h"
 #include <QDateTime>
+
 #include <QLatin1String>
 #include <QString>
 
@@ -12,7 +14,7 @@ class DataClassController;
 // Steps the schedule screens' actions share.
 
 // The agent component that serves every schedule command.
-inline constexpr QLatin1String SCHEDULER_COMPONENT("SchedulerComponent");
+inline constexpr QLatin1String SCHEDULER_COMPONENT = latin1Literal("SchedulerComponent");
 
 // The data text (second text) of the event's EventData; empty without one.
 QString eventDataText(const AbstractAppEvent *event);

@@ -8,6 +8,7 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "common/AgentOutputFolder.h"
 #include "sendcommand/EntryToView.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@
 
 // clang-format off
 const SystemInfoFileOperation SystemInfoFileOperation::save{
-    "DATA_ID_SAVE_SYSTEM_INFO", "SAVE_SYSTEM_INFO", true, "5", false, "52", "SCREEN_ID_SYSTEM_INFO"};
+    "DATA_ID_SAVE_SYSTEM_INFO", "SAVE_SYSTEM_INFO", true, "54", true, "52", "SCREEN_ID_SYSTEM_INFO"};
 const SystemInfoFileOperation SystemInfoFileOperation::exportSettings{
     "DATA_ID_EXPORT_SYSTEM_INFO", "EXPORT_SYSTEM_INFO", false, "4", false, "50", "SCREEN_ID_MANUAL_OPERATE"};
 const SystemInfoFileOperation SystemInfoFileOperation::importSettings{
@@ -82,6 +83,8 @@ bool runSystemInfoFileOperation(AbstractActionObject &action, const SystemInfoFi
     const int result = command->result.toInt(&numeric);
     if (!numeric || result != 0)
         action.showErrDialog(QLatin1String(op.failureId));
+    else if (op.successAsDialog && op.sendsUpsAndLocale)
+        action.showErrDialog(QLatin1String(op.successId), {agentOutputFolder()});
     else if (op.successAsDialog)
         action.showErrDialog(QLatin1String(op.successId));
     else

@@ -11,7 +11,9 @@ struct SystemInfoFileOperation
     const char *commandName;
     bool sendsUpsAndLocale; // and shows the progress box while it waits
     const char *successId;
-    bool successAsDialog; // the import's notice needs the user's attention
+    // The import's notice needs the user's attention; the save's names the
+    // agent's folder where the file went.
+    bool successAsDialog;
     const char *failureId;
     const char *screenAfter;
 

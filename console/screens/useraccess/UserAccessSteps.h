@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Latin1Literal.h"
+
 #include <QLatin1String>
 #include <QString>
 
@@ -9,7 +11,8 @@ class CommandClass;
 
 // Steps the user access rights actions share.
 
-inline constexpr QLatin1String USER_ACCESS_SCREEN("SCREEN_ID_USER_ACCESS_RIGHTS_SETTING");
+inline constexpr QLatin1String USER_ACCESS_SCREEN =
+    latin1Literal("SCREEN_ID_USER_ACCESS_RIGHTS_SETTING");
 
 // True for an event with the id "EVT_ID_RUN".
 bool isRun(const AbstractAppEvent *event);

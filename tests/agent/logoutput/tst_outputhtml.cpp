@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace LogOutputFixture;
 
 namespace {
@@ -47,14 +49,14 @@ private slots:
         OutputHtml html;
         QCOMPARE(html.setHeaderHtml(),
                  QStringLiteral("<html>\n<head>\n<title>title</title>\n </head>\n<body>\n"));
-        QCOMPARE(
-            html.setTitleHtml({"A", "B<br>b"}, false, 0, {8, 24}),
-            QStringLiteral("<table border=\"0\" cellspacing=\"1\" bgcolor=\"#a0a0a0\">\n"
-                           "<tr>\n"
-                           "<td width=162 bgcolor=\"#f0f0f0\" align=\"left\" valign=\"middle\" "
-                           "colspan=\"0\">A</td>\n"
-                           "<td width=487 bgcolor=\"#f0f0f0\" align=\"left\">B<br>b</td>\n"
-                           "</tr>\n"));
+        QCOMPARE(html.setTitleHtml({"A", "B<br>b"}, false, 0, {8, 24}),
+                 QStringLiteral(
+                     "<table border=\"0\" cellspacing=\"1\" bgcolor=\"#a0a0a0\">\n"
+                     "<tr>\n"
+                     "<td width=162 bgcolor=\"#f0f0f0\" align=\"left\" valign=\"middle\" "
+                     "colspan=\"0\"><small>A</small></td>\n"
+                     "<td width=487 bgcolor=\"#f0f0f0\" align=\"left\"><small>B<br>b</small></td>\n"
+                     "</tr>\n"));
         QCOMPARE(html.setTitleHtml({}, true, 2, {}),
                  QStringLiteral("<table border=\"0\" cellspacing=\"1\" bgcolor=\"#a0a0a0\" "
                                 "style=\"page-break-before:always\">\n"));
@@ -62,10 +64,55 @@ private slots:
 
     void widthHints()
     {
-        // Titles do not count; a short row counts as an empty cell.
-        QCOMPARE(OutputHtml::widthHints({"A very long title", "B", "C"},
+        // A title's longest word counts (a unit in brackets is a word of its
+        // own), so a title breaks only between words; a short row counts as
+        // an empty cell.
+        QCOMPARE(OutputHtml::widthHints({"A very long title", "B", "C", "Input Frequency(Hz)",
+                                         "Backup<br>Time(Min)", "CSV_TITLE_DATA_LOG_INPUT_VOLTAGE"},
                                         {{"short", QString(24, 'x')}, {"123456789"}}),
-                 (QList<int>{9, 24, 8}));
+                 (QList<int>{9, 24, 8, 9, 8, 8}));
+    }
+
+    // The data log's eleven columns of short numbers: every title word stays
+    // whole on the page.
+    void pdfTitlesBreakOnlyBetweenWords()
+    {
+        const QStringList titles{"Date and Time",
+                                 "Input Voltage(V)",
+                                 "Output Voltage(V)",
+                                 "Input Frequency(Hz)",
+                                 "Output Frequency(Hz)",
+                                 "Load Capacity(%)",
+                                 "Internal Temperature(C)",
+                                 "Backup Time(Min)",
+                                 "Battery Voltage(V)",
+                                 "Battery Capacity(%)",
+                                 "Status"};
+        QList<QStringList> rows;
+        for (int r = 0; r < 3; ++r)
+            rows << QStringList{"2026-01-02 03:04:05",
+                                "100",
+                                "100",
+                                "50.0",
+                                "50.0",
+                                "20",
+                                "30",
+                                "60",
+                                "54.0",
+                                "100",
+                                "OK"};
+        const QString path = root() + "/dataLog.pdf";
+        OutputHtml().writePdf(path, titles, rows, 0, false);
+        const QString text = run("/usr/bin/pdftotext", {"-raw", path, "-"});
+        // Broken inside a word, "Frequenc" over "y(Hz)", no token holds it whole.
+        const QStringList tokens =
+            text.split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts);
+        for (const QString &word :
+             {"Frequency", "Temperature", "Capacity", "Voltage", "(Hz)", "(Min)", "Status"}) {
+            const bool whole = std::any_of(tokens.begin(), tokens.end(),
+                                           [&](const QString &t) { return t.contains(word); });
+            QVERIFY2(whole, qPrintable(word + " broken in:\n" + text));
+        }
     }
 
     void cellsAndImages()
@@ -150,6 +197,11 @@ private slots:
         const QString path = root() + "/failed.pdf";
         writeFile(path, "older");
         OutputHtml html(root() + "/" + writer, 10000);
+        // The agent's own log names the helper it ran and why nothing came.
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("^PDF " + QRegularExpression::escape(path) + " not written by " +
+                               QRegularExpression::escape(root() + "/" + writer) + ": .+"));
         html.writePdf(path, kTitles, table(3), 0, false);
         QVERIFY(!QFileInfo::exists(path));
     }

@@ -5,6 +5,9 @@
 #include "OutputLogger.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+
+#include <unistd.h>
 
 using namespace LogOutputFixture;
 
@@ -238,11 +241,58 @@ private slots:
     void archiveOfMissingFolderLogsOnlyItsStart()
     {
         const int before = debugLogLines().size();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Archive .*/a.zip not written"));
         QVERIFY(!common->createArchiveZipFolder(str(root() + "/absent"), str(root() + "/a.zip")));
         const QStringList lines = debugLogLines().mid(before);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().endsWith(",[ArchiveZip] createArchiveZip : start ->" + root() +
                                        "/a.zip"));
+    }
+
+    // A failed archive names its reason in the agent's own log (standard
+    // error), not only in the switched-off debug log.
+    void archiveFailureNamesItsReason_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("zip");
+        QTest::addColumn<QString>("reason");
+        const QString packed = root() + "/packed";
+        QTest::newRow("nothing to pack")
+            << root() + "/absent" << root() + "/a.zip" << QString()
+            << "the folder " + root() + "/absent to pack does not exist";
+        QTest::newRow("empty folder") << root() + "/empty" << root() + "/a.zip" << QString()
+                                      << "the folder " + root() + "/empty to pack is empty";
+        QTest::newRow("missing target folder") << packed << root() + "/gone/a.zip" << QString()
+                                               << "its folder " + root() + "/gone does not exist";
+        QTest::newRow("zip fails")
+            << packed << root() + "/a.zip" << root() + "/zipfails"
+            << root() + "/zipfails did not pack " + packed + " (details in the output debug log)";
+        if (geteuid() != 0) // root writes into a read-only folder
+            QTest::newRow("read-only target folder")
+                << packed << root() + "/readonly/a.zip" << QString()
+                << "its folder " + root() + "/readonly is not writable";
+    }
+    void archiveFailureNamesItsReason()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, archive);
+        QFETCH(QString, zip);
+        QFETCH(QString, reason);
+        writeFile(root() + "/packed/day.csv", "x");
+        QDir().mkpath(root() + "/empty");
+        QDir().mkpath(root() + "/readonly");
+        QFile::setPermissions(root() + "/readonly", QFile::ReadOwner | QFile::ExeOwner);
+        writeFile(root() + "/zipfails", "#!/bin/sh\nexit 3\n");
+        QFile::setPermissions(root() + "/zipfails",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeOutputLogSettings(zip.isEmpty() ? QByteArray("DBGLOG=1\n")
+                                             : "DBGLOG=1\nZIP_PROGRAM=" + zip.toUtf8() + "\n");
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable("Archive " + archive + " not written: " + reason));
+        QVERIFY(!common->createArchiveZipFolder(str(folder), str(archive)));
+        writeOutputLogSettings("DBGLOG=1\n");
+        QVERIFY(!QFileInfo::exists(archive));
     }
 
     void debugLogFollowsItsSwitch()

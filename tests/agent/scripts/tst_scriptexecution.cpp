@@ -280,7 +280,7 @@ void TestScriptExecution::settingsRoundTrip()
 
     eventLog.got.clear();
     QCOMPARE(call("DELETE_SCRIPT_SETTING(2)"), QStringLiteral("RES_DELETE_SCRIPT_SETTING{0}"));
-    QCOMPARE(eventLog.got, QStringList{"EVENTLOG(1107,\"\")"});
+    QCOMPARE(eventLog.got, QStringList{"EVENTLOG(1107,\"second\")"});
 }
 
 void TestScriptExecution::escapedFields()

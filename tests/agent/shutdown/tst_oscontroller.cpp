@@ -226,6 +226,11 @@ void TestOSController::pcInfo()
 void TestOSController::pcInfoWithoutVersionFile()
 {
     QVERIFY(QFile::remove(rooted("/etc/os-release")));
+    // The agent's own log says why the system information lacks its OS name.
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        qPrintable("System information without an OS name: " + rooted("/etc/os-release") +
+                   " is missing, unreadable or has no NAME or VERSION_ID"));
     QCOMPARE(ask("GET_SYSTEM_PC_INFO(\"\")"), QString("RES_GET_SYSTEM_PC_INFO{-1}"));
 
     writeFile("/etc/os-release", OS_RELEASE);

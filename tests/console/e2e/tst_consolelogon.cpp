@@ -20,7 +20,7 @@ QRect contentsArea()
 // cursor blinks: a dot for each typed character, the placeholder while empty.
 QRect passwordInside(const ConsoleSession::Window &dialog)
 {
-    return QRect(dialog.geometry.topLeft() + QPoint(118, 131), QSize(250, 14));
+    return QRect(dialog.geometry.topLeft() + QPoint(136, 131), QSize(240, 14));
 }
 } // namespace
 

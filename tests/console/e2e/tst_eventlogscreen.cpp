@@ -32,9 +32,9 @@ const QPoint CALENDAR_BUTTONS[] = {{430, 186}, {632, 186}};
 const QPoint CALENDAR_FROM(276, 201);
 const QPoint CALENDAR_TO(477, 201);
 const QPoint CALENDAR_PREVIOUS(12, 15);
-const QPoint CALENDAR_FIRST_CELL(11, 76);
-constexpr double CALENDAR_PITCH_X = 21.3;
-constexpr double CALENDAR_PITCH_Y = 13.2;
+const QPoint CALENDAR_FIRST_CELL(19, 84);
+constexpr double CALENDAR_PITCH_X = 38.0;
+constexpr double CALENDAR_PITCH_Y = 24.2;
 const QMap<QString, QPoint> BUTTONS = {
     {"first", {301, 711}}, {"previous", {404, 711}}, {"next", {495, 711}}, {"last", {589, 711}},
     {"save", {683, 711}},  {"delete", {765, 711}},   {"pdf", {848, 711}},  {"option", {947, 711}}};
@@ -406,6 +406,9 @@ void tst_EventLogScreen::saveWritesTheArchive()
     QVERIFY(waitUntil([&] { return !(archive = newestFile(".zip")).isEmpty(); }, 60000));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("09_saved_en");
+    // The console names the agent's folder the file went to.
+    QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
+    QVERIFY(session->closeMessageBox());
     // The archive holds one file a day: titles first, then the records.
     QProcess unzip;
     unzip.start("unzip", {"-p", archive});
@@ -437,6 +440,9 @@ void tst_EventLogScreen::pdfWritesTheLog()
     QVERIFY(pdfWritten);
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("10_pdf_en");
+    // The console names the agent's folder the file went to.
+    QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
+    QVERIFY(session->closeMessageBox());
     QProcess info;
     info.start("pdfinfo", {pdf});
     QVERIFY(info.waitForFinished(30000));

@@ -155,6 +155,9 @@ void tst_MaintenanceScreens::systemInformationSave()
     const bool saved = waitUntil([&] { return QFileInfo::exists(archive); }, 60000, 500);
     session->screenshot("04_system_information_saved");
     QVERIFY2(saved, "no archive: the agent refused the save or did not answer");
+    // The console names the agent's folder the file went to.
+    QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
+    QVERIFY(session->closeMessageBox());
     // The UPS's information and the event log; the data log joins them once
     // it has a record.
     const QStringList entries = zipEntries(archive);

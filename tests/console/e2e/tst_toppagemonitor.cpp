@@ -98,7 +98,7 @@ void tst_TopPageMonitor::showsTheUpsAndItsPowerFailure()
         eventShown(QStringLiteral(" Power Failure")) &&
             shown(QStringLiteral("label")).contains(QStringLiteral("Backing up")),
         qPrintable(shownTree()), 2 * kRefreshMs + 5000);
-    QCOMPARE(readings().first(), QStringLiteral("0"));
+    QCOMPARE(readings().first(), QStringLiteral("0.0"));
     QVERIFY(!session->screenshot(QStringLiteral("after_mains_failure")).isEmpty());
 }
 

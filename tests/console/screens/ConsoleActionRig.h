@@ -60,9 +60,13 @@ public:
         QString detail;
         if (event->appData()) {
             const QVariant data = event->appData()->getData();
-            if (data.userType() == qMetaTypeId<EventData>())
-                detail = ConvertUtils().convToEventData(data).value;
-            else if (data.userType() == qMetaTypeId<DataClass>())
+            if (data.userType() == qMetaTypeId<EventData>()) {
+                const EventData told = ConvertUtils().convToEventData(data);
+                detail = told.value;
+                // A message's arguments, as the main view fills them in.
+                if (!told.target.isEmpty())
+                    detail += " (" + told.target + ")";
+            } else if (data.userType() == qMetaTypeId<DataClass>())
                 detail = ConvertUtils().convToDataClass(data).id;
         }
         if (id == CMD_ID_UPS_UPDATE)

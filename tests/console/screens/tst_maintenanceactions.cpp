@@ -312,7 +312,7 @@ void tst_MaintenanceActions::fileOperations_data()
                           << "ups1"
                           << "0"
                           << "SAVE_SYSTEM_INFO(\"ups1\"," + locale + ")"
-                          << QStringList{"CMD_ID_TOAST 5 +box",
+                          << QStringList{"CMD_ID_ERRORPOPUP 54 (/Users/Shared/KAVEX/VYX/1.0) +box",
                                          "CMD_ID_CHANGE SCREEN_ID_SYSTEM_INFO"};
     QTest::newRow("save refused") << "ACT_SYSTEM_INFO_SAVE"
                                   << "ups1"
@@ -326,7 +326,8 @@ void tst_MaintenanceActions::fileOperations_data()
         << ""
         << "0"
         << "SAVE_SYSTEM_INFO(\"\"," + locale + ")"
-        << QStringList{"CMD_ID_TOAST 5 +box", "CMD_ID_CHANGE SCREEN_ID_SYSTEM_INFO"};
+        << QStringList{"CMD_ID_ERRORPOPUP 54 (/Users/Shared/KAVEX/VYX/1.0) +box",
+                       "CMD_ID_CHANGE SCREEN_ID_SYSTEM_INFO"};
     QTest::newRow("export") << "ACT_SYSTEM_INFO_EXPORT"
                             << "ups1"
                             << "0"

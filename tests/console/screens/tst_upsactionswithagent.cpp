@@ -141,7 +141,8 @@ void tst_UpsActionsWithAgent::buzzerTestAndSelfTestReachTheUps()
                  ->itemMap.value(QStringLiteral("ITEM_MANUAL_OPERATE_SELF_TEST"))
                  .toInt(),
              0);
-    QCOMPARE(m_controller->view, QStringList{"CHANGE SCREEN_ID_MANUAL_OPERATE"});
+    // The buzzer sounds at the UPS; the console acknowledges the order.
+    QCOMPARE(m_controller->view, (QStringList{"TOAST 7", "CHANGE SCREEN_ID_MANUAL_OPERATE"}));
 
     // A UPS the agent does not have: refused, and told as a refusal.
     m_controller->view.clear();

@@ -412,7 +412,7 @@ void tst_UpsScreenActions::selfTestAndBuzzer_data()
     QTest::newRow("buzzer test") << "ACT_MANUAL_OPERATE_BUZZER_TEST"
                                  << "RES_EXEC_BUZZER_TEST{0}"
                                  << "UPSController EXEC_BUZZER_TEST(\"SN1\")" << true
-                                 << QStringList();
+                                 << QStringList{"TOAST 7"};
     QTest::newRow("buzzer test refused")
         << "ACT_MANUAL_OPERATE_BUZZER_TEST"
         << "RES_EXEC_BUZZER_TEST{-1}"

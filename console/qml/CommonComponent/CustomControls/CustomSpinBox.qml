@@ -3,9 +3,11 @@ import QtQuick.Layouts 1.2
 import QtQuick.Controls 1.3
 import QtQuick.Controls.Styles 1.4
 
-// A read-only number field with up and down buttons. Each gesture moves one
-// step onto the step's grid and clamps to [min, max]; a coarse step2 applies
-// from thresholdStep2 on.
+// A number field with up and down buttons. Each gesture moves one step onto
+// the step's grid and clamps to [min, max]; a coarse step2 applies from
+// thresholdStep2 on. A typed number takes effect with Enter or when the field
+// loses the focus, clamped to [min, max]; a field left empty shows the value
+// again.
 Item {
     id: _root
 
@@ -43,6 +45,16 @@ Item {
             value = candidate
     }
 
+    // The typed text as the value.
+    function commitText() {
+        var typed = parseInt(textField1.text, 10)
+        if (!isNaN(typed))
+            value = Math.max(min, Math.min(max, typed))
+        textField1.text = String(value)
+    }
+
+    onValueChanged: textField1.text = String(value)
+
     width: textWidth + 40
     height: textHeight
 
@@ -62,16 +74,29 @@ Item {
             id: textField1
             width: _root.textWidth
             height: row_1.height
-            text: String(_root.value)
-            readOnly: true
+            Component.onCompleted: text = String(_root.value)
             horizontalAlignment: TextInput.AlignRight
             textColor: enabled ? _root.textEnableColor : _root.textDisableColor
             focus: true
             validator: RegExpValidator {
                 regExp: /[0-9]+/
             }
-            Keys.onUpPressed: _root.updateValue(_root.decideStep(true))
-            Keys.onDownPressed: _root.updateValue(_root.decideStep(false))
+            onEditingFinished: _root.commitText()
+            // An empty field is no acceptable input and finishes no editing.
+            Keys.onReturnPressed: _root.commitText()
+            Keys.onEnterPressed: _root.commitText()
+            onActiveFocusChanged: {
+                if (!activeFocus)
+                    _root.commitText()
+            }
+            Keys.onUpPressed: {
+                _root.commitText()
+                _root.updateValue(_root.decideStep(true))
+            }
+            Keys.onDownPressed: {
+                _root.commitText()
+                _root.updateValue(_root.decideStep(false))
+            }
         }
 
         Button {

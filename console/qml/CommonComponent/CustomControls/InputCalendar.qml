@@ -19,8 +19,9 @@ Calendar {
     signal select
     signal cancel
 
-    width: 150
-    height: 150
+    // Room for seven day names side by side and six rows of CJK digits.
+    width: 266
+    height: 216
     z: 1
     visible: false
     dayOfWeekFormat: 1
@@ -48,11 +49,15 @@ Calendar {
     style: CalendarStyle {
         id: calendarStyle
 
+        // The chosen date stands out as a table's selected row does.
         dayDelegate: Rectangle {
-            color: styleData.selected ? "#eee"
+            objectName: "calendarDay"
+            readonly property bool chosen: styleData.selected
+            color: styleData.selected ? "#448"
                                       : (styleData.visibleMonth && styleData.valid ? "#fff" : "#bbb")
             Label {
                 text: styleData.date.getDate()
+                color: styleData.selected ? "#fff" : "#000"
                 anchors.centerIn: parent
             }
         }

@@ -91,8 +91,6 @@ SectionFrame {
 
                 InputCalendar {
                     id: calendar1
-                    width: 150
-                    height: 150
                     z: 1
                     anchors.top: parent.top
                     anchors.topMargin: 30
@@ -135,8 +133,6 @@ SectionFrame {
 
                 InputCalendar {
                     id: calendar2
-                    width: 150
-                    height: 150
                     z: 1
                     y: 30
                     anchors.left: parent.left

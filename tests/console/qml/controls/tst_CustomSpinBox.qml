@@ -109,6 +109,36 @@ Item {
             compare(box.value, 30)
         }
 
+        // A number typed into the field takes effect, clamped to the range;
+        // anything else brings the value back.
+        function test_typing_data() {
+            return [
+                { tag: "in range", typed: "35", key: Qt.Key_Return, expected: 35 },
+                { tag: "above max", typed: "250", key: Qt.Key_Return, expected: 100 },
+                { tag: "below min", typed: "3", key: Qt.Key_Return, expected: 5 },
+                { tag: "empty", typed: "", key: Qt.Key_Return, expected: 50 },
+                { tag: "on leaving", typed: "42", key: Qt.Key_Tab, expected: 42 },
+            ]
+        }
+        function test_typing(row) {
+            var box = make({ value: 50, min: 5, max: 100, step: 10 })
+            waitForRendering(box)
+            var field = box.children[1].children[0]
+            field.forceActiveFocus()
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            for (var i = 0; i < row.typed.length; ++i)
+                keyClick(row.typed.charAt(i))
+            keyClick(row.key)
+            if (row.key === Qt.Key_Tab)
+                box.forceActiveFocus()
+            compare(box.value, row.expected)
+            compare(field.text, String(row.expected))
+            // A later value from the screen still shows.
+            box.value = 70
+            compare(field.text, "70")
+        }
+
         function test_disabledColour() {
             var box = make({ enabled: false })
             compare(box.children[1].children[0].textColor, "#787878")

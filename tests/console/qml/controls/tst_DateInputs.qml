@@ -57,6 +57,35 @@ Item {
             compare(selected.count, 1)
         }
 
+        function findAll(item, name, found) {
+            found = found || []
+            if (item.objectName === name)
+                found.push(item)
+            for (var i = 0; i < item.children.length; ++i)
+                findAll(item.children[i], name, found)
+            return found
+        }
+
+        // Seven day names side by side, and the chosen date marked.
+        function test_layout() {
+            var calendar = showCalendar()
+            // In the console's 9-point Sans Serif (this runner's offscreen
+            // theme gives 12 points).
+            var probe = Qt.createQmlObject('import QtQuick 2.4; TextMetrics { font.family: "Sans Serif"; '
+                                           + 'font.pointSize: 9; text: "Wed" }', page)
+            verify(calendar.width / 7 >= probe.advanceWidth + 8,
+                   calendar.width / 7 + " < " + probe.advanceWidth)
+            probe.destroy()
+            calendar.selectedDate = new Date(2020, 1, 12)
+            waitForRendering(calendar)
+            var chosen = findAll(calendar, "calendarDay").filter(function (day) { return day.chosen })
+            compare(chosen.length, 1)
+            compare(String(chosen[0].color), "#444488")
+            var others = findAll(calendar, "calendarDay").filter(function (day) { return !day.chosen })
+            verify(others.length >= 28)
+            verify(String(others[0].color) !== "#444488")
+        }
+
         function test_close() {
             var calendar = showCalendar()
             calendar.text = "2020-02-02"
@@ -119,8 +148,8 @@ Item {
             compare(period.section_title, "Period Setting")
             compare(period.comboBoxWeek.count, 15)
             compare(period.comboBoxWeek.currentIndex, 0)
-            compare(period.comboBoxWeek.textAt(0), "1 Week")
-            compare(period.comboBoxWeek.textAt(14), "15 Week")
+            compare(period.comboBoxWeek.textAt(0), "1 week")
+            compare(period.comboBoxWeek.textAt(14), "15 weeks")
             verify(period.radioButtonWeek.checked)
             verify(period.comboBoxWeek.enabled)
             verify(!period.textFealdFrom.parent.enabled)

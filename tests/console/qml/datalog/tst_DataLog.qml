@@ -297,6 +297,20 @@ Item {
             compare(box.find("15"), 14)
         }
 
+        // Week counts read as English counts them.
+        function test_weekTexts() {
+            open()
+            compare(screen.comboBoxWeek.textAt(0), "1 week")
+            compare(screen.comboBoxWeek.textAt(1), "2 weeks")
+            compare(screen.comboBoxWeek.textAt(14), "15 weeks")
+            screen.dataLogButtonGroup.optionClicked()
+            var option = screen.comboBoxMaxRecordTime
+            option.comboBox.currentIndex = option.comboBox.find("1")
+            compare(option.unit, "week")
+            option.comboBox.currentIndex = option.comboBox.find("15")
+            compare(option.unit, "weeks")
+        }
+
         function test_optionSection() {
             open()
             fixture.calls = []

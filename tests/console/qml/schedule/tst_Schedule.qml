@@ -276,6 +276,74 @@ Item {
                 compare(screen.stopScheduleEditHour.value, 4)
         }
 
+        // A schedule that can never run is only checked and registered once
+        // the administrator confirms it; Cancel keeps the entry.
+        function test_neverRunsConfirmed_data() {
+            return [
+                { tag: "past once, OK", repeat: "once", year: 2001, ok: true, asked: true },
+                { tag: "past once, Cancel", repeat: "once", year: 2001, ok: false, asked: true },
+                { tag: "weekly without a day, OK", repeat: "week", year: 2030, ok: true, asked: true },
+                { tag: "weekly without a day, Cancel", repeat: "week", year: 2030, ok: false,
+                  asked: true },
+                { tag: "future once", repeat: "once", year: 2099, ok: true, asked: false },
+                { tag: "past date of a daily one", repeat: "day", year: 2001, ok: true, asked: false }
+            ]
+        }
+        function test_neverRunsConfirmed(data) {
+            open()
+            screen.newButton.clicked()
+            if (data.repeat === "week")
+                screen.everyWeekChecked = true
+            if (data.repeat === "day")
+                screen.everyDayChecked = true
+            screen.stopScheduleEditYear.value = data.year
+            screen.buttonOkCancel.okClicked()
+            var dialog = find(screen, "neverRunsDialog")
+            compare(dialog.shown, data.asked)
+            if (data.asked) {
+                compare(fixture.sent(), ["ACT_SCHEDULE_REGISTER_NEW"])
+                var expected = (data.repeat === "week"
+                                ? "Every Week is selected, but no day of the week is ticked."
+                                : "The date and time of this one-time schedule have already passed.")
+                        + "\nThis schedule will never run. Register it anyway?"
+                compare(dialog.dialogText, expected)
+                answer(data.ok)
+            }
+            compare(fixture.sent(), data.ok ? ["ACT_SCHEDULE_REGISTER_NEW", "ACT_SCHEDULE_REGISTER_CHECK"]
+                                            : ["ACT_SCHEDULE_REGISTER_NEW"])
+            compare(screen.state, data.ok ? "" : "NotEdit")
+        }
+
+        // The exception dates' columns side by side, a date unshortened.
+        function texts(item, text, found) {
+            found = found || []
+            if (item.text === text && item.implicitWidth !== undefined)
+                found.push(item)
+            for (var i = 0; i < item.children.length; ++i)
+                texts(item.children[i], text, found)
+            return found
+        }
+        function test_exceptionColumnsFit() {
+            open()
+            screen.newButton.clicked()
+            screen.everyWeekChecked = true
+            screen.scheduleEdit.repeatComponent.exceptionEntry.dateText = "2030-12-31"
+            screen.scheduleEdit.repeatComponent.exceptionEntry.applyClicked()
+            var table = find(screen, "scheduleExceptionTableView")
+            var total = 0
+            for (var i = 0; i < table.columnCount; ++i)
+                total += table.getColumn(i).width
+            verify(total <= table.viewport.width, total + " > " + table.viewport.width)
+            tryVerify(function () { return texts(table, "2030-12-31").length > 0 })
+            // Measured in the console's 9-point Sans Serif (this runner's
+            // offscreen theme gives 12 points).
+            var probe = Qt.createQmlObject('import QtQuick 2.4; TextMetrics { font.family: "Sans Serif"; '
+                                           + 'font.pointSize: 9; text: "2030-12-31" }', page)
+            verify(probe.advanceWidth + 4 <= table.getColumn(0).width,
+                   probe.advanceWidth + " + 4 > " + table.getColumn(0).width)
+            probe.destroy()
+        }
+
         function test_overlapAccepted_data() {
             return [{ tag: "applied", applied: true, state: "" },
                     { tag: "apply failed", applied: false, state: "NotEdit" }]

@@ -344,6 +344,39 @@ Item {
             compare(screen.textField_value_user_pass_name.text, data.answer ? "" : "secret")
         }
 
+        // A script without a name and with command type None is stored only
+        // once the administrator confirms it; a name or a type needs no question.
+        function test_neverRunsConfirmed_data() {
+            return [{tag: "OK", name: "", command: 0, asked: true, ok: true},
+                    {tag: "Cancel", name: "", command: 0, asked: true, ok: false},
+                    {tag: "blank name", name: "  ", command: 0, asked: true, ok: false},
+                    {tag: "named", name: "local", command: 0, asked: false, ok: true},
+                    {tag: "with a type", name: "", command: 1, asked: false, ok: true}]
+        }
+        function test_neverRunsConfirmed(data) {
+            open(3)
+            screen.buttonNew.clicked()
+            var box = screen.comboBoxCommandType
+            box.currentIndex = area().rowOfCode(area().protocolListModel, data.command)
+            box.activated(box.currentIndex)
+            screen.textField_value_script_name.text = data.name
+            var editing = screen.state
+            verify(editing !== "")
+            screen.buttonApply.clicked()
+            var dialog = findChild(screen, "neverRunsDialog")
+            compare(dialog.shown, data.asked)
+            if (data.asked) {
+                compare(sent().indexOf("ACT_SCRIPT_SETTING_APPLY"), -1)
+                compare(dialog.dialogText, "This script has no name and its command type is None, "
+                        + "so it will never run. Register it anyway?")
+                // Answered on the box itself: the page's own Cancel button
+                // shares the caption.
+                dialog.answer(data.ok)
+            }
+            compare(sent().indexOf("ACT_SCRIPT_SETTING_APPLY") >= 0, data.ok)
+            compare(screen.state, data.ok ? "" : editing)
+        }
+
         function test_testRunAndResult() {
             open(3)
             actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(3)); return true }

@@ -81,7 +81,7 @@ Item {
             var titles = []
             for (var i = 0; i < table().columnCount; ++i)
                 titles.push(table().getColumn(i).title)
-            compare(titles, ["Agent Name", "UPS Model", "UPS Status", "Battery Status",
+            compare(titles, ["Agent Name", "IP Address", "UPS Model", "UPS Status", "Battery Status",
                              "Communication Port", "Communication Status"])
         }
 
@@ -89,6 +89,8 @@ Item {
             make(agents())
             tryVerify(function () { return texts(table()).indexOf("remote-c") >= 0 })
             var shown = texts(table())
+            verify(shown.indexOf("192.0.2.8") >= 0, "each agent shows its address")
+            verify(shown.indexOf("fe80::3") >= 0)
             verify(shown.indexOf("Communicating") >= 0)
             verify(shown.indexOf("Communication error") >= 0)
             verify(shown.indexOf("Backing up") >= 0)

@@ -89,6 +89,23 @@ Item {
             compare(dialog().text, "The connection is cut.")
         }
 
+        // The save's success names the agent's folder; a drop to the agent
+        // list at a shutdown says why.
+        function test_messagesWithReasons_data() {
+            return [
+                { tag: "saved", id: 54, args: ["/Users/Shared/KAVEX/VYX/1.0"],
+                  text: "Saved.\nThe file is in this folder on the agent's computer:\n/Users/Shared/KAVEX/VYX/1.0" },
+                { tag: "shutdown", id: 31, args: undefined,
+                  text: "The agent has started a shutdown, so you have been logged off." },
+            ]
+        }
+
+        function test_messagesWithReasons(row) {
+            window.showErrorPopup(row.id, row.args)
+            compare(dialog().title, "VYX")
+            compare(dialog().text, row.text)
+        }
+
         function test_toast_data() {
             return [
                 { tag: "0", id: 0, text: "Submitted" },
@@ -98,7 +115,8 @@ Item {
                 { tag: "4", id: 4, text: "Exported" },
                 { tag: "5", id: 5, text: "Saved" },
                 { tag: "6", id: 6, text: "Auto Select started." },
-                { tag: "7 empty", id: 7, text: "" },
+                { tag: "7", id: 7, text: "Buzzer test carried out." },
+                { tag: "8 empty", id: 8, text: "" },
                 { tag: "text 0 empty", id: "0", text: "" },
             ]
         }

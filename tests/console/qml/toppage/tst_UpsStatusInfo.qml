@@ -43,7 +43,8 @@ Item {
                 { tag: "5", value: 5, text: "0.5" },
                 { tag: "-5", value: -5, text: "-0.5" },
                 { tag: "-12", value: -12, text: "-1.2" },
-                { tag: "0", value: 0, text: "0" },
+                // Zero reads as the other readings do, beside "100.0".
+                { tag: "0", value: 0, text: "0.0" },
             ]
         }
 
@@ -126,7 +127,7 @@ Item {
                 verify(!panel.bars[i].children[0].visible)
                 verify(!panel.bars[i].children[1].visible)
             }
-            compare(texts, ["0", "0", "0", "0", "0", "0"])
+            compare(texts, ["0.0", "0.0", "0.0", "0.0", "0", "0"])
             compare([panel.powerInScaleNum, panel.powerOutScaleNum], [40, 40])
             compare(panel.connectCapaUpperLimit, 0)
             compare([panel.periodicityInScaleNum, panel.periodicityInScaleOffset], [40, 5])

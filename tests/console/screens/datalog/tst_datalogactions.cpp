@@ -354,13 +354,16 @@ void tst_DataLogActions::outputsDeleteAndOptions_data()
     const QString save = "SAVE_DATALOG(\"u\",\"" + QLocale().name() + "\")";
     QTest::newRow("save") << "ACT_DATA_LOG_SAVE"
                           << "RES_SAVE_DATALOG{0}" << save
-                          << QStringList{"CMD_ID_TOAST 5 +box", CHANGE};
+                          << QStringList{"CMD_ID_ERRORPOPUP 54 (/Users/Shared/KAVEX/VYX/1.0) +box",
+                                         CHANGE};
     QTest::newRow("save refused") << "ACT_DATA_LOG_SAVE"
                                   << "RES_SAVE_DATALOG{-1}" << save
                                   << QStringList{"CMD_ID_ERRORPOPUP 70 +box", CHANGE};
     QTest::newRow("pdf") << "ACT_DATA_LOG_PDF"
                          << "RES_MAKE_PDF_DATALOG{0}"
-                         << "MAKE_PDF_DATALOG(\"u\")" << QStringList{"CMD_ID_TOAST 5 +box", CHANGE};
+                         << "MAKE_PDF_DATALOG(\"u\")"
+                         << QStringList{"CMD_ID_ERRORPOPUP 54 (/Users/Shared/KAVEX/VYX/1.0) +box",
+                                        CHANGE};
     QTest::newRow("pdf refused") << "ACT_DATA_LOG_PDF"
                                  << "RES_MAKE_PDF_DATALOG{-1}"
                                  << "MAKE_PDF_DATALOG(\"u\")"

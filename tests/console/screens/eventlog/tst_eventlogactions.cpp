@@ -290,7 +290,8 @@ void tst_EventLogActions::fileOutputsAndDeleteReportTheAgentsResult_data()
     const QString change = "CMD_ID_CHANGE " + SCREEN;
     QTest::newRow("save") << "ACT_EVENT_LOG_SAVE"
                           << "RES_SAVE_EVENTLOG{0}" << save
-                          << QStringList{"CMD_ID_TOAST 5 +box", change};
+                          << QStringList{"CMD_ID_ERRORPOPUP 54 (/Users/Shared/KAVEX/VYX/1.0) +box",
+                                         change};
     QTest::newRow("save refused") << "ACT_EVENT_LOG_SAVE"
                                   << "RES_SAVE_EVENTLOG{-1}" << save
                                   << QStringList{"CMD_ID_ERRORPOPUP 60 +box", change};
@@ -302,7 +303,8 @@ void tst_EventLogActions::fileOutputsAndDeleteReportTheAgentsResult_data()
                                      << "" << save << QStringList{"CMD_ID_ERRORPOPUP 23 +box"};
     QTest::newRow("pdf") << "ACT_EVENT_LOG_PDF"
                          << "RES_MAKE_PDF_EVENTLOG{0}" << pdf
-                         << QStringList{"CMD_ID_TOAST 5 +box", change};
+                         << QStringList{"CMD_ID_ERRORPOPUP 54 (/Users/Shared/KAVEX/VYX/1.0) +box",
+                                        change};
     QTest::newRow("pdf refused") << "ACT_EVENT_LOG_PDF"
                                  << "RES_MAKE_PDF_EVENTLOG{-1}" << pdf
                                  << QStringList{"CMD_ID_ERRORPOPUP 61 +box", change};

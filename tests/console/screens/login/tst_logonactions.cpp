@@ -80,6 +80,9 @@ public:
         else if (data.canConvert<EventData>()) {
             const EventData event = ConvertUtils().convToEventData(data);
             detail = event.value.isEmpty() ? event.target : event.value;
+            // A message's arguments, as the main view fills them in.
+            if (!event.value.isEmpty() && !event.target.isEmpty())
+                detail += " (" + event.target + ")";
         }
         log.append({target, QString(app->eventId()), detail});
         return target == VIEW_MAIN;
@@ -268,8 +271,9 @@ void tst_LogonActions::replyCheck_data()
     QTest::newRow("-2") << replyWithCode(-2) << false
                         << QList<Delivery>{change("SCREEN_ID_AGENT_LIST"), popup("21")};
     QTest::newRow("-3") << replyWithCode(-3) << false << QList<Delivery>{popup("23")};
+    // Dropped to the agent list at a shutdown, the console says why.
     QTest::newRow("-4") << replyWithCode(-4) << false
-                        << QList<Delivery>{change("SCREEN_ID_AGENT_LIST")};
+                        << QList<Delivery>{change("SCREEN_ID_AGENT_LIST"), popup("31")};
     QTest::newRow("-5") << replyWithCode(-5) << false << QList<Delivery>{popup("26")};
     QTest::newRow("-6") << replyWithCode(-6) << false
                         << QList<Delivery>{change("SCREEN_ID_AGENT_LIST"), popup("10")};
@@ -409,7 +413,11 @@ void tst_LogonActions::loginWithoutAgent()
     agent.reset();
     typeLogin(QString());
     QVERIFY(!run(*controller, "ACT_LOGIN"));
-    QCOMPARE(controller->log, QList<Delivery>{popup("24")});
+    // The refusal names the agent and why it was not reached.
+    const QString told = QStringLiteral("32 (このコンピューター%1"
+                                        "エージェントに到達できないか、接続が拒否されました。)")
+                             .arg(AbstractActionObject::kArgumentSeparator);
+    QCOMPARE(controller->log, (QList<Delivery>{{VIEW_MAIN, CMD_ID_ERRORPOPUP, told}}));
     // Nothing is left connected: a later agent is reached afresh.
     agent = std::make_unique<FakeAgent>();
     QVERIFY(agent->listenLocal(SERVER));

@@ -608,7 +608,7 @@ void tst_TopPageActions::refreshStopsAtAFailedListExchange_data()
     QTest::addColumn<QStringList>("view");
     const QString back = "CMD_ID_CHANGE SCREEN_ID_AGENT_LIST";
     QTest::newRow("logged off") << -2 << false << QStringList{back, "CMD_ID_ERRORPOPUP 21"};
-    QTest::newRow("shutting down") << -4 << false << QStringList{back};
+    QTest::newRow("shutting down") << -4 << false << QStringList{back, "CMD_ID_ERRORPOPUP 31"};
     QTest::newRow("not parsed") << -3 << false << QStringList{"CMD_ID_ERRORPOPUP 23"};
     QTest::newRow("lost connection") << 0 << true << QStringList{"CMD_ID_ERRORPOPUP 22", back};
 }
