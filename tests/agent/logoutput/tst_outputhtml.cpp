@@ -107,11 +107,11 @@ private slots:
         // Broken inside a word, "Frequenc" over "y(Hz)", no token holds it whole.
         const QStringList tokens =
             text.split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts);
-        for (const QString &word :
+        for (const char *word :
              {"Frequency", "Temperature", "Capacity", "Voltage", "(Hz)", "(Min)", "Status"}) {
             const bool whole = std::any_of(tokens.begin(), tokens.end(),
                                            [&](const QString &t) { return t.contains(word); });
-            QVERIFY2(whole, qPrintable(word + " broken in:\n" + text));
+            QVERIFY2(whole, qPrintable(QLatin1String(word) + " broken in:\n" + text));
         }
     }
 
