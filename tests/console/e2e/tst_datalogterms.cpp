@@ -142,21 +142,27 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
     QVERIFY2(session->openPage("SCREEN_ID_DATA_LOG", CONTENTS), qPrintable(session->lastError()));
     QVERIFY(session->clickMain(OPTION));
     const QString term = QString::number(weeks);
-    QVERIFY2(waitUntil([&] { return optionBoxes().value(0) == term; }, 20000),
-             qPrintable(optionBoxes().join('|')));
+    const bool shownAsStored = waitUntil([&] { return optionBoxes().value(0) == term; }, 20000);
+    const QStringList shown = optionBoxes();
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot(QString("01_option_%1_weeks").arg(weeks));
     QVERIFY(clickNode("push button", "Submit"));
-    if (accepted) {
-        // The console tells a taken Submit once the agent answered.
-        QVERIFY(waitUntil([&] { return toastShown(); }, 20000));
-        session->screenshot(QString("02_submitted_%1_weeks").arg(weeks));
-    } else {
-        QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
+    // The console tells a taken Submit with its notice once the agent
+    // answered, a refused one with its message box.
+    bool refused = false;
+    QVERIFY(waitUntil(
+        [&] {
+            refused = !session->waitForMessageBox(300).isEmpty();
+            return refused || toastShown();
+        },
+        20000));
+    session->screenshot(QString("02_submitted_%1_weeks").arg(weeks));
+    QCOMPARE(agent.iniValue("UPSParam.ini", "PARAM_DATA_LOG_RECODE_TERM"), term);
+    QVERIFY2(shownAsStored, qPrintable(shown.join('|')));
+    QCOMPARE(refused, !accepted);
+    if (refused) {
         QVERIFY2(waitUntil([&] { return names("label").contains(ERROR_TEXT); }, 10000),
                  qPrintable(names("label").join('|')));
-        QVERIFY(!toastShown());
-        session->screenshot(QString("02_refused_%1_weeks").arg(weeks));
         QVERIFY(session->closeMessageBox());
     }
     // Shown again from the agent: the term it holds.

@@ -309,7 +309,8 @@ void tst_StoredOnce::otherRowClickedWhileEditingStaysAsItWas()
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("22_new_account_added");
     const QMap<QString, QByteArray> after = storedAccounts();
-    QCOMPARE(after.keys(), (QStringList{"Admin", "alice", "bob", "carol"}));
+    QVERIFY2(after.keys() == (QStringList{"Admin", "alice", "bob", "carol"}),
+             qPrintable(QStringList(after.keys()).join(',')));
     for (const QString &id : before.keys())
         QVERIFY2(after.value(id) == before.value(id), qPrintable(id));
 }
