@@ -392,9 +392,9 @@ int DataLog::deleteAllDayFiles()
         return -1;
     int code = 0;
     static const QRegularExpression dayFile(QStringLiteral("^datalog[0-9]{4}\\.txt$"));
-    const QStringList names =
-        QDir(QString::fromStdString(m_directory))
-            .entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList names = QDir(QString::fromStdString(m_directory))
+                                  .entryList(QDir::Files | QDir::Dirs | QDir::System |
+                                             QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         if (!dayFile.match(name).hasMatch())
             continue;
