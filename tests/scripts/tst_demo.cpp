@@ -17,6 +17,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <memory>
@@ -205,6 +206,14 @@ DemoRun runDemo(const QString &shots, int interrupt = 0)
     qInfo("the demo ran %.1f s", elapsed.elapsed() / 1000.0);
     result.exitCode = demo.exitStatus() == QProcess::NormalExit ? demo.exitCode() : -1;
 
+    // A process the demo's last kill reached may still be ending when the demo
+    // itself has; it counts only if it has not gone within 10 s.
+    QElapsedTimer ending;
+    ending.start();
+    while (ending.elapsed() < 10000 &&
+           (!run(QStringLiteral("pgrep"), {"-g", QString::number(group)}).isEmpty() ||
+            std::any_of(seen.begin(), seen.end(), alive)))
+        QThread::msleep(100);
     for (const Seen &process : seen) {
         if (alive(process))
             result.leftovers +=
