@@ -28,23 +28,71 @@ endfunction()
 # to the source is included afterwards to add sources, libraries or properties
 # to the target tst_<name> (the variable VYX_TEST_TARGET names it).
 #
-# A folder of three or more programs shares one precompiled header of Qt Core
-# and Qt Test, built with the folder's libraries: parsing those headers was
-# half of each test file's compile time. A program that links libraries of
-# its own compiles without it.
+# vyx_usage_key(<var> <libs...>): names what linking <libs> brings to a
+# compile: the imported packages (Qt modules, Boost) reached through their
+# public links, and the public definitions of our own libraries on the way.
+# Libraries with the same key compile a file with the same macros.
+function(vyx_usage_key var)
+    set(pending ${ARGN})
+    set(seen "")
+    set(key "")
+    while(pending)
+        list(POP_FRONT pending lib)
+        if(lib IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${lib})
+        # A package found in another folder is not a target here; its name
+        # alone tells it apart.
+        if(lib MATCHES "::")
+            list(APPEND key ${lib})
+        endif()
+        if(NOT TARGET ${lib})
+            continue()
+        endif()
+        get_target_property(imported ${lib} IMPORTED)
+        if(NOT imported)
+            get_target_property(definitions ${lib} INTERFACE_COMPILE_DEFINITIONS)
+            if(definitions)
+                list(APPEND key ${definitions})
+            endif()
+        endif()
+        get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)
+        if(links)
+            # A private link of a static library reaches its users' link
+            # line only; it brings them no definitions.
+            list(FILTER links EXCLUDE REGEX "^\\$<LINK_ONLY:")
+            list(APPEND pending ${links})
+        endif()
+    endwhile()
+    list(SORT key)
+    list(REMOVE_DUPLICATES key)
+    string(MD5 digest "${key}")
+    string(SUBSTRING ${digest} 0 10 digest)
+    set(${var} ${digest} PARENT_SCOPE)
+endfunction()
+
+# Test programs whose libraries bring the same macros share one precompiled
+# header of Qt Core and Qt Test: parsing those headers was half of each test
+# file's compile time. One header per set of macros rather than per folder
+# keeps a build of the suite to a few of them, each well over 100 MB with
+# debug information. It is made for a folder of three or more programs and
+# reused by any later folder with the same key. A program that links
+# libraries of its own compiles without it.
 function(vyx_add_qtests)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-    set(pch_holder "")
+    vyx_usage_key(usage_key Qt5::Test ${ARG_LIBS})
+    set(pch_holder vyxtestpch_${usage_key})
     list(LENGTH tests count)
-    if(count GREATER_EQUAL 3)
-        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-        string(MAKE_C_IDENTIFIER "${folder}" folder)
-        set(pch_holder vyxtestpch_${folder})
+    if(NOT TARGET ${pch_holder} AND count GREATER_EQUAL 3)
         add_library(${pch_holder} OBJECT ${VYX_TEST_PCH_SOURCE})
         target_link_libraries(${pch_holder} PRIVATE Qt5::Test ${ARG_LIBS})
         target_precompile_headers(${pch_holder} PRIVATE <QtCore> <QtTest>)
         set_target_properties(${pch_holder} PROPERTIES AUTOMOC OFF)
+    endif()
+    if(NOT TARGET ${pch_holder})
+        set(pch_holder "")
     endif()
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
