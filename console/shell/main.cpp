@@ -1,5 +1,6 @@
 #include "CommandLineCheck.h"
 #include "CommonTranslations.h"
+#include "ConsoleAccessibility.h"
 #include "CryptCodec.h"
 #include "ImportTranslation.h"
 #include "LocalIpcNames.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
         // Script credentials travel under the deployment's key, as the
         // agents read them.
         CryptCodec::loadKeySetting();
+        ConsoleAccessibility::install();
         // The event texts and Qt's own texts live in common/'s resources.
         initCommonTranslations();
         std::vector<std::unique_ptr<ImportTranslation>> translators;

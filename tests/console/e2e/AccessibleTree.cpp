@@ -113,15 +113,17 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
 {
     if (depth > kMaxDepth || nodes.size() >= kMaxNodes)
         return;
-    // ATSPI_STATE_CHECKED, _ENABLED and _SHOWING.
-    constexpr quint32 kChecked = 1u << 4, kEnabled = 1u << 8, kShowing = 1u << 25;
+    // ATSPI_STATE_CHECKED, _EDITABLE, _ENABLED and _SHOWING.
+    constexpr quint32 kChecked = 1u << 4, kEditable = 1u << 7, kEnabled = 1u << 8,
+                      kShowing = 1u << 25;
     const QString kind = role(bus, at);
     // States and places of the controls only: each is one more call a node.
     const bool control = AccessibleTree::isControl(kind);
     const quint32 state = control ? states(bus, at) : 0;
     nodes.append({kind, name(bus, at), depth,
                   kind == QLatin1String("check box") && (state & kChecked), (state & kEnabled) != 0,
-                  (state & kShowing) != 0, control ? extents(bus, at) : QRect()});
+                  (state & kEditable) != 0, (state & kShowing) != 0,
+                  control ? extents(bus, at) : QRect()});
     for (const Reference &child : children(bus, at))
         walk(bus, child, depth + 1, nodes);
 }
@@ -263,6 +265,7 @@ QString AccessibleTree::dump(const QList<Node> &nodes)
                 node.name;
         if (isControl(node.role))
             text += (node.enabled ? QString() : QStringLiteral(" (disabled)")) +
+                    (node.editable ? QStringLiteral(" (editable)") : QString()) +
                     (node.showing ? QString() : QStringLiteral(" (hidden)"));
         text += QLatin1Char('\n');
     }

@@ -32,10 +32,10 @@ public:
         // Read for check boxes only.
         bool checked = false;
         // Read for controls only (isControl): whether the user can operate
-        // it (Qt Quick 5.15 reports every item enabled, so a console test
-        // looks at how the control is drawn instead), whether it is drawn
+        // it, whether text can be typed into it, whether it is drawn
         // (itself and its parents visible), and where it is on the screen.
         bool enabled = false;
+        bool editable = false;
         bool showing = false;
         QRect extents;
     };

@@ -2,7 +2,8 @@
 // UPS simulator: the administrator adds a read-only and a custom account on
 // the user access rights screen; the read-only account then sees every
 // changing control of the settings pages greyed out, control by control, and
-// the agent refuses a write it sends anyway; the custom account's menu offers,
+// the accessibility tree reports those controls disabled, as drawn, and the
+// agent refuses a write it sends anyway; the custom account's menu offers,
 // entry by entry, only the top page and its one screen; the built-in
 // administrator keeps its id and level and cannot be deleted; the access log
 // lists the account changes, and only those. Screenshots of the screen in
@@ -141,6 +142,15 @@ bool drawnGreyed(const Ink &ink)
     return ink.darkest >= 110 && !blankField;
 }
 
+// A control of a page: how it is drawn and what the accessibility tree says
+// of it.
+struct Control
+{
+    QImage picture;
+    bool enabled = false;
+    bool editable = false;
+};
+
 QString md5(const QString &password)
 {
     return QString::fromLatin1(
@@ -185,7 +195,7 @@ private:
     QImage area(const QRect &rect) { return session->area(rect); }
     // The controls a page shows, each as "role:name" (numbered when a name
     // repeats) with its picture; empty when the page did not show.
-    QMap<QString, QImage> pageControls(const QString &screenId);
+    QMap<QString, Control> pageControls(const QString &screenId);
     QString accounts() const
     {
         QFile ini(session->agent().iniDir() + "/UserAccessSetting.ini");
@@ -199,7 +209,7 @@ private:
     std::unique_ptr<ConsoleSession> session;
     AccessibleTree tree;
     ConsoleRecordExchange records;
-    QMap<QString, QMap<QString, QImage>> adminControls;
+    QMap<QString, QMap<QString, Control>> adminControls;
     QImage adminMenu;
 };
 
@@ -215,9 +225,9 @@ void tst_UserAccessScreens::initTestCase()
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
 }
 
-QMap<QString, QImage> tst_UserAccessScreens::pageControls(const QString &screenId)
+QMap<QString, Control> tst_UserAccessScreens::pageControls(const QString &screenId)
 {
-    QMap<QString, QImage> controls;
+    QMap<QString, Control> controls;
     if (!session->openScreen(screenId) || !waitStill())
         return controls;
     const QRect contents = CONTENTS.translated(session->mainWindow().geometry.topLeft());
@@ -239,7 +249,7 @@ QMap<QString, QImage> tst_UserAccessScreens::pageControls(const QString &screenI
         QString key = node.role + QLatin1Char(':') + node.name;
         for (int n = 2; controls.contains(key); ++n)
             key = node.role + QLatin1Char(':') + node.name + QLatin1Char('#') + QString::number(n);
-        controls.insert(key, screen.copy(node.extents));
+        controls.insert(key, Control{screen.copy(node.extents), node.enabled, node.editable});
     }
     return controls;
 }
@@ -314,13 +324,31 @@ void tst_UserAccessScreens::builtInAdministratorStays()
     for (const QString &screenId : {UPS_SETTING, SHUTDOWN}) {
         adminControls[screenId] = pageControls(screenId);
         QStringList greyed;
+        QStringList reportedDisabled;
+        QStringList typable;
+        QStringList reportedEditable;
         for (auto control = adminControls[screenId].constBegin();
              control != adminControls[screenId].constEnd(); ++control) {
-            if (drawnGreyed(inkOf(control.value())))
+            if (drawnGreyed(inkOf(control.value().picture)))
                 greyed << control.key();
+            if (!control.value().enabled)
+                reportedDisabled << control.key();
+            if (control.key().startsWith(QLatin1String("text:")) && control.value().enabled)
+                typable << control.key();
+            if (control.value().editable)
+                reportedEditable << control.key();
         }
         QVERIFY2(!adminControls[screenId].isEmpty(), qPrintable(screenId));
         QCOMPARE(greyed, screenId == SHUTDOWN ? QStringList() : UPS_SETTING_LACKS);
+        // A screen reader is told what the picture shows.
+        QCOMPARE(reportedDisabled, greyed);
+        // The shutdown parameters are typed in, and read as fields to type
+        // into; the UPS setting's date fields, which only the calendar
+        // fills, do not.
+        if (screenId == SHUTDOWN)
+            QVERIFY2(!reportedEditable.isEmpty(), qPrintable(typable.join(QLatin1String(", "))));
+        for (const QString &field : qAsConst(reportedEditable))
+            QVERIFY2(typable.contains(field), qPrintable(field));
     }
     adminMenu = area(MENU);
 
@@ -371,8 +399,8 @@ void tst_UserAccessScreens::readOnlyAccountSeesNoChangingControl_data()
 }
 
 // Control by control: every field, box and button that changes a setting is
-// drawn greyed out for the read-only account (the accessibility service of
-// Qt Quick does not tell disabled controls, their pictures do).
+// drawn greyed out for the read-only account, and a screen reader hears it
+// is disabled and that its fields take no typing.
 void tst_UserAccessScreens::readOnlyAccountSeesNoChangingControl()
 {
     QFETCH(QString, screenId);
@@ -380,17 +408,26 @@ void tst_UserAccessScreens::readOnlyAccountSeesNoChangingControl()
     QFETCH(QStringList, usable);
     if (screenId == QLatin1String(SETTINGS_PAGES[0].screenId))
         QVERIFY2(session->logOn("viewer", "viewpw"), qPrintable(session->lastError()));
-    const QMap<QString, QImage> readOnly = pageControls(screenId);
+    const QMap<QString, Control> readOnly = pageControls(screenId);
     session->screenshot(shot);
     QVERIFY(!readOnly.isEmpty());
     if (adminControls.contains(screenId))
         QCOMPARE(readOnly.keys(), adminControls.value(screenId).keys());
     QStringList usableControls;
+    QStringList reportedWrongly;
     for (auto control = readOnly.constBegin(); control != readOnly.constEnd(); ++control) {
-        if (!usableOnPurpose(usable, control.key()) && !drawnGreyed(inkOf(control.value())))
+        const bool onPurpose = usableOnPurpose(usable, control.key());
+        if (!onPurpose && !drawnGreyed(inkOf(control.value().picture)))
             usableControls << control.key();
+        if (control.value().enabled != onPurpose || (!onPurpose && control.value().editable))
+            reportedWrongly << control.key() +
+                                   (control.value().enabled ? QStringLiteral(" (enabled)")
+                                                            : QStringLiteral(" (disabled)")) +
+                                   (control.value().editable ? QStringLiteral(" (editable)")
+                                                             : QString());
     }
     QVERIFY2(usableControls.isEmpty(), qPrintable(usableControls.join(QLatin1String(", "))));
+    QVERIFY2(reportedWrongly.isEmpty(), qPrintable(reportedWrongly.join(QLatin1String(", "))));
     // Opening a page sends no write of its own, which the agent would refuse
     // with a message.
     for (const ConsoleSession::Window &window : session->visibleWindows())

@@ -1,0 +1,18 @@
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+// Puts the console's accessible items (ConsoleAccessibleItem) in place of
+// Qt Quick's own, so that the accessibility tree tells which controls are
+// greyed out.
+class ConsoleAccessibility
+{
+public:
+    // Once, before the first window is shown.
+    static void install();
+
+private:
+    static QAccessibleInterface *create(const QString &className, QObject *object);
+};

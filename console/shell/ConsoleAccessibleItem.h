@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QAccessible>
+#include <QtQuick/private/qaccessiblequickitem_p.h>
+
+// What a screen reader learns of a Qt Quick item, as Qt Quick tells it, plus
+// the two states it leaves out: Qt Quick 5.15 reports every item enabled and
+// every text field editable, so a greyed-out control (a read-only account's
+// settings, a page while it waits on the agent) would read as usable. Here an
+// item that takes no input is disabled, and a field that cannot be typed in
+// is read-only.
+class ConsoleAccessibleItem : public QAccessibleQuickItem
+{
+public:
+    explicit ConsoleAccessibleItem(QQuickItem *item);
+
+    QAccessible::State state() const override;
+};
