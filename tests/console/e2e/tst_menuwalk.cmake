@@ -6,6 +6,7 @@
 find_package(Qt5 5.15 REQUIRED COMPONENTS DBus)
 target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ControlInk.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ControlInk.h
     ${PROJECT_SOURCE_DIR}/tests/common/CatalogueCheck.cpp
     ${PROJECT_SOURCE_DIR}/tests/common/CatalogueCheck.h)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)

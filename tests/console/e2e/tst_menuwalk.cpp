@@ -3,7 +3,8 @@
 // logged on, opens every entry of the easy and then of the full menu in turn.
 // Each entry must show a page of its own (a page title and controls of its
 // own, read the way a screen reader reads them), with no text left in its
-// untranslated source, and the console must print no QML warning on the way.
+// untranslated source and every control read as enabled or disabled as it is
+// drawn, and the console must print no QML warning on the way.
 //
 // The entries come from the menu's own models, so a screen added to the menu
 // is walked without touching this test. One screenshot per screen and
@@ -15,6 +16,7 @@
 #include "AccessibleTree.h"
 #include "CatalogueCheck.h"
 #include "ConsoleSession.h"
+#include "ControlInk.h"
 #include "DataClass.h"
 #include "DataClassController.h"
 
@@ -233,6 +235,9 @@ private:
     // Waits until the shown objects stop changing, so the page has its data.
     QList<AccessibleTree::Node> settledNodes(int timeoutMs = 8000);
     QStringList untranslatedShown(const QList<AccessibleTree::Node> &nodes) const;
+    // The controls shown whose enabled state in the tree is not the one
+    // they are drawn in (greyed out or not).
+    QStringList misreportedControls(const QList<AccessibleTree::Node> &nodes);
     bool newQmlWarnings(QString *message);
     void writeIndex() const;
 
@@ -335,6 +340,12 @@ void tst_MenuWalk::walk()
     QVERIFY2(own.size() >= 3, qPrintable(entry.screenId + QStringLiteral(" is empty:\n") +
                                          AccessibleTree::dump(nodes)));
 
+    const QStringList misreported = misreportedControls(nodes);
+    QVERIFY2(misreported.isEmpty(),
+             qPrintable(entry.screenId +
+                        QStringLiteral(" tells a screen reader otherwise than it draws:\n") +
+                        misreported.join(QLatin1Char('\n'))));
+
     const QStringList untranslated = untranslatedShown(nodes);
     QVERIFY2(untranslated.isEmpty(),
              qPrintable(entry.screenId + QStringLiteral(" shows untranslated texts:\n") +
@@ -388,6 +399,21 @@ QStringList tst_MenuWalk::untranslatedShown(const QList<AccessibleTree::Node> &n
     for (const AccessibleTree::Node &node : nodes) {
         if (texts.sources.contains(node.name) && !texts.translations.contains(node.name))
             found << node.role + QStringLiteral(": ") + node.name;
+    }
+    return found;
+}
+
+QStringList tst_MenuWalk::misreportedControls(const QList<AccessibleTree::Node> &nodes)
+{
+    const QImage screen = session->grab();
+    QStringList found;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (!AccessibleTree::isControl(node.role) || !node.showing || node.extents.isEmpty())
+            continue;
+        if (ControlInk::of(screen.copy(node.extents)).drawnGreyed() == node.enabled)
+            found << node.role + QStringLiteral(": ") + node.name +
+                         (node.enabled ? QStringLiteral(" (reported enabled, drawn greyed)")
+                                       : QStringLiteral(" (reported disabled, drawn usable)"));
     }
     return found;
 }

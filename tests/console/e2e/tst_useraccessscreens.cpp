@@ -13,6 +13,7 @@
 #include "ConsoleLinkFrame.h"
 #include "ConsoleRecordExchange.h"
 #include "ConsoleSession.h"
+#include "ControlInk.h"
 #include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 
@@ -102,44 +103,6 @@ bool offered(const QImage &entry)
                 ++blue;
         }
     return blue > 20;
-}
-
-// How a control is drawn, inside its frame: the darkest pixel (its text and
-// marks, grey when disabled) and the commonest one (its face, which a
-// disabled field fills grey), as luminance from 0 black to 255 white.
-struct Ink
-{
-    int darkest = 255;
-    int face = 255;
-};
-
-Ink inkOf(const QImage &control)
-{
-    // The outermost pixels may belong to what lies around the control.
-    const QImage inside = control.copy(control.rect().adjusted(3, 3, -3, -3));
-    Ink ink;
-    QMap<int, int> counts;
-    for (int y = 0; y < inside.height(); ++y)
-        for (int x = 0; x < inside.width(); ++x) {
-            const int gray = qGray(inside.pixel(x, y));
-            ink.darkest = qMin(ink.darkest, gray);
-            ++counts[gray];
-        }
-    int most = 0;
-    for (auto count = counts.constBegin(); count != counts.constEnd(); ++count)
-        if (count.value() > most) {
-            most = count.value();
-            ink.face = count.key();
-        }
-    return ink;
-}
-
-// Greyed out: no dark text or mark, and not the plain white face of an
-// empty field that can be typed in.
-bool drawnGreyed(const Ink &ink)
-{
-    const bool blankField = ink.darkest >= 250 && ink.face >= 250;
-    return ink.darkest >= 110 && !blankField;
 }
 
 // A control of a page: how it is drawn and what the accessibility tree says
@@ -329,7 +292,7 @@ void tst_UserAccessScreens::builtInAdministratorStays()
         QStringList reportedEditable;
         for (auto control = adminControls[screenId].constBegin();
              control != adminControls[screenId].constEnd(); ++control) {
-            if (drawnGreyed(inkOf(control.value().picture)))
+            if (ControlInk::of(control.value().picture).drawnGreyed())
                 greyed << control.key();
             if (!control.value().enabled)
                 reportedDisabled << control.key();
@@ -417,7 +380,7 @@ void tst_UserAccessScreens::readOnlyAccountSeesNoChangingControl()
     QStringList reportedWrongly;
     for (auto control = readOnly.constBegin(); control != readOnly.constEnd(); ++control) {
         const bool onPurpose = usableOnPurpose(usable, control.key());
-        if (!onPurpose && !drawnGreyed(inkOf(control.value().picture)))
+        if (!onPurpose && !ControlInk::of(control.value().picture).drawnGreyed())
             usableControls << control.key();
         if (control.value().enabled != onPurpose || (!onPurpose && control.value().editable))
             reportedWrongly << control.key() +
