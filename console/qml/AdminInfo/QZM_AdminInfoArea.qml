@@ -68,6 +68,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: ""
                 text: "Admin"
+                // Read by its text, or while empty by its label.
+                Accessible.name: text !== "" ? text : qsTr("管理者：")
                 onLengthChanged: adminInfoArea.clip(textField1)
             }
         }
@@ -81,6 +83,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: ""
+                Accessible.name: text !== "" ? text : qsTr("ロケーション：")
                 onLengthChanged: adminInfoArea.clip(textField2)
             }
         }
@@ -94,6 +97,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: ""
+                Accessible.name: text !== "" ? text : qsTr("電話番号：")
                 onLengthChanged: adminInfoArea.clip(textField3)
             }
         }

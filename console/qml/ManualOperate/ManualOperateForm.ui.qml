@@ -109,6 +109,7 @@ Item {
                     height: 30
                     spacing: 5
                     Label {
+                        id: labelSelfTestResult
                         text: qsTr("結果：")
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -116,6 +117,8 @@ Item {
                         id: textFieldSelfTestResult
                         width: 420
                         readOnly: true
+                        // Read by its text, or while empty by its label.
+                        Accessible.name: text !== "" ? text : labelSelfTestResult.text
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
@@ -141,11 +144,13 @@ Item {
                 Row {
                     height: 30
                     spacing: 5
-                    Label { text: qsTr("ログ："); anchors.verticalCenter: parent.verticalCenter }
+                    Label { id: labelOutretBLog; text: qsTr("ログ："); anchors.verticalCenter: parent.verticalCenter }
                     TextField {
                         id: textFieldOutretBLog
                         width: 420
                         readOnly: true
+                        // Read by its text, or while empty by its label.
+                        Accessible.name: text !== "" ? text : labelOutretBLog.text
                         placeholderText: ""
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -172,11 +177,13 @@ Item {
                 Row {
                     height: 30
                     spacing: 5
-                    Label { text: qsTr("ログ："); anchors.verticalCenter: parent.verticalCenter }
+                    Label { id: labelOutretCLog; text: qsTr("ログ："); anchors.verticalCenter: parent.verticalCenter }
                     TextField {
                         id: textFieldOutretCLog
                         width: 420
                         readOnly: true
+                        // Read by its text, or while empty by its label.
+                        Accessible.name: text !== "" ? text : labelOutretCLog.text
                         placeholderText: ""
                         anchors.verticalCenter: parent.verticalCenter
                     }

@@ -26,6 +26,15 @@ Item {
     clip: true
     activeFocusOnTab: false
 
+    // Assistive tools read the entry by its caption, and their press does
+    // what a click does (nothing on a greyed entry).
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: text
+    Accessible.onPressAction: {
+        if (enabled)
+            menuItem1.clicked()
+    }
+
     Keys.onPressed: {
         if (event.key === Qt.Key_Return) {
             event.accepted = true

@@ -35,6 +35,8 @@ Rectangle {
             width: rectangle1.width
             anchors.verticalCenter: parent.verticalCenter
             placeholderText: qsTr("日付")
+            // Read by its date, or while empty by what it asks for.
+            Accessible.name: text !== "" ? text : placeholderText
         }
     }
 
@@ -55,6 +57,9 @@ Rectangle {
         anchors.rightMargin: 5
         anchors.verticalCenter: parent.verticalCenter
         iconSource: "qrc:/images/resource/calendaricon.png"
+        // Only a picture: named as the UPS setting page names its calendar
+        // buttons.
+        Accessible.name: qsTranslate("UPSSettingForm.ui", "カレンダー")
         onClicked: calendar.visible = !calendar.visible
     }
 

@@ -217,6 +217,9 @@ Rectangle {
         anchors.top: parent.top
         anchors.topMargin: 3
         iconSource: "qrc:/images/resource/calendaricon.png"
+        // Only a picture: named as the UPS setting page names its calendar
+        // buttons.
+        Accessible.name: qsTranslate("UPSSettingForm.ui", "カレンダー")
         onClicked: rectangle4.visibleCalender()
     }
 

@@ -242,6 +242,17 @@ Item {
 
                 objectName: "calendarDay_" + Qt.formatDate(styleData.date, "yyyy-MM-dd")
                 color: "#FFFFFF"
+                // Assistive tools read each day as a button named by its date
+                // in the calendar's language, its schedule lines inside it;
+                // their press does what a click does.
+                Accessible.role: Accessible.Button
+                Accessible.name: styleData.date.toLocaleDateString(calendar.locale, Locale.LongFormat)
+                Accessible.onPressAction: {
+                    if (calendar.visible && styleData.valid) {
+                        calendar.selectedDate = styleData.date
+                        calendar.clicked(styleData.date)
+                    }
+                }
 
                 function calendarViewUpdate() {
                     if (!visible)
@@ -295,6 +306,8 @@ Item {
                 }
                 Label {
                     id: todayText
+                    // Never shown: it only tells the cell that its date moved.
+                    Accessible.ignored: true
                     visible: false
                     text: styleData.date.getYear() + "/" + styleData.date.getMonth() + "/"
                           + styleData.date.getDate()
@@ -302,6 +315,8 @@ Item {
                 }
                 Label {
                     id: dayDelegateText
+                    // The button's name says the day already.
+                    Accessible.ignored: true
                     text: styleData.date.getDate()
                     anchors.right: parent.right
                     anchors.rightMargin: 5

@@ -33,6 +33,8 @@ Item {
         anchors.top: label8.bottom
         anchors.topMargin: 10
         placeholderText: ""
+        // Read by what was typed, or while empty by its label.
+        Accessible.name: text !== "" ? text : label8.text
     }
 
     Item {
@@ -66,6 +68,8 @@ Item {
     TextArea {
         id: textArea1
         readOnly: true
+        // Named by its label; the answers are its text.
+        Accessible.name: label12.text
         // A UPS answer is shown as it came, never as markup.
         textFormat: TextEdit.PlainText
         anchors.left: parent.left

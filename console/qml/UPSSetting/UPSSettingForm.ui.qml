@@ -189,11 +189,13 @@ Item {
                         width: 290
                         spacing: 2
                         Label {
+                            id: labelUseUpsDate
                             width: parent.width; height: 30
                             horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
                             text: qsTr("UPS使用開始日:")
                         }
                         Label {
+                            id: labelChangeBattery
                             width: parent.width; height: 30
                             horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
                             text: qsTr("バッテリ交換日:")
@@ -204,6 +206,7 @@ Item {
                             text: qsTr("前回のバッテリ交換日:")
                         }
                         Label {
+                            id: labelNextChangeBattery
                             width: parent.width; height: 30
                             horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
                             text: qsTr("次回のバッテリ交換日(予定日):")
@@ -216,7 +219,11 @@ Item {
                         Row {
                             height: 30
                             spacing: 10
-                            TextField { id: textFieldUseUpsDate; width: 150; readOnly: true; text: "2014-12-31" }
+                            TextField {
+                                id: textFieldUseUpsDate; width: 150; readOnly: true; text: "2014-12-31"
+                                // Read by its date, or while empty by its label.
+                                Accessible.name: text !== "" ? text : labelUseUpsDate.text
+                            }
                             ToolButton {
                                 id: toolButtonUseUpsDate
                                 width: 28; height: 28
@@ -227,7 +234,11 @@ Item {
                         Row {
                             height: 30
                             spacing: 10
-                            TextField { id: textFieldChangeBattery; width: 150; readOnly: true; text: "2015-12-31" }
+                            TextField {
+                                id: textFieldChangeBattery; width: 150; readOnly: true; text: "2015-12-31"
+                                // Read by its date, or while empty by its label.
+                                Accessible.name: text !== "" ? text : labelChangeBattery.text
+                            }
                             ToolButton {
                                 id: toolButtonChangeBattery
                                 width: 28; height: 28
@@ -246,7 +257,11 @@ Item {
                         Row {
                             height: 30
                             spacing: 10
-                            TextField { id: textFieldNextChangeBattery; width: 150; readOnly: true; text: "2015-12-31" }
+                            TextField {
+                                id: textFieldNextChangeBattery; width: 150; readOnly: true; text: "2015-12-31"
+                                // Read by its date, or while empty by its label.
+                                Accessible.name: text !== "" ? text : labelNextChangeBattery.text
+                            }
                             ToolButton {
                                 id: toolButtonNextChangeBattery
                                 width: 28; height: 28

@@ -21,19 +21,28 @@ Item {
         model: userAccessAuthListModel
         enabled: enableList
         highlightOnFocus: true
+        // Named by the section it fills.
+        Accessible.name: qsTranslate("UserAccessRightsSettingsForm.ui", "ユーザアクセス権")
 
         rowDelegate: Rectangle {
             height: 20
             color: styleData.selected ? "#448" : (styleData.alternate ? "#eee" : "#fff")
         }
 
-        itemDelegate: Text {
-            text: styleData.value === undefined ? "" : styleData.value
-            width: parent ? parent.width : 0
-            elide: styleData.elideMode
-            maximumLineCount: 1
-            color: styleData.selected ? "#fff" : "#000"
-            verticalAlignment: Text.AlignVCenter
+        // A cell that assistive tools read by its text.
+        itemDelegate: Item {
+            Accessible.role: Accessible.Cell
+            Accessible.name: cellText.text
+
+            Text {
+                id: cellText
+                text: styleData.value === undefined ? "" : styleData.value
+                anchors.fill: parent
+                elide: styleData.elideMode
+                maximumLineCount: 1
+                color: styleData.selected ? "#fff" : "#000"
+                verticalAlignment: Text.AlignVCenter
+            }
         }
 
         TableViewColumn {

@@ -14,6 +14,23 @@ Item {
         enabled: enableList
         selectionMode: SelectionMode.NoSelection
         highlightOnFocus: false
+        // Named by the section it fills.
+        Accessible.name: qsTranslate("UserAccessRightsSettingsForm.ui", "ログ")
+
+        // The style's own cell, inside a cell that assistive tools read by
+        // its text. The style's cell reads styleData from its Loader.
+        itemDelegate: Item {
+            id: cell
+            readonly property QtObject cellData: styleData
+            Accessible.role: Accessible.Cell
+            Accessible.name: styleData.value === undefined ? "" : String(styleData.value)
+
+            Loader {
+                readonly property QtObject styleData: cell.cellData
+                anchors.fill: parent
+                sourceComponent: tableView1.__style ? tableView1.__style.itemDelegate : null
+            }
+        }
 
         TableViewColumn {
             id: datetime

@@ -2,9 +2,10 @@
 // Monivo on its own X display against the real agent with the UPS simulator,
 // logged on, opens every entry of the easy and then of the full menu in turn.
 // Each entry must show a page of its own (a page title and controls of its
-// own, read the way a screen reader reads them), with no text left in its
-// untranslated source and every control read as enabled or disabled as it is
-// drawn, and the console must print no QML warning on the way.
+// own, read the way a screen reader reads them), every control it shows
+// named and read as enabled or disabled as it is drawn, with no text left in
+// its untranslated source, and the console must print no QML warning on the
+// way.
 //
 // The entries come from the menu's own models, so a screen added to the menu
 // is walked without touching this test. One screenshot per screen and
@@ -195,6 +196,39 @@ QList<MenuEntry> walkOrder()
     return order;
 }
 
+// The side menu's entries, which every page shows beside its own objects.
+bool inSideMenu(const AccessibleTree::Node &node)
+{
+    return node.role == QLatin1String("menu item");
+}
+
+QList<AccessibleTree::Node> withoutSideMenu(const QList<AccessibleTree::Node> &nodes)
+{
+    QList<AccessibleTree::Node> page;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (!inSideMenu(node))
+            page << node;
+    }
+    return page;
+}
+
+// The controls shown without a name, which a screen reader could only call
+// by their kind; each with where it is, to find it on the screenshot.
+QString unnamedControls(const QList<AccessibleTree::Node> &nodes)
+{
+    QString found;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (!AccessibleTree::isControl(node.role) || !node.showing || !node.name.isEmpty())
+            continue;
+        const QRect at = node.extents;
+        found += QStringLiteral("%1 at %2,%3 %4x%5\n")
+                     .arg(AccessibleTree::dump({node}).trimmed(), QString::number(at.x()),
+                          QString::number(at.y()), QString::number(at.width()),
+                          QString::number(at.height()));
+    }
+    return found;
+}
+
 QString shotName(const MenuEntry &entry)
 {
     QString screen = entry.screenId;
@@ -271,10 +305,15 @@ void tst_MenuWalk::initTestCase()
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     QVERIFY2(session->waitForAgentRow(), qPrintable(session->lastError()));
     QVERIFY(!session->screenshot(QStringLiteral("agentlist_") + language).isEmpty());
-    const QStringList untranslated = untranslatedShown(settledNodes());
+    const QList<AccessibleTree::Node> agentList = settledNodes();
+    const QStringList untranslated = untranslatedShown(agentList);
     QVERIFY2(untranslated.isEmpty(),
              qPrintable(QStringLiteral("the agent list shows untranslated texts:\n") +
                         untranslated.join(QLatin1Char('\n'))));
+    const QString unnamed = unnamedControls(agentList);
+    QVERIFY2(
+        unnamed.isEmpty(),
+        qPrintable(QStringLiteral("the agent list shows controls without a name:\n") + unnamed));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
 }
 
@@ -312,14 +351,17 @@ void tst_MenuWalk::walk()
     do {
         QTest::qWait(250);
         nodes = shownNodes();
-        title = shownTitle(nodes);
+        title = shownTitle(withoutSideMenu(nodes));
     } while ((title.isEmpty() || title == previousTitle) && !deadline.hasExpired());
     nodes = settledNodes();
-    title = shownTitle(nodes);
+    // The menu's entries carry the page titles too: the page's own objects
+    // are the rest.
+    const QList<AccessibleTree::Node> page = withoutSideMenu(nodes);
+    title = shownTitle(page);
     const QString shot = session->screenshot(shotName(entry) + QLatin1Char('_') + language);
     QVERIFY(!shot.isEmpty());
     QStringList titlesShown;
-    for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+    for (const AccessibleTree::Node &node : page) {
         if (texts.titles.contains(node.name))
             titlesShown << node.name;
     }
@@ -330,16 +372,28 @@ void tst_MenuWalk::walk()
                         QStringLiteral("):\n") + AccessibleTree::dump(nodes)));
     previousTitle = title;
 
-    // Its own controls: what the content area shows besides the title (the
-    // menu is not among what a screen reader reads).
+    // Its own controls: what the content area shows besides the title.
     QStringList own;
-    for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+    for (const AccessibleTree::Node &node : page) {
         if (!node.name.isEmpty() && node.name != title)
             own << node.name;
     }
     QVERIFY2(own.size() >= 3, qPrintable(entry.screenId + QStringLiteral(" is empty:\n") +
                                          AccessibleTree::dump(nodes)));
 
+    const QString unnamed = unnamedControls(nodes);
+    QVERIFY2(
+        unnamed.isEmpty(),
+        qPrintable(entry.screenId + QStringLiteral(" shows controls without a name:\n") + unnamed));
+    // The entry just chosen is in the tree by its caption, as a screen
+    // reader finds it; the untranslated check below covers the others.
+    const QString caption = texts.translate(entry.context, entry.caption);
+    const bool listed = std::any_of(nodes.cbegin(), nodes.cend(), [&](const auto &node) {
+        return inSideMenu(node) && node.name == caption;
+    });
+    QVERIFY2(listed,
+             qPrintable(entry.screenId + QStringLiteral(": the menu entry \"") + caption +
+                        QStringLiteral("\" is not in the tree:\n") + AccessibleTree::dump(nodes)));
     const QStringList misreported = misreportedControls(nodes);
     QVERIFY2(misreported.isEmpty(),
              qPrintable(entry.screenId +

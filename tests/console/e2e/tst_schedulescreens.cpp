@@ -5,8 +5,9 @@
 // asks before registering, and one not confirmed is not stored; a one-time
 // schedule registered two to three minutes ahead is warned about and run
 // through the shutdown sequence to the OS shutdown. What the page shows is read
-// through the desktop's accessibility service; the list, the editor and the
-// calendar are kept as screenshots in English, Japanese and Chinese.
+// through the desktop's accessibility service, the calendars' days included;
+// the list, the editor and the calendar are kept as screenshots in English,
+// Japanese and Chinese.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
@@ -32,6 +33,8 @@ const QPoint DAY_FIELD(529, 542);
 const QPoint HOUR_FIELD(291, 570);
 const QPoint MINUTE_FIELD(385, 570);
 const QPoint CALENDAR_BUTTON(945, 490);
+// The button that pops up the exception date's calendar.
+const QPoint EXCEPTION_CALENDAR_BUTTON(883, 449);
 const QPoint SUBMIT(839, 687);
 const QPoint CANCEL(929, 687);
 // The weekday boxes, Sunday first.
@@ -68,6 +71,12 @@ private:
     // as a user may.
     bool enterStop(const QDateTime &at);
     bool setField(const QPoint &field, int minimum, int value);
+    // The days a shown calendar offers a screen reader: its buttons named
+    // by a date, read back as dates (the English console runs in the C
+    // locale).
+    QList<QDate> shownDays();
+    // Whether one calendar shows its six weeks, each day by its own date.
+    bool showsOneCalendar();
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
@@ -147,6 +156,27 @@ bool tst_ScheduleScreens::setField(const QPoint &field, int minimum, int value)
            session->pressKey("Up", value - minimum);
 }
 
+QList<QDate> tst_ScheduleScreens::shownDays()
+{
+    QList<QDate> days;
+    for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+        const QDate day = QLocale::c().toDate(node.name, QLocale::LongFormat);
+        if (node.role == QLatin1String("push button") && node.showing && day.isValid())
+            days << day;
+    }
+    return days;
+}
+
+bool tst_ScheduleScreens::showsOneCalendar()
+{
+    const QList<QDate> days = shownDays();
+    for (int i = 0; i < days.size(); ++i) {
+        if (days.at(i) != days.first().addDays(i))
+            return false;
+    }
+    return days.size() == 42;
+}
+
 bool tst_ScheduleScreens::enterStop(const QDateTime &at)
 {
     return setField(YEAR_FIELD, 2016, at.date().year()) &&
@@ -215,11 +245,23 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
     session->screenshot("04_listed_after_logon");
     QVERIFY(session->clickMain(REGISTER));
     QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
+    QVERIFY(shownDays().isEmpty());
     QVERIFY(session->clickMain(CALENDAR_BUTTON));
     QVERIFY2(showsLabel(weeklyTime + " Off"), qPrintable(labels().join('|')));
+    QVERIFY2(waitUntil([&] { return showsOneCalendar(); }, 20000),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("05_calendar_after_logon");
     QVERIFY(session->clickMain(CALENDAR_BUTTON));
+    QVERIFY(waitUntil([&] { return shownDays().isEmpty(); }, 20000));
+    // The exception date's pop-up calendar, the same way.
+    QVERIFY(session->clickMain(EXCEPTION_CALENDAR_BUTTON));
+    QVERIFY2(waitUntil([&] { return showsOneCalendar(); }, 20000),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot("05b_exception_calendar");
+    QVERIFY(session->clickMain(EXCEPTION_CALENDAR_BUTTON));
+    QVERIFY(waitUntil([&] { return shownDays().isEmpty(); }, 20000));
     QVERIFY(session->clickMain(CANCEL));
     QVERIFY(session->waitStill(CONTENTS));
 }

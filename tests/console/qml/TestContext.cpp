@@ -197,3 +197,17 @@ QVariantList TestContext::accessibleNodes(QQuickItem *itemInWindow)
     readAccessible(QAccessible::queryAccessibleInterface(itemInWindow->window()), 0, &nodes);
     return nodes;
 }
+
+bool TestContext::pressAccessible(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    QAccessible::setActive(true);
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+    QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr;
+    const QString press = QAccessibleActionInterface::pressAction();
+    if (!actions || !actions->actionNames().contains(press))
+        return false;
+    actions->doAction(press);
+    return true;
+}

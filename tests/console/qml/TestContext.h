@@ -40,6 +40,9 @@ public:
     // "invisible" and "item" (the object itself). Turns accessibility on, as
     // a screen reader on the bus does.
     Q_INVOKABLE QVariantList accessibleNodes(QQuickItem *itemInWindow);
+    // Runs the press action of the item's accessible object, as a screen
+    // reader's "press" does; false when the object offers no such action.
+    Q_INVOKABLE bool pressAccessible(QQuickItem *item);
 
 public slots:
     void openUrl(const QUrl &url);

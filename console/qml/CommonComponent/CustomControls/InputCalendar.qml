@@ -55,7 +55,19 @@ Calendar {
             readonly property bool chosen: styleData.selected
             color: styleData.selected ? "#448"
                                       : (styleData.visibleMonth && styleData.valid ? "#fff" : "#bbb")
+            // Assistive tools read each day as a button named by its date in
+            // the calendar's language; their press picks it as a click does.
+            Accessible.role: Accessible.Button
+            Accessible.name: styleData.date.toLocaleDateString(calendar.locale, Locale.LongFormat)
+            Accessible.onPressAction: {
+                if (calendar.visible && styleData.valid) {
+                    calendar.selectedDate = styleData.date
+                    calendar.clicked(styleData.date)
+                }
+            }
             Label {
+                // The button's name says the day already.
+                Accessible.ignored: true
                 text: styleData.date.getDate()
                 color: styleData.selected ? "#fff" : "#000"
                 anchors.centerIn: parent

@@ -104,6 +104,9 @@ SectionFrame {
                 width: 28
                 height: 28
                 iconSource: "qrc:/images/resource/calendaricon.png"
+                // Only a picture: named as the UPS setting page names its
+                // calendar buttons.
+                Accessible.name: qsTranslate("UPSSettingForm.ui", "カレンダー")
                 enabled: radioButton2.checked
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: calendar1.visible = !calendar1.visible
@@ -145,6 +148,9 @@ SectionFrame {
                 width: 28
                 height: 28
                 iconSource: "qrc:/images/resource/calendaricon.png"
+                // Only a picture: named as the UPS setting page names its
+                // calendar buttons.
+                Accessible.name: qsTranslate("UPSSettingForm.ui", "カレンダー")
                 enabled: radioButton2.checked
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: calendar2.visible = !calendar2.visible

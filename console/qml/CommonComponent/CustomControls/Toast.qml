@@ -16,6 +16,10 @@ Rectangle {
     border.color: "#2A6EE4"
     opacity: 0
 
+    // Assistive tools read the notice as an alert by its text.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: _text.text
+
     function show(message) {
         _text.text = message
         if (_viewTimer.running)

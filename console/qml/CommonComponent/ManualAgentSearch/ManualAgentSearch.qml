@@ -44,6 +44,8 @@ Item {
             TextField {
                 id: textField1
                 placeholderText: qsTr("IP Address")
+                // Read by what was typed, or while empty by its label.
+                Accessible.name: text !== "" ? text : label1.text
                 maximumLength: 39
                 validator: RegExpValidator {
                     regExp: /[a-fA-F0-9:\.]*/

@@ -86,6 +86,55 @@ Item {
             verify(String(others[0].color) !== "#444488")
         }
 
+        // The calendar's day buttons as assistive tools find them, by their
+        // date in the calendar's language, without the day number again.
+        function dayButtons(calendar) {
+            var found = {}
+            var nodes = testContext.accessibleNodes(calendar)
+            for (var i = 0; i < nodes.length; ++i) {
+                for (var o = nodes[i].item; o; o = o.parent) {
+                    if (o === calendar) {
+                        if (nodes[i].role === "Button" && nodes[i].item.objectName === "calendarDay")
+                            found[nodes[i].name] = nodes[i].item
+                        else if (!nodes[i].invisible)
+                            verify(!/^[0-9]+$/.test(nodes[i].name), "a bare day number " + nodes[i].name)
+                        break
+                    }
+                }
+            }
+            return found
+        }
+
+        // Every day is a button named by its date; its press picks the day as
+        // a click does, and a day outside the range takes none.
+        function test_accessibleDays() {
+            var calendar = showCalendar()
+            var selected = spy(calendar, "select")
+            calendar.selectedDate = new Date(2020, 1, 12)
+            waitForRendering(calendar)
+            var days = dayButtons(calendar)
+            for (var d = 1; d <= 29; ++d) {
+                var name = new Date(2020, 1, d).toLocaleDateString(calendar.locale, Locale.LongFormat)
+                verify(days[name], name + " in " + Object.keys(days).join(" | "))
+            }
+            var fourteenth = new Date(2020, 1, 14).toLocaleDateString(calendar.locale, Locale.LongFormat)
+            verify(fourteenth.indexOf("2020") >= 0 && fourteenth.indexOf("14") >= 0, fourteenth)
+            verify(testContext.pressAccessible(days[fourteenth]))
+            verify(!calendar.visible)
+            compare(calendar.text, "2020-02-14")
+            compare(selected.count, 1)
+
+            calendar.visible = true
+            calendar.selectedDate = new Date(2016, 0, 1)
+            waitForRendering(calendar)
+            var before = new Date(2015, 11, 31).toLocaleDateString(calendar.locale, Locale.LongFormat)
+            days = dayButtons(calendar)
+            verify(days[before], before)
+            verify(testContext.pressAccessible(days[before]))
+            verify(calendar.visible)
+            compare(selected.count, 1)
+        }
+
         function test_close() {
             var calendar = showCalendar()
             calendar.text = "2020-02-02"

@@ -3,6 +3,7 @@ import QtTest 1.1
 import QtQuick.Controls 1.3
 import QtQuick.Dialogs 1.2
 import "qrc:/qml/CommonComponent/CustomControls"
+import "../AccessibleChecks.js" as AccessibleChecks
 
 // The toast, the message dialog, the read-only check and the rights ids.
 Item {
@@ -66,6 +67,21 @@ Item {
             tryCompare(toast, "state", "", 1000)
             verify(toast.opacity > 0.5, "fades over 500 ms rather than vanishing")
             tryCompare(toast, "opacity", 0, 1500)
+        }
+
+        // Assistive tools read the shown notice as an alert by its text, and
+        // the faded one as hidden.
+        function test_toastAccessible() {
+            var toast = createTemporaryObject(toastComponent, page, { interval: 1000 })
+            toast.show("Applied")
+            tryCompare(toast, "opacity", 1, 1500)
+            var node = AccessibleChecks.nodeFor(testContext, toast)
+            verify(node)
+            compare(node.role, "AlertMessage")
+            compare(node.name, "Applied")
+            verify(!node.invisible)
+            tryVerify(function () { return AccessibleChecks.nodeFor(testContext, toast).invisible },
+                      3000, "hidden once faded")
         }
 
         function test_toastHide() {

@@ -161,6 +161,36 @@ Item {
             verify(sub("Log", "Event Log").enabled)
         }
 
+        // Assistive tools find every heading and entry by its caption, and
+        // their press does what a click does; a greyed entry takes none.
+        function test_accessibleEntries() {
+            make({ "ITEM_USER_ACCESS_AUTH": 2, "ITEM_USER_ACCESS_SCREEN": ["UA_EVE"] })
+            showFullMenu()
+            var named = []
+            var nodes = testContext.accessibleNodes(menu)
+            for (var n = 0; n < nodes.length; ++n) {
+                if (nodes[n].role === "MenuItem")
+                    named.push(nodes[n].name)
+            }
+            var captions = []
+            for (var i = 0; i < list().count; ++i) {
+                var g = list().itemAtIndex(i)
+                captions.push(g.groupCaption)
+                for (var j = 0; j < g.repeater1.count; ++j)
+                    captions.push(g.repeater1.itemAt(j).text)
+            }
+            compare(named, captions)
+            openGroup("Log")
+            verify(testContext.pressAccessible(sub("Log", "Data Log")))
+            compare(fixture.recorder.only("transitionScreen"), [])
+            verify(testContext.pressAccessible(sub("Log", "Event Log")))
+            compare(fixture.recorder.only("transitionScreen"), [["SCREEN_ID_EVENT_LOG"]])
+            verify(sub("Log", "Event Log").selected)
+            verify(testContext.pressAccessible(header("Schedule")))
+            tryCompare(group("Schedule"), "height", 40 * (1 + group("Schedule").expandedItemCount))
+            verify(!group("Log").expanded)
+        }
+
         function test_switchMenus() {
             make()
             mouseClick(header("Detail Setting"))

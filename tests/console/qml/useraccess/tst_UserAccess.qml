@@ -164,6 +164,43 @@ Item {
             }
         }
 
+        // What assistive tools read of a table: its name and its cells in
+        // row order, each by the text it shows (buttons by their caption).
+        function readTable(table) {
+            var read = { name: "", cells: [] }
+            var nodes = testContext.accessibleNodes(table)
+            var inside = function (item) {
+                for (var o = item; o; o = o.parent) {
+                    if (o === table)
+                        return true
+                }
+                return false
+            }
+            for (var i = 0; i < nodes.length; ++i) {
+                if (nodes[i].item === table)
+                    read.name = nodes[i].name
+                else if (inside(nodes[i].item) && ["Cell", "Button"].indexOf(nodes[i].role) >= 0)
+                    read.cells.push(nodes[i].name)
+            }
+            return read
+        }
+
+        function test_tablesReadable() {
+            var accountsRead = readTable(screen.userAccessTableView)
+            compare(accountsRead.name, "Registered User")
+            compare(accountsRead.cells, ["Admin", "Full", "Modify", "Delete",
+                                         "alice", "Full", "Modify", "Delete",
+                                         "bob", "Read only", "Modify", "Delete"])
+            log.clear()
+            log.append({ userAccessLogDate: "2024-05-01 10:00:00", userAccessLogContent: "[alice]" })
+            log.append({ userAccessLogDate: "2024-05-02 11:30:00", userAccessLogContent: "[bob]" })
+            screen.logButton.clicked()
+            waitForRendering(screen)
+            var logRead = readTable(screen.userAccessLogTable)
+            compare(logRead.name, "Log")
+            compare(logRead.cells, ["2024-05-01 10:00:00", "[alice]", "2024-05-02 11:30:00", "[bob]"])
+        }
+
         // A new account without a password: asked first; OK sends one apply,
         // Cancel none and keeps the entry.
         function test_emptyPasswordQuestion_data() {
