@@ -21,6 +21,8 @@
 #include <QLocalSocket>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString CONSOLE = QStringLiteral("Monivo");
@@ -462,6 +464,32 @@ void tst_UserAccessScreens::accessLogListsTheAdditions()
     QVERIFY(session->clickMain(LOG));
     QVERIFY(waitStill());
     session->screenshot("09_access_log");
+    // A screen reader reads both tables, cell by cell.
+    QList<AccessibleTree::Node> shown;
+    const auto hasCell = [&](const QString &text) {
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const AccessibleTree::Node &node) {
+            return node.role == QLatin1String("cell") && node.name == text;
+        });
+    };
+    const auto hasTable = [&](const QString &name) {
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const AccessibleTree::Node &node) {
+            return node.role == QLatin1String("table") && node.name == name;
+        });
+    };
+    const bool read = waitUntil(
+        [&] {
+            shown = tree.nodes(CONSOLE);
+            return hasTable("Log") && hasTable("Registered User") &&
+                   hasCell("Add Account[viewer]") && hasCell("Add Account[shutdowner]") &&
+                   hasCell("Admin") && hasCell("Full Access");
+        },
+        20000);
+    QStringList tables;
+    for (const AccessibleTree::Node &node : qAsConst(shown)) {
+        if (node.role == QLatin1String("table") || node.role == QLatin1String("cell"))
+            tables << node.role + QStringLiteral(": ") + node.name;
+    }
+    QVERIFY2(read, qPrintable(tables.join(QLatin1Char('\n'))));
     QFile log(session->agent().findFile("userAccessLog.txt"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QStringList lines =
