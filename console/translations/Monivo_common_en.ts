@@ -299,6 +299,14 @@
         <source>カレンダーを閉じる</source>
         <translation>Close Calendar</translation>
     </message>
+    <message>
+        <source>前の月</source>
+        <translation>Previous Month</translation>
+    </message>
+    <message>
+        <source>次の月</source>
+        <translation>Next Month</translation>
+    </message>
 </context>
 <context>
     <name>LogPeriodDateTimeComponent</name>

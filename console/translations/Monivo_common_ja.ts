@@ -299,6 +299,14 @@
         <source>カレンダーを閉じる</source>
         <translation>カレンダーを閉じる</translation>
     </message>
+    <message>
+        <source>前の月</source>
+        <translation>前の月</translation>
+    </message>
+    <message>
+        <source>次の月</source>
+        <translation>次の月</translation>
+    </message>
 </context>
 <context>
     <name>LogPeriodDateTimeComponent</name>

@@ -299,6 +299,14 @@
         <source>カレンダーを閉じる</source>
         <translation>关闭日历</translation>
     </message>
+    <message>
+        <source>前の月</source>
+        <translation>上个月</translation>
+    </message>
+    <message>
+        <source>次の月</source>
+        <translation>下个月</translation>
+    </message>
 </context>
 <context>
     <name>LogPeriodDateTimeComponent</name>

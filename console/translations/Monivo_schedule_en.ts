@@ -61,6 +61,14 @@
         <source>. . . </source>
         <translation>. . . </translation>
     </message>
+    <message>
+        <source>前の月</source>
+        <translation>Previous Month</translation>
+    </message>
+    <message>
+        <source>次の月</source>
+        <translation>Next Month</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleEditDateTimeComponent</name>

@@ -61,6 +61,14 @@
         <source>. . . </source>
         <translation>. . . </translation>
     </message>
+    <message>
+        <source>前の月</source>
+        <translation>前の月</translation>
+    </message>
+    <message>
+        <source>次の月</source>
+        <translation>次の月</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleEditDateTimeComponent</name>

@@ -207,6 +207,7 @@ Item {
                         id: calPrevButton
                         objectName: "calendarPrevButton"
                         text: "<"
+                        Accessible.name: qsTr("前の月")
                         Layout.preferredWidth: 30
                         Layout.preferredHeight: 30
                         onClicked: {
@@ -225,6 +226,7 @@ Item {
                         id: calNextButton
                         objectName: "calendarNextButton"
                         text: ">"
+                        Accessible.name: qsTr("次の月")
                         Layout.preferredWidth: 30
                         Layout.preferredHeight: 30
                         onClicked: {

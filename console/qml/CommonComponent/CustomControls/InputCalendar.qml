@@ -93,6 +93,7 @@ Calendar {
                     id: calPrevButton
                     objectName: "calPrevButton"
                     text: "<"
+                    Accessible.name: qsTr("前の月")
                     Layout.preferredWidth: 20
                     Layout.preferredHeight: 20
                     onClicked: {
@@ -111,6 +112,7 @@ Calendar {
                     id: calNextButton
                     objectName: "calNextButton"
                     text: ">"
+                    Accessible.name: qsTr("次の月")
                     Layout.preferredWidth: 20
                     Layout.preferredHeight: 20
                     onClicked: {

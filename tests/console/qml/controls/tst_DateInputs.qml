@@ -135,6 +135,24 @@ Item {
             compare(selected.count, 1)
         }
 
+        // The month buttons are read by what they do, not as "<" and ">",
+        // and their press turns the month as a click does.
+        function test_accessibleMonthButtons() {
+            var calendar = showCalendar()
+            calendar.selectedDate = new Date(2020, 1, 12)
+            waitForRendering(calendar)
+            var prev = navButton(calendar, "calPrevButton")
+            var next = navButton(calendar, "calNextButton")
+            compare(prev.Accessible.name, "Previous Month")
+            compare(next.Accessible.name, "Next Month")
+            verify(testContext.pressAccessible(next))
+            verify(testContext.pressAccessible(next))
+            verify(testContext.pressAccessible(prev))
+            var march = new Date(2020, 2, 1).toLocaleDateString(calendar.locale, Locale.LongFormat)
+            waitForRendering(calendar)
+            verify(dayButtons(calendar)[march], march)
+        }
+
         function test_close() {
             var calendar = showCalendar()
             calendar.text = "2020-02-02"
