@@ -2,8 +2,9 @@
 // A fresh agent holds fifteen weeks of history (one data record a minute, an
 // event every quarter of an hour); a console logged on as Admin over the
 // local socket starts one long operation, and the simulator's mains fail
-// while it runs. The failure is logged within the usual detection time, the
-// countdown ends on time, and the operation still ends with its reply. The
+// while it runs. The failure is logged while the operation still runs, and
+// in any case well within a countdown's length, the countdown ends on time,
+// and the operation still ends with its reply. The
 // data-log PDF's helper stays within a sane memory bound.
 
 #include "AgentFixture.h"
@@ -40,9 +41,14 @@ const char kUpsId[] = "SIM0000001SIMUPS-1000";
 // 105 days back on.
 constexpr int kHistoryDays = 104;
 constexpr int kCountdownS = 10;
-// How long mains takes to show up as 2001 in the log when nothing else runs:
-// the UPS is polled every second.
-constexpr qint64 kDetectionMs = 3000;
+// Mains shows up as 2001 about a second after it fails when nothing else runs
+// (the UPS is polled every second), a few seconds on a busy machine. A loop
+// held by the operation shows instead as 2001 logged only once the operation
+// has replied; that is looked for where the operation replied long enough
+// after the failure for a busy machine to have logged it first. Later than a
+// countdown's length is late on any machine: the shutdown's margin is gone.
+constexpr qint64 kLateDetectionMs = kCountdownS * 1000;
+constexpr qint64 kHeldLoopShowsMs = kLateDetectionMs / 2;
 constexpr qint64 kCountdownSlackMs = 2000;
 // The operation is off the critical path: it only has to end at some point.
 constexpr qint64 kOperationBoundMs = 360000;
@@ -350,8 +356,12 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
               m_helperPeakKiB, m_helperFirstMs - requestMs, m_helperLastMs - requestMs);
 
     QVERIFY2(detected >= 0, "the mains failure was never logged");
-    QVERIFY2(detected <= kDetectionMs,
+    QVERIFY2(detected <= kLateDetectionMs,
              qPrintable("2001 came " + ms(detected) + " after the mains failed"));
+    if (requestMs >= 0 && !endedBeforeFailure && replyMs - mainsOffMs >= kHeldLoopShowsMs)
+        QVERIFY2(mainsOffMs + detected < replyMs,
+                 qPrintable("2001 came " + ms(detected) + " after the mains failed, after the " +
+                            "operation's reply " + ms(replyMs - mainsOffMs) + " after it"));
     QVERIFY2(counted >= 0, "the countdown never ended");
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
              qPrintable("3002 came " + ms(counted) + " after 2001"));

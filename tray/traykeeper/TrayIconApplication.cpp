@@ -485,12 +485,25 @@ void TrayIconApplication::answerShutdownStatusSync(unsigned int cookie, shutdown
 
 bool TrayIconApplication::writeCustom(unsigned int id, unsigned int value)
 {
+    const std::lock_guard<std::mutex> lock(trayWrites);
+    // A report still on its way when the daemon stops would tell the tray
+    // of an agent after the tray was told the daemon has gone.
+    if (stopNoticeWritten)
+        return false;
+    stopNoticeWritten = id == TrayPipeMessage::ToTrayStop;
     return fifo.Write(id, value);
 }
 
 bool TrayIconApplication::writePair(unsigned int id, uint32_t first, uint32_t second)
 {
-    const std::vector<char> record = TrayPipeMessage::pairRecord(first, second);
+    return writeRecord(id, TrayPipeMessage::pairRecord(first, second));
+}
+
+bool TrayIconApplication::writeRecord(unsigned int id, const std::vector<char> &record)
+{
+    const std::lock_guard<std::mutex> lock(trayWrites);
+    if (stopNoticeWritten)
+        return false;
     return fifo.WriteData(id, record.data(), unsigned(record.size()));
 }
 
@@ -570,9 +583,8 @@ bool TrayIconApplication::stub_updateEvent(distribute_event_info info)
 {
     const int id = decimal(info.eventId);
     qInfo("[Daemon] stub_updateEvent eventID=%d msg='%s'", id, qPrintable(info.eventText));
-    const std::vector<char> record =
-        TrayPipeMessage::eventRecord(uint32_t(id), info.eventText.toUtf8());
-    return fifo.WriteData(TrayPipeMessage::ToTrayEvent, record.data(), unsigned(record.size()));
+    return writeRecord(TrayPipeMessage::ToTrayEvent,
+                       TrayPipeMessage::eventRecord(uint32_t(id), info.eventText.toUtf8()));
 }
 
 bool TrayIconApplication::stub_setShutdownStatusSyncResult(unsigned int cookie, int result)

@@ -16,6 +16,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class BSDSignalHandler;
 class TrayIconLocalSocketClient;
@@ -137,12 +139,17 @@ private:
     bool askAgent(const QVariantMap &request, int timeoutMs, QVariantMap *reply);
     bool writeCustom(unsigned int id, unsigned int value);
     bool writePair(unsigned int id, uint32_t first, uint32_t second);
+    bool writeRecord(unsigned int id, const std::vector<char> &record);
 
     TrayIconLocalSocketServer *localServer = nullptr;
     TrayIconLocalSocketClient *localClient = nullptr;
     QString ownServerName;
     SentrelCtrl sentrelCtrl;
     Fifo::NamedFifo fifo;
+    // The tray's pipe is written from the main thread and from the report
+    // queue; once the stop notice is out, nothing more is written.
+    std::mutex trayWrites;
+    bool stopNoticeWritten = false;
     BSDSignalHandler *signalHandler = nullptr;
 
     TraykeeperSettings settings;
