@@ -2,10 +2,10 @@
 // A fresh agent holds fifteen weeks of history (one data record a minute, an
 // event every quarter of an hour); a console logged on as Admin over the
 // local socket starts one long operation, and the simulator's mains fail
-// while it runs. The failure is logged while the operation still runs, and
-// in any case well within a countdown's length, the countdown ends on time,
-// and the operation still ends with its reply. The
-// data-log PDF's helper stays within a sane memory bound.
+// while it runs. The failure is logged within the usual detection time while
+// the operation runs, the countdown ends on time, and the operation still
+// ends with its reply. The data-log PDF's helper stays within a sane memory
+// bound.
 
 #include "AgentFixture.h"
 #include "CommonDirUtils.h"
@@ -41,14 +41,13 @@ const char kUpsId[] = "SIM0000001SIMUPS-1000";
 // 105 days back on.
 constexpr int kHistoryDays = 104;
 constexpr int kCountdownS = 10;
-// Mains shows up as 2001 about a second after it fails when nothing else runs
-// (the UPS is polled every second), a few seconds on a busy machine. A loop
-// held by the operation shows instead as 2001 logged only once the operation
-// has replied; that is looked for where the operation replied long enough
-// after the failure for a busy machine to have logged it first. Later than a
-// countdown's length is late on any machine: the shutdown's margin is gone.
+// How long mains takes to show up as 2001 in the log while the operation
+// runs: the UPS is polled every second, and a held loop showed as 3.1-280 s.
+constexpr qint64 kDetectionMs = 3000;
+// Once the operation has ended, nothing of it can hold the loop and a late
+// 2001 is only the machine's load; it is still late past a countdown's length,
+// when the shutdown's margin is gone.
 constexpr qint64 kLateDetectionMs = kCountdownS * 1000;
-constexpr qint64 kHeldLoopShowsMs = kLateDetectionMs / 2;
 constexpr qint64 kCountdownSlackMs = 2000;
 // The operation is off the critical path: it only has to end at some point.
 constexpr qint64 kOperationBoundMs = 360000;
@@ -356,12 +355,8 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
               m_helperPeakKiB, m_helperFirstMs - requestMs, m_helperLastMs - requestMs);
 
     QVERIFY2(detected >= 0, "the mains failure was never logged");
-    QVERIFY2(detected <= kLateDetectionMs,
+    QVERIFY2(detected <= (endedBeforeFailure ? kLateDetectionMs : kDetectionMs),
              qPrintable("2001 came " + ms(detected) + " after the mains failed"));
-    if (requestMs >= 0 && !endedBeforeFailure && replyMs - mainsOffMs >= kHeldLoopShowsMs)
-        QVERIFY2(mainsOffMs + detected < replyMs,
-                 qPrintable("2001 came " + ms(detected) + " after the mains failed, after the " +
-                            "operation's reply " + ms(replyMs - mainsOffMs) + " after it"));
     QVERIFY2(counted >= 0, "the countdown never ended");
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
              qPrintable("3002 came " + ms(counted) + " after 2001"));
