@@ -1,6 +1,7 @@
 # The demo runs the built programs as they are (--no-build).
 add_dependencies(${VYX_TEST_TARGET} Sentrel upssim vyxconsolelink Traykeeper Traylet screengrab
     democheck Monivo)
+target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/e2e)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     DEMO_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/demo"
     BUILD_DIR="${CMAKE_BINARY_DIR}"

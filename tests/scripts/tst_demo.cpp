@@ -4,6 +4,8 @@
 // program, before and after the grab), and leave no process and no data root
 // behind, also when it is interrupted during the power failure.
 
+#include "WaitUntil.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -208,12 +210,12 @@ DemoRun runDemo(const QString &shots, int interrupt = 0)
 
     // A process the demo's last kill reached may still be ending when the demo
     // itself has; it counts only if it has not gone within 10 s.
-    QElapsedTimer ending;
-    ending.start();
-    while (ending.elapsed() < 10000 &&
-           (!run(QStringLiteral("pgrep"), {"-g", QString::number(group)}).isEmpty() ||
-            std::any_of(seen.begin(), seen.end(), alive)))
-        QThread::msleep(100);
+    waitUntil(
+        [&] {
+            return run(QStringLiteral("pgrep"), {"-g", QString::number(group)}).isEmpty() &&
+                   std::none_of(seen.begin(), seen.end(), alive);
+        },
+        10000, 100);
     for (const Seen &process : seen) {
         if (alive(process))
             result.leftovers +=

@@ -245,6 +245,18 @@ ConsoleSession::Window ConsoleSession::loginDialog()
     return Window();
 }
 
+bool ConsoleSession::toastShown()
+{
+    const QImage screen = grab().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < screen.height(); y += 2) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); x += 2)
+            count += qRgb(0xC2, 0xD4, 0xF4) == (line[x] | 0xff000000u);
+    }
+    return count > 2000;
+}
+
 QImage ConsoleSession::grab()
 {
     QProcess tool;

@@ -114,6 +114,9 @@ public:
     Window loginDialog();
 
     QImage grab();
+    // Whether a notice box ("Submitted", ...) shows: it is drawn in a colour
+    // of its own.
+    bool toastShown();
     // A region of the main window as it shows now.
     QImage area(const QRect &region);
     // True once two looks at the region, half a second apart, are the same.

@@ -35,7 +35,6 @@ private:
     // What the option boxes show, term first; empty while they are hidden.
     QStringList optionBoxes();
     // The console's short notice, drawn in its own colour over the page.
-    bool toastShown();
     // Every data-log day file by name, with its contents.
     QMap<QString, QByteArray> dayFiles() const;
     bool clickNode(const QString &role, const QString &name);
@@ -70,18 +69,6 @@ QStringList tst_DataLogTerms::optionBoxes()
             shown << node.name;
     }
     return shown;
-}
-
-bool tst_DataLogTerms::toastShown()
-{
-    const QImage screen = session->grab().convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < screen.height(); y += 2) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
-        for (int x = 0; x < screen.width(); x += 2)
-            count += qRgb(0xC2, 0xD4, 0xF4) == (line[x] | 0xff000000u);
-    }
-    return count > 2000;
 }
 
 bool tst_DataLogTerms::clickNode(const QString &role, const QString &name)
@@ -153,7 +140,7 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
     QVERIFY(waitUntil(
         [&] {
             refused = !session->waitForMessageBox(300).isEmpty();
-            return refused || toastShown();
+            return refused || session->toastShown();
         },
         20000));
     session->screenshot(QString("02_submitted_%1_weeks").arg(weeks));

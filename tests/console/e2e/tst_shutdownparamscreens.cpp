@@ -65,19 +65,8 @@ private:
     {
         return waitUntil([&] { return fields() == expected; }, 30000);
     }
-    // The notice box ("Submitted") is drawn in its own colour; its text is
-    // no accessible object.
-    bool toastShown()
-    {
-        const QImage screen = session->grab().convertToFormat(QImage::Format_RGB32);
-        int count = 0;
-        for (int y = 0; y < screen.height(); y += 2) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
-            for (int x = 0; x < screen.width(); x += 2)
-                count += qRgb(0xC2, 0xD4, 0xF4) == (line[x] | 0xff000000u);
-        }
-        return count > 2000;
-    }
+    // The notice box's text is no accessible object; its colour shows it.
+    bool toastShown() { return session->toastShown(); }
     bool openPage(const QString &screenId) { return session->openPage(screenId, CONTENTS); }
 
     AccessibleTree tree;
