@@ -3,13 +3,13 @@
 #include <QDirIterator>
 
 #include "CommonDirUtils.h"
+#include "ReservedPort.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTest>
 
 #include <algorithm>
@@ -113,10 +113,7 @@ QString AgentFixture::findFile(const QString &name) const
 
 quint16 AgentFixture::freeTcpPort()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
+    return ReservedPort::take();
 }
 
 bool AgentFixture::writeConsoleSettings(quint16 agentPort, const Values &networkSetting,

@@ -48,7 +48,7 @@ public:
     // The value of the first "key=" line of a settings file; "" when none.
     QString iniValue(const QString &fileName, const QString &key) const;
 
-    // A free TCP port on the loopback interface (the probe closes at once).
+    // A port no other test takes, free for TCP and UDP (ReservedPort.h).
     static quint16 freeTcpPort();
     // What a console needs of the agent: its console server on the loopback
     // interface at agentPort, and a stand-alone agent network on private

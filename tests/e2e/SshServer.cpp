@@ -1,10 +1,11 @@
 #include "SshServer.h"
 
+#include "ReservedPort.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -23,13 +24,6 @@ bool writeFile(const QString &path, const QByteArray &bytes, mode_t mode)
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
 } // namespace
 
 SshServer::SshServer()
@@ -102,7 +96,7 @@ QString SshServer::start()
     // sshd insists on its privilege-separation directory.
     QDir().mkpath(QStringLiteral("/run/sshd"));
 
-    m_port = freePort();
+    m_port = ReservedPort::take();
     const QByteArray config = QStringLiteral("Port %1\n"
                                              "ListenAddress 127.0.0.1\n"
                                              "HostKey %2/host_key\n"

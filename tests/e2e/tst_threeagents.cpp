@@ -16,6 +16,7 @@
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
+#include "ReservedPort.h"
 
 #include <QLocalSocket>
 
@@ -23,7 +24,6 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -129,21 +129,10 @@ bool TestThreeAgents::settled(const QList<int> &agents, QString *master)
 
 void TestThreeAgents::electAndReelect()
 {
-    quint16 tcpPort = 0;
-    {
-        // One TLS port free on all three addresses.
-        std::vector<std::unique_ptr<QTcpServer>> probes;
-        probes.push_back(std::make_unique<QTcpServer>());
-        QVERIFY(probes.back()->listen(QHostAddress(kAddresses.at(0)), 0));
-        tcpPort = probes.back()->serverPort();
-        for (int i = 1; i < kAddresses.size(); ++i) {
-            probes.push_back(std::make_unique<QTcpServer>());
-            QVERIFY(probes.back()->listen(QHostAddress(kAddresses.at(i)), tcpPort));
-        }
-    }
-    QVERIFY(m_listener.bind(QHostAddress(QHostAddress::Any), 0, QUdpSocket::ShareAddress));
-    const quint16 udpPort = m_listener.localPort();
-    m_listener.close();
+    // One TLS port free on all three addresses, and the agents' UDP port.
+    const quint16 tcpPort = ReservedPort::take();
+    const quint16 udpPort = ReservedPort::take();
+    QVERIFY(tcpPort != 0 && udpPort != 0);
     QVERIFY(m_listener.bind(QHostAddress(QHostAddress::Any), udpPort,
                             QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
 

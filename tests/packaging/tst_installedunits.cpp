@@ -9,6 +9,7 @@
 #include "DataClass.h"
 #include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
+#include "ReservedPort.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,12 +62,6 @@ bool run(const QString &program, const QStringList &arguments, QString *output =
     if (!ok)
         qWarning().noquote() << program << arguments.join(' ') << "failed:" << said;
     return ok;
-}
-
-quint16 freeTcpPort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
 // Whether the process holds the file open.
@@ -314,12 +308,12 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
                       "[NETWORK_SETTING]\nVERSION=1.0.0\nIS_BROADCAST=0\n"
                       "IS_BLOCK_REMOTE_ACCESS=0\nDATA_UPDATE_TIME=30\nLOGOUT_TIME=30\n"
                       "AGENT_PORT=" +
-                          QByteArray::number(freeTcpPort()) + "\n"));
+                          QByteArray::number(ReservedPort::take()) + "\n"));
     QVERIFY(writeFile(ini + "RemoteAgent.ini",
                       "[RemoteAgentSetting]\nCOMMUNICATION_LEVEL=2\n"
                       "BROADCAST_ADDRESS=127.255.255.255\nTCP_PORT=" +
-                          QByteArray::number(freeTcpPort()) +
-                          "\nUDP_PORT=" + QByteArray::number(freeTcpPort()) + "\n"));
+                          QByteArray::number(ReservedPort::take()) +
+                          "\nUDP_PORT=" + QByteArray::number(ReservedPort::take()) + "\n"));
     // The system's own description, which a system information save names;
     // dpkg's root has none of its own.
     QVERIFY(writeFile(root + "/etc/os-release", "NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"));

@@ -9,6 +9,7 @@
 #include "AgentUDPServer.h"
 #include "RegisterDelayGenerator.h"
 #include "RemoteAgentError.h"
+#include "ReservedPort.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,13 +26,6 @@ constexpr int kLimit = 3;
 constexpr int kHeardMs = 3000;
 // How long a notice that one agent heard may take to reach another.
 constexpr int kNotHeardMs = 300;
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QHostAddress::Any), 0);
-    return probe.localPort();
-}
 
 struct Node
 {
@@ -166,7 +160,7 @@ void TestAgentElection::election()
     QFETCH(int, countB);
     QFETCH(QStringList, heardByB);
 
-    const quint16 port = freeUdpPort();
+    const quint16 port = ReservedPort::take();
     std::map<QString, std::unique_ptr<Node>> nodes;
     nodes["A"] = std::make_unique<Node>("127.0.0.2", port);
     nodes["B"] = std::make_unique<Node>("127.0.0.3", port);
@@ -238,7 +232,7 @@ void TestAgentElection::notices()
     QFETCH(QByteArray, datagram);
     QFETCH(bool, accepted);
 
-    const quint16 port = freeUdpPort();
+    const quint16 port = ReservedPort::take();
     Node node("127.0.0.2", port);
     QCOMPARE(node.invoke(), REMOTE_AGENT_OK);
     send(datagram, "127.0.0.5", port);
@@ -280,7 +274,7 @@ void TestAgentElection::ownAddresses()
 
 void TestAgentElection::receiverStartsAndStops()
 {
-    const quint16 port = freeUdpPort();
+    const quint16 port = ReservedPort::take();
     Node node("127.0.0.2", port);
     QCOMPARE(node.invoke(), REMOTE_AGENT_OK);
     QCOMPARE(node.invoke(), REMOTE_AGENT_RECEIVER_STARTED);
@@ -296,7 +290,7 @@ void TestAgentElection::receiverStartsAndStops()
 // it is free, the next start listens.
 void TestAgentElection::failedBindIsRetried()
 {
-    const quint16 port = freeUdpPort();
+    const quint16 port = ReservedPort::take();
     auto blocker = std::make_unique<QUdpSocket>();
     QVERIFY(blocker->bind(QHostAddress::Any, port, QUdpSocket::DontShareAddress));
     Node node("127.0.0.2", port);
@@ -315,7 +309,7 @@ void TestAgentElection::failedBindIsRetried()
 // reads the counts for every notice.
 void TestAgentElection::ignoreTable()
 {
-    const quint16 port = freeUdpPort();
+    const quint16 port = ReservedPort::take();
     Node node("127.0.0.2", port);
     QCOMPARE(node.invoke(), REMOTE_AGENT_OK);
 

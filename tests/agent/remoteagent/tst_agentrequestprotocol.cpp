@@ -7,6 +7,7 @@
 #include "AgentTlsSetup.h"
 #include "RemoteAgentParams.h"
 #include "RemoteAgentTlsFixture.h"
+#include "ReservedPort.h"
 #include "SelfAgentRecordBuilder.h"
 
 #include "../core/BusTestComponents.h"
@@ -163,11 +164,8 @@ void TestAgentRequestProtocol::initTestCase()
     qputenv("VYX_ROOT", m_root.path().toUtf8());
     QVERIFY(QDir().mkpath(m_root.filePath("pki")));
     QVERIFY(m_pki.create(m_root.filePath("pki")));
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        g_port = probe.serverPort();
-    }
+    g_port = ReservedPort::take();
+    QVERIFY(g_port != 0);
     CommonDirUtils *dirs = CommonDirUtils::instance();
     QFile ini(QString::fromStdString(dirs->concatPath(dirs->getIniDir(), "RemoteAgent.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));

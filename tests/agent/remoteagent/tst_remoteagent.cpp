@@ -12,13 +12,13 @@
 #include "RemoteAgentParams.h"
 #include "RemoteAgentRecordUIConverter.h"
 #include "RemoteAgentTlsFixture.h"
+#include "ReservedPort.h"
 #include "SharedConstants.h"
 
 #include "../core/BusTestComponents.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -127,21 +127,10 @@ void TestRemoteAgent::initTestCase()
     qputenv("VYX_ROOT", m_root.path().toUtf8());
     QVERIFY(QDir().mkpath(m_root.filePath("pki")));
     QVERIFY(m_pki.create(m_root.filePath("pki")));
-    {
-        QTcpServer tcp;
-        QVERIFY(tcp.listen(QHostAddress(kSelf), 0));
-        m_tcpPort = tcp.serverPort();
-        // Every case binds and frees this port again, so it is taken from
-        // below the kernel's ephemeral range, where no other socket on the
-        // machine is handed it in between.
-        for (int attempt = 0; attempt < 100 && m_udpPort == 0; ++attempt) {
-            const quint16 candidate = quint16(20000 + QRandomGenerator::global()->bounded(12000));
-            QUdpSocket udp;
-            if (udp.bind(QHostAddress(QHostAddress::Any), candidate, QUdpSocket::DontShareAddress))
-                m_udpPort = candidate;
-        }
-        QVERIFY(m_udpPort != 0);
-    }
+    // Every case binds and frees these ports again.
+    m_tcpPort = ReservedPort::take();
+    m_udpPort = ReservedPort::take();
+    QVERIFY(m_tcpPort != 0 && m_udpPort != 0);
     QFile ini(iniPath());
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(iniText());

@@ -2,6 +2,7 @@
 
 #include "ConsoleLinkFrame.h"
 #include "LocalSocketBlock.h"
+#include "ReservedPort.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTcpServer>
 #include <QThread>
 
 namespace ConsoleTlsFixture {
@@ -33,9 +33,7 @@ bool makeIdentity(const QString &dir, QString *certificatePath, QString *keyPath
 
 quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return ReservedPort::take();
 }
 
 std::unique_ptr<QSslSocket> connectConsole(quint16 port, const QString &certificatePath,

@@ -27,6 +27,7 @@
 #include "LogHistory.h"
 #include "RecordMetaTypes.h"
 #include "ViewEventTransmit.h"
+#include "common/ConsoleClock.h"
 #include "common/ExternalCommClientAdpter.h"
 #include "logchart/DataLogGraph.h"
 #include "logchart/EventLogGraphEvent.h"
@@ -42,6 +43,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace AppEventNames;
@@ -115,6 +117,10 @@ private:
     QList<DayFileEvent> dayFileEvents() const;
     // Today's data-log records.
     QList<DataFileRecord> dataFileRecords() const;
+    // The simulated UPS's voltages in data-log records from `from` up to
+    // `to`, both included.
+    QList<int> voltagesBetween(const QList<DataFileRecord> &records, const QDateTime &from,
+                               const QDateTime &to) const;
     // Counts of the window-order types from `from` up to `to`.
     QList<int> countsBetween(const QDateTime &from, const QDateTime &to) const;
     // Per type in window order, the bars oldest first: groups of `weeks`
@@ -176,6 +182,7 @@ void tst_LogChartWindows::startTree()
 
 void tst_LogChartWindows::cleanupTestCase()
 {
+    ConsoleClock::setSource({});
     transmit.reset();
     controller.reset();
     if (logon)
@@ -229,6 +236,17 @@ QList<DataFileRecord> tst_LogChartWindows::dataFileRecords() const
         }
     }
     return out;
+}
+
+QList<int> tst_LogChartWindows::voltagesBetween(const QList<DataFileRecord> &records,
+                                                const QDateTime &from, const QDateTime &to) const
+{
+    QList<int> voltages;
+    for (const DataFileRecord &record : records) {
+        if (record.ups == SIMULATED_UPS && record.at >= from && record.at <= to)
+            voltages << record.voltage;
+    }
+    return voltages;
 }
 
 QList<int> tst_LogChartWindows::countsBetween(const QDateTime &from, const QDateTime &to) const
@@ -376,22 +394,30 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
     // The per-day chart's eight bars: "MM-dd～: name count, ..." joined by "; ".
     static const QRegularExpression dayBars(
         "^(\\d\\d-\\d\\d\uFF5E: [^;]+; ){7}\\d\\d-\\d\\d\uFF5E: [^;]+$");
+    // "yyyy-MM-dd ～ yyyy-MM-dd": the chart's week ends on the console's day.
+    static const QRegularExpression periods("^(\\d{4}-\\d\\d-\\d\\d) \uFF5E (\\d{4}-\\d\\d-\\d\\d)$");
     const QStringList typesBefore = shownNames(typeBars);
+    const QStringList periodsBefore = shownNames(periods);
+    const QDateTime clickedAt = QDateTime::currentDateTime();
     QVERIFY(session->clickMain(CHART1));
     ConsoleSession::Window window = chartWindow();
     QVERIFY2(!window.id.isEmpty(), "the event-type chart did not open");
     const QString types = waitForName(typeBars, typesBefore);
+    const QString periodShown = waitForName(periods, periodsBefore);
     const QDateTime drawnAt = QDateTime::currentDateTime();
-    QVERIFY2(!types.isEmpty(), qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
-    const QDate today = drawnAt.date();
-    const QString period =
-        today.addDays(-7).toString("yyyy-MM-dd") + " \uFF5E " + today.toString("yyyy-MM-dd");
-    QVERIFY2(!shownNames(QRegularExpression("^" + period + "$")).isEmpty(),
+    QVERIFY2(!types.isEmpty() && !periodShown.isEmpty(),
              qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
+    // The day of the console's drawing, which a run across midnight leaves
+    // to either side of it.
+    const QRegularExpressionMatch periodRead = periods.match(periodShown);
+    const QDate today = QDate::fromString(periodRead.captured(2), "yyyy-MM-dd");
+    QVERIFY2(today == clickedAt.date() || today == drawnAt.date(), qPrintable(periodShown));
+    QCOMPARE(periodRead.captured(1), today.addDays(-7).toString("yyyy-MM-dd"));
     QList<int> shown;
     for (const QString &bar : types.split(", "))
         shown << bar.section(' ', -1).toInt();
-    QCOMPARE(shown, countsBetween(QDateTime(today.addDays(-7), QTime(0, 0)), drawnAt));
+    QCOMPARE(shown, countsBetween(QDateTime(today.addDays(-7), QTime(0, 0)),
+                                  qMin(drawnAt, QDateTime(today.addDays(1), QTime(0, 0)))));
     // Power failures are the most frequent.
     QVERIFY(shown.at(2) > shown.at(0) && shown.at(0) > 0);
     saveWindow(window, "event_types_" + language);
@@ -401,6 +427,7 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
     QVERIFY(session->clickMain(CHART2));
     window = chartWindow();
     QVERIFY2(!window.id.isEmpty(), "the per-day chart did not open");
+    const QDateTime daysClicked = QDateTime::currentDateTime();
     const QString days = waitForName(dayBars, daysBefore);
     const QDateTime daysAt = QDateTime::currentDateTime();
     QVERIFY2(!days.isEmpty(), qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
@@ -413,11 +440,15 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
         for (int type = 0; type < 6; ++type)
             bars[type] << segments.at(type).section(' ', -1).toInt();
     }
+    // The newest bar is the console's day at its drawing.
+    const QDate drawnDay = daysAt.date().toString("MM-dd") + "\uFF5E" == labels.last()
+                               ? daysAt.date()
+                               : daysClicked.date();
     QStringList expectedLabels;
     for (int back = 7; back >= 0; --back)
-        expectedLabels << today.addDays(-back).toString("MM-dd") + "\uFF5E";
+        expectedLabels << drawnDay.addDays(-back).toString("MM-dd") + "\uFF5E";
     QCOMPARE(labels, expectedLabels);
-    QCOMPARE(bars, perDayBars(1, daysAt));
+    QCOMPARE(bars, perDayBars(1, qMin(daysAt, QDateTime(drawnDay.addDays(1), QTime(0, 0)))));
     saveWindow(window, "per_day_events_" + language);
     QVERIFY(closeChart(window));
 
@@ -426,6 +457,8 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
     QVERIFY2(session->openPage("SCREEN_ID_DATA_LOG", CONTENTS), qPrintable(session->lastError()));
     static const QRegularExpression voltages("^.+\\D(\\d+)\\D+(\\d+\\.\\d) V\\D+(\\d+\\.\\d) V$");
     const QStringList voltagesBefore = shownNames(voltages);
+    // What the agent had logged before the click; its search sees at least that.
+    const QList<DataFileRecord> loggedBefore = dataFileRecords();
     const QDateTime opened = QDateTime::currentDateTime();
     QVERIFY(session->clickMain(VOLTAGE_CHART));
     window = chartWindow();
@@ -433,24 +466,34 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
         session->screenshot("voltage_not_opened_" + language);
     QVERIFY2(!window.id.isEmpty(), "the voltage chart did not open");
     const QString line = waitForName(voltages, voltagesBefore);
+    const QDateTime described = QDateTime::currentDateTime();
     QVERIFY2(!line.isEmpty(), qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
     const QRegularExpressionMatch read = voltages.match(line);
-    int count = 0;
-    int lowest = INT_MAX;
-    int highest = INT_MIN;
-    for (const DataFileRecord &record : dataFileRecords()) {
-        const qint64 age = record.at.secsTo(opened);
-        if (record.ups != SIMULATED_UPS || age < 0 || age > 3600)
-            continue;
-        ++count;
-        lowest = qMin(lowest, record.voltage);
-        highest = qMax(highest, record.voltage);
-    }
-    // A record taken while the chart opened may or may not be in it.
-    QVERIFY2(qAbs(read.captured(1).toInt() - count) <= 1,
-             qPrintable(line + " against " + QString::number(count)));
-    QCOMPARE(read.captured(2), QString::number(lowest / 10.0, 'f', 1));
-    QCOMPARE(read.captured(3), QString::number(highest / 10.0, 'f', 1));
+    // The console's hour ends at a moment between the click and the
+    // description: it holds every record logged before the click from an
+    // hour before the description on, and none outside the hour before the
+    // click's second up to the description.
+    const QDateTime openedSecond = QDateTime::fromSecsSinceEpoch(opened.toSecsSinceEpoch());
+    const QList<int> surely = voltagesBetween(loggedBefore, described.addSecs(-3600), opened);
+    const QList<int> atMost =
+        voltagesBetween(dataFileRecords(), openedSecond.addSecs(-3600), described);
+    const int drawn = read.captured(1).toInt();
+    QVERIFY2(drawn >= surely.size() && drawn <= atMost.size(),
+             qPrintable(QStringLiteral("%1 against %2 to %3 records")
+                            .arg(line)
+                            .arg(surely.size())
+                            .arg(atMost.size())));
+    // The history's voltages repeat every 40 minutes: both sets hold the
+    // same lowest and highest.
+    QVERIFY(!surely.isEmpty());
+    QCOMPARE(*std::min_element(surely.cbegin(), surely.cend()),
+             *std::min_element(atMost.cbegin(), atMost.cend()));
+    QCOMPARE(*std::max_element(surely.cbegin(), surely.cend()),
+             *std::max_element(atMost.cbegin(), atMost.cend()));
+    QCOMPARE(read.captured(2),
+             QString::number(*std::min_element(surely.cbegin(), surely.cend()) / 10.0, 'f', 1));
+    QCOMPARE(read.captured(3),
+             QString::number(*std::max_element(surely.cbegin(), surely.cend()) / 10.0, 'f', 1));
     saveWindow(window, "voltage_" + language);
     QVERIFY(closeChart(window));
 }
@@ -493,13 +536,16 @@ void tst_LogChartWindows::fourWeeksAfterSet()
 {
     QVERIFY2(logOnHere(), qPrintable(controller->told.join(' ')));
     installLanguage("en");
+    // One moment for the console and the counts, on whichever side of
+    // midnight the run is.
+    const QDateTime typesAt = QDateTime::currentDateTime();
+    const QDate today = typesAt.date();
+    ConsoleClock::setSource([typesAt] { return typesAt; });
     LogChartWindows windows(&table, transmit.get());
     EventLogGraphEvent *types = windows.eventTypes();
     types->resize(908, 630);
     types->weekComboBox()->setCurrentIndex(3);
     types->setButton()->click();
-    const QDateTime typesAt = QDateTime::currentDateTime();
-    const QDate today = typesAt.date();
     QCOMPARE(types->periodText(),
              today.addDays(-28).toString("yyyy-MM-dd") + " ～ " + today.toString("yyyy-MM-dd"));
     const QMap<QString, int> drawn = types->drawnCounts();
@@ -515,7 +561,8 @@ void tst_LogChartWindows::fourWeeksAfterSet()
     days->resize(908, 630);
     days->weekComboBox()->setCurrentIndex(3);
     days->setButton()->click();
-    const QList<QList<int>> bars = perDayBars(4, QDateTime::currentDateTime());
+    ConsoleClock::setSource({});
+    const QList<QList<int>> bars = perDayBars(4, typesAt);
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(days->drawnSegments().value(names.at(i)), bars.at(i));
     QCOMPARE(days->categories().first(), today.addDays(-28).toString("MM-dd") + "～");
@@ -537,50 +584,48 @@ void tst_LogChartWindows::voltageChartShowsTheLoggedVoltages()
     if (!controller)
         QVERIFY2(logOnHere(), qPrintable(controller->told.join(' ')));
     installLanguage(language);
-    auto records = [this] { return dataFileRecords(); };
     using Record = DataFileRecord;
-    // The agent's own records come after the history's end. The newest
-    // seconds are left out of the comparison: a record the agent is writing
-    // while the chart searches may or may not be found.
+    // Two of the agent's own records after the history's end, so that one
+    // lies before the newest.
+    QList<Record> logged;
     QVERIFY2(waitUntil(
                  [&] {
-                     for (const Record &record : records()) {
-                         if (record.at > history->end() &&
-                             record.at.secsTo(QDateTime::currentDateTime()) > 3)
-                             return true;
-                     }
-                     return false;
+                     logged = dataFileRecords();
+                     return std::count_if(logged.cbegin(), logged.cend(), [&](const Record &r) {
+                                return r.ups == SIMULATED_UPS && r.at > history->end();
+                            }) >= 2;
                  },
                  30000),
-             "the agent logged no measurement");
-    const QString ups = records().last().ups;
+             "the agent logged no measurements");
+    const QString ups = logged.last().ups;
     QCOMPARE(ups, SIMULATED_UPS);
 
+    // The chart's hour ends at the newest record's whole second: every
+    // record before it is in the day file (the agent appends in order), and
+    // the newest itself lies after the end.
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(logged.last().at.toSecsSinceEpoch());
+    ConsoleClock::setSource([end] { return end; });
     LogChartWindows windows(&table, transmit.get());
     DataLogGraph *chart = windows.voltage();
     chart->resize(908, 630);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-3);
     chart->showGraph(0, ups);
+    ConsoleClock::setSource({});
     const QStringList labels = chart->timeLabels();
     QCOMPARE(labels.size(), 7);
-    const QDateTime start = QDateTime::fromString(labels.first(), "yyyy MM-dd HH:mm:ss");
-    const QDateTime first(QDate(before.date().year(), start.date().month(), start.date().day()),
-                          start.time());
+    const QDateTime first = end.addSecs(-3600);
+    QCOMPARE(labels.first(), first.toString("yyyy MM-dd HH:mm:ss"));
     QVector<QPointF> expected;
-    for (const Record &record : records()) {
-        const qint64 position = first.secsTo(record.at);
-        if (record.ups == ups && position >= 0 && position < 3600 && record.at < before)
+    for (const Record &record : logged) {
+        const qint64 position = record.at.toSecsSinceEpoch() - first.toSecsSinceEpoch();
+        if (record.ups == ups && position >= 0 && record.at < end)
             expected << QPointF(position, record.voltage);
     }
     QVector<QPointF> shown;
     QStringList lines;
     for (QtCharts::QAbstractSeries *series : chart->chart()->series()) {
         lines << series->name();
-        auto *line = static_cast<QtCharts::QLineSeries *>(series);
         if (series == chart->chart()->series().first())
-            for (const QPointF &point : line->pointsVector())
-                if (first.addSecs(qint64(point.x())) < before)
-                    shown << point;
+            shown = static_cast<QtCharts::QLineSeries *>(series)->pointsVector();
     }
     std::sort(expected.begin(), expected.end(),
               [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
