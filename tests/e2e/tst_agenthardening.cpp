@@ -21,7 +21,6 @@
 
 #include "../agent/logoutput/ZipBuilder.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -49,12 +48,6 @@ constexpr int kSearchers = 20;
 constexpr int kBusy = -1793;
 // A status poll every 2 s: the agent logs a mains failure within one poll.
 constexpr qint64 kPowerFailureBoundMs = 3000;
-
-QString md5(const QString &password)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 QByteArray utf16(const QString &text)
 {
@@ -129,7 +122,6 @@ private slots:
     void searchFloodFromOneUserLeavesOthersASlot();
 
 private:
-    std::unique_ptr<QLocalSocket> connectLink(const QString &serverName);
     void searchesDuringMainsFailure(AgentFixture &agent);
 
     QTemporaryDir m_pkiDir{"/tmp/vyxpkiXXXXXX"};
@@ -145,20 +137,6 @@ void TestAgentHardening::initTestCase()
     m_console.init();
 }
 
-std::unique_ptr<QLocalSocket> TestAgentHardening::connectLink(const QString &serverName)
-{
-    auto socket = std::make_unique<QLocalSocket>();
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000) {
-        socket->connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME + serverName);
-        if (socket->waitForConnected(1000))
-            return socket;
-        QTest::qWait(100);
-    }
-    return nullptr;
-}
-
 // Consoles keep asking the agent-search socket for an agent whose handshake
 // never completes while the mains fail; the agent logs the failure on time
 // and answers every search, some at once as busy.
@@ -166,8 +144,9 @@ void TestAgentHardening::searchesDuringMainsFailure(AgentFixture &agent)
 {
     std::vector<std::unique_ptr<QLocalSocket>> consoles;
     for (int i = 0; i < kSearchers; ++i) {
-        consoles.push_back(connectLink("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH"));
-        QVERIFY(consoles.back());
+        consoles.push_back(std::make_unique<QLocalSocket>());
+        QVERIFY(ConsoleRecordExchange::connectLink(consoles.back().get(),
+                                                   "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH"));
         // The server listens anew after each connection it takes.
         QTest::qWait(100);
     }
@@ -282,11 +261,9 @@ void TestAgentHardening::consoleAndNetworkAtTheRealAgent()
     QVERIFY2(own.contains(",3027,\"log file " + today.toUtf8() + " was not the agent's own"),
              own.constData());
 
-    std::unique_ptr<QLocalSocket> console = connectLink("UISERVER_SOCKETSERVER");
-    QVERIFY(console);
-    QList<ExternalCommunicationDataClass> reply =
-        m_console.exchange(console.get(), "DATA_ID_LOGIN",
-                           {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
+    auto console = std::make_unique<QLocalSocket>();
+    QVERIFY(ConsoleRecordExchange::connectLink(console.get()));
+    QList<ExternalCommunicationDataClass> reply = m_console.logOnReply(console.get());
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
 
@@ -402,8 +379,9 @@ void TestAgentHardening::searchFloodFromOneUserLeavesOthersASlot()
                                  {"SSL_PRIVATE_KEY_FILE", m_pki.path("agent-a.key")},
                                  {"SSL_CA_FILE", m_pki.path("ca.pem")}}));
     QVERIFY(agent.startAgent());
-    std::unique_ptr<QLocalSocket> console = connectLink("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH");
-    QVERIFY(console);
+    auto console = std::make_unique<QLocalSocket>();
+    QVERIFY(ConsoleRecordExchange::connectLink(console.get(),
+                                               "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH"));
     for (QString dir = MAC_TEMPORARY(); dir.size() > 1; dir = QFileInfo(dir).path())
         ::chmod(QFile::encodeName(dir).constData(), 0755);
 

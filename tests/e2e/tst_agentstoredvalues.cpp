@@ -8,24 +8,15 @@
 #include "ConsoleRecordExchange.h"
 #include "ConsoleTlsFixture.h"
 #include "CryptCodec.h"
-#include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-QString md5(const QString &password)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -80,7 +71,7 @@ QVariantMap honestAccount(const QString &id)
 {
     return {{"ITEM_USER_ACCESS_LIST_ID_SET", -1},
             {"ITEM_USER_ACCESS_LOGIN_ID_SET", id},
-            {"ITEM_USER_ACCESS_PASSWORD_SET", md5("pw")},
+            {"ITEM_USER_ACCESS_PASSWORD_SET", ConsoleRecordExchange::passwordHash("pw")},
             {"ITEM_USER_ACCESS_PREMISSION_SET", 2},
             {"ITEM_USER_ACCESS_USER_AUTH_SET", "UA_STD,NO,UA_SCR"}};
 }
@@ -126,19 +117,8 @@ void TestAgentStoredValues::initTestCase()
     QVERIFY(m_agent->writeConsoleSettings(AgentFixture::freeTcpPort()));
     QVERIFY(m_agent->startAgent());
     m_console = std::make_unique<QLocalSocket>();
-    QElapsedTimer timer;
-    timer.start();
-    bool connected = false;
-    while (!connected && timer.elapsed() < 15000) {
-        m_console->connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME + "UISERVER_SOCKETSERVER");
-        connected = m_console->waitForConnected(1000);
-        if (!connected)
-            QTest::qWait(100);
-    }
-    QVERIFY(connected);
-    const QList<ExternalCommunicationDataClass> reply =
-        m_records.exchange(m_console.get(), "DATA_ID_LOGIN",
-                           {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
+    QVERIFY(ConsoleRecordExchange::connectLink(m_console.get()));
+    const QList<ExternalCommunicationDataClass> reply = m_records.logOnReply(m_console.get());
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
 }

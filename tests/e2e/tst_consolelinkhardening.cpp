@@ -8,15 +8,14 @@
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
+#include "ConsoleRecordExchange.h"
 #include "ConsoleTlsFixture.h"
 #include "DataClass.h"
-#include "DataClassController.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
 #include "ReapChild.h"
 #include "RecordMetaTypes.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -51,12 +50,6 @@ constexpr int PER_USER_CAP = 8;
 constexpr int TLS_PER_ADDRESS = 4;
 constexpr int LOCAL_CAP = 64;
 constexpr uid_t NOBODY = 65534;
-
-QString md5(const QString &password)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 QString consoleSocketPath()
 {
@@ -288,7 +281,6 @@ private:
     QList<ExternalCommunicationDataClass> exchange(QIODevice *link, const QString &dataId,
                                                    const QVariantMap &items = {},
                                                    QByteArray *raw = nullptr);
-    bool logon(QIODevice *link, const QString &user = "Admin", const QString &password = "admin");
 
     std::unique_ptr<QSslSocket> connectTls(int timeoutMs = 5000)
     {
@@ -296,7 +288,7 @@ private:
     }
 
     std::unique_ptr<AgentFixture> m_agent;
-    DataClassController m_table;
+    ConsoleRecordExchange m_records;
     quint16 m_port = 0;
     QString m_certificate;
 };
@@ -306,7 +298,7 @@ void TestConsoleLinkHardening::initTestCase()
     m_agent = std::make_unique<AgentFixture>();
     QVERIFY(m_agent->isValid());
     registerRecordMetaTypes();
-    m_table.init();
+    m_records.init();
     m_port = freePort();
     QVERIFY(m_agent->writeConsoleSettings(m_port));
     QVERIFY(m_agent->writeSettings(
@@ -326,19 +318,13 @@ void TestConsoleLinkHardening::cleanupTestCase()
 
 std::unique_ptr<QIODevice> TestConsoleLinkHardening::connectLink(bool overTls)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000) {
-        if (overTls) {
-            if (auto socket = connectTls(3000))
-                return socket;
-        } else {
-            auto socket = std::make_unique<QLocalSocket>();
-            socket->connectToServer(consoleSocketPath());
-            if (socket->waitForConnected(1000))
-                return socket;
-        }
-        QTest::qWait(100);
+    if (overTls) {
+        if (auto socket = ConsoleRecordExchange::connectTlsLink(m_port, m_certificate))
+            return socket;
+    } else {
+        auto socket = std::make_unique<QLocalSocket>();
+        if (ConsoleRecordExchange::connectLink(socket.get()))
+            return socket;
     }
     qWarning().noquote() << "no console link; agent running:" << m_agent->agentRunning()
                          << consoleSocketPath() << QFile::exists(consoleSocketPath());
@@ -353,7 +339,7 @@ QList<ExternalCommunicationDataClass> TestConsoleLinkHardening::exchange(QIODevi
                                                                          QByteArray *raw)
 {
     QList<ExternalCommunicationDataClass> records;
-    DataClass *data = m_table.dataClassMap.value(dataId);
+    DataClass *data = m_records.record(dataId);
     if (!data || !link)
         return records;
     for (CommandClass *command : data->commandMap) {
@@ -374,13 +360,6 @@ QList<ExternalCommunicationDataClass> TestConsoleLinkHardening::exchange(QIODevi
     for (const QVariant &element : list)
         records << element.value<ExternalCommunicationDataClass>();
     return records;
-}
-
-bool TestConsoleLinkHardening::logon(QIODevice *link, const QString &user, const QString &password)
-{
-    const QList<ExternalCommunicationDataClass> reply = exchange(
-        link, "DATA_ID_LOGIN", {{"ITEM_LOGIN_ID", user}, {"ITEM_LOGIN_PASS", md5(password)}});
-    return reply.size() == 1 && reply.first().getCommuError() == 0;
 }
 
 void TestConsoleLinkHardening::floodFromAnotherUserIsCapped()
@@ -416,7 +395,7 @@ void TestConsoleLinkHardening::floodFromAnotherUserIsCapped()
     for (const bool overTls : {false, true}) {
         std::unique_ptr<QIODevice> console = connectLink(overTls);
         QVERIFY(console);
-        QVERIFY(logon(console.get()));
+        QVERIFY(m_records.logOn(console.get()));
         QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
     }
     ::close(hold[1]);
@@ -456,7 +435,7 @@ void TestConsoleLinkHardening::silentTlsPeersAreClosed()
     for (int round = 0; round < 3; ++round) {
         auto console = connectTls();
         QVERIFY(console);
-        QVERIFY2(logon(console.get()), qPrintable(QString::number(round)));
+        QVERIFY2(m_records.logOn(console.get()), qPrintable(QString::number(round)));
         if (round == 0) {
             QTest::qWait(REQUEST_TIMEOUT_MS + 500); // idle past the time-out on purpose
             QCOMPARE(int(exchange(console.get(), "DATA_ID_KEEP_ALIVE").value(0).getCommuError()),
@@ -466,7 +445,7 @@ void TestConsoleLinkHardening::silentTlsPeersAreClosed()
         console.reset();
     }
     auto last = connectTls();
-    QVERIFY(logon(last.get()));
+    QVERIFY(m_records.logOn(last.get()));
     QCOMPARE(int(exchange(last.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
 }
 
@@ -497,7 +476,7 @@ void TestConsoleLinkHardening::reconnectingSquattersKeepNoConsoleOut()
     while (tries < 8 || timer.elapsed() < REQUEST_TIMEOUT_MS * 2) {
         ++tries;
         auto console = connectTls(3000);
-        if (console && logon(console.get())) {
+        if (console && m_records.logOn(console.get())) {
             ++logons;
             QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
         }
@@ -540,7 +519,7 @@ void TestConsoleLinkHardening::severalUsersFloodingLeaveRootIn()
         ++tries;
         auto console = std::make_unique<QLocalSocket>();
         console->connectToServer(consoleSocketPath());
-        if (console->waitForConnected(1000) && logon(console.get())) {
+        if (console->waitForConnected(1000) && m_records.logOn(console.get())) {
             ++logons;
             QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
         }
@@ -560,7 +539,7 @@ void TestConsoleLinkHardening::tricklingSenderDelaysNobody()
 {
     std::unique_ptr<QIODevice> slow = connectLink(false);
     QVERIFY(slow);
-    DataClass *login = m_table.dataClassMap.value("DATA_ID_LOGIN");
+    DataClass *login = m_records.record("DATA_ID_LOGIN");
     QVERIFY(login);
     const QByteArray frame =
         ConsoleLinkFrame::encode(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
@@ -574,7 +553,7 @@ void TestConsoleLinkHardening::tricklingSenderDelaysNobody()
     // Another byte of the slow frame while the console's login is under way.
     slow->write(frame.mid(3, 1));
     qobject_cast<QLocalSocket *>(slow.get())->flush();
-    QVERIFY(logon(console.get()));
+    QVERIFY(m_records.logOn(console.get()));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
 }
@@ -584,11 +563,11 @@ void TestConsoleLinkHardening::tricklingSenderDelaysNobody()
 // of a burst of connections.
 void TestConsoleLinkHardening::consolesConnectingTogetherAllGetAnswers()
 {
-    DataClass *login = m_table.dataClassMap.value("DATA_ID_LOGIN");
+    DataClass *login = m_records.record("DATA_ID_LOGIN");
     QVERIFY(login);
     for (CommandClass *command : login->commandMap) {
         command->itemMap["ITEM_LOGIN_ID"] = "Admin";
-        command->itemMap["ITEM_LOGIN_PASS"] = md5("admin");
+        command->itemMap["ITEM_LOGIN_PASS"] = ConsoleRecordExchange::passwordHash("admin");
     }
     const QByteArray frame =
         ConsoleLinkFrame::encode(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
@@ -643,7 +622,7 @@ void TestConsoleLinkHardening::failedLoginsTakeTheSameTime()
             QVERIFY2(console, qPrintable(QStringLiteral("round %1 %2").arg(round).arg(existing)));
             QElapsedTimer timer;
             timer.start();
-            QVERIFY(!logon(console.get(), existing ? "Admin" : "Nobody-Here", "wrong"));
+            QVERIFY(!m_records.logOn(console.get(), existing ? "Admin" : "Nobody-Here", "wrong"));
             (existing ? known : unknown) << timer.elapsed();
         }
     }
@@ -667,11 +646,12 @@ void TestConsoleLinkHardening::parallelGuessersArePaced_data()
 void TestConsoleLinkHardening::parallelGuessersArePaced()
 {
     QFETCH(bool, overTls);
-    DataClass *login = m_table.dataClassMap.value("DATA_ID_LOGIN");
+    DataClass *login = m_records.record("DATA_ID_LOGIN");
     QVERIFY(login);
     for (CommandClass *command : login->commandMap) {
         command->itemMap["ITEM_LOGIN_ID"] = "Admin";
-        command->itemMap["ITEM_LOGIN_PASS"] = md5("not the password");
+        command->itemMap["ITEM_LOGIN_PASS"] =
+            ConsoleRecordExchange::passwordHash("not the password");
     }
     const QByteArray wrong =
         ConsoleLinkFrame::encode(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
@@ -703,7 +683,7 @@ void TestConsoleLinkHardening::parallelGuessersArePaced()
     QVERIFY(console);
     QElapsedTimer right;
     right.start();
-    QVERIFY(logon(console.get()));
+    QVERIFY(m_records.logOn(console.get()));
     const qint64 rightMs = right.elapsed();
     QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
 
@@ -736,7 +716,7 @@ void TestConsoleLinkHardening::outOfRangeShutdownParametersAreRefused()
     QFETCH(int, value);
     std::unique_ptr<QIODevice> console = connectLink(false);
     QVERIFY(console);
-    QVERIFY(logon(console.get()));
+    QVERIFY(m_records.logOn(console.get()));
     const QString osFile = m_agent->iniDir() + QStringLiteral("/ShutdownOSParam.ini");
     const QString upsFile = m_agent->iniDir() + QStringLiteral("/ShutdownUPSParam.ini");
     const QByteArray osBefore = fileBytes(osFile);
@@ -778,7 +758,7 @@ void TestConsoleLinkHardening::noReplyCarriesASecret()
 {
     std::unique_ptr<QIODevice> console = connectLink(true);
     QVERIFY(console);
-    QVERIFY(logon(console.get()));
+    QVERIFY(m_records.logOn(console.get()));
     const QString password = QStringLiteral("Secret-pass-1");
     const QString credential = QStringLiteral("c1pher-t3xt-of-a-credential");
     struct Request
@@ -825,8 +805,10 @@ void TestConsoleLinkHardening::noReplyCarriesASecret()
     QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
     QByteArray raw;
     exchange(other.get(), "DATA_ID_LOGIN",
-             {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}}, &raw);
-    QVERIFY(!raw.contains(md5("admin").toLatin1()));
+             {{"ITEM_LOGIN_ID", "Admin"},
+              {"ITEM_LOGIN_PASS", ConsoleRecordExchange::passwordHash("admin")}},
+             &raw);
+    QVERIFY(!raw.contains(ConsoleRecordExchange::passwordHash("admin").toLatin1()));
     exchange(other.get(), "DATA_ID_LOGOUT");
 }
 
@@ -867,7 +849,7 @@ void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon()
     for (const QString &user : {QStringLiteral("Admin"), QStringLiteral("Bob")}) {
         std::unique_ptr<QIODevice> console = connectLink(false);
         QVERIFY(console);
-        QVERIFY(!logon(console.get(), user, user == "Admin" ? "admin" : "Secret-pass-1"));
+        QVERIFY(!m_records.logOn(console.get(), user, user == "Admin" ? "admin" : "Secret-pass-1"));
     }
     QCOMPARE(fileBytes(accounts), broken);
     QTRY_COMPARE_WITH_TIMEOUT(m_agent->diagnosticLog().count("no account can log on"), said + 1,
@@ -878,7 +860,7 @@ void TestConsoleLinkHardening::accountsFileThatDoesNotLoadRefusesEveryLogon()
         file.write(good);
     }
     std::unique_ptr<QIODevice> console = connectLink(false);
-    QVERIFY(logon(console.get()));
+    QVERIFY(m_records.logOn(console.get()));
     exchange(console.get(), "DATA_ID_LOGOUT");
 }
 
@@ -910,7 +892,7 @@ void TestConsoleLinkHardening::killedBetweenKeyAndCertificate()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_certificate).size() > 0, 15000);
     std::unique_ptr<QSslSocket> console;
     QTRY_VERIFY_WITH_TIMEOUT((console = connectTls(3000)) != nullptr, 15000);
-    QVERIFY(logon(console.get()));
+    QVERIFY(m_records.logOn(console.get()));
     exchange(console.get(), "DATA_ID_LOGOUT");
     // The fingerprint is in the agent's log at the default level.
     QVERIFY(m_agent->diagnosticLog().contains("SHA-256 fingerprint"));

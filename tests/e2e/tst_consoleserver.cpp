@@ -12,12 +12,9 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "ExternalCommunicationDataClass.h"
-#include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QSslSocket>
 #include <QTest>
@@ -25,16 +22,6 @@
 #include <memory>
 
 using namespace ConsoleTlsFixture;
-
-namespace {
-
-QString md5(const QString &password)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
-} // namespace
 
 class TestConsoleServer : public QObject
 {
@@ -78,22 +65,12 @@ void TestConsoleServer::cleanupTestCase()
 
 std::unique_ptr<QIODevice> TestConsoleServer::connectConsoleLink(bool overTls)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 15000) {
-        if (overTls) {
-            if (auto socket = connectAgent(m_port, m_certificate, 3000))
-                return socket;
-        } else {
-            auto socket = std::make_unique<QLocalSocket>();
-            socket->connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME +
-                                    QStringLiteral("UISERVER_SOCKETSERVER"));
-            if (socket->waitForConnected(1000))
-                return socket;
-        }
-        QTest::qWait(100);
-    }
-    return nullptr;
+    if (overTls)
+        return ConsoleRecordExchange::connectTlsLink(m_port, m_certificate);
+    auto socket = std::make_unique<QLocalSocket>();
+    if (!ConsoleRecordExchange::connectLink(socket.get()))
+        return nullptr;
+    return socket;
 }
 
 bool TestConsoleServer::closedByAgent(QIODevice *link)
@@ -120,9 +97,7 @@ void TestConsoleServer::consoleSession()
 
     std::unique_ptr<QIODevice> console = connectConsoleLink(overTls);
     QVERIFY(console);
-    QList<ExternalCommunicationDataClass> reply =
-        m_console.exchange(console.get(), "DATA_ID_LOGIN",
-                           {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
+    QList<ExternalCommunicationDataClass> reply = m_console.logOnReply(console.get());
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
 
@@ -160,8 +135,10 @@ void TestConsoleServer::consoleSession()
          {QStringLiteral("DATA_ID_LOGIN"), QStringLiteral("DATA_ID_UPS_LIST")}) {
         std::unique_ptr<QIODevice> other = connectConsoleLink(overTls);
         QVERIFY(other);
-        const QList<ExternalCommunicationDataClass> refused = m_console.exchange(
-            other.get(), dataId, {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", md5("admin")}});
+        const QList<ExternalCommunicationDataClass> refused =
+            m_console.exchange(other.get(), dataId,
+                               {{"ITEM_LOGIN_ID", "Admin"},
+                                {"ITEM_LOGIN_PASS", ConsoleRecordExchange::passwordHash("admin")}});
         QCOMPARE(refused.size(), 1);
         QCOMPARE(int(refused.first().getCommuError()), dataId == "DATA_ID_LOGIN" ? -5 : -2);
         QVERIFY(closedByAgent(other.get()));

@@ -13,12 +13,9 @@
 #include "DataClass.h"
 #include "EscapeSequence.h"
 #include "ExternalCommunicationDataClass.h"
-#include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -219,20 +216,7 @@ void TestLogSearchHistory::writeHistory()
 
 bool TestLogSearchHistory::connectAndLogOn()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (m_link.state() != QLocalSocket::ConnectedState && waited.elapsed() < 15000) {
-        m_link.connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME +
-                               QStringLiteral("UISERVER_SOCKETSERVER"));
-        if (!m_link.waitForConnected(1000))
-            QTest::qWait(100);
-    }
-    CommandClass *login = command("DATA_ID_LOGIN", "LOGIN_AGENT");
-    login->itemMap["ITEM_LOGIN_ID"] = QStringLiteral("Admin");
-    login->itemMap["ITEM_LOGIN_PASS"] =
-        QString::fromLatin1(QCryptographicHash::hash("admin", QCryptographicHash::Md5).toHex());
-    bool ok = false;
-    return exchange("DATA_ID_LOGIN", &ok).getCommuError() == 0 && ok;
+    return ConsoleRecordExchange::connectLink(&m_link) && m_exchange.logOn(&m_link);
 }
 
 CommandClass *TestLogSearchHistory::command(const QString &dataId, const QString &name)

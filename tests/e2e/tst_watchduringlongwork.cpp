@@ -14,11 +14,9 @@
 #include "ConsoleTlsFixture.h"
 #include "DataClass.h"
 #include "ExternalCommunicationDataClass.h"
-#include "LocalIpcNames.h"
 #include "LogHistoryFiles.h"
 #include "RecordMetaTypes.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -132,7 +130,6 @@ private slots:
     void mainsFailureDuringOperation();
 
 private:
-    bool connectAndLogOn(QLocalSocket *link);
     ExternalCommunicationDataClass exchange(QLocalSocket *link, const QString &dataId, bool *ok);
     bool writeEncryptedSettingsArchive(const AgentFixture &fixture);
     void watchChildren(qint64 root);
@@ -260,7 +257,7 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     } reaper{&m_children};
 
     QLocalSocket link;
-    QVERIFY(connectAndLogOn(&link));
+    QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_exchange.logOn(&link));
     // The UPS list names the simulated UPS once the agent has identified it.
     QVariantList upses;
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -474,24 +471,6 @@ bool TestWatchDuringLongWork::writeEncryptedSettingsArchive(const AgentFixture &
          fixture.iniDir() + "/ShutdownOSParam.ini"},
         &code);
     return code == 0;
-}
-
-bool TestWatchDuringLongWork::connectAndLogOn(QLocalSocket *link)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (link->state() != QLocalSocket::ConnectedState && waited.elapsed() < 15000) {
-        link->connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME +
-                              QStringLiteral("UISERVER_SOCKETSERVER"));
-        if (!link->waitForConnected(1000))
-            QTest::qWait(100);
-    }
-    CommandClass *login = m_exchange.record("DATA_ID_LOGIN")->commandMap.value("LOGIN_AGENT");
-    login->itemMap["ITEM_LOGIN_ID"] = QStringLiteral("Admin");
-    login->itemMap["ITEM_LOGIN_PASS"] =
-        QString::fromLatin1(QCryptographicHash::hash("admin", QCryptographicHash::Md5).toHex());
-    bool ok = false;
-    return exchange(link, "DATA_ID_LOGIN", &ok).getCommuError() == 0 && ok;
 }
 
 ExternalCommunicationDataClass TestWatchDuringLongWork::exchange(QLocalSocket *link,

@@ -4,14 +4,11 @@
 // capabilities, and the read-only and writable paths in a private mount
 // namespace. The programs' VYX_ROOT is the install root.
 
-#include "ConsoleLinkFrame.h"
 #include "ConsoleRecordExchange.h"
 #include "DataClass.h"
-#include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 #include "ReservedPort.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -333,15 +330,8 @@ void TestInstalledUnits::agentAfterUpgradeKeepsTheUpsAndSaves()
     ConsoleRecordExchange console;
     console.init();
     QLocalSocket link;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (link.abort(),
-         link.connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME + "UISERVER_SOCKETSERVER"),
-         link.waitForConnected(500)),
-        60000);
-    const QString password =
-        QString::fromLatin1(QCryptographicHash::hash("admin", QCryptographicHash::Md5).toHex());
-    QList<ExternalCommunicationDataClass> reply = console.exchange(
-        &link, "DATA_ID_LOGIN", {{"ITEM_LOGIN_ID", "Admin"}, {"ITEM_LOGIN_PASS", password}});
+    QVERIFY(ConsoleRecordExchange::connectLink(&link));
+    QList<ExternalCommunicationDataClass> reply = console.logOnReply(&link);
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
     QString upsId;

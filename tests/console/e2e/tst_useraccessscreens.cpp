@@ -10,14 +10,11 @@
 // English, Japanese and Chinese under artefacts/.
 
 #include "AccessibleTree.h"
-#include "ConsoleLinkFrame.h"
 #include "ConsoleRecordExchange.h"
 #include "ConsoleSession.h"
 #include "ControlInk.h"
-#include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 
-#include <QCryptographicHash>
 #include <QLocalSocket>
 #include <QtTest>
 
@@ -115,12 +112,6 @@ struct Control
     bool enabled = false;
     bool editable = false;
 };
-
-QString md5(const QString &password)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 // Points of the screen in main-window coordinates.
 const QRect CONTENTS(200, 0, 800, 730);
@@ -244,11 +235,10 @@ std::unique_ptr<QLocalSocket> tst_UserAccessScreens::directLogon(const QString &
                                                                  const QString &password)
 {
     auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(MAC_TEMPORARY() + LOCAL_SERVER_NAME + "UISERVER_SOCKETSERVER");
-    if (!socket->waitForConnected(5000))
+    if (!ConsoleRecordExchange::connectLink(socket.get()))
         return nullptr;
-    const QList<ExternalCommunicationDataClass> reply = records.exchange(
-        socket.get(), "DATA_ID_LOGIN", {{"ITEM_LOGIN_ID", id}, {"ITEM_LOGIN_PASS", md5(password)}});
+    const QList<ExternalCommunicationDataClass> reply =
+        records.logOnReply(socket.get(), id, password);
     if (reply.size() != 1 || reply.first().getCommuError() != 0 ||
         reply.first().commandClassMap().value("LOGIN_AGENT").result.toInt() != 0)
         return nullptr;
@@ -266,7 +256,9 @@ void tst_UserAccessScreens::administratorAddsAccounts()
     const QString stored = accounts();
     QVERIFY(stored.contains("CUSTOM_AUTHORITY_LIST=UA_STD\n") ||
             stored.contains("CUSTOM_AUTHORITY_LIST=UA_STD\r"));
-    QVERIFY2(!stored.contains("viewpw") && !stored.contains(md5("viewpw")), "stored as typed");
+    QVERIFY2(!stored.contains("viewpw") &&
+                 !stored.contains(ConsoleRecordExchange::passwordHash("viewpw")),
+             "stored as typed");
 }
 
 // The Delete button of the built-in administrator stays disabled, its edit
