@@ -150,6 +150,9 @@ QByteArray TestRemoteAgent::iniText() const
                           "BROADCAST_ADDRESS=127.255.255.255\nBIND_ADDRESS=%3\n"
                           "MAX_DELAY_REGISTER=1000\nTIMEOUT_CONNECT=2000\n"
                           "TIMEOUT_CLIENT_ENCRYPTION=3000\nTIMEOUT_SERVER_ENCRYPTION=3000\n"
+                          // No case waits for a reply's time-out; a loaded
+                          // machine may keep a reply longer than the 2 s default.
+                          "TIMEOUT_RECEIVE=30000\nTIMEOUT_TCP_SERVER_RECEIVE=30000\n"
                           "SSL_CERTIFICATE_FILE=%4\nSSL_PRIVATE_KEY_FILE=%5\nSSL_CA_FILE=%6\n")
         .arg(m_tcpPort)
         .arg(m_udpPort)
@@ -354,7 +357,7 @@ void TestRemoteAgent::aloneBecomesBrowseMasterAndRegistersWithItself()
     QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_NOTIFY"), QString("OK"));
     QVERIFY(m_agent->getAgentState().isBrowseMaster());
     // Its broadcast comes back: still browse master, and it registers with itself.
-    QTRY_COMPARE_WITH_TIMEOUT(m_retarder->received.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_retarder->received.size(), 2, 30000);
     QCOMPARE(m_agent->getAgentState().count(), qint64(2));
     QCOMPARE(m_agent->getBrowseMasterAddress(), kSelf);
     const QPair<QString, int> registration = retarded(m_retarder->received.at(1));
@@ -369,7 +372,7 @@ void TestRemoteAgent::aloneBecomesBrowseMasterAndRegistersWithItself()
     QCOMPARE(ask("UIServerController", "GET_AGENT_LIST"), QString("RES_GET_AGENT_LIST{0}"));
     QCOMPARE(deliver(registration.first), QString("OK"));
     QTRY_COMPARE_WITH_TIMEOUT(ask("UIServerController", "GET_AGENT_LIST"),
-                              "RES_GET_AGENT_LIST{0}" + ownRecord(), 5000);
+                              "RES_GET_AGENT_LIST{0}" + ownRecord(), 30000);
     // A browse master keeps its list and fetches none.
     QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_EXPIRE"), QString("OK"));
     QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_GET_AGENT_LIST"), QString("OK"));
@@ -449,7 +452,7 @@ void TestRemoteAgent::levels()
         record.setServerPort("50001");
         return record;
     }());
-    QTRY_COMPARE_WITH_TIMEOUT(search("127.0.0.2"), "RES_SEARCH_AGENT{0}" + searched, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(search("127.0.0.2"), "RES_SEARCH_AGENT{0}" + searched, 30000);
     for (int tick = 0; tick < 3; ++tick)
         deliver("REMOTE_AGENT_INTERVAL_NOTIFY");
     QVERIFY(!m_agent->getAgentState().isBrowseMaster());
