@@ -2,6 +2,7 @@
 
 #include "CommonDirUtils.h"
 #include "EscapeSequence.h"
+#include "MessageGrammar.h"
 #include "OwnedLogFile.h"
 
 #include <QDebug>
@@ -67,7 +68,10 @@ std::string UserAccessLog::formatDateTime(std::time_t time)
 
 std::string UserAccessLog::getDateTime()
 {
-    return formatDateTime(std::time(nullptr));
+    // The agent's clock, as its other logs stamp their entries: time() reads
+    // a coarser one that stays in the last second for a few milliseconds
+    // after a new one has begun.
+    return formatDateTime(std::time_t(GetNowTime() / 1000));
 }
 
 int UserAccessLog::write(int kind, const std::string &userId)

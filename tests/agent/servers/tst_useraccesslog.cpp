@@ -72,6 +72,7 @@ private slots:
     void init();
     void cleanup();
 
+    void entryLineFormat_data();
     void entryLineFormat();
     void dateTimeForm_data();
     void dateTimeForm();
@@ -100,9 +101,22 @@ void TestUserAccessLog::cleanup()
     root.reset();
 }
 
+void TestUserAccessLog::entryLineFormat_data()
+{
+    QTest::addColumn<bool>("atSecondStart");
+    QTest::newRow("any moment") << false;
+    // time() reads a coarser clock, still in the last second for a few
+    // milliseconds after the agent's clock has left it.
+    QTest::newRow("first millisecond of a second") << true;
+}
+
 void TestUserAccessLog::entryLineFormat()
 {
+    QFETCH(bool, atSecondStart);
     UserAccessLog log;
+    if (atSecondStart)
+        while (GetNowTime() % 1000 != 0) {
+        }
     const long long before = GetNowTime() / 1000 * 1000;
     QCOMPARE(log.write(UserAccessLog::ACCOUNT_ADDED, "Bob"), 0);
     const long long after = GetNowTime();
