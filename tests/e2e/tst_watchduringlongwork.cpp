@@ -352,7 +352,14 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
               m_helperPeakKiB, m_helperFirstMs - requestMs, m_helperLastMs - requestMs);
 
     QVERIFY2(detected >= 0, "the mains failure was never logged");
-    QVERIFY2(detected <= (endedBeforeFailure ? kLateDetectionMs : kDetectionMs),
+    // A held loop logs the failure when the hold ends, which for every
+    // operation that held it was at its reply. One logged a detection bound
+    // or more before the reply came from a loop that ran during the
+    // operation: then, as after the operation, only the load can make it late.
+    const bool loggedWellBeforeReply =
+        replyMs >= 0 && mainsOffMs + detected + kDetectionMs <= replyMs;
+    QVERIFY2(detected <= (endedBeforeFailure || loggedWellBeforeReply ? kLateDetectionMs
+                                                                       : kDetectionMs),
              qPrintable("2001 came " + ms(detected) + " after the mains failed"));
     QVERIFY2(counted >= 0, "the countdown never ended");
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
