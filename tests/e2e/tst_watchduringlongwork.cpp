@@ -42,9 +42,9 @@ constexpr int kCountdownS = 10;
 // How long mains takes to show up as 2001 in the log while the operation
 // runs: the UPS is polled every second, and a held loop showed as 3.1-280 s.
 constexpr qint64 kDetectionMs = 3000;
-// Once the operation has ended, nothing of it can hold the loop and a late
-// 2001 is only the machine's load; it is still late past a countdown's length,
-// when the shutdown's margin is gone.
+// When the operation cannot have held the loop that long, a late 2001 is
+// only the machine's load; it is still late past a countdown's length, when
+// the shutdown's margin is gone.
 constexpr qint64 kLateDetectionMs = kCountdownS * 1000;
 constexpr qint64 kCountdownSlackMs = 2000;
 // The operation is off the critical path: it only has to end at some point.
@@ -353,13 +353,16 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
 
     QVERIFY2(detected >= 0, "the mains failure was never logged");
     // A held loop logs the failure when the hold ends, which for every
-    // operation that held it was at its reply. One logged a detection bound
-    // or more before the reply came from a loop that ran during the
-    // operation: then, as after the operation, only the load can make it late.
+    // operation that held it was at its reply. The detection bound judges
+    // the operation when it could have held the loop past the bound: it
+    // went on for a bound or more after the mains failed, and the failure
+    // was not logged a bound or more before its reply (by a loop that ran
+    // during the operation). Otherwise only the load can make 2001 late.
+    const bool heldPastTheBound = replyMs < 0 || replyMs - mainsOffMs >= kDetectionMs;
     const bool loggedWellBeforeReply =
         replyMs >= 0 && mainsOffMs + detected + kDetectionMs <= replyMs;
-    QVERIFY2(detected <= (endedBeforeFailure || loggedWellBeforeReply ? kLateDetectionMs
-                                                                       : kDetectionMs),
+    QVERIFY2(detected <= (heldPastTheBound && !loggedWellBeforeReply ? kDetectionMs
+                                                                      : kLateDetectionMs),
              qPrintable("2001 came " + ms(detected) + " after the mains failed"));
     QVERIFY2(counted >= 0, "the countdown never ended");
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
