@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <linux/capability.h>
 #include <map>
@@ -323,6 +324,40 @@ Unit readUnit(const std::string &file)
     return unit;
 }
 
+// The program sees a copy of /etc of its own, with ROOT's passwd and group
+// files. A file mounted over /etc/group would not do: an account added or
+// removed on the machine meanwhile (the ssh tests make their users) renames
+// a new file over it, which detaches that mount in every namespace.
+void putAccountsInPlace(const std::string &root)
+{
+    const int etcFd = ::open("/etc", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (etcFd < 0)
+        fail(kExitNamespace, "cannot open /etc");
+    if (::mount("tmpfs", "/etc", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0)
+        fail(kExitNamespace, std::string("cannot mount a private /etc: ") + std::strerror(errno));
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // The system's /etc, below the new mount, through the descriptor.
+    for (const fs::directory_entry &entry :
+         fs::directory_iterator("/proc/self/fd/" + std::to_string(etcFd) + "/", error)) {
+        fs::copy(entry.path(), "/etc" / entry.path().filename(),
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+        // An account tool's lock or new file, gone again before its copy.
+        if (error == std::errc::no_such_file_or_directory)
+            error.clear();
+        if (error)
+            break;
+    }
+    ::close(etcFd);
+    if (error)
+        fail(kExitNamespace, "cannot copy /etc: " + error.message());
+    for (const std::string file : {"/etc/passwd", "/etc/group"}) {
+        if (::access((root + file).c_str(), F_OK) == 0 &&
+            !fs::copy_file(root + file, file, fs::copy_options::overwrite_existing, error))
+            fail(kExitNamespace, "cannot put " + root + file + " in place");
+    }
+}
+
 void setUpMounts(const Unit &unit, const std::string &root, bool accounts)
 {
     if (::unshare(CLONE_NEWNS | (unit.privateNetwork ? CLONE_NEWNET : 0)) != 0) {
@@ -354,13 +389,8 @@ void setUpMounts(const Unit &unit, const std::string &root, bool accounts)
     }
     ::close(rootFd);
 
-    if (accounts) {
-        for (const std::string file : {"/etc/passwd", "/etc/group"}) {
-            if (::access((root + file).c_str(), F_OK) == 0 &&
-                ::mount((root + file).c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
-                fail(kExitNamespace, "cannot put " + root + file + " in place");
-        }
-    }
+    if (accounts)
+        putAccountsInPlace(root);
 
     std::vector<std::string> hidden;
     if (unit.protectHome == "yes" || unit.protectHome == "tmpfs") {
