@@ -27,14 +27,25 @@ constexpr int kHeardMs = 3000;
 // How long a notice that one agent heard may take to reach another.
 constexpr int kNotHeardMs = 300;
 
+// The server emits on its own thread, and a spy records in the thread that
+// emits: the test reads what it heard through this object of the test's
+// thread, so that no list is read while another thread appends to it.
+class HeardRelay : public QObject
+{
+    Q_OBJECT
+signals:
+    void heard(QString host);
+};
+
 struct Node
 {
     Node(const QString &address, quint16 port)
         : address(address), state(QHostAddress(address)), server(port, kLimit),
-          client(kBroadcast, port, QHostAddress(address)),
-          heard(&server, &AgentUDPServer::receivedNotification),
+          client(kBroadcast, port, QHostAddress(address)), heard(&relay, &HeardRelay::heard),
           promoted(&state, &AgentState::promotedBrowseMaster)
     {
+        QObject::connect(&server, &AgentUDPServer::receivedNotification, &relay,
+                         &HeardRelay::heard, Qt::QueuedConnection);
         QObject::connect(&server, &AgentUDPServer::receivedNotification, &state,
                          &AgentState::reset);
         QObject::connect(&state, &AgentState::promotedBrowseMaster, &client,
@@ -68,6 +79,7 @@ struct Node
     QThread thread;
     AgentUDPServer server;
     AgentUDPClient client;
+    HeardRelay relay;
     QSignalSpy heard;
     QSignalSpy promoted;
 };

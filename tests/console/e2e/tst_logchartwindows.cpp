@@ -470,11 +470,13 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
     QVERIFY2(!line.isEmpty(), qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
     const QRegularExpressionMatch read = voltages.match(line);
     // The console's hour ends at a moment between the click and the
-    // description: it holds every record logged before the click from an
-    // hour before the description on, and none outside the hour before the
-    // click's second up to the description.
+    // description, and its axis at that moment's whole second: it holds
+    // every record logged before the click's second from an hour before the
+    // description on, and none outside the hour before the click's second up
+    // to the description.
     const QDateTime openedSecond = QDateTime::fromSecsSinceEpoch(opened.toSecsSinceEpoch());
-    const QList<int> surely = voltagesBetween(loggedBefore, described.addSecs(-3600), opened);
+    const QList<int> surely =
+        voltagesBetween(loggedBefore, described.addSecs(-3600), openedSecond.addMSecs(-1));
     const QList<int> atMost =
         voltagesBetween(dataFileRecords(), openedSecond.addSecs(-3600), described);
     const int drawn = read.captured(1).toInt();
