@@ -488,14 +488,12 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
     // The history's voltages repeat every 40 minutes: both sets hold the
     // same lowest and highest.
     QVERIFY(!surely.isEmpty());
-    QCOMPARE(*std::min_element(surely.cbegin(), surely.cend()),
-             *std::min_element(atMost.cbegin(), atMost.cend()));
-    QCOMPARE(*std::max_element(surely.cbegin(), surely.cend()),
-             *std::max_element(atMost.cbegin(), atMost.cend()));
-    QCOMPARE(read.captured(2),
-             QString::number(*std::min_element(surely.cbegin(), surely.cend()) / 10.0, 'f', 1));
-    QCOMPARE(read.captured(3),
-             QString::number(*std::max_element(surely.cbegin(), surely.cend()) / 10.0, 'f', 1));
+    const auto [lowest, highest] = std::minmax_element(surely.cbegin(), surely.cend());
+    const auto [lowestAtMost, highestAtMost] = std::minmax_element(atMost.cbegin(), atMost.cend());
+    QCOMPARE(*lowest, *lowestAtMost);
+    QCOMPARE(*highest, *highestAtMost);
+    QCOMPARE(read.captured(2), QString::number(*lowest / 10.0, 'f', 1));
+    QCOMPARE(read.captured(3), QString::number(*highest / 10.0, 'f', 1));
     saveWindow(window, "voltage_" + language);
     QVERIFY(closeChart(window));
 }
