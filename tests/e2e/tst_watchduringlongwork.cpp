@@ -361,8 +361,8 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     const bool heldPastTheBound = replyMs < 0 || replyMs - mainsOffMs >= kDetectionMs;
     const bool loggedWellBeforeReply =
         replyMs >= 0 && mainsOffMs + detected + kDetectionMs <= replyMs;
-    QVERIFY2(detected <= (heldPastTheBound && !loggedWellBeforeReply ? kDetectionMs
-                                                                      : kLateDetectionMs),
+    QVERIFY2(detected <=
+                 (heldPastTheBound && !loggedWellBeforeReply ? kDetectionMs : kLateDetectionMs),
              qPrintable("2001 came " + ms(detected) + " after the mains failed"));
     QVERIFY2(counted >= 0, "the countdown never ended");
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,

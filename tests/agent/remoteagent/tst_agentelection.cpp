@@ -44,8 +44,8 @@ struct Node
           client(kBroadcast, port, QHostAddress(address)), heard(&relay, &HeardRelay::heard),
           promoted(&state, &AgentState::promotedBrowseMaster)
     {
-        QObject::connect(&server, &AgentUDPServer::receivedNotification, &relay,
-                         &HeardRelay::heard, Qt::QueuedConnection);
+        QObject::connect(&server, &AgentUDPServer::receivedNotification, &relay, &HeardRelay::heard,
+                         Qt::QueuedConnection);
         QObject::connect(&server, &AgentUDPServer::receivedNotification, &state,
                          &AgentState::reset);
         QObject::connect(&state, &AgentState::promotedBrowseMaster, &client,

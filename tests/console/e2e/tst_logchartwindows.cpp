@@ -395,7 +395,8 @@ void tst_LogChartWindows::eventChartsFromTheEventLogScreen()
     static const QRegularExpression dayBars(
         "^(\\d\\d-\\d\\d\uFF5E: [^;]+; ){7}\\d\\d-\\d\\d\uFF5E: [^;]+$");
     // "yyyy-MM-dd ～ yyyy-MM-dd": the chart's week ends on the console's day.
-    static const QRegularExpression periods("^(\\d{4}-\\d\\d-\\d\\d) \uFF5E (\\d{4}-\\d\\d-\\d\\d)$");
+    static const QRegularExpression periods(
+        "^(\\d{4}-\\d\\d-\\d\\d) \uFF5E (\\d{4}-\\d\\d-\\d\\d)$");
     const QStringList typesBefore = shownNames(typeBars);
     const QStringList periodsBefore = shownNames(periods);
     const QDateTime clickedAt = QDateTime::currentDateTime();
