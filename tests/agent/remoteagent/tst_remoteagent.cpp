@@ -41,27 +41,58 @@ void noteBindFailure(QtMsgType type, const QMessageLogContext &context, const QS
     g_previousHandler(type, context, text);
 }
 
-// Whether some socket of this machine is bound to the UDP port. Read from the
-// kernel's table rather than found out by binding the port, which would hold
-// it for a moment and make the receiver's own bind fail.
-bool udpPortHeld(quint16 port)
+// Whether a socket of this machine in one of the kernel's tables is bound to
+// the port (and, for TCP, listens on it). Read from the tables rather than
+// found out by binding the port, which would hold it for a moment and make
+// the agent's own bind fail.
+bool portInTable(std::initializer_list<const char *> tables, quint16 port,
+                 const QByteArray &state = {})
 {
     const QString suffix = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
-    for (const char *table : {"/proc/net/udp", "/proc/net/udp6"}) {
+    for (const char *table : tables) {
         QFile file(QString::fromLatin1(table));
         if (!file.open(QIODevice::ReadOnly))
             continue;
         file.readLine(); // the heading
         while (!file.atEnd()) {
             const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-            if (fields.size() > 1 && QString::fromLatin1(fields.at(1)).endsWith(suffix))
+            if (fields.size() > 3 && QString::fromLatin1(fields.at(1)).endsWith(suffix) &&
+                (state.isEmpty() || fields.at(3) == state))
                 return true;
         }
     }
     return false;
 }
 
+bool udpPortHeld(quint16 port)
+{
+    return portInTable({"/proc/net/udp", "/proc/net/udp6"}, port);
+}
+
+bool tcpPortListening(quint16 port)
+{
+    static const QByteArray listening("0A"); // TCP_LISTEN in the kernel's table
+    return portInTable({"/proc/net/tcp", "/proc/net/tcp6"}, port, listening);
+}
+
+// The newest lines of the remote-agent log, for a failure's message: they
+// say where a registration or a search stopped.
+QString remoteAgentLog()
+{
+    CommonDirUtils *dirs = CommonDirUtils::instance();
+    const QDir logDir(QString::fromStdString(dirs->getLogDir()));
+    QStringList lines;
+    for (const QString &name : logDir.entryList({"RemoteAgent*"}, QDir::Files, QDir::Name)) {
+        QFile file(logDir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            lines << QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    return "remote-agent log:\n" + lines.mid(qMax(0, lines.size() - 40)).join('\n');
+}
+
 const QString kSelf = QStringLiteral("127.0.0.2");
+// How long the agent's client waits for a server's handshake.
+constexpr int kClientHandshakeMs = 10000;
 
 // "SET_RETARD(RemoteAgentController,delay,"command")": the command as it
 // will be delivered, and the delay; empty for another text.
@@ -148,15 +179,20 @@ QByteArray TestRemoteAgent::iniText() const
 {
     return QStringLiteral("[RemoteAgentSetting]\nTCP_PORT=%1\nUDP_PORT=%2\n"
                           "BROADCAST_ADDRESS=127.255.255.255\nBIND_ADDRESS=%3\n"
-                          "MAX_DELAY_REGISTER=1000\nTIMEOUT_CONNECT=2000\n"
-                          "TIMEOUT_CLIENT_ENCRYPTION=3000\nTIMEOUT_SERVER_ENCRYPTION=3000\n"
-                          // No case waits for a reply's time-out; a loaded
-                          // machine may keep a reply longer than the 2 s default.
+                          "MAX_DELAY_REGISTER=1000\nLOG_ENABLED=1\n"
+                          // No case waits for a connection's, a reply's or the
+                          // server's handshake time-out, and a loaded machine may
+                          // take longer than the defaults of 2 and 3 s. The
+                          // client's handshake time-out is what a silent peer's
+                          // searches wait for.
+                          "TIMEOUT_CONNECT=30000\nTIMEOUT_CLIENT_ENCRYPTION=%7\n"
+                          "TIMEOUT_SERVER_ENCRYPTION=30000\n"
                           "TIMEOUT_RECEIVE=30000\nTIMEOUT_TCP_SERVER_RECEIVE=30000\n"
                           "SSL_CERTIFICATE_FILE=%4\nSSL_PRIVATE_KEY_FILE=%5\nSSL_CA_FILE=%6\n")
         .arg(m_tcpPort)
         .arg(m_udpPort)
         .arg(kSelf, m_pki.path("agent-a.pem"), m_pki.path("agent-a.key"), m_pki.path("ca.pem"))
+        .arg(kClientHandshakeMs)
         .toUtf8();
 }
 
@@ -345,8 +381,10 @@ void TestRemoteAgent::aloneBecomesBrowseMasterAndRegistersWithItself()
 {
     m_agent = std::make_unique<RemoteAgent>(&m_bus);
     takeRetarded();
-    // Its receiver holds the port.
+    // Its receiver holds the port, and its server listens for the
+    // registration: each starts in a thread of its own.
     QTRY_VERIFY_WITH_TIMEOUT(udpPortHeld(m_udpPort), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(tcpPortListening(m_tcpPort), qPrintable(remoteAgentLog()), 20000);
     QCOMPARE(m_agent->getAgentState().count(), qint64(0));
 
     QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_NOTIFY"), QString("OK"));
@@ -371,8 +409,9 @@ void TestRemoteAgent::aloneBecomesBrowseMasterAndRegistersWithItself()
     // The registration goes over TLS to its own server, which lists it.
     QCOMPARE(ask("UIServerController", "GET_AGENT_LIST"), QString("RES_GET_AGENT_LIST{0}"));
     QCOMPARE(deliver(registration.first), QString("OK"));
-    QTRY_COMPARE_WITH_TIMEOUT(ask("UIServerController", "GET_AGENT_LIST"),
-                              "RES_GET_AGENT_LIST{0}" + ownRecord(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(ask("UIServerController", "GET_AGENT_LIST") ==
+                                  "RES_GET_AGENT_LIST{0}" + ownRecord(),
+                              qPrintable(remoteAgentLog()), 30000);
     // A browse master keeps its list and fetches none.
     QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_EXPIRE"), QString("OK"));
     QCOMPARE(deliver("REMOTE_AGENT_INTERVAL_GET_AGENT_LIST"), QString("OK"));
@@ -405,9 +444,9 @@ void TestRemoteAgent::searchesWaitOffTheMainThread()
     for (const QString &caller : qAsConst(callers)) {
         const QString asked =
             QStringLiteral("NOTIFY_SEARCH_AGENT(\"%1\",\"RES_SEARCH_AGENT{-1}\")").arg(caller);
-        QTRY_VERIFY_WITH_TIMEOUT(m_uiServer->received.contains(asked), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_uiServer->received.contains(asked), kClientHandshakeMs + 30000);
     }
-    QVERIFY(timer.elapsed() >= 3000);
+    QVERIFY(timer.elapsed() >= kClientHandshakeMs);
     QCOMPARE(ask("UIServerController", "SEARCH_AGENT(\"127.0.0.1\",\"console 0\")"),
              QString::fromStdString(RES_SEARCH_AGENT_PENDING));
 }
