@@ -46,8 +46,15 @@ std::string valueOf(const Group &group, const std::string &key)
     return found == group.end() ? std::string() : found->second;
 }
 
-std::string paramReply(const Group &os, const Group &ups)
+// Outlet A as the shutdown will stop it, which is not always what is stored.
+int effectiveOutletA(const Group &os, const Group &ups)
 {
+    return ShutdownParamData(os, ups).getEffectiveExternalDeviceWaitTimeA();
+}
+
+std::string paramReply(const Group &os, Group ups)
+{
+    ups[KEY_EXTERNAL_DEVICE_WAIT_TIME_A] = convToString(effectiveOutletA(os, ups));
     std::string body;
     for (int i = 0; i < REPLY_FIELD_COUNT; ++i) {
         const ReplyField &field = replyFields()[i];
@@ -131,6 +138,7 @@ void ShutdownParam::init()
         Group ups = m_settings.getShutdownUPSParamData();
         clampLoadedParams(ups, SHUTDOWN_UPS_PARAM_FILE_NAME);
         m_settings.setShutdownUPSParamData(ups);
+        reportStoredOutletA(m_settings.getShutdownOSParamData(), ups);
     } else {
         m_settings.writeShutdownUPSParamFile();
     }
@@ -161,6 +169,24 @@ void ShutdownParam::clampLoadedParams(Group &group, const std::string &fileName)
                  entry.second.c_str(), range->minimum, range->maximum, clamped);
         entry.second = convToString(clamped);
     }
+}
+
+void ShutdownParam::reportStoredOutletA(const Group &os, const Group &ups)
+{
+    // The file keeps what was written; the log says what is done instead.
+    const std::string stored = valueOf(ups, KEY_EXTERNAL_DEVICE_WAIT_TIME_A);
+    const int effective = effectiveOutletA(os, ups);
+    int value = 0;
+    std::string error;
+    const bool readable = convToInt(stored, value, error);
+    if (readable && value == effective)
+        return;
+    const char *why = readable && value > effective
+                          ? "is more than a UPS order can carry"
+                          : "would cut this computer's power before it has shut down, or "
+                            "before outlet B or C";
+    qWarning("%s: %s=%s %s; outlet A stops at %d s", SHUTDOWN_UPS_PARAM_FILE_NAME.c_str(),
+             KEY_EXTERNAL_DEVICE_WAIT_TIME_A.c_str(), stored.c_str(), why, effective);
 }
 
 ShutdownParamData ShutdownParam::getShutdownParamData() const

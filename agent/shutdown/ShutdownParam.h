@@ -34,6 +34,10 @@ public:
 private:
     void init();
     static void clampLoadedParams(ShutdownSettings::Group &group, const std::string &fileName);
+    // One log line when the stored outlet A time is not the one the
+    // shutdown uses.
+    static void reportStoredOutletA(const ShutdownSettings::Group &os,
+                                    const ShutdownSettings::Group &ups);
 
     ShutdownSettings m_settings;
 };

@@ -18,6 +18,8 @@ constexpr int DEFAULT_UPS_AUTO_STOP = 1;
 constexpr int DEFAULT_GUEST_OS_SHUTDOWN_MODE = 0;
 constexpr int DEFAULT_EXTERNAL_DEVICE_WAIT_TIME = 0;
 constexpr int DEFAULT_SHUTDOWN_COMPLETED_RETARD_MSEC_TIME = 2000;
+// The longest delay a UPS order can carry.
+constexpr int LONGEST_ORDER_DELAY = 1800;
 
 int saturated(long long value)
 {
@@ -223,7 +225,23 @@ int ShutdownParamData::getWaitTimeRemainingOutletValue(int t)
     return saturated(static_cast<long long>(t) - getShutdownDelayTime() - getWaitExternalCmdTime());
 }
 
+int ShutdownParamData::getEffectiveExternalDeviceWaitTimeA()
+{
+    const long long steps = static_cast<long long>(getShutdownDelayTime()) + getWaitExternalCmdTime();
+    const long long shutDown = steps + getShutdownExeTime();
+    const long long outlets = std::max({getExternalDeviceWaitTimeA(), getExternalDeviceWaitTimeB(),
+                                        getExternalDeviceWaitTimeC()});
+    if (outlets < shutDown)
+        return saturated(shutDown);
+    return saturated(std::min(outlets, steps + LONGEST_ORDER_DELAY));
+}
+
 int ShutdownParamData::getWaitTimeRemainingOutletA()
+{
+    return std::max(0, getWaitTimeRemainingOutletValue(getEffectiveExternalDeviceWaitTimeA()));
+}
+
+int ShutdownParamData::getStoredWaitTimeRemainingOutletA()
 {
     return std::max(0, getWaitTimeRemainingOutletValue(getExternalDeviceWaitTimeA()));
 }

@@ -65,7 +65,16 @@ public:
     int getTotalVYXShutdownExeTime();
     // t - start delay - external-command wait; may be negative.
     int getWaitTimeRemainingOutletValue(int t);
+    // The time outlet A really stops at: outlet A has no control, so it
+    // never stops before this computer has shut down (start delay +
+    // external-command wait + OS time) nor before outlet B or C, and no
+    // later than the UPS can be ordered after its step. The console's
+    // shutdown parameter page applies the same rule.
+    int getEffectiveExternalDeviceWaitTimeA();
+    // Outlet A's order delay: from the effective time.
     int getWaitTimeRemainingOutletA();
+    // From the stored time as it stands; the urgent order's.
+    int getStoredWaitTimeRemainingOutletA();
     int getWaitTimeRemainingOutletB();
     int getWaitTimeRemainingOutletC();
     int getWaitTimeRemainingOutletBValue();

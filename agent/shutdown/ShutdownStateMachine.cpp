@@ -779,8 +779,9 @@ bool ShutdownStateMachine::execUPSUrgencyShutdown(ShutdownParamData param)
 {
     if (param.getUPSAutoStopType() == 0)
         return true;
-    // Every outlet still pending stops together with outlet A.
-    const int a = fixedParam.getWaitTimeRemainingOutletA();
+    // Every outlet still pending stops together with outlet A, at outlet A's
+    // stored time: the OS is already going down at once.
+    const int a = fixedParam.getStoredWaitTimeRemainingOutletA();
     int b = -1;
     if (fixedParam.outletBPending()) {
         fixedParam.setOutletBPending(0);

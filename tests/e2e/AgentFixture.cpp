@@ -144,6 +144,7 @@ bool AgentFixture::writeConsoleSettings(quint16 agentPort, const Values &network
 bool AgentFixture::installShutdownStub() const
 {
     const QByteArray script = "#!/bin/sh\n"
+                              "date +%s%3N >> \"$0.times\"\n"
                               "echo \"$*\" >> \"$0.calls\"\n"
                               "exit 0\n";
     return writeFile(rooted("/sbin/shutdown"), script,
@@ -153,6 +154,14 @@ bool AgentFixture::installShutdownStub() const
 QStringList AgentFixture::shutdownCalls() const
 {
     return readLines(rooted("/sbin/shutdown.calls"));
+}
+
+QList<QDateTime> AgentFixture::shutdownCallTimes() const
+{
+    QList<QDateTime> times;
+    for (const QString &line : readLines(rooted("/sbin/shutdown.times")))
+        times << QDateTime::fromMSecsSinceEpoch(line.toLongLong());
+    return times;
 }
 
 bool AgentFixture::startAgent()
@@ -240,8 +249,12 @@ QString AgentFixture::startSimulator(const QString &scenario)
                      [this] { pollSimulator(); });
     const QString path =
         QFileInfo(scenario).isAbsolute() ? scenario : QString(SCENARIO_DIR "/") + scenario;
-    simulator->start(UPSSIM_PROGRAM,
-                     simCommands ? QStringList{"--stdin", path} : QStringList{path});
+    QStringList arguments{path};
+    if (simCommands)
+        arguments.prepend("--stdin");
+    if (simStamps)
+        arguments.prepend("--times");
+    simulator->start(UPSSIM_PROGRAM, arguments);
     if (!simulator->waitForStarted(5000))
         return QString();
     QElapsedTimer waited;
@@ -273,9 +286,19 @@ void AgentFixture::pollSimulator()
         return;
     simPending += simulator->readAllStandardOutput();
     int end;
+    // A stamped report starts with its milliseconds since the epoch; the
+    // first line, the slave's path, has none.
+    static const QRegularExpression stamped("^(\\d{10,}) (.*)$");
     while ((end = simPending.indexOf('\n')) >= 0) {
-        simLines << QString::fromUtf8(simPending.left(end));
-        simTimes << QDateTime::currentDateTime();
+        const QString line = QString::fromUtf8(simPending.left(end));
+        const QRegularExpressionMatch match = stamped.match(line);
+        if (simStamps && match.hasMatch()) {
+            simLines << match.captured(2);
+            simTimes << QDateTime::fromMSecsSinceEpoch(match.captured(1).toLongLong());
+        } else {
+            simLines << line;
+            simTimes << QDateTime::currentDateTime();
+        }
         simPending.remove(0, end + 1);
     }
 }

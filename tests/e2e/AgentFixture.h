@@ -59,9 +59,11 @@ public:
                               const Values &remoteAgent = {}) const;
 
     // $VYX_ROOT/sbin/shutdown: appends its arguments, blank-separated, as one
-    // line of shutdownCalls() and exits 0.
+    // line of shutdownCalls() and the wall-clock time of the call to
+    // shutdownCallTimes(), and exits 0.
     bool installShutdownStub() const;
     QStringList shutdownCalls() const;
+    QList<QDateTime> shutdownCallTimes() const;
 
     // Starts the agent and waits until its start event 1003 is in the log.
     bool startAgent();
@@ -89,6 +91,10 @@ public:
     // Makes the next simulator take "at" statements on its standard input
     // (upssim --stdin), sent with simulatorCommand().
     void acceptSimulatorCommands() { simCommands = true; }
+    // Makes the next simulator stamp its reports itself (upssim --times):
+    // simulatorTimes() are then the UPS's own times of what it did, not
+    // when this process read them.
+    void stampSimulatorReports() { simStamps = true; }
     // One statement such as "at 0 mains off"; false when it was not written.
     bool simulatorCommand(const QByteArray &line);
     QStringList simulatorLines() const { return simLines; }
@@ -136,6 +142,7 @@ private:
     BoundChildProcess agent;
     std::unique_ptr<BoundChildProcess> simulator;
     bool simCommands = false;
+    bool simStamps = false;
     bool withTerminal = false;
     Values upsParams;
     QByteArray simPending;

@@ -41,7 +41,7 @@ public:
 };
 
 const QString DEFAULT_OPTIONS = "RES_GET_SHUTDOWN_OPTION{0}{1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}";
-const QString DEFAULT_PARAMS = "RES_GET_SHUTDOWN_PARAM{0}{0,60,0,0,180,0,0,1,0,0,0,0,\"\"}";
+const QString DEFAULT_PARAMS = "RES_GET_SHUTDOWN_PARAM{0}{0,60,0,0,180,0,0,1,0,180,0,0,\"\"}";
 } // namespace
 
 class TestShutdownController : public QObject
@@ -114,7 +114,7 @@ void TestShutdownController::dispatchTable_data()
     QTest::newRow("current parameters") << "GET_SHUTDOWN_PARAM(0)" << DEFAULT_PARAMS;
     QTest::newRow("kind in the low 32 bits") << "GET_SHUTDOWN_PARAM(4294967296)" << DEFAULT_PARAMS;
     QTest::newRow("long preset") << "GET_SHUTDOWN_PARAM(2)"
-                                 << "RES_GET_SHUTDOWN_PARAM{0}{0,600,0,0,180,0,0,1,0,0,0,0,\"\"}";
+                                 << "RES_GET_SHUTDOWN_PARAM{0}{0,600,0,0,180,0,0,1,0,180,0,0,\"\"}";
     QTest::newRow("unknown kind") << "GET_SHUTDOWN_PARAM(7)"
                                   << "";
     QTest::newRow("scheduled shutdown") << "EXEC_SCHEDULE_SHUTDOWN(1,120)"
@@ -174,11 +174,11 @@ void TestShutdownController::userShutdownRequest()
 
 void TestShutdownController::parameterArgumentsUseLow32Bits()
 {
-    QCOMPARE(ask("SET_SHUTDOWN_PARAM(1,4294967386,30,40,50,0,0,1,0,70,80,90,\"UPS \\\"7\\\"\")"),
+    QCOMPARE(ask("SET_SHUTDOWN_PARAM(1,4294967386,30,40,50,0,0,1,0,170,80,90,\"UPS \\\"7\\\"\")"),
              QString("RES_SET_SHUTDOWN_PARAM{0}"));
     QCOMPARE(
         ask("GET_SHUTDOWN_PARAM(0)"),
-        QString("RES_GET_SHUTDOWN_PARAM{0}{1,90,30,40,50,0,0,1,0,70,80,90,\"UPS \\\"7\\\"\"}"));
+        QString("RES_GET_SHUTDOWN_PARAM{0}{1,90,30,40,50,0,0,1,0,170,80,90,\"UPS \\\"7\\\"\"}"));
     // The console sends 0 for the three close modes; a mode above the low
     // 32 bits' 0 is refused.
     QCOMPARE(ask("SET_SHUTDOWN_PARAM(1,60,30,40,50,4294967297,0,1,0,70,80,90,\"\")"),

@@ -16,7 +16,8 @@
 namespace {
 using Map = std::map<std::string, std::string>;
 
-const char *DEFAULT_PARAM_REPLY = "RES_GET_SHUTDOWN_PARAM{0}{0,60,0,0,180,0,0,1,0,0,0,0,\"\"}";
+// Outlet A as the shutdown stops it: not before the OS time.
+const char *DEFAULT_PARAM_REPLY = "RES_GET_SHUTDOWN_PARAM{0}{0,60,0,0,180,0,0,1,0,180,0,0,\"\"}";
 const char *DEFAULT_OPTION_REPLY =
     "RES_GET_SHUTDOWN_OPTION{0}{1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}";
 
@@ -101,6 +102,8 @@ private slots:
     void failedWriteKeepsPreviousValues();
     void storedOutOfRangeValuesClampedAtLoad_data();
     void storedOutOfRangeValuesClampedAtLoad();
+    void storedOutletATimeSaidAtLoad_data();
+    void storedOutletATimeSaidAtLoad();
 
     void optionStoreRewritesFlagsAndKeepsVersion();
     void optionStoreRefusedOrFailedKeepsPrevious_data();
@@ -193,8 +196,8 @@ void TestShutdownParam::presetsIgnoreStoredValues_data()
     QTest::addColumn<int>("preset");
     QTest::addColumn<QString>("expected");
     QTest::newRow("normal") << 1 << DEFAULT_PARAM_REPLY;
-    QTest::newRow("long") << 2 << "RES_GET_SHUTDOWN_PARAM{0}{0,600,0,0,180,0,0,1,0,0,0,0,\"\"}";
-    QTest::newRow("short") << 3 << "RES_GET_SHUTDOWN_PARAM{0}{0,10,0,0,180,0,0,1,0,0,0,0,\"\"}";
+    QTest::newRow("long") << 2 << "RES_GET_SHUTDOWN_PARAM{0}{0,600,0,0,180,0,0,1,0,180,0,0,\"\"}";
+    QTest::newRow("short") << 3 << "RES_GET_SHUTDOWN_PARAM{0}{0,10,0,0,180,0,0,1,0,180,0,0,\"\"}";
 }
 
 void TestShutdownParam::presetsIgnoreStoredValues()
@@ -216,12 +219,13 @@ void TestShutdownParam::presetsIgnoreStoredValues()
     QCOMPARE(QString::fromStdString(text), expected);
 
     QCOMPARE(QString::fromStdString(param.getShutdownParamStr()),
-             QString("RES_GET_SHUTDOWN_PARAM{0}{0,300,0,0,90,0,0,0,0,0,0,0,\"u9\"}"));
+             QString("RES_GET_SHUTDOWN_PARAM{0}{0,300,0,0,90,0,0,0,0,90,0,0,\"u9\"}"));
     QCOMPARE(readIni("ShutdownOSParam.ini"), osBefore);
 }
 
-// The replies carry the stored texts as they stand, and a file that lacks
-// keys is not completed at load.
+// The replies carry the stored texts as they stand, but for outlet A's time,
+// which is the one the shutdown uses; a file that lacks keys is not
+// completed at load.
 void TestShutdownParam::storedTextsAreRepliedUnchanged()
 {
     const QByteArray os = "[SHUTDOWN_OS_PARAM]\nWAIT_TIME=abc\nSHUTDOWN_DELAY_TIME= 45\n";
@@ -231,7 +235,7 @@ void TestShutdownParam::storedTextsAreRepliedUnchanged()
     ShutdownParam param;
 
     QCOMPARE(QString::fromStdString(param.getShutdownParamStr()),
-             QString("RES_GET_SHUTDOWN_PARAM{0}{0,abc,45,0,180,0,0,1,0,0,0,0,\"\"}"));
+             QString("RES_GET_SHUTDOWN_PARAM{0}{0,abc,45,0,180,0,0,1,0,225,0,0,\"\"}"));
     QCOMPARE(QString::fromStdString(param.getShutdownOptionStr()),
              QString("RES_GET_SHUTDOWN_OPTION{0}{2,1,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0}"));
     QCOMPARE(param.getShutdownParamData().getWaitTime(), 60);
@@ -484,6 +488,62 @@ void TestShutdownParam::storedOutOfRangeValuesClampedAtLoad()
     const ShutdownParamData::ParamMap &part = file == "os" ? data.osParams() : data.upsParams();
     QCOMPARE(QString::fromStdString(part.at(key.toStdString())), loaded);
     QCOMPARE(readIni(name), content);
+}
+
+QStringList s_warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        s_warnings << message;
+}
+
+void TestShutdownParam::storedOutletATimeSaidAtLoad_data()
+{
+    QTest::addColumn<QByteArray>("outlets"); // the outlet file's lines; empty: no file
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("replied");
+
+    QTest::newRow("below the OS time") << QByteArray("CONCENT_A_OTHER_TIME=5\n") << 1 << "20";
+    QTest::newRow("at the OS time") << QByteArray("CONCENT_A_OTHER_TIME=20\n") << 0 << "20";
+    QTest::newRow("below outlet B")
+        << QByteArray("CONCENT_A_OTHER_TIME=30\nCONCENT_B_OTHER_TIME=60\n") << 1 << "60";
+    QTest::newRow("beyond the longest order")
+        << QByteArray("CONCENT_A_OTHER_TIME=3000\n") << 1 << "1800";
+    QTest::newRow("no number") << QByteArray("CONCENT_A_OTHER_TIME=abc\n") << 1 << "20";
+    // A file the agent writes itself holds the defaults; nobody chose them.
+    QTest::newRow("no outlet file") << QByteArray() << 0 << "20";
+}
+
+// The shutdown uses the effective time; the file keeps what was written,
+// and one line at load says so.
+void TestShutdownParam::storedOutletATimeSaidAtLoad()
+{
+    QFETCH(QByteArray, outlets);
+    QFETCH(int, lines);
+    QFETCH(QString, replied);
+    writeIni("ShutdownOSParam.ini", "[SHUTDOWN_OS_PARAM]\nSHUTDOWN_EXE_TIME=20\n");
+    const QByteArray content = "[SHUTDOWN_UPS_PARAM]\n" + outlets;
+    if (!outlets.isEmpty())
+        writeIni("ShutdownUPSParam.ini", content);
+
+    s_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    ShutdownParam param;
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(s_warnings.filter("CONCENT_A_OTHER_TIME=").size(), lines);
+    if (lines == 1)
+        QVERIFY2(s_warnings.filter("CONCENT_A_OTHER_TIME=").first().endsWith(
+                     "outlet A stops at " + replied + " s"),
+                 qPrintable(s_warnings.join('\n')));
+    const QString reply = QString::fromStdString(param.getShutdownParamStr());
+    const QString prefix = "RES_GET_SHUTDOWN_PARAM{0}{";
+    QVERIFY(reply.startsWith(prefix));
+    // Outlet A is the tenth field.
+    QCOMPARE(reply.mid(prefix.size()).split(',').value(9), replied);
+    if (!outlets.isEmpty())
+        QCOMPARE(readIni("ShutdownUPSParam.ini"), content);
 }
 
 void TestShutdownParam::optionStoreRewritesFlagsAndKeepsVersion()

@@ -81,6 +81,8 @@ private slots:
     void settersWriteDecimalTextToTheirPart();
     void derivedTimings_data();
     void derivedTimings();
+    void outletAEffectiveTime_data();
+    void outletAEffectiveTime();
     void elapsedOutletTime_data();
     void elapsedOutletTime();
     void requestRecordStartsBlank();
@@ -264,13 +266,57 @@ void TestShutdownParamData::derivedTimings()
     ShutdownParamData data = timings(delay, external, exe, a, b, c);
     QCOMPARE(data.getExternalDeviceWaitTime(), longestOutlet);
     QCOMPARE(data.getTotalVYXShutdownExeTime(), total);
-    QCOMPARE(data.getWaitTimeRemainingOutletA(), remainingABC[0]);
+    QCOMPARE(data.getStoredWaitTimeRemainingOutletA(), remainingABC[0]);
     QCOMPARE(data.getWaitTimeRemainingOutletB(), remainingABC[1]);
     QCOMPARE(data.getWaitTimeRemainingOutletC(), remainingABC[2]);
     QCOMPARE(data.getWaitTimeRemainingOutletBValue(), valueBC[0]);
     QCOMPARE(data.getWaitTimeRemainingOutletCValue(), valueBC[1]);
     if (delay == 10 && external == 20)
         QCOMPARE(data.getWaitTimeRemainingOutletValue(5), -25);
+}
+
+// Outlet A powers this computer: it stops no earlier than the sequence's
+// end and outlets B and C, and no later than a UPS order can carry.
+void TestShutdownParamData::outletAEffectiveTime_data()
+{
+    QTest::addColumn<QList<int>>("times"); // start delay, external wait, OS time, A, B, C
+    QTest::addColumn<int>("effective");
+    QTest::addColumn<int>("remaining");
+    QTest::addColumn<int>("storedRemaining");
+
+    QTest::newRow("defaults") << QList<int>{0, 0, 180, 0, 0, 0} << 180 << 180 << 0;
+    QTest::newRow("A before the OS has shut down")
+        << QList<int>{10, 20, 180, 60, 15, 40} << 210 << 180 << 30;
+    QTest::newRow("A exactly at the sequence's end")
+        << QList<int>{10, 20, 30, 60, 0, 0} << 60 << 30 << 30;
+    QTest::newRow("A after the sequence kept")
+        << QList<int>{10, 20, 30, 300, 0, 0} << 300 << 270 << 270;
+    QTest::newRow("B later than A") << QList<int>{0, 0, 20, 10, 300, 0} << 300 << 300 << 10;
+    QTest::newRow("C later than A and B")
+        << QList<int>{0, 0, 20, 10, 200, 250} << 250 << 250 << 10;
+    QTest::newRow("A beyond the longest order")
+        << QList<int>{60, 120, 180, 3000, 0, 0} << 1980 << 1800 << 2820;
+    QTest::newRow("A at the longest order") << QList<int>{0, 0, 0, 1800, 0, 0} << 1800 << 1800
+                                            << 1800;
+    QTest::newRow("B beyond the longest order")
+        << QList<int>{0, 0, 20, 0, 2000, 0} << 1800 << 1800 << 0;
+    // Values straight from a damaged file must not wrap around.
+    QTest::newRow("sums saturate") << QList<int>{INT_MAX, INT_MAX, INT_MAX, 0, 0, 0} << INT_MAX
+                                   << 0 << 0;
+}
+
+void TestShutdownParamData::outletAEffectiveTime()
+{
+    QFETCH(QList<int>, times);
+    QFETCH(int, effective);
+    QFETCH(int, remaining);
+    QFETCH(int, storedRemaining);
+    ShutdownParamData data = timings(times[0], times[1], times[2], times[3], times[4], times[5]);
+    QCOMPARE(data.getEffectiveExternalDeviceWaitTimeA(), effective);
+    QCOMPARE(data.getWaitTimeRemainingOutletA(), remaining);
+    QCOMPARE(data.getStoredWaitTimeRemainingOutletA(), storedRemaining);
+    // The stored value itself stays as it is.
+    QCOMPARE(data.getExternalDeviceWaitTimeA(), times[3]);
 }
 
 void TestShutdownParamData::elapsedOutletTime_data()

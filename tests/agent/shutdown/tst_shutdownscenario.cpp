@@ -245,7 +245,7 @@ void TestShutdownScenario::setParams(const QString &args)
 void TestShutdownScenario::powerFailureCountdownRunsTheSequence()
 {
     // Countdown 1 s, start delay 1 s, external commands 2 s; outlet A 6 s,
-    // B 1 s (ends before the UPS step), C 4 s.
+    // kept on for the OS's 180 s, B 1 s (ends before the UPS step), C 4 s.
     setParams("1,1,2,180,0,0,1,0,6,1,4");
 
     writeEvent(2001, "Power Failure");
@@ -311,7 +311,7 @@ void TestShutdownScenario::powerFailureCountdownRunsTheSequence()
                   "SchedulerComponent: NOTIFY_SHUTDOWN(0)", "LoginController: NOTIFY_SHUTDOWN(0)",
                   "UPSController: EXEC_UPS_OUTLET_B_SHUTDOWN(0)",
                   "ScriptExecutionController: EXEC_SHUTDOWN_SCRIPT",
-                  "UPSController: EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(3,-1,1)",
+                  "UPSController: EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(180,-1,1)",
                   "OSController: EXEC_SHUTDOWN_OS(0)"}));
     // The events of the sequence, as the tray saw them distributed.
     QStringList events;
@@ -383,7 +383,7 @@ void TestShutdownScenario::faultEventsFollowTheirFlags()
     QTRY_COMPARE_WITH_TIMEOUT(state(), 1, WAIT_MS);
     QTRY_COMPARE_WITH_TIMEOUT(state(), 4, WAIT_MS);
     QCOMPARE(log.texts("UPSController: EXEC_UPS"),
-             QStringList({"UPSController: EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(5,0,0)"}));
+             QStringList({"UPSController: EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(180,0,0)"}));
     QCOMPARE(log.texts("OSController: EXEC_SHUTDOWN_OS"),
              QStringList({"OSController: EXEC_SHUTDOWN_OS(0)"}));
     // No power-failure start event for a fault.
@@ -472,7 +472,7 @@ void TestShutdownScenario::failedOsShutdownReturnsToIdle()
     QVERIFY(
         log.texts("TrayIconController").contains("TrayIconController: NOTIFY_SHUTDOWN_EVENT(2)"));
     QCOMPARE(log.texts("UPSController: EXEC_UPS"),
-             QStringList({"UPSController: EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(0,0,0)"}));
+             QStringList({"UPSController: EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(180,0,0)"}));
     QCOMPARE(ask("GET_SHUTDOWN_COUNT_STATUS()", "TrayIconController"),
              QString("RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}"));
     // A new user shutdown is accepted again.

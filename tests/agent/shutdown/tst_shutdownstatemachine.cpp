@@ -184,6 +184,8 @@ private slots:
     void userRequestRestartsWaitOnlyWhileIdle();
     void sequenceStepsAndUpsOrders_data();
     void sequenceStepsAndUpsOrders();
+    void outletAOutlivesTheOs_data();
+    void outletAOutlivesTheOs();
     void virtualMachineStep_data();
     void virtualMachineStep();
     void scheduledRestartMinutes_data();
@@ -538,7 +540,8 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders_data()
     QTest::addColumn<QList<int>>("stepWaits");     // ms of the timers for steps 2, 3, 4
     QTest::addColumn<QString>("osCommand");
 
-    const Params example = {{"delay", 10}, {"external", 20}, {"a", 60}, {"b", 15}, {"c", 40}};
+    const Params example = {{"delay", 10}, {"external", 20}, {"exe", 30},
+                            {"a", 60},     {"b", 15},        {"c", 40}};
     QTest::newRow("power failure, outlet B ends early")
         << "event" << 2001 << example
         << QStringList({create(15000, "EXEC_UPS_OUTLET_SHUTDOWN", "1")})
@@ -550,14 +553,16 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders_data()
         << "event" << 2001 << laterB << QStringList()
         << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,0,10)" << QList<int>({10000, 20000, 0})
         << "EXEC_SHUTDOWN_OS(0)";
-    QTest::newRow("fault event") << "event" << 3013 << Params({{"a", 45}}) << QStringList()
+    QTest::newRow("fault event") << "event" << 3013 << Params({{"a", 45}, {"exe", 45}})
+                                 << QStringList()
                                  << "EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(45,0,0)"
                                  << QList<int>({0, 5000, 0}) << "EXEC_SHUTDOWN_OS(0)";
     QTest::newRow("bypass event without auto stop")
         << "event" << 2009 << Params({{"autoStop", 0}, {"delay", 5}, {"b", 1}}) << QStringList()
         << QString() << QList<int>({5000, 5000, 0}) << "EXEC_SHUTDOWN_OS(0)";
     QTest::newRow("user, auto stop off")
-        << "user" << 0 << Params({{"autoStop", 0}, {"external", 7}, {"b", 7}, {"c", 7}})
+        << "user" << 0
+        << Params({{"autoStop", 0}, {"external", 7}, {"exe", 0}, {"b", 7}, {"c", 7}})
         << QStringList() << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(0,0,0)" << QList<int>({0, 7000, 0})
         << "EXEC_SHUTDOWN_OS(0)";
 }
@@ -645,6 +650,67 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders()
     QCOMPARE(fake->take(), QStringList());
 }
 
+// The UPS order of each kind of shutdown: outlet A, which powers this
+// computer, stops no earlier than the OS has had its time after the UPS step,
+// nor before outlets B and C; the urgent order keeps outlet A's stored time.
+void TestShutdownStateMachine::outletAOutlivesTheOs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Params>("params");
+    QTest::addColumn<QString>("order");
+
+    QTest::newRow("power failure, defaults")
+        << "event" << Params() << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(180,0,0)";
+    QTest::newRow("power failure, A below the OS time")
+        << "event" << Params({{"exe", 20}, {"a", 5}})
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(20,0,0)";
+    QTest::newRow("power failure, A within the start delay and scripts")
+        << "event" << Params({{"delay", 10}, {"external", 20}, {"exe", 30}, {"a", 25}})
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,0,0)";
+    QTest::newRow("power failure, A beyond the longest order")
+        << "event" << Params({{"exe", 20}, {"a", 3000}})
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(1800,0,0)";
+    QTest::newRow("user, B later than A") << "user" << Params({{"exe", 20}, {"a", 10}, {"b", 300}})
+                                          << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(300,300,0)";
+    // The restart counts from the output's real stop.
+    QTest::newRow("schedule with restart, defaults")
+        << "schedule" << Params() << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,117,180,0,0)";
+    QTest::newRow("urgent, A below the OS time")
+        << "urgent" << Params({{"exe", 20}, {"a", 5}})
+        << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(5,5,5)";
+}
+
+void TestShutdownStateMachine::outletAOutlivesTheOs()
+{
+    QFETCH(QString, kind);
+    QFETCH(Params, params);
+    QFETCH(QString, order);
+    setParams(params);
+    QStringList calls;
+    if (kind == "event") {
+        calls = runEventShutdown(2001);
+    } else if (kind == "urgent") {
+        QCOMPARE(machine->execEvent(request(EXEC_URGENCY_SHUTDOWN_PROC)), 0);
+        calls = fake->take();
+    } else {
+        const std::string stepKind =
+            kind == "user" ? USER_SHUTDOWN_EXEC_PROC_CMD : SCHEDULE_SHUTDOWN_EXEC_PROC_CMD;
+        if (kind == "user") {
+            machine->execEvent(userRequest(0));
+            machine->execEvent(step(stepKind, 1));
+        } else {
+            ShutdownData schedule(EXEC_SCHEDULE_SHUTDOWN_PROC);
+            schedule.bootEnable = 1;
+            schedule.intervalMinutes = 120;
+            machine->execEvent(schedule);
+        }
+        for (int number = 2; number <= 3; ++number)
+            QCOMPARE(machine->execEvent(step(stepKind, number)), 0);
+        calls = fake->take();
+    }
+    QCOMPARE(matching(calls, "_FOR_SHUTDOWN("), QStringList({"UPSController: " + order}));
+}
+
 // The console sends 0 for the virtual-server and guest modes: any other is
 // refused, so the sequence never runs the virtual-machine step.
 void TestShutdownStateMachine::virtualMachineStep_data()
@@ -694,7 +760,7 @@ void TestShutdownStateMachine::scheduledRestartMinutes()
     QFETCH(int, bootEnable);
     QFETCH(int, interval);
     QFETCH(QString, order);
-    setParams({{"delay", 60}, {"external", 60}, {"autoStop", 0}});
+    setParams({{"delay", 60}, {"external", 60}, {"exe", 0}, {"autoStop", 0}});
     ShutdownData schedule(EXEC_SCHEDULE_SHUTDOWN_PROC);
     schedule.bootEnable = bootEnable;
     schedule.intervalMinutes = interval;
@@ -711,7 +777,7 @@ void TestShutdownStateMachine::scheduledRestartMinutes()
 
 void TestShutdownStateMachine::outletTimerAfterUpsOrderSendsNothing()
 {
-    setParams({{"delay", 10}, {"external", 20}, {"a", 60}, {"b", 15}, {"c", 25}});
+    setParams({{"delay", 10}, {"external", 20}, {"exe", 30}, {"a", 60}, {"b", 15}, {"c", 25}});
     const QStringList calls = runEventShutdown(2001);
     // Both outlets got timers; neither fired before the UPS order took them.
     QCOMPARE(matching(calls, "\"EXEC_UPS_OUTLET_SHUTDOWN\"").size(), 2);
@@ -988,10 +1054,11 @@ void TestShutdownStateMachine::parameterChangeEvents()
 
 void TestShutdownStateMachine::getParamKinds()
 {
+    // Outlet A as the shutdown stops it: after the OS time.
     QCOMPARE(machine->execGetParam(0),
-             std::string("RES_GET_SHUTDOWN_PARAM{0}{0,60,0,0,180,0,0,1,0,0,0,0,\"\"}"));
+             std::string("RES_GET_SHUTDOWN_PARAM{0}{0,60,0,0,180,0,0,1,0,180,0,0,\"\"}"));
     QCOMPARE(machine->execGetParam(3),
-             std::string("RES_GET_SHUTDOWN_PARAM{0}{0,10,0,0,180,0,0,1,0,0,0,0,\"\"}"));
+             std::string("RES_GET_SHUTDOWN_PARAM{0}{0,10,0,0,180,0,0,1,0,180,0,0,\"\"}"));
     QCOMPARE(machine->execGetParam(4), std::string());
     QCOMPARE(machine->execGetParam(-1), std::string());
 }
