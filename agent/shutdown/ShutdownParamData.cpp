@@ -227,10 +227,11 @@ int ShutdownParamData::getWaitTimeRemainingOutletValue(int t)
 
 int ShutdownParamData::getEffectiveExternalDeviceWaitTimeA()
 {
-    const long long steps = static_cast<long long>(getShutdownDelayTime()) + getWaitExternalCmdTime();
+    const long long steps =
+        static_cast<long long>(getShutdownDelayTime()) + getWaitExternalCmdTime();
     const long long shutDown = steps + getShutdownExeTime();
-    const long long outlets = std::max({getExternalDeviceWaitTimeA(), getExternalDeviceWaitTimeB(),
-                                        getExternalDeviceWaitTimeC()});
+    const long long outlets = std::max(
+        {getExternalDeviceWaitTimeA(), getExternalDeviceWaitTimeB(), getExternalDeviceWaitTimeC()});
     if (outlets < shutDown)
         return saturated(shutDown);
     return saturated(std::min(outlets, steps + LONGEST_ORDER_DELAY));

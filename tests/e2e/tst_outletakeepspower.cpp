@@ -57,13 +57,14 @@ void verifyOutputOffAfterOsTime(AgentFixture &fixture, int boundMs)
     const int order = indexOf(lines, "ORDER S");
     const int off = lines.indexOf("OUTPUT OFF");
     QVERIFY2(order >= 0 && off > order, qPrintable(timeline(fixture)));
+    const qint64 afterCall =
+        fixture.shutdownCallTimes().first().msecsTo(fixture.simulatorTimes()[off]);
+    qInfo("output off %lld ms after the OS shutdown's call", afterCall);
+    QVERIFY2(afterCall >= kOsSeconds * 1000,
+             qPrintable(QString::number(afterCall) + " ms\n" + timeline(fixture)));
     QCOMPARE(lines.filter(QRegularExpression("^ORDER S")).size(), 1);
     // 20 s as the UPS takes delays: in tenths of a minute, rounded up.
     QVERIFY2(lines[order].endsWith(".4"), qPrintable(lines[order]));
-    const qint64 afterCall = fixture.shutdownCallTimes().first().msecsTo(
-        fixture.simulatorTimes()[off]);
-    QVERIFY2(afterCall >= kOsSeconds * 1000,
-             qPrintable(QString::number(afterCall) + " ms\n" + timeline(fixture)));
 }
 
 int outletALogLines(const AgentFixture &fixture)
@@ -78,11 +79,11 @@ QDateTime writeScheduleAtNextMinute(const AgentFixture &fixture)
     QDateTime runAt = QDateTime::currentDateTime().addSecs(75);
     runAt.setTime(QTime(runAt.time().hour(), runAt.time().minute()));
     const QString when = runAt.toString("yyyy-MM-dd hh:mm");
-    const bool written = fixture.writeSettings(
-        "scheduler.ini", "SCHEDULER",
-        {{"VERSION", "1.0.0"},
-         {"PRE_SHUTDOWN_WARNING_SECONDS", "600"},
-         {"SCHEDULE_DATA", "{1,0,0,0," + when + ",0,0,\"\"}"}});
+    const bool written =
+        fixture.writeSettings("scheduler.ini", "SCHEDULER",
+                              {{"VERSION", "1.0.0"},
+                               {"PRE_SHUTDOWN_WARNING_SECONDS", "600"},
+                               {"SCHEDULE_DATA", "{1,0,0,0," + when + ",0,0,\"\"}"}});
     return written ? runAt : QDateTime();
 }
 } // namespace

@@ -534,8 +534,9 @@ void TestShutdownParam::storedOutletATimeSaidAtLoad()
 
     QCOMPARE(s_warnings.filter("CONCENT_A_OTHER_TIME=").size(), lines);
     if (lines == 1)
-        QVERIFY2(s_warnings.filter("CONCENT_A_OTHER_TIME=").first().endsWith(
-                     "outlet A stops at " + replied + " s"),
+        QVERIFY2(s_warnings.filter("CONCENT_A_OTHER_TIME=")
+                     .first()
+                     .endsWith("outlet A stops at " + replied + " s"),
                  qPrintable(s_warnings.join('\n')));
     const QString reply = QString::fromStdString(param.getShutdownParamStr());
     const QString prefix = "RES_GET_SHUTDOWN_PARAM{0}{";

@@ -292,17 +292,16 @@ void TestShutdownParamData::outletAEffectiveTime_data()
     QTest::newRow("A after the sequence kept")
         << QList<int>{10, 20, 30, 300, 0, 0} << 300 << 270 << 270;
     QTest::newRow("B later than A") << QList<int>{0, 0, 20, 10, 300, 0} << 300 << 300 << 10;
-    QTest::newRow("C later than A and B")
-        << QList<int>{0, 0, 20, 10, 200, 250} << 250 << 250 << 10;
+    QTest::newRow("C later than A and B") << QList<int>{0, 0, 20, 10, 200, 250} << 250 << 250 << 10;
     QTest::newRow("A beyond the longest order")
         << QList<int>{60, 120, 180, 3000, 0, 0} << 1980 << 1800 << 2820;
-    QTest::newRow("A at the longest order") << QList<int>{0, 0, 0, 1800, 0, 0} << 1800 << 1800
-                                            << 1800;
+    QTest::newRow("A at the longest order")
+        << QList<int>{0, 0, 0, 1800, 0, 0} << 1800 << 1800 << 1800;
     QTest::newRow("B beyond the longest order")
         << QList<int>{0, 0, 20, 0, 2000, 0} << 1800 << 1800 << 0;
     // Values straight from a damaged file must not wrap around.
-    QTest::newRow("sums saturate") << QList<int>{INT_MAX, INT_MAX, INT_MAX, 0, 0, 0} << INT_MAX
-                                   << 0 << 0;
+    QTest::newRow("sums saturate")
+        << QList<int>{INT_MAX, INT_MAX, INT_MAX, 0, 0, 0} << INT_MAX << 0 << 0;
 }
 
 void TestShutdownParamData::outletAEffectiveTime()

@@ -561,8 +561,7 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders_data()
         << "event" << 2009 << Params({{"autoStop", 0}, {"delay", 5}, {"b", 1}}) << QStringList()
         << QString() << QList<int>({5000, 5000, 0}) << "EXEC_SHUTDOWN_OS(0)";
     QTest::newRow("user, auto stop off")
-        << "user" << 0
-        << Params({{"autoStop", 0}, {"external", 7}, {"exe", 0}, {"b", 7}, {"c", 7}})
+        << "user" << 0 << Params({{"autoStop", 0}, {"external", 7}, {"exe", 0}, {"b", 7}, {"c", 7}})
         << QStringList() << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(0,0,0)" << QList<int>({0, 7000, 0})
         << "EXEC_SHUTDOWN_OS(0)";
 }
@@ -675,9 +674,8 @@ void TestShutdownStateMachine::outletAOutlivesTheOs_data()
     // The restart counts from the output's real stop.
     QTest::newRow("schedule with restart, defaults")
         << "schedule" << Params() << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,117,180,0,0)";
-    QTest::newRow("urgent, A below the OS time")
-        << "urgent" << Params({{"exe", 20}, {"a", 5}})
-        << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(5,5,5)";
+    QTest::newRow("urgent, A below the OS time") << "urgent" << Params({{"exe", 20}, {"a", 5}})
+                                                 << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(5,5,5)";
 }
 
 void TestShutdownStateMachine::outletAOutlivesTheOs()
