@@ -428,6 +428,30 @@ bool AgentFixture::startWithSimulator(const QString &scenario)
     return !slave.isEmpty() && useSimulatorPort(slave) && installShutdownStub() && startAgent();
 }
 
+QString AgentFixture::timeline() const
+{
+    QStringList lines;
+    for (const Event &event : events())
+        lines << event.time.toString("hh:mm:ss.zzz") + " event " + QString::number(event.id);
+    for (int i = 0; i < simLines.size() && i < simTimes.size(); ++i) {
+        if (!simLines[i].startsWith("COMMAND "))
+            lines << simTimes[i].toString("hh:mm:ss.zzz") + " UPS " + simLines[i];
+    }
+    for (const QDateTime &call : shutdownCallTimes())
+        lines << call.toString("hh:mm:ss.zzz") + " OS shutdown called";
+    lines.sort();
+    return lines.join('\n') + '\n' + QString::fromUtf8(agentOutput().right(6000));
+}
+
+int AgentFixture::indexOfPrefix(const QStringList &lines, const QString &prefix)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(prefix))
+            return i;
+    }
+    return -1;
+}
+
 QList<int> AgentFixture::firstAppearances(const QList<int> &logged, const QList<int> &wanted)
 {
     QList<int> seen;

@@ -132,6 +132,13 @@ public:
     // True once firstEvent(id, after) exists; false after timeoutMs.
     bool waitForEvent(int id, int timeoutMs, int after = 0) const;
 
+    // What happened when, for a failure's message: the event log, the UPS's
+    // reports (the commands it received left out) and the OS shutdown's
+    // calls, each with its time, then the end of the agent's output.
+    QString timeline() const;
+    // The index of the first line that starts with prefix; -1 when none.
+    static int indexOfPrefix(const QStringList &lines, const QString &prefix);
+
     // The ids of wanted in the order of their first entry in logged; ids never
     // logged are left out.
     static QList<int> firstAppearances(const QList<int> &logged, const QList<int> &wanted);

@@ -10,33 +10,6 @@
 namespace {
 constexpr int kOsSeconds = 20;
 
-int indexOf(const QStringList &lines, const QString &prefix)
-{
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].startsWith(prefix))
-            return i;
-    }
-    return -1;
-}
-
-// What happened when, for a failure's message.
-QString timeline(const AgentFixture &fixture)
-{
-    QStringList lines;
-    for (const AgentFixture::Event &event : fixture.events())
-        lines << event.time.toString("hh:mm:ss.zzz") + " event " + QString::number(event.id);
-    const QStringList reports = fixture.simulatorLines();
-    const QList<QDateTime> times = fixture.simulatorTimes();
-    for (int i = 0; i < reports.size() && i < times.size(); ++i) {
-        if (!reports[i].startsWith("COMMAND "))
-            lines << times[i].toString("hh:mm:ss.zzz") + " UPS " + reports[i];
-    }
-    for (const QDateTime &call : fixture.shutdownCallTimes())
-        lines << call.toString("hh:mm:ss.zzz") + " OS shutdown called";
-    lines.sort();
-    return lines.join('\n') + '\n' + QString::fromUtf8(fixture.agentOutput().right(4000));
-}
-
 bool writeOsTime(const AgentFixture &fixture, const AgentFixture::Values &more = {})
 {
     return fixture.writeSettings(
@@ -51,17 +24,17 @@ bool writeOsTime(const AgentFixture &fixture, const AgentFixture::Values &more =
 void verifyOutputOffAfterOsTime(AgentFixture &fixture, int boundMs)
 {
     QTRY_VERIFY2_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"),
-                              qPrintable(timeline(fixture)), boundMs);
+                              qPrintable(fixture.timeline()), boundMs);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCallTimes().size(), 1, 10000);
     const QStringList lines = fixture.simulatorLines();
-    const int order = indexOf(lines, "ORDER S");
+    const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
     const int off = lines.indexOf("OUTPUT OFF");
-    QVERIFY2(order >= 0 && off > order, qPrintable(timeline(fixture)));
+    QVERIFY2(order >= 0 && off > order, qPrintable(fixture.timeline()));
     const qint64 afterCall =
         fixture.shutdownCallTimes().first().msecsTo(fixture.simulatorTimes()[off]);
     qInfo("output off %lld ms after the OS shutdown's call", afterCall);
     QVERIFY2(afterCall >= kOsSeconds * 1000,
-             qPrintable(QString::number(afterCall) + " ms\n" + timeline(fixture)));
+             qPrintable(QString::number(afterCall) + " ms\n" + fixture.timeline()));
     QCOMPARE(lines.filter(QRegularExpression("^ORDER S")).size(), 1);
     // 20 s as the UPS takes delays: in tenths of a minute, rounded up.
     QVERIFY2(lines[order].endsWith(".4"), qPrintable(lines[order]));
@@ -124,9 +97,9 @@ void TestOutletAKeepsPower::outletAStopsAfterTheOsTime()
     verifyOutputOffAfterOsTime(scheduled, scheduleBound);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(scheduled.firstEvent(3003).id == 3003, qPrintable(timeline(scheduled)));
+    QVERIFY2(scheduled.firstEvent(3003).id == 3003, qPrintable(scheduled.timeline()));
     for (AgentFixture *fixture : {&fresh, &stored}) {
-        QVERIFY2(fixture->firstEvent(2001).id == 2001, qPrintable(timeline(*fixture)));
+        QVERIFY2(fixture->firstEvent(2001).id == 2001, qPrintable(fixture->timeline()));
         verifyOutputOffAfterOsTime(*fixture, 150000);
         if (QTest::currentTestFailed())
             return;

@@ -9,30 +9,6 @@
 
 namespace {
 constexpr int kCountdown = 5;
-
-int indexOf(const QStringList &lines, const QString &prefix)
-{
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].startsWith(prefix))
-            return i;
-    }
-    return -1;
-}
-
-// What happened when, for a failure's message: the event log and the UPS's
-// reports, each with its time, then the end of the agent's output.
-QString timeline(const AgentFixture &fixture)
-{
-    QStringList lines;
-    for (const AgentFixture::Event &event : fixture.events())
-        lines << event.time.toString("hh:mm:ss.zzz") + " event " + QString::number(event.id);
-    const QStringList reports = fixture.simulatorLines();
-    const QList<QDateTime> times = fixture.simulatorTimes();
-    for (int i = 0; i < reports.size() && i < times.size(); ++i)
-        lines << times[i].toString("hh:mm:ss.zzz") + " UPS " + reports[i];
-    lines.sort();
-    return lines.join('\n') + '\n' + QString::fromUtf8(fixture.agentOutput().right(6000));
-}
 } // namespace
 
 class TestPowerFailure : public QObject
@@ -59,10 +35,10 @@ void TestPowerFailure::mainsFailureRunsToOSShutdown()
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
     // The order after the countdown and the sequence's first steps, then the
     // output off once the order's delay has passed.
-    QTRY_VERIFY2_WITH_TIMEOUT(indexOf(fixture.simulatorLines(), "ORDER S") >= 0,
-                              qPrintable(timeline(fixture)), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(AgentFixture::indexOfPrefix(fixture.simulatorLines(), "ORDER S") >= 0,
+                              qPrintable(fixture.timeline()), 30000);
     QTRY_VERIFY2_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"),
-                              qPrintable(timeline(fixture)), 30000);
+                              qPrintable(fixture.timeline()), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 10000);
 
     // Connection, failure, then the sequence after the countdown.
@@ -78,7 +54,7 @@ void TestPowerFailure::mainsFailureRunsToOSShutdown()
     const QStringList lines = fixture.simulatorLines();
     const QList<QDateTime> times = fixture.simulatorTimes();
     const int mainsOff = lines.indexOf("MAINS OFF");
-    const int order = indexOf(lines, "ORDER S");
+    const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
     const int off = lines.indexOf("OUTPUT OFF");
     QVERIFY2(mainsOff >= 0 && order > mainsOff && off > order, qPrintable(lines.join('|')));
     QVERIFY2(lines[order].endsWith(".2"), qPrintable(lines[order]));
