@@ -3,6 +3,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,11 +26,22 @@ JobRunner::~JobRunner()
     }
 }
 
-void JobRunner::post(Prepare prepare, Work work, Done done)
+void JobRunner::post(Prepare prepare, Work work, Done done, std::string owner)
 {
-    m_queue.push_back(Job{std::move(prepare), std::move(work), std::move(done)});
+    m_queue.push_back(Job{std::move(prepare), std::move(work), std::move(done), std::move(owner)});
     if (!m_active)
         startNext();
+}
+
+int JobRunner::dropQueued(const std::string &owner)
+{
+    if (owner.empty())
+        return 0;
+    const auto before = m_queue.size();
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                 [&owner](const Job &job) { return job.owner == owner; }),
+                  m_queue.end());
+    return int(before - m_queue.size());
 }
 
 int JobRunner::runNow(const Prepare &prepare, const Work &work, const Done &done)

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QThread;
@@ -39,10 +40,18 @@ public:
     // other threads.
     static constexpr int JOB_NICENESS = 10;
 
+    // Jobs a console may have waiting in one runner; more are refused.
+    static constexpr int MAX_QUEUED_JOBS = 4;
+
     explicit JobRunner(QObject *parent = nullptr);
     ~JobRunner() override;
 
-    void post(Prepare prepare, Work work, Done done);
+    // owner names whom the job is for, so that its queued jobs can be
+    // dropped when it has gone.
+    void post(Prepare prepare, Work work, Done done, std::string owner = std::string());
+    // Drops the queued jobs of owner (not the one being worked on) without
+    // their done step; how many.
+    int dropQueued(const std::string &owner);
     // The job's steps at once on the calling thread, for callers that have
     // to have the result now.
     static int runNow(const Prepare &prepare, const Work &work, const Done &done);
@@ -64,6 +73,7 @@ private:
         Prepare prepare;
         Work work;
         Done done;
+        std::string owner;
     };
 
     void startNext();

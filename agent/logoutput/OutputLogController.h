@@ -71,7 +71,7 @@ public:
     // Steps a failing batch is tried before it is skipped.
     static constexpr int MAX_FAILED_TRIES = 3;
     // Saves and PDFs waiting behind the running one; more are refused.
-    static constexpr int MAX_QUEUED_JOBS = 4;
+    static constexpr int MAX_QUEUED_JOBS = JobRunner::MAX_QUEUED_JOBS;
     // The longest a job's catch-up holds the main thread at a time.
     static constexpr int STAGE_SLICE_MS = 5;
     // The event that reports records skipped on their way to the day files.

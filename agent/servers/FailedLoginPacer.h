@@ -5,13 +5,14 @@
 #include <QString>
 
 #include <map>
-#include <string>
 
-// Paces the answers of failed logins across connections. Each failure takes
-// the next free slot of its account and of its peer address, one delay apart,
-// so that parallel guessers on many connections get no more answers a second
-// than one guesser would; a successful login is never held. The first failure
-// of an account and address is answered one delay after its request arrived.
+// Paces the answers of failed logins per source (a local or on-host user, a
+// remote address), across its connections: each failure takes the next free
+// slot of its source, one delay apart, so that one source's parallel
+// guessers get no more answers a second than one guesser would, while other
+// sources' failures never hold it back; a successful login is never held.
+// The first failure of a source is answered one delay after its request
+// arrived, whatever the account.
 class FailedLoginPacer
 {
 public:
@@ -21,14 +22,9 @@ public:
     explicit FailedLoginPacer(int delayMs = DEFAULT_DELAY_MS,
                               const MonotonicClock *clock = nullptr);
 
-    // How long from now the reply of a failed login is held: loginText is
-    // the login command sent to the login controller (its user id names the
-    // account), address the peer's, receivedMsAgo how long ago the request
-    // arrived.
-    int holdFailure(const std::string &loginText, const QString &address, qint64 receivedMsAgo);
-
-    // The user id of a login command; empty when it has none.
-    static std::string accountOf(const std::string &loginText);
+    // How long from now the reply of a failed login from source is held;
+    // receivedMsAgo is how long ago its request arrived.
+    int holdFailure(const QString &source, qint64 receivedMsAgo);
 
 private:
     void forgetPast(qint64 now);
@@ -36,5 +32,5 @@ private:
     int m_delayMs;
     MonotonicClock m_realTime;
     const MonotonicClock *m_clock;
-    std::map<std::string, qint64> m_nextSlot;
+    std::map<QString, qint64> m_nextSlot;
 };

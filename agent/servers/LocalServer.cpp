@@ -91,9 +91,19 @@ bool LocalServer::admits(uid_t uid) const
     if (!privileged && connections.size() >= limits.maxConnections - kept)
         return false;
     int sameUser = 0;
-    for (const LocalConnectSocket *connection : connections)
-        sameUser += connection->uid() == uid ? 1 : 0;
-    return sameUser < limits.maxConnectionsPerUser;
+    int notLoggedOn = 0;
+    for (const LocalConnectSocket *connection : connections) {
+        if (connection->uid() != uid)
+            continue;
+        ++sameUser;
+        notLoggedOn += connection->isLoggedOn() ? 0 : 1;
+    }
+    return sameUser < limits.maxConnectionsPerUser && (privileged || notLoggedOn < preLogonShare());
+}
+
+int LocalServer::preLogonShare() const
+{
+    return std::max(1, std::min(limits.maxConnectionsPerUser, limits.maxConnections / 16));
 }
 
 void LocalServer::acceptConnection(int fd, uid_t uid)
@@ -101,18 +111,22 @@ void LocalServer::acceptConnection(int fd, uid_t uid)
     UIServerLog::instance()->trace(Q_FUNC_INFO, threadIdText);
     if (stopping.load() || !admits(uid)) {
         logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] connection of uid %1 refused: %2 "
-                                               "connections open (at most %3, %4 per user)")
+                                               "connections open (at most %3, %4 per user, %5 "
+                                               "per user before a logon)")
                                     .arg(uid)
                                     .arg(connections.size())
                                     .arg(limits.maxConnections)
-                                    .arg(limits.maxConnectionsPerUser));
+                                    .arg(limits.maxConnectionsPerUser)
+                                    .arg(preLogonShare()));
         ::close(fd);
         ++refusalsUnlogged;
         if (!refusalLogged.isValid() || refusalLogged.elapsed() >= 1000) {
             qWarning("Console server %s: %d connection(s) refused, the last of uid %u: %d open "
-                     "(at most %d, %d per user, a quarter kept for root)",
+                     "(at most %d, %d per user, %d per user before a logon, a quarter kept for "
+                     "root)",
                      qUtf8Printable(serverName), refusalsUnlogged, unsigned(uid),
-                     int(connections.size()), limits.maxConnections, limits.maxConnectionsPerUser);
+                     int(connections.size()), limits.maxConnections, limits.maxConnectionsPerUser,
+                     preLogonShare());
             refusalsUnlogged = 0;
             refusalLogged.start();
         }

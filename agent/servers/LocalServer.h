@@ -22,7 +22,9 @@ class LocalListener;
 // a time from each and writes each reply to the connection its key names.
 // Connections are capped in number, in all and per user, and a quarter of
 // them is kept free for root and the agent's own user, so other users
-// together cannot keep an administrator out; one that is not logged on is
+// together cannot keep an administrator out; each other user holds only a
+// small share before a logon, so a handful of them keep no other user's
+// console out either; one that is not logged on is
 // closed when it sends no complete request in time. Refusals are said in the
 // agent's log, at most once a second with their count.
 class LocalServer : public QObject
@@ -78,6 +80,10 @@ private slots:
 
 private:
     bool admits(uid_t uid) const;
+    // Connections one user other than root and the agent's own may hold
+    // before they log on: a small share, so that a handful of users cannot
+    // fill the server.
+    int preLogonShare() const;
     QString fullServerName() const;
 
     QMutex lock;

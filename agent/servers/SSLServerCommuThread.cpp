@@ -58,6 +58,12 @@ QString SSLServerCommuThread::createThreadKey(int handle)
         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
 }
 
+void SSLServerCommuThread::setSource(const ConnectionSource &source)
+{
+    m_source = source;
+    m_threadKey += ConnectionSource::keyMark() + source.key();
+}
+
 void SSLServerCommuThread::run()
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);

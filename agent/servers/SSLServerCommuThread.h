@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionSource.h"
 #include "LocalServerControlThread.h"
 
 #include <QAbstractSocket>
@@ -47,6 +48,10 @@ public:
     void setTimeouts(int handshakeTimeoutMs, int requestTimeoutMs);
     QString threadKey() const { return m_threadKey; }
     static QString createThreadKey(int handle);
+    // Before start: the source the connection counts against; its key
+    // carries it.
+    void setSource(const ConnectionSource &source);
+    const ConnectionSource &source() const { return m_source; }
 
     // Set by the control thread and by the thread's own end; ends every wait
     // at its next step.
@@ -54,8 +59,9 @@ public:
     // Set by the control thread while the logon belongs to this connection:
     // it may then stay idle and send large frames.
     std::atomic<bool> m_loggedOn{false};
-    // The peer's address, set by the control thread before the start.
-    QHostAddress m_peerAddress;
+    // Whether the logon has ever belonged to this connection; the control
+    // thread's alone.
+    bool m_everLoggedOn = false;
 
 public slots:
     void sendResponse(QString threadKey, QVariant commandID,
@@ -96,6 +102,7 @@ private:
 
     QMutex m_mutex;
     QString m_threadKey;
+    ConnectionSource m_source;
     int m_handle;
     CustomSSLSocket *m_sslSocket = nullptr;
     QSslCertificate m_certificate;

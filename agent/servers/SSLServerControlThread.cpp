@@ -166,28 +166,49 @@ void SSLServerControlThread::refuseHandle(int handle)
         socket.abort();
 }
 
-QHostAddress SSLServerControlThread::peerAddressOf(int handle)
+bool SSLServerControlThread::admits(const ConnectionSource &source, QString *why) const
 {
-    sockaddr_storage address{};
-    socklen_t length = sizeof(address);
-    if (::getpeername(handle, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        return QHostAddress();
-    QHostAddress peer(reinterpret_cast<const sockaddr *>(&address));
-    // An IPv4 peer on a dual-stack socket is the same peer as over IPv4.
-    bool isV4 = false;
-    const quint32 v4 = peer.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4) : peer;
+    const qint64 penalty = source.isPrivileged() ? 0 : m_penalties.refusedForMs(source.key());
+    if (penalty > 0) {
+        *why = QStringLiteral("refused for %1 s more").arg((penalty + 999) / 1000);
+        return false;
+    }
+    const int open = m_commuThreads.size();
+    int sameSource = 0;
+    bool known = source.isPrivileged() || m_penalties.isKnown(source.key());
+    for (const SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
+        if (other->source().key() == source.key()) {
+            ++sameSource;
+            known = known || other->m_loggedOn.load();
+        }
+    }
+    const int share = std::max(1, m_settings.maxConnections / 4);
+    *why = QStringLiteral("%1 open, %2 from that source (at most %3, a quarter per source, a "
+                          "quarter kept for sources that logged on)")
+               .arg(open)
+               .arg(sameSource)
+               .arg(m_settings.maxConnections);
+    return open < m_settings.maxConnections && sameSource < share &&
+           (known || open < m_settings.maxConnections - share);
 }
 
-void SSLServerControlThread::logRefusal(const QHostAddress &peer, int open, int samePeer)
+void SSLServerControlThread::penalise(const ConnectionSource &source)
+{
+    if (source.isPrivileged())
+        return;
+    const qint64 period = m_penalties.endedWithoutLogon(source.key());
+    if (period > 0)
+        qWarning("TLS console server: %s refused for %lld s: its connections end without a logon",
+                 qUtf8Printable(source.key()), period / 1000);
+}
+
+void SSLServerControlThread::logRefusal(const ConnectionSource &source, const QString &why)
 {
     ++m_refusalsUnlogged;
     if (m_refusalLogged.isValid() && m_refusalLogged.elapsed() < 1000)
         return;
-    qWarning("TLS console server: %d connection(s) refused, the last from %s: %d open, %d from "
-             "that address (at most %d, a quarter per address)",
-             m_refusalsUnlogged, qUtf8Printable(peer.toString()), open, samePeer,
-             m_settings.maxConnections);
+    qWarning("TLS console server: %d connection(s) refused, the last from %s: %s",
+             m_refusalsUnlogged, qUtf8Printable(source.key()), qUtf8Printable(why));
     m_refusalsUnlogged = 0;
     m_refusalLogged.start();
 }
@@ -206,40 +227,24 @@ void SSLServerControlThread::customEvent(QEvent *event)
     }
     if (handle <= 0)
         return;
-    const QHostAddress peer = peerAddressOf(handle);
-    int open = 0;
-    int samePeer = 0;
-    bool peerLoggedOn = false;
+    const ConnectionSource source = ConnectionSource::ofSocket(handle);
+    QString why;
+    bool admitted = false;
     {
         QMutexLocker locker(&m_mapMutex);
-        open = m_commuThreads.size();
-        for (const SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
-            if (other->m_peerAddress.isEqual(peer)) {
-                ++samePeer;
-                peerLoggedOn = peerLoggedOn || other->m_loggedOn.load();
-            }
-        }
+        admitted = admits(source, &why);
     }
-    // Every connection costs a thread, so their number is capped; a peer
-    // beyond it is closed at once. One address may hold a quarter of them,
-    // and a quarter is kept for the address whose console is logged on, so
-    // peers that connect and stay silent keep no console out.
-    const int share = std::max(1, m_settings.maxConnections / 4);
-    const bool admitted = open < m_settings.maxConnections && samePeer < share &&
-                          (peerLoggedOn || open < m_settings.maxConnections - share);
     if (m_aborting.load() || !admitted) {
         logMessage(Q_FUNC_INFO,
-                   QStringLiteral("[ERROR] connection refused: %1 of %2 connections open")
-                       .arg(open)
-                       .arg(m_settings.maxConnections));
+                   QStringLiteral("[ERROR] connection of %1 refused: %2").arg(source.key(), why));
         refuseHandle(handle);
         if (!m_aborting.load())
-            logRefusal(peer, open, samePeer);
+            logRefusal(source, why);
         return;
     }
 
     auto *thread = new SSLServerCommuThread(handle, m_certificate, m_key);
-    thread->m_peerAddress = peer;
+    thread->setSource(source);
     thread->setTimeouts(m_settings.handshakeTimeoutMs, m_settings.requestTimeoutMs);
     thread->m_loggedOn.store(false);
     // A handle is reused only after its connection has closed; an entry of
@@ -390,8 +395,15 @@ void SSLServerControlThread::setLogonConnection(QString connectionKey)
 {
     QMutexLocker locker(&m_mapMutex);
     for (auto it = m_commuThreads.cbegin(); it != m_commuThreads.cend(); ++it) {
-        if (it.value())
-            it.value()->m_loggedOn.store(!connectionKey.isEmpty() && it.key() == connectionKey);
+        SSLServerCommuThread *thread = it.value();
+        if (!thread)
+            continue;
+        const bool holds = !connectionKey.isEmpty() && it.key() == connectionKey;
+        thread->m_loggedOn.store(holds);
+        if (holds) {
+            thread->m_everLoggedOn = true;
+            m_penalties.loggedOn(thread->source().key());
+        }
     }
 }
 
@@ -409,6 +421,12 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
     }
     if (present) {
         if (thread) {
+            // Connections the server itself ends, at a stop or a restart,
+            // count against nobody.
+            if (!thread->m_everLoggedOn && !m_aborting.load() && m_sslServer) {
+                QMutexLocker locker(&m_mapMutex);
+                penalise(thread->source());
+            }
             disconnectFromCommuThread(thread);
             disconnect(thread, nullptr, this, nullptr);
             if (!thread->isFinished()) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ConnectionSource.h"
 #include "LocalServerControlThread.h"
 #include "SSLServerSettings.h"
+#include "SourcePenalties.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -89,9 +91,18 @@ private:
     void connectToCommuThread(SSLServerCommuThread *thread);
     void disconnectFromCommuThread(SSLServerCommuThread *thread);
     static void refuseHandle(int handle);
-    static QHostAddress peerAddressOf(int handle);
+    // Whether a new connection of source is taken: every connection costs a
+    // thread, so their number is capped; one source may hold a quarter of
+    // them, and a quarter is kept for sources that logged on lately (and
+    // root's and the agent's own user's), so peers that connect and stay
+    // silent or guess keep no known console out. A penalised source is
+    // refused whatever is free. Under m_mapMutex.
+    bool admits(const ConnectionSource &source, QString *why) const;
+    // A connection that ended without ever holding the logon: its source is
+    // refused for a while, said once per period.
+    void penalise(const ConnectionSource &source);
     // Says refusals in the agent's log, at most once a second with their count.
-    void logRefusal(const QHostAddress &peer, int open, int samePeer);
+    void logRefusal(const ConnectionSource &source, const QString &why);
 
     QMutex m_mapMutex;
     QMutex m_serverMutex;
@@ -108,5 +119,6 @@ private:
     bool m_initDone = false;
     const QString m_threadID;
     SSLServerSettings m_settings;
+    SourcePenalties m_penalties;
     std::atomic<bool> m_aborting{false};
 };

@@ -3,6 +3,7 @@
 #include "AddressBuilder.h"
 #include "BusCaller.h"
 #include "CommonDirUtils.h"
+#include "ConnectionSource.h"
 #include "Connector.h"
 #include "ConsoleTransfer.h"
 #include "CredentialRedaction.h"
@@ -30,6 +31,9 @@ const std::string LOGIN_COMMAND = "LOGIN_AGENT";
 const std::string LOGIN_SUCCESS_PREFIX = "RES_LOGIN_AGENT{0}{";
 const char *const CONSOLE_SERVER_NAME = "UISERVER_SOCKETSERVER";
 const char *const AGENT_SEARCH_SERVER_NAME = "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH";
+// Failed logins one connection may make; the one that reaches it is answered
+// and the connection closed, and its source's penalty does the rest.
+constexpr int MAX_FAILURES_PER_CONNECTION = 3;
 
 void debugLog(const std::string &text)
 {
@@ -143,6 +147,13 @@ void UIServer::init()
         m_pServerAdpter->setCallbackDisconnected([this] { disconnectedSock(); });
         // The logon ends with its own connection, whatever others are open.
         m_pServerAdpter->setCallbackConnectionClosed([this](const QString &connectionKey) {
+            m_failures.remove(connectionKey);
+            // A settings job of a console that has gone, not yet started,
+            // is dropped; a running one finishes.
+            const int dropped = m_jobs->dropQueued(connectionKey.toStdString());
+            if (dropped > 0)
+                qWarning("%d settings export/import job(s) of a closed console connection dropped",
+                         dropped);
             if (!m_logonConnection.isEmpty() && connectionKey == m_logonConnection)
                 disconnectedSock();
         });
@@ -212,15 +223,13 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     request->connection = m_pServerAdpter ? m_pServerAdpter->connectionKey() : sessionKey;
     request->commandID = m_pServerAdpter ? m_pServerAdpter->commandID() : 0;
     request->dataList = dataList;
-    request->clientAddress =
-        m_pServerAdpter ? m_pServerAdpter->clientAddress().toString() : QString();
     const bool foreign = !m_logonConnection.isEmpty() && m_logonConnection != request->connection;
 
     if (foreign) {
         // The logon is another console's: nothing of this request may run
         // under it, and only its login is answered by the login controller.
-        request->replies = answerForeignConnection(dataList, &request->loginSucceeded,
-                                                   &request->loginFailed, &request->loginText);
+        request->replies =
+            answerForeignConnection(dataList, &request->loginSucceeded, &request->loginFailed);
         answerConsoleRequest(*request);
         return;
     }
@@ -229,6 +238,7 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     // last entry has been dispatched cannot answer early.
     request->pending = 1;
     const std::weak_ptr<bool> alive = m_alive;
+    m_dispatchConnection = request->connection;
     for (auto &entry : request->entries) {
         const std::string &text = entry.second.requestText;
         debugLogText(": commandString ", text);
@@ -256,11 +266,11 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
         if (isLoginText(text)) {
-            request->loginText = text;
             noteLoginResult(entry.second.replyText, &request->loginSucceeded,
                             &request->loginFailed);
         }
     }
+    m_dispatchConnection.clear();
     completeConsoleRequest(request);
 }
 
@@ -285,15 +295,20 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
     // servers learn of it before the reply, so the next request of that
     // connection is already read as logged on.
     if (request.loginSucceeded && stayConnected && m_logonConnection != connection) {
+        m_failures.remove(connection);
         m_logonConnection = connection;
         m_pServerAdpter->setLogonConnection(connection);
     }
     if (request.loginFailed && !request.loginSucceeded) {
-        // Paced per account and per address across connections.
-        const int hold = m_loginPacer.holdFailure(request.loginText, request.clientAddress,
+        // Paced per source across its connections; after a few failures the
+        // connection goes, so that none waits out a long line of them.
+        const int failures = ++m_failures[connection];
+        const bool closing = !stayConnected || failures >= MAX_FAILURES_PER_CONNECTION;
+        if (closing)
+            m_failures.remove(connection);
+        const int hold = m_loginPacer.holdFailure(ConnectionSource::ofConnectionKey(connection),
                                                   request.received.elapsed());
-        m_pServerAdpter->dataToUIClientLater(sessionKey, request.commandID, replies, !stayConnected,
-                                             hold);
+        m_pServerAdpter->dataToUIClientLater(sessionKey, request.commandID, replies, closing, hold);
     } else if (!stayConnected) {
         m_pServerAdpter->dataToUIClient(sessionKey, request.commandID, replies, true);
     } else if (m_restartRequired) {
@@ -316,7 +331,7 @@ void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *
 }
 
 QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                               bool *loginFailed, std::string *loginText)
+                                               bool *loginFailed)
 {
     CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
     for (auto &entry : entries) {
@@ -331,7 +346,6 @@ QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, boo
             qInfo("failed to call");
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
-        *loginText = text;
         noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed);
     }
     return m_converter.convertToExternalCommunicationDataList(entries, dataList);
@@ -531,11 +545,22 @@ int UIServer::runSettingsArchive(const std::string &command, bool (SettingsArchi
         m_replyData = CommunicationData(replyPrefix + std::to_string(result) + "}");
         return result;
     }
-    m_jobs->post(nullptr, work, [completion, replyPrefix, command](int result) {
-        if (result != 0)
-            debugLog(command + " failed");
-        completion(replyPrefix + std::to_string(result) + "}");
-    });
+    if (m_jobs->queued() >= JobRunner::MAX_QUEUED_JOBS) {
+        const std::string refusal =
+            command + " refused: " + std::to_string(m_jobs->queued()) + " settings jobs waiting";
+        qWarning("%s", refusal.c_str());
+        debugLog(refusal);
+        m_replyData = CommunicationData(replyPrefix + "-1}");
+        return -1;
+    }
+    m_jobs->post(
+        nullptr, work,
+        [completion, replyPrefix, command](int result) {
+            if (result != 0)
+                debugLog(command + " failed");
+            completion(replyPrefix + std::to_string(result) + "}");
+        },
+        m_dispatchConnection.toStdString());
     m_replyData = CommunicationData(replyPrefix + "0}");
     return 0;
 }

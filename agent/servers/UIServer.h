@@ -69,7 +69,7 @@ private:
     // Answers every command of the request "STATE_IS_LOGOUT" but its login,
     // which alone reaches the login controller.
     QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                         bool *loginFailed, std::string *loginText);
+                                         bool *loginFailed);
     static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed);
     int callComp(std::string destination, std::string command, CommunicationData *reply);
     int sendEventLog(int eventId, std::string text);
@@ -104,9 +104,6 @@ private:
         int pending = 0;
         bool loginSucceeded = false;
         bool loginFailed = false;
-        // The login it carried and where from, for the pacing of failures.
-        std::string loginText;
-        QString clientAddress;
         QElapsedTimer received;
     };
     void completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);
@@ -134,6 +131,11 @@ private:
     int m_remoteAccessBlock = 0;
     bool m_restartRequired = false;
     QString m_logonConnection;
+    // The connection whose request is being dispatched; its settings jobs
+    // belong to it.
+    QString m_dispatchConnection;
+    // Failed logins of each connection not logged on.
+    QMap<QString, int> m_failures;
     QMap<QString, HeldRequest> m_heldSearches;
     // Settings export and import run here, off the main thread.
     JobRunner *m_jobs = nullptr;

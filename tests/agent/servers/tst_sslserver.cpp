@@ -44,7 +44,9 @@ QStringList storeLines()
 }
 
 const QRegularExpression SESSION_KEY(QStringLiteral("^REMOTE_\\d+_(-?\\w+)_\\d{17}$"));
-const QRegularExpression CONNECTION_KEY(QStringLiteral("^REMOTE_\\d+_\\d{17}$"));
+// The connection key carries the connection's source after the thread key.
+const QRegularExpression
+    CONNECTION_KEY(QStringLiteral("^REMOTE_\\d+_\\d{17}_suid \\d+ at 127\\.0\\.0\\.1$"));
 
 struct Request
 {
@@ -176,6 +178,7 @@ private slots:
     void brokenRequestsEndTheConnection();
     void silentPeerIsDroppedAtTheHandshakeDeadline();
     void connectionsAreCapped();
+    void silentSourceIsRefusedForAWhile();
     void stopJoinsEveryThreadQuickly();
     void identityFilesMissingMakesAndServesOne();
     void listenerRefusesBadPorts_data();
@@ -402,6 +405,58 @@ void tst_SSLServer::connectionsAreCapped()
     QVERIFY(again);
     sendFrame(again.get(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(tls.requests.size(), size_t(1), 5000);
+}
+
+// A TLS link made as another user from a loopback address of its own:
+// whatever the address, it is that user's.
+std::unique_ptr<QSslSocket> tlsAsUser(uid_t uid, const QString &from, quint16 port)
+{
+    auto socket = std::make_unique<QSslSocket>();
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    // The socket is its maker's: made at the bind.
+    if (::seteuid(uid) != 0)
+        return nullptr;
+    const bool bound = socket->bind(QHostAddress(from));
+    ::seteuid(0);
+    if (!bound)
+        return nullptr;
+    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    return socket;
+}
+
+// A user whose connection ended without a logon is refused from every
+// address for a second, said once in the log; root meanwhile is not, and the
+// user is taken again afterwards.
+void tst_SSLServer::silentSourceIsRefusedForAWhile()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to connect as another user");
+    const uid_t nobody = 65534;
+    const quint16 port = freePort();
+    RunningTlsServer tls(shortSettings(), port);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "TLS console server: uid 65534 refused for 1 s: its connections end "
+                         "without a logon");
+    auto silent = tlsAsUser(nobody, QStringLiteral("127.0.0.7"), port);
+    QVERIFY(silent && silent->waitForEncrypted(5000));
+    QVERIFY(waitClosed(silent.get(), 6000)); // the request time-out
+
+    QElapsedTimer timer;
+    timer.start();
+    auto refused = tlsAsUser(nobody, QStringLiteral("127.0.0.8"), port);
+    QVERIFY(refused);
+    const bool encrypted = refused->waitForEncrypted(5000);
+    if (timer.elapsed() < 900) // a loaded machine may come to it after the period
+        QVERIFY(!encrypted);
+    auto root = connectConsole(port, certificate);
+    QVERIFY(root);
+    auto takenAgain = [&] {
+        auto again = tlsAsUser(nobody, QStringLiteral("127.0.0.9"), port);
+        return again && again->waitForEncrypted(2000);
+    };
+    // Each try that is taken and dropped begins the next period: one is enough.
+    bool taken = false;
+    QTRY_VERIFY_WITH_TIMEOUT(taken || (taken = takenAgain()), 10000);
 }
 
 void tst_SSLServer::stopJoinsEveryThreadQuickly()

@@ -1,0 +1,552 @@
+// The real agent's console servers while peers try to keep consoles out:
+// squatters that connect, stay silent and come back at once, from several
+// addresses of a network namespace and as another user from many loopback
+// addresses; password guessers over several addresses and as another user;
+// several local users flooding the local socket. Beside each, a console of
+// another source keeps logging on.
+
+#include "AgentFixture.h"
+#include "ConsoleLinkFrame.h"
+#include "ConsoleRecordExchange.h"
+#include "ConsoleTlsFixture.h"
+#include "DataClass.h"
+#include "ExternalCommunicationDataClass.h"
+#include "LocalIpcNames.h"
+#include "ReapChild.h"
+#include "RecordMetaTypes.h"
+#include "WaitUntil.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSslSocket>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace ConsoleTlsFixture;
+
+namespace {
+
+constexpr int REQUEST_TIMEOUT_MS = 2000;
+constexpr int HANDSHAKE_TIMEOUT_MS = 4000;
+constexpr int CONSOLE_WITHIN_MS = 5000;
+constexpr uid_t NOBODY = 65534;
+constexpr uid_t CONSOLE_USER = 41990;
+
+QString consoleSocketPath()
+{
+    return MAC_TEMPORARY() + LOCAL_SERVER_NAME + QStringLiteral("UISERVER_SOCKETSERVER");
+}
+
+bool run(const QStringList &arguments)
+{
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), arguments);
+    if (!ip.waitForFinished(10000) || ip.exitStatus() != QProcess::NormalExit ||
+        ip.exitCode() != 0) {
+        qWarning().noquote() << "ip" << arguments.join(' ') << ip.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+// A network namespace of the test's own behind a veth pair: its addresses
+// reach the agent as peers of another host.
+class PeerNetwork
+{
+public:
+    bool setUp()
+    {
+        const int id = int(::getpid() % 100000);
+        m_subnet = QStringLiteral("10.97.%1.").arg(id % 250);
+        m_name = QStringLiteral("vyxflood%1").arg(id);
+        m_host = QStringLiteral("vyfh%1").arg(id);
+        const QString &host = m_host;
+        const QString peer = QStringLiteral("vyfp%1").arg(id);
+        if (!run({"netns", "add", m_name}))
+            return false;
+        m_made = true;
+        QList<QStringList> steps = {
+            {"link", "add", host, "type", "veth", "peer", "name", peer},
+            {"link", "set", peer, "netns", m_name},
+            {"addr", "add", m_subnet + "1/24", "dev", host},
+            {"link", "set", host, "up"},
+            {"-n", m_name, "link", "set", "lo", "up"},
+            {"-n", m_name, "link", "set", peer, "up"},
+        };
+        for (int k = 2; k <= 12; ++k)
+            steps.push_back(
+                {"-n", m_name, "addr", "add", m_subnet + QString::number(k) + "/24", "dev", peer});
+        steps.push_back({"-n", m_name, "addr", "add", consoleAddress() + "/24", "dev", peer});
+        for (const QStringList &step : steps)
+            if (!run(step))
+                return false;
+        m_peerNs = ::open(QFile::encodeName("/run/netns/" + m_name).constData(), O_RDONLY);
+        m_hostNs = ::open("/proc/self/ns/net", O_RDONLY);
+        return m_peerNs >= 0 && m_hostNs >= 0;
+    }
+    ~PeerNetwork()
+    {
+        if (m_peerNs >= 0)
+            ::close(m_peerNs);
+        if (m_hostNs >= 0)
+            ::close(m_hostNs);
+        if (m_made)
+            run({"netns", "del", m_name});
+    }
+    int peerNamespace() const { return m_peerNs; }
+    const QString &hostInterface() const { return m_host; }
+    QString hostAddress() const { return m_subnet + "1"; }
+    QString peerAddress(int i) const { return m_subnet + QString::number(2 + i); }
+    QString consoleAddress() const { return m_subnet + "200"; }
+    // A TLS console link made from the console's address in the namespace.
+    // A TLS console link to the agent, made on this host or, with
+    // inNamespace, from the console's address in the namespace.
+    std::unique_ptr<QSslSocket> console(quint16 port, bool inNamespace) const
+    {
+        auto socket = std::make_unique<QSslSocket>();
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        // The socket is made at its bind, and lives in the namespace the
+        // thread is in then.
+        if (inNamespace) {
+            if (::setns(m_peerNs, CLONE_NEWNET) != 0)
+                return nullptr;
+            const bool bound = socket->bind(QHostAddress(consoleAddress()));
+            ::setns(m_hostNs, CLONE_NEWNET);
+            if (!bound)
+                return nullptr;
+        }
+        socket->connectToHostEncrypted(hostAddress(), port);
+        return socket->waitForEncrypted(CONSOLE_WITHIN_MS) ? std::move(socket) : nullptr;
+    }
+
+private:
+    QString m_name;
+    QString m_host;
+    QString m_subnet;
+    bool m_made = false;
+    int m_peerNs = -1;
+    int m_hostNs = -1;
+};
+
+// What one peer process does, over and over: connect (over TLS or not),
+// then stay silent until closed, or send frame again after every answer.
+struct PeerPlan
+{
+    int netns = -1;
+    uid_t uid = 0;
+    QByteArray from; // IPv4 address bound before connecting
+    QByteArray to;   // IPv4 address of the agent
+    quint16 port = 0;
+    QByteArray localPath; // the local socket instead of TCP
+    bool tls = false;
+    QByteArray frame;
+};
+
+bool writeAll(SSL *ssl, int fd, const QByteArray &bytes)
+{
+    const int n = ssl ? SSL_write(ssl, bytes.constData(), bytes.size())
+                      : int(::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL));
+    return n == bytes.size();
+}
+
+// Runs one connection of plan until the agent closes it.
+void connectOnce(const PeerPlan &plan, SSL_CTX *context, int hold)
+{
+    const bool local = !plan.localPath.isEmpty();
+    const int fd = ::socket(local ? AF_UNIX : AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return;
+    timeval limit{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    bool connected = false;
+    if (local) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, plan.localPath.constData(), size_t(plan.localPath.size()));
+        connected = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    } else {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, plan.from.constData(), &from.sin_addr);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(plan.port);
+        ::inet_pton(AF_INET, plan.to.constData(), &to.sin_addr);
+        connected = ::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof(from)) == 0 &&
+                    ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof(to)) == 0;
+    }
+    SSL *ssl = nullptr;
+    if (connected && plan.tls) {
+        ssl = SSL_new(context);
+        SSL_set_fd(ssl, fd);
+        connected = SSL_connect(ssl) == 1;
+    }
+    QByteArray buffer;
+    if (connected && !plan.frame.isEmpty())
+        connected = writeAll(ssl, fd, plan.frame);
+    while (connected) {
+        pollfd entries[2] = {{fd, POLLIN, 0}, {hold, POLLIN, 0}};
+        if (!(ssl && SSL_pending(ssl) > 0) && ::poll(entries, 2, -1) < 0)
+            continue;
+        if (entries[1].revents != 0)
+            break;
+        char chunk[4096];
+        const int n = ssl ? SSL_read(ssl, chunk, sizeof(chunk)) : int(::recv(fd, chunk, 4096, 0));
+        if (n <= 0)
+            break;
+        buffer.append(chunk, n);
+        while (buffer.size() >= ConsoleLinkFrame::kHeaderSize) {
+            qint64 length = 0;
+            for (int i = 0; i < 8; ++i)
+                length = (length << 8) | quint8(buffer[i]);
+            if (buffer.size() < ConsoleLinkFrame::kHeaderSize + length)
+                break;
+            buffer.remove(0, int(ConsoleLinkFrame::kHeaderSize + length));
+            if (!plan.frame.isEmpty() && !writeAll(ssl, fd, plan.frame))
+                connected = false;
+        }
+    }
+    if (ssl)
+        SSL_free(ssl);
+    ::close(fd);
+}
+
+[[noreturn]] void runPeer(const PeerPlan &plan, int hold)
+{
+    ::signal(SIGPIPE, SIG_IGN);
+    if (plan.netns >= 0 && ::setns(plan.netns, CLONE_NEWNET) != 0)
+        ::_exit(2);
+    if (plan.uid != 0 && (::setresgid(plan.uid, plan.uid, plan.uid) != 0 ||
+                          ::setresuid(plan.uid, plan.uid, plan.uid) != 0))
+        ::_exit(2);
+    SSL_CTX *context = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);
+    for (;;) {
+        pollfd entry{hold, POLLIN, 0};
+        if (::poll(&entry, 1, 0) > 0)
+            ::_exit(0);
+        connectOnce(plan, context, hold);
+        // Another connection as soon as this one is closed; only a refused
+        // connect (nothing listening) gives the processor away a little.
+        ::usleep(2000);
+    }
+}
+
+// The peer processes of one row; they end with it.
+class Peers
+{
+public:
+    Peers() { m_ok = ::pipe(m_hold) == 0; }
+    ~Peers()
+    {
+        if (m_hold[1] >= 0)
+            ::close(m_hold[1]);
+        for (const pid_t child : m_children) {
+            int status = 0;
+            reapChild(child, &status);
+        }
+        if (m_hold[0] >= 0)
+            ::close(m_hold[0]);
+    }
+    bool start(const PeerPlan &plan)
+    {
+        if (!m_ok)
+            return false;
+        const pid_t child = ::fork();
+        if (child < 0)
+            return false;
+        if (child == 0) {
+            ::close(m_hold[1]);
+            runPeer(plan, m_hold[0]);
+        }
+        m_children.push_back(child);
+        return true;
+    }
+
+private:
+    bool m_ok = false;
+    int m_hold[2] = {-1, -1};
+    std::vector<pid_t> m_children;
+};
+
+// Runs the calling process as uid while it makes a socket, so that the
+// socket is that user's.
+class AsUser
+{
+public:
+    explicit AsUser(uid_t uid) { m_ok = ::setegid(uid) == 0 && ::seteuid(uid) == 0; }
+    ~AsUser()
+    {
+        ::seteuid(0);
+        ::setegid(0);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+};
+
+} // namespace
+
+class TestConsoleFlooding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void consoleLogsOnBesideFloods_data();
+    void consoleLogsOnBesideFloods();
+
+private:
+    QByteArray wrongLogin();
+    std::unique_ptr<QIODevice> connectConsole(const QString &where);
+
+    std::unique_ptr<AgentFixture> m_agent;
+    std::unique_ptr<PeerNetwork> m_network;
+    ConsoleRecordExchange m_records;
+    quint16 m_port = 0;
+    QString m_certificate;
+};
+
+void TestConsoleFlooding::initTestCase()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: other users' peers and a network namespace");
+    m_network = std::make_unique<PeerNetwork>();
+    QVERIFY(m_network->setUp());
+    m_agent = std::make_unique<AgentFixture>();
+    QVERIFY(m_agent->isValid());
+    registerRecordMetaTypes();
+    m_records.init();
+    m_port = freePort();
+    QVERIFY(m_agent->writeConsoleSettings(m_port));
+    // The agent serves consoles on the address of the namespace's link,
+    // which peers on this host reach as well.
+    QVERIFY(m_agent->writeSettings("NetworkSettings.ini", "NETWORK",
+                                   {{"NIC_NAME", m_network->hostInterface()}}));
+    QVERIFY(m_agent->writeSettings("SSLServerSetting.ini", "SSL_SERVER_SETTING",
+                                   {{"REQUEST_TIMEOUT", QString::number(REQUEST_TIMEOUT_MS)},
+                                    {"HANDSHAKE_TIMEOUT", QString::number(HANDSHAKE_TIMEOUT_MS)}}));
+    QVERIFY(m_agent->startWithSimulator("on-line.scn"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(m_certificate = m_agent->findFile("ConsoleServerCertificate.pem")).isEmpty(), 10000);
+    // Other users must reach the local socket under the test's root.
+    for (QString dir = MAC_TEMPORARY(); dir.size() > 1; dir = QFileInfo(dir).path())
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(consoleSocketPath()), 10000);
+}
+
+void TestConsoleFlooding::cleanupTestCase()
+{
+    if (m_agent && m_agent->agentRunning())
+        QCOMPARE(m_agent->stopAgent(), 0);
+    m_network.reset();
+}
+
+QByteArray TestConsoleFlooding::wrongLogin()
+{
+    DataClass *login = m_records.record("DATA_ID_LOGIN");
+    if (!login)
+        return QByteArray();
+    for (CommandClass *command : login->commandMap) {
+        command->itemMap["ITEM_LOGIN_ID"] = "Admin";
+        command->itemMap["ITEM_LOGIN_PASS"] =
+            ConsoleRecordExchange::passwordHash("not the password");
+    }
+    return ConsoleLinkFrame::encode(0,
+                                    {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
+}
+
+// The console beside the peers: from the namespace, root's over TLS from
+// this host, or another user's on the local socket.
+std::unique_ptr<QIODevice> TestConsoleFlooding::connectConsole(const QString &where)
+{
+    if (where == "namespace" || where == "root")
+        return m_network->console(m_port, where == "namespace");
+    if (where == "local") {
+        auto socket = std::make_unique<QLocalSocket>();
+        AsUser user(CONSOLE_USER);
+        if (!user.ok())
+            return nullptr;
+        socket->connectToServer(consoleSocketPath());
+        if (socket->waitForConnected(CONSOLE_WITHIN_MS))
+            return socket;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void TestConsoleFlooding::consoleLogsOnBesideFloods_data()
+{
+    QTest::addColumn<QString>("peers");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("sources");
+    QTest::addColumn<int>("perSource");
+    QTest::addColumn<QString>("console");
+    QTest::newRow("TLS squatters, 3 addresses") << "namespace"
+                                                << "silent TLS" << 3 << 6 << "namespace";
+    QTest::newRow("TCP squatters, 3 addresses") << "namespace"
+                                                << "raw TCP" << 3 << 6 << "namespace";
+    QTest::newRow("TLS squatters, 8 addresses") << "namespace"
+                                                << "silent TLS" << 8 << 4 << "namespace";
+    QTest::newRow("TCP squatters, 8 addresses") << "namespace"
+                                                << "raw TCP" << 8 << 4 << "namespace";
+    QTest::newRow("another user's squatters from 127.x.y.z") << "loopback"
+                                                             << "mixed" << 24 << 1 << "root";
+    QTest::newRow("16 guessers over 4 addresses") << "namespace"
+                                                  << "guess" << 4 << 4 << "namespace";
+    QTest::newRow("another user's guessers beside root, TLS") << "loopback"
+                                                              << "guess" << 16 << 1 << "root";
+    QTest::newRow("another user's guessers beside root, local")
+        << "local"
+        << "guess" << 1 << 16 << "root local";
+    QTest::newRow("three local users flooding") << "local"
+                                                << "silent" << 3 << 16 << "local";
+    QTest::newRow("eight local users flooding") << "local"
+                                                << "silent" << 8 << 16 << "local";
+}
+
+void TestConsoleFlooding::consoleLogsOnBesideFloods()
+{
+    QFETCH(QString, peers);
+    QFETCH(QString, kind);
+    QFETCH(int, sources);
+    QFETCH(int, perSource);
+    QFETCH(QString, console);
+    const QString where = console == "root local" ? QStringLiteral("root local") : console;
+    auto connectOne = [&]() -> std::unique_ptr<QIODevice> {
+        if (where == "root local") {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(consoleSocketPath());
+            if (socket->waitForConnected(CONSOLE_WITHIN_MS))
+                return socket;
+            return nullptr;
+        }
+        return connectConsole(where);
+    };
+    // The administrator's console has logged on before the peers come.
+    {
+        std::unique_ptr<QIODevice> first;
+        bool loggedOn = false;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            loggedOn || (loggedOn = (first = connectOne()) && m_records.logOn(first.get())), 30000);
+        QCOMPARE(int(m_records.exchange(first.get(), "DATA_ID_LOGOUT").value(0).getCommuError()),
+                 0);
+    }
+
+    const QByteArray frame = kind == "guess" ? wrongLogin() : QByteArray();
+    const int logBefore = m_agent->diagnosticLog().size();
+    const int refusedBefore = m_agent->diagnosticLog().count("refused");
+    Peers children;
+    for (int s = 0; s < sources; ++s) {
+        for (int c = 0; c < perSource; ++c) {
+            PeerPlan plan;
+            plan.frame = frame;
+            plan.port = m_port;
+            const int n = s * perSource + c;
+            if (peers == "namespace") {
+                plan.netns = m_network->peerNamespace();
+                plan.from = m_network->peerAddress(s).toLatin1();
+                plan.to = m_network->hostAddress().toLatin1();
+                plan.tls = kind != "raw TCP";
+            } else if (peers == "loopback") {
+                plan.uid = NOBODY;
+                // Any loopback address will do for any user; some share the
+                // console's own.
+                plan.from = n % 4 == 0 ? m_network->hostAddress().toLatin1()
+                                       : QStringLiteral("127.%1.%2.%3")
+                                             .arg(1 + n % 200)
+                                             .arg(n * 7 % 250)
+                                             .arg(2 + n)
+                                             .toLatin1();
+                plan.to = m_network->hostAddress().toLatin1();
+                plan.tls = kind != "mixed" || n % 2 == 0;
+            } else {
+                plan.uid = kind == "guess" ? NOBODY : uid_t(41000 + s);
+                plan.localPath = QFile::encodeName(consoleSocketPath());
+            }
+            QVERIFY(children.start(plan));
+        }
+    }
+    // The peers hold what they can, and the agent refuses the rest.
+    QTRY_VERIFY_WITH_TIMEOUT(m_agent->diagnosticLog().count("refused") > refusedBefore, 20000);
+
+    // Across more than one idle time-out of the peers.
+    QElapsedTimer timer;
+    timer.start();
+    int logons = 0;
+    int tries = 0;
+    QList<qint64> times;
+    while (tries < 10 || timer.elapsed() < 3 * REQUEST_TIMEOUT_MS) {
+        ++tries;
+        QElapsedTimer one;
+        one.start();
+        // A console that is refused connects again, as the administrator
+        // would, until the time given it has passed.
+        std::unique_ptr<QIODevice> link;
+        bool loggedOn = false;
+        waitUntil(
+            [&] {
+                link = connectOne();
+                const int left = int(CONSOLE_WITHIN_MS - one.elapsed());
+                if (!link || left <= 0)
+                    return false;
+                const QList<ExternalCommunicationDataClass> reply = m_records.exchange(
+                    link.get(), "DATA_ID_LOGIN",
+                    {{"ITEM_LOGIN_ID", "Admin"},
+                     {"ITEM_LOGIN_PASS", ConsoleRecordExchange::passwordHash("admin")}},
+                    {}, left);
+                loggedOn = reply.size() == 1 && reply.first().getCommuError() == 0;
+                return loggedOn;
+            },
+            CONSOLE_WITHIN_MS, 50);
+        times << one.elapsed();
+        if (loggedOn && one.elapsed() <= CONSOLE_WITHIN_MS)
+            ++logons;
+        if (loggedOn)
+            m_records.exchange(link.get(), "DATA_ID_LOGOUT");
+    }
+    QString spread;
+    for (const qint64 t : times)
+        spread += QString::number(t) + ' ';
+    qInfo("%s: %d of %d console logons within %d ms, in %lld ms (ms each: %s)",
+          QTest::currentDataTag(), logons, tries, CONSOLE_WITHIN_MS, timer.elapsed(),
+          qPrintable(spread));
+    QVERIFY2(logons * 10 >= tries * 9,
+             qPrintable(QStringLiteral("%1 of %2").arg(logons).arg(tries)));
+    // The peers' sources are refused for a while (over TLS) or beyond their
+    // share (locally), and the agent's log says so.
+    const QString log = m_agent->diagnosticLog().mid(logBefore);
+    // A source still refused from the row before begins no new period.
+    const QString source = peers == "namespace"  ? m_network->peerAddress(0)
+                           : peers == "loopback" ? QStringLiteral("uid 65534")
+                                                 : QString();
+    const bool penalised = source.isEmpty()
+                               ? log.contains("refused, the last of uid")
+                               : log.contains(source + " refused for") ||
+                                     log.contains("the last from " + source + ": refused for");
+    qInfo("%d periods of refusal begun, %d refusals said", int(log.count(" refused for ")),
+          int(log.count("connection(s) refused")));
+    QVERIFY2(penalised, qPrintable(log.right(3000)));
+}
+
+QTEST_GUILESS_MAIN(TestConsoleFlooding)
+#include "tst_consoleflooding.moc"
