@@ -103,7 +103,8 @@ bool LocalServer::admits(uid_t uid) const
 
 int LocalServer::preLogonShare() const
 {
-    return std::max(1, std::min(limits.maxConnectionsPerUser, limits.maxConnections / 16));
+    return limits.maxBeforeLogonPerUser > 0 ? limits.maxBeforeLogonPerUser
+                                            : limits.maxConnectionsPerUser;
 }
 
 void LocalServer::acceptConnection(int fd, uid_t uid)

@@ -41,6 +41,10 @@ public:
     {
         int maxConnections = 64;
         int maxConnectionsPerUser = 16;
+        // Of those, connections of one user other than root and the agent's
+        // own before they log on; 0 for no such share (a server without
+        // logons).
+        int maxBeforeLogonPerUser = 0;
         // From the accept or the last reply to a complete request, while
         // the connection is not logged on.
         int requestTimeoutMs = 10000;
@@ -81,8 +85,7 @@ private slots:
 private:
     bool admits(uid_t uid) const;
     // Connections one user other than root and the agent's own may hold
-    // before they log on: a small share, so that a handful of users cannot
-    // fill the server.
+    // before they log on.
     int preLogonShare() const;
     QString fullServerName() const;
 

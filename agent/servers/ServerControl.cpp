@@ -1,11 +1,14 @@
 #include "ServerControl.h"
 
 #include "ConsoleLinkFrame.h"
+#include "LocalIpcNames.h"
 #include "SSLServerControlThread.h"
 #include "SSLServerSettings.h"
 #include "UIServerLog.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,6 +115,11 @@ bool ServerControl::openLocalServer()
         limits.maxConnections = settings.maxLocalConnections;
         limits.maxConnectionsPerUser = settings.maxLocalConnectionsPerUser;
         limits.requestTimeoutMs = settings.requestTimeoutMs;
+        // Consoles log on: before that, each user holds a small share, so
+        // that a handful of users cannot fill the server.
+        if (m_localName == LOCAL_SOCK_SVR_NAME)
+            limits.maxBeforeLogonPerUser = std::max(
+                1, std::min(limits.maxConnectionsPerUser, limits.maxConnections / 16));
         m_localThread->setLimits(limits);
         m_localThread->initServer(LOCAL_SERVER_NAME + m_localName);
         m_localThread->moveToThread(m_localThread);

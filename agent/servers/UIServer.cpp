@@ -31,9 +31,7 @@ const std::string LOGIN_COMMAND = "LOGIN_AGENT";
 const std::string LOGIN_SUCCESS_PREFIX = "RES_LOGIN_AGENT{0}{";
 const char *const CONSOLE_SERVER_NAME = "UISERVER_SOCKETSERVER";
 const char *const AGENT_SEARCH_SERVER_NAME = "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH";
-// Failed logins one connection may make; the one that reaches it is answered
-// and the connection closed, and its source's penalty does the rest.
-constexpr int MAX_FAILURES_PER_CONNECTION = 3;
+
 
 void debugLog(const std::string &text)
 {
@@ -147,7 +145,6 @@ void UIServer::init()
         m_pServerAdpter->setCallbackDisconnected([this] { disconnectedSock(); });
         // The logon ends with its own connection, whatever others are open.
         m_pServerAdpter->setCallbackConnectionClosed([this](const QString &connectionKey) {
-            m_failures.remove(connectionKey);
             // A settings job of a console that has gone, not yet started,
             // is dropped; a running one finishes.
             const int dropped = m_jobs->dropQueued(connectionKey.toStdString());
@@ -295,20 +292,16 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
     // servers learn of it before the reply, so the next request of that
     // connection is already read as logged on.
     if (request.loginSucceeded && stayConnected && m_logonConnection != connection) {
-        m_failures.remove(connection);
         m_logonConnection = connection;
         m_pServerAdpter->setLogonConnection(connection);
     }
     if (request.loginFailed && !request.loginSucceeded) {
-        // Paced per source across its connections; after a few failures the
-        // connection goes, so that none waits out a long line of them.
-        const int failures = ++m_failures[connection];
-        const bool closing = !stayConnected || failures >= MAX_FAILURES_PER_CONNECTION;
-        if (closing)
-            m_failures.remove(connection);
+        // Paced per source across its connections, so that no source's
+        // failures hold another's connections open.
         const int hold = m_loginPacer.holdFailure(ConnectionSource::ofConnectionKey(connection),
                                                   request.received.elapsed());
-        m_pServerAdpter->dataToUIClientLater(sessionKey, request.commandID, replies, closing, hold);
+        m_pServerAdpter->dataToUIClientLater(sessionKey, request.commandID, replies, !stayConnected,
+                                             hold);
     } else if (!stayConnected) {
         m_pServerAdpter->dataToUIClient(sessionKey, request.commandID, replies, true);
     } else if (m_restartRequired) {
@@ -539,12 +532,12 @@ int UIServer::runSettingsArchive(const std::string &command, bool (SettingsArchi
     SettingsArchive archive = settingsArchive();
     auto work = [archive, operation]() mutable { return (archive.*operation)() ? 0 : -1; };
     const std::string replyPrefix = "RES_" + command + "{";
-    DeferredReply::Completion completion = DeferredReply::take();
-    if (!completion) {
+    if (!DeferredReply::available()) {
         const int result = work();
         m_replyData = CommunicationData(replyPrefix + std::to_string(result) + "}");
         return result;
     }
+    // Like the log jobs: a console may have only a few waiting.
     if (m_jobs->queued() >= JobRunner::MAX_QUEUED_JOBS) {
         const std::string refusal =
             command + " refused: " + std::to_string(m_jobs->queued()) + " settings jobs waiting";
@@ -553,6 +546,7 @@ int UIServer::runSettingsArchive(const std::string &command, bool (SettingsArchi
         m_replyData = CommunicationData(replyPrefix + "-1}");
         return -1;
     }
+    DeferredReply::Completion completion = DeferredReply::take();
     m_jobs->post(
         nullptr, work,
         [completion, replyPrefix, command](int result) {

@@ -134,8 +134,6 @@ private:
     // The connection whose request is being dispatched; its settings jobs
     // belong to it.
     QString m_dispatchConnection;
-    // Failed logins of each connection not logged on.
-    QMap<QString, int> m_failures;
     QMap<QString, HeldRequest> m_heldSearches;
     // Settings export and import run here, off the main thread.
     JobRunner *m_jobs = nullptr;

@@ -465,7 +465,7 @@ void TestConsoleLinkHardening::reconnectingSquattersKeepNoConsoleOut()
     Squatters squatters(QHostAddress("127.0.0.2"), m_port, tls, 16);
     QTRY_VERIFY_WITH_TIMEOUT(m_agent->diagnosticLog().count("TLS console server:") > refusedBefore,
                              10000);
-    QVERIFY(m_agent->diagnosticLog().contains("refused, the last from 127.0.0.2"));
+    QVERIFY(m_agent->diagnosticLog().contains("refused, the last from uid 0 at 127.0.0.2"));
     if (tls)
         QTRY_VERIFY_WITH_TIMEOUT(squatters.handshakes() >= TLS_PER_ADDRESS, 10000);
     // Across more than one idle time-out of the squatters.
@@ -638,11 +638,12 @@ void TestConsoleLinkHardening::parallelGuessersArePaced_data()
 {
     QTest::addColumn<bool>("overTls");
     QTest::newRow("local") << false;
-    QTest::newRow("TLS, from three addresses") << true;
+    QTest::newRow("TLS, one address") << true;
 }
 
-// Guessers on every connection they may open get their failures answered
-// one a second in all, and a right logon meanwhile is answered at once.
+// Guessers of one source on every connection it may open get their failures
+// answered one a second in all, and a right logon meanwhile is answered at
+// once.
 void TestConsoleLinkHardening::parallelGuessersArePaced()
 {
     QFETCH(bool, overTls);
@@ -656,13 +657,12 @@ void TestConsoleLinkHardening::parallelGuessersArePaced()
     const QByteArray wrong =
         ConsoleLinkFrame::encode(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
     std::vector<std::unique_ptr<QIODevice>> links;
-    // All that peers without a logon may hold: three quarters of the TLS cap,
-    // the per-user cap locally (less the right console's link).
-    const int count = overTls ? 3 * TLS_PER_ADDRESS : PER_USER_CAP - 1;
+    // All that one source may hold: a quarter of the TLS cap, the per-user
+    // cap locally (less the right console's link).
+    const int count = overTls ? TLS_PER_ADDRESS : PER_USER_CAP - 1;
     for (int i = 0; i < count; ++i) {
         if (overTls) {
-            links.push_back(tlsFrom(
-                QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i / TLS_PER_ADDRESS)), m_port));
+            links.push_back(tlsFrom(QHostAddress(QStringLiteral("127.0.0.2")), m_port));
         } else {
             auto local = std::make_unique<QLocalSocket>();
             local->connectToServer(consoleSocketPath());
@@ -687,7 +687,8 @@ void TestConsoleLinkHardening::parallelGuessersArePaced()
     const qint64 rightMs = right.elapsed();
     QCOMPARE(int(exchange(console.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
 
-    const int wanted = 6;
+    // A failed login closes its connection: each guesser is answered once.
+    const int wanted = std::min(6, count);
     QTRY_VERIFY_WITH_TIMEOUT(guessers.answers() >= wanted, 20000);
     const qint64 elapsed = timer.elapsed();
     qInfo("%d guessers: %d answers in %lld ms; the right logon took %lld ms", count,

@@ -27,6 +27,7 @@ private slots:
     void preparationInSlicesLetsEventsThrough();
     void mainThreadRunsWhileAJobWorks();
     void destructionCancelsTheRunningJob();
+    void queuedJobsOfAnOwnerAreDropped();
     void runNowRunsEverythingAtOnce();
     void deferredReplyIsTakenOnceInsideItsScope();
     void childHasNoTerminalAndNoInput();
@@ -203,6 +204,36 @@ void TestJobRunner::destructionCancelsTheRunningJob()
     QVERIFY(!runningDone);
     QVERIFY(!queuedDone);
     QVERIFY(!JobRunner::cancelled());
+}
+
+// The jobs of an owner that has gone are dropped while they wait; the one
+// being worked on finishes, and other owners' jobs run.
+void TestJobRunner::queuedJobsOfAnOwnerAreDropped()
+{
+    JobRunner runner;
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    QStringList done;
+    runner.post(
+        nullptr,
+        [&] {
+            started = true;
+            while (!release)
+                QThread::msleep(1);
+            return 0;
+        },
+        [&](int) { done << "running a"; }, "a");
+    for (const QString &name :
+         {QStringLiteral("queued a"), QStringLiteral("queued b"), QStringLiteral("queued a again")})
+        runner.post(
+            nullptr, [] { return 0; }, [&done, name](int) { done << name; },
+            name.section(' ', 1, 1).toStdString());
+    QTRY_VERIFY_WITH_TIMEOUT(started, 10000);
+    QCOMPARE(runner.dropQueued("a"), 2);
+    QCOMPARE(runner.dropQueued(std::string()), 0);
+    QCOMPARE(runner.queued(), 1);
+    release = true;
+    QTRY_COMPARE_WITH_TIMEOUT(done, QStringList({"running a", "queued b"}), 10000);
 }
 
 void TestJobRunner::runNowRunsEverythingAtOnce()

@@ -111,6 +111,7 @@ private slots:
     void importTakesArchivesOfOtherSystems_data();
     void importTakesArchivesOfOtherSystems();
     void longCommandIsAnsweredWhenItEnds();
+    void settingsJobsAreCappedAndGoWithTheirConsole();
 
 private:
     QVariant record(const QString &dataId, const QMap<QString, QVariant> &items = {});
@@ -122,6 +123,8 @@ private:
     QString archivePath() const;
     QString importDir() const;
     bool zipIn(const QString &dir, const QStringList &arguments);
+    // Makes exports run a zip that waits until the file it returns exists.
+    QString slowZipUntilReleased();
 
     std::unique_ptr<QTemporaryDir> root;
     std::unique_ptr<Communication> bus;
@@ -651,24 +654,30 @@ void TestUIServer::importTakesArchivesOfOtherSystems()
 // An export runs zip over the settings: the request is answered when zip has
 // ended, with the other records of the request, and the main thread is free
 // meanwhile.
-void TestUIServer::longCommandIsAnsweredWhenItEnds()
+QString TestUIServer::slowZipUntilReleased()
 {
     const QString release = root->path() + "/release";
     const QString zip = root->path() + "/slowzip";
-    {
-        QFile stub(zip);
-        QVERIFY(stub.open(QIODevice::WriteOnly));
-        stub.write(QStringLiteral("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.02; done\n"
-                                  "exec /usr/bin/zip \"$@\"\n")
-                       .arg(release)
-                       .toUtf8());
-    }
-    QVERIFY(QFile::setPermissions(zip, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    {
-        QFile settings(iniFile("OutputLogController.ini"));
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write(QStringLiteral("[OUTLOG_PARAM]\nZIP_PROGRAM=%1\n").arg(zip).toUtf8());
-    }
+    QFile stub(zip);
+    if (!stub.open(QIODevice::WriteOnly))
+        return QString();
+    stub.write(QStringLiteral("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.02; done\n"
+                              "exec /usr/bin/zip \"$@\"\n")
+                   .arg(release)
+                   .toUtf8());
+    stub.close();
+    QFile settings(iniFile("OutputLogController.ini"));
+    if (!QFile::setPermissions(zip, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+        !settings.open(QIODevice::WriteOnly))
+        return QString();
+    settings.write(QStringLiteral("[OUTLOG_PARAM]\nZIP_PROGRAM=%1\n").arg(zip).toUtf8());
+    return release;
+}
+
+void TestUIServer::longCommandIsAnsweredWhenItEnds()
+{
+    const QString release = slowZipUntilReleased();
+    QVERIFY(!release.isEmpty());
     operation->request(QStringLiteral("Local_1_1"), {login()});
     QCOMPARE(lastCodes(), QList<int>{0});
     const size_t before = operation->replies.size();
@@ -691,6 +700,46 @@ void TestUIServer::longCommandIsAnsweredWhenItEnds()
     QCOMPARE(lastCodes(), (QList<int>{0, 0}));
     QCOMPARE(operation->replies.back().disconnect, false);
     QVERIFY(QFileInfo::exists(archivePath()));
+}
+
+// Exports and imports wait behind the running one up to the log jobs' cap;
+// one more is refused at once. When their console goes, the waiting ones are
+// dropped and only the running one ends.
+void TestUIServer::settingsJobsAreCappedAndGoWithTheirConsole()
+{
+    const QString release = slowZipUntilReleased();
+    QVERIFY(!release.isEmpty());
+    operation->request(QStringLiteral("Local_1_1"), {login()});
+    QCOMPARE(lastCodes(), QList<int>{0});
+    const size_t before = operation->replies.size();
+    // One runs, four wait.
+    for (int i = 0; i < 5; ++i)
+        operation->request(QStringLiteral("Local_1_1"),
+                           {record(i % 2 ? QStringLiteral("DATA_ID_IMPORT_SYSTEM_INFO")
+                                         : QStringLiteral("DATA_ID_EXPORT_SYSTEM_INFO"))});
+    QCOMPARE(operation->replies.size(), before);
+    operation->request(QStringLiteral("Local_1_1"),
+                       {record(QStringLiteral("DATA_ID_EXPORT_SYSTEM_INFO"))});
+    QCOMPARE(operation->replies.size(), before + 1);
+    const auto refused =
+        operation->replies.back().list.value(0).value<ExternalCommunicationDataClass>();
+    QCOMPARE(refused.commandClassMap().value("EXPORT_SYSTEM_INFO").result.toInt(), -1);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         "4 settings export/import job(s) of a closed console connection dropped");
+    emit operation->connectionClosed(QStringLiteral("Local_1_1"));
+    QFile(release).open(QIODevice::WriteOnly);
+    // The running export ends and answers; nothing else runs after it.
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), before + 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(archivePath()), 10000);
+    operation->request(QStringLiteral("Local_2_1"), {login()});
+    QCOMPARE(lastCodes(), QList<int>{0});
+    const size_t after = operation->replies.size();
+    // A job posted now runs at once: the queue is empty.
+    operation->request(QStringLiteral("Local_2_1"),
+                       {record(QStringLiteral("DATA_ID_EXPORT_SYSTEM_INFO"))});
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), after + 1, 30000);
+    QCOMPARE(operation->replies.size(), after + 1);
 }
 
 #include "tst_uiserver.moc"
