@@ -4,12 +4,14 @@
 #include "LocalServerControlThread.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -147,6 +149,7 @@ private slots:
     void idleBeforeLogonIsClosed();
     void frameCapFollowsTheLogon();
     void connectionsAreCapped();
+    void anotherUserHoldsASmallShareBeforeItsLogon();
     void overlongSocketPathIsAnError();
     void acceptWithoutDescriptorsKeepsTheEndpoint();
 
@@ -442,6 +445,53 @@ void tst_LocalServer::connectionsAreCapped()
     QVERIFY(next);
     next->write(ConsoleLinkFrame::encode(7, {}));
     QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
+}
+
+// Before its logon another user holds only its small share; a connection
+// that logs on leaves room for another, and root is not held to the share.
+void tst_LocalServer::anotherUserHoldsASmallShareBeforeItsLogon()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to connect as another user");
+    for (QString dir = endpoint(); dir.size() > 1; dir = QFileInfo(dir).path())
+        ::chmod(QFile::encodeName(QFileInfo(dir).path()).constData(), 0755);
+    LocalServer::Limits limits;
+    limits.maxConnections = 16;
+    limits.maxConnectionsPerUser = 6;
+    limits.maxBeforeLogonPerUser = 2;
+    RunningServer server(300, 1500, limits);
+    // Listening first: the user is changed for the whole process.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(endpoint()), 5000);
+    auto asNobody = [] {
+        // The peer's credentials are taken at its connect.
+        if (::seteuid(65534) != 0)
+            return std::unique_ptr<QLocalSocket>();
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(endpoint());
+        const bool connected = socket->waitForConnected(1000);
+        ::seteuid(0);
+        return connected ? std::move(socket) : nullptr;
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> nobody;
+    for (int i = 0; i < 3; ++i) {
+        nobody.push_back(asNobody());
+        QVERIFY(nobody.back());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(nobody[2]->state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(server.lastCount(), 2);
+    std::vector<std::unique_ptr<QLocalSocket>> root;
+    for (int i = 0; i < 3; ++i) {
+        root.push_back(connectConsole()); // root's are not held to the share
+        QVERIFY(root.back());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 5, 5000);
+
+    nobody[0]->write(ConsoleLinkFrame::encode(7, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
+    server.setLogon(server.requests->first().at(0).toString());
+    nobody[2] = asNobody();
+    QVERIFY(nobody[2]);
+    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 6, 5000);
 }
 
 void tst_LocalServer::overlongSocketPathIsAnError()
