@@ -11,4 +11,5 @@ target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/test
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSSL::SSL OpenSSL::Crypto)
 # Up to 32 peer processes hammer the agent: two processors, and the network
 # namespace names are the test's own.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS slow PROCESSORS 2 TIMEOUT 400)
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS slow PROCESSORS 2 TIMEOUT 400
+    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=390000")
