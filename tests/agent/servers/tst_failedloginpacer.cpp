@@ -2,18 +2,9 @@
 // connection the failures come on.
 
 #include "FailedLoginPacer.h"
+#include "HandClock.h"
 
 #include <QTest>
-
-namespace {
-class HandClock : public MonotonicClock
-{
-public:
-    long long nowMs() const override { return now; }
-    bool tracksRealTime() const override { return false; }
-    long long now = 100000;
-};
-} // namespace
 
 class TestFailedLoginPacer : public QObject
 {

@@ -1,21 +1,12 @@
 // Penalties of sources whose connections end without a logon: how long each
 // period lasts as a source keeps coming back, keeps quiet or logs on.
 
+#include "HandClock.h"
 #include "SourcePenalties.h"
 
 #include <QTest>
 
 #include <algorithm>
-
-namespace {
-class HandClock : public MonotonicClock
-{
-public:
-    long long nowMs() const override { return now; }
-    bool tracksRealTime() const override { return false; }
-    long long now = 100000;
-};
-} // namespace
 
 class TestSourcePenalties : public QObject
 {
