@@ -72,8 +72,9 @@ class PeerNetwork
 public:
     bool setUp()
     {
-        const int id = int(::getpid() % 100000);
-        m_subnet = QStringLiteral("10.97.%1.").arg(id % 250);
+        // One subnet per process, so that runs side by side do not meet.
+        const int id = int(::getpid() % 62500);
+        m_subnet = QStringLiteral("10.%1.%2.").arg(id / 250).arg(id % 250);
         m_name = QStringLiteral("vyxflood%1").arg(id);
         m_host = QStringLiteral("vyfh%1").arg(id);
         const QString &host = m_host;
