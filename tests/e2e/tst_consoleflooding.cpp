@@ -490,6 +490,18 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     // The peers hold what they can, and the agent refuses the rest.
     QTRY_VERIFY_WITH_TIMEOUT(m_agent->diagnosticLog().count("refused") > refusedBefore, 20000);
 
+    if (kind == "guess" && console.startsWith("root")) {
+        // The administrator's own mistyped logon waits its own second, not
+        // behind the guessers' failures.
+        std::unique_ptr<QIODevice> link;
+        QTRY_VERIFY_WITH_TIMEOUT(link || (link = connectOne()), 10000);
+        QElapsedTimer mistyped;
+        mistyped.start();
+        QVERIFY(!m_records.logOn(link.get(), "Admin", "mistyped"));
+        qInfo("the administrator's failed logon was answered in %lld ms", mistyped.elapsed());
+        QVERIFY2(mistyped.elapsed() < 3000, qPrintable(QString::number(mistyped.elapsed())));
+    }
+
     // Across more than one idle time-out of the peers.
     QElapsedTimer timer;
     timer.start();
