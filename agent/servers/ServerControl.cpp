@@ -118,8 +118,8 @@ bool ServerControl::openLocalServer()
         // Consoles log on: before that, each user holds a small share, so
         // that a handful of users cannot fill the server.
         if (m_localName == LOCAL_SOCK_SVR_NAME)
-            limits.maxBeforeLogonPerUser = std::max(
-                1, std::min(limits.maxConnectionsPerUser, limits.maxConnections / 16));
+            limits.maxBeforeLogonPerUser =
+                std::max(1, std::min(limits.maxConnectionsPerUser, limits.maxConnections / 16));
         m_localThread->setLimits(limits);
         m_localThread->initServer(LOCAL_SERVER_NAME + m_localName);
         m_localThread->moveToThread(m_localThread);

@@ -32,7 +32,6 @@ const std::string LOGIN_SUCCESS_PREFIX = "RES_LOGIN_AGENT{0}{";
 const char *const CONSOLE_SERVER_NAME = "UISERVER_SOCKETSERVER";
 const char *const AGENT_SEARCH_SERVER_NAME = "UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH";
 
-
 void debugLog(const std::string &text)
 {
     UIServerLog::instance()->append(QString::fromLocal8Bit(text.c_str()));
