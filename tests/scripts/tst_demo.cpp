@@ -298,6 +298,14 @@ void TestDemo::completeRunsOnABusyMachine()
     QDir(shots).removeRecursively();
     const DemoRun demo = runDemo(shots);
     const QString output = QString::fromLocal8Bit(demo.output);
+    // A failure message is cut at about a kilobyte; the whole output is kept
+    // beside the pictures, and printed line by line when the run failed.
+    QFile kept(shots + QStringLiteral("/demo-output.txt"));
+    if (QDir().mkpath(shots) && kept.open(QIODevice::WriteOnly))
+        kept.write(demo.output);
+    if (demo.exitCode != 0)
+        for (const QString &line : output.split(QLatin1Char('\n')))
+            qInfo("demo| %s", qPrintable(line));
     QVERIFY2(demo.leftovers.isEmpty(), qPrintable(demo.leftovers + "\n" + output));
     QVERIFY2(demo.exitCode == 0, qPrintable(output));
     for (const char *line :
