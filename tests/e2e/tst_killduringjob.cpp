@@ -176,6 +176,17 @@ QByteArray run(const QString &program, const QStringList &arguments, int *exitCo
     return process.readAllStandardOutput();
 }
 
+// A PDF that pdfinfo reads, an archive that unzip tests whole.
+bool whole(const Job &job, const QString &path)
+{
+    int code = -1;
+    if (job.pdf)
+        run("pdfinfo", {path}, &code);
+    else
+        run("unzip", {"-tq", path}, &code);
+    return code == 0;
+}
+
 } // namespace
 
 class TestKillDuringJob : public QObject
@@ -395,7 +406,9 @@ void TestKillDuringJob::endedDuringJob()
     QFETCH(int, ending);
     const Job &row = kJobs[job];
     AgentFixture &fixture = *m_fixture;
-    QVERIFY(fixture.agentRunning());
+    // A row that failed half-way leaves the next one an agent.
+    if (!fixture.agentRunning())
+        QVERIFY(fixture.startAgent() && logOn());
     holdZip(!row.pdf);
     const QStringList exchangeBefore = entries(m_exchangeDir);
 
@@ -431,9 +444,20 @@ void TestKillDuringJob::endedDuringJob()
         stopping.start();
         QCOMPARE(fixture.terminateAgent(), 0);
         qInfo("%s: exit 0 %lld ms after SIGTERM", QTest::currentDataTag(), stopping.elapsed());
-        // The agent itself ended its helper and removed its work.
+        // The agent itself ended its helper and removed its work. The stop
+        // waits a moment for the consoles and scripts before the jobs are
+        // cancelled: a job that ended in that time left its whole file.
         QVERIFY(!alive(helperProcess));
-        QCOMPARE(leftovers(exchangeBefore), QStringList());
+        QStringList left = leftovers(exchangeBefore);
+        for (const QString &finished :
+             QDir(m_exchangeDir).entryList({row.finalPattern}, QDir::Files)) {
+            const QString path = m_exchangeDir + "/" + finished;
+            if (left.removeOne(path)) {
+                QVERIFY2(whole(row, path), qPrintable(path + " is not whole"));
+                QVERIFY(QFile::remove(path));
+            }
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
     } else {
         ::kill(pid_t(agentPid), SIGKILL);
         if (ending == KillAgentAndHelper)
@@ -444,7 +468,8 @@ void TestKillDuringJob::endedDuringJob()
     }
     QVERIFY(fixture.startAgent());
     QVERIFY(!alive(helperProcess));
-    QCOMPARE(leftovers(exchangeBefore), QStringList());
+    const QStringList left = leftovers(exchangeBefore);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
     QVERIFY(logOn());
     qInfo("%s: helper seen %lld ms after the request, whole row %lld ms", QTest::currentDataTag(),
           seenMs, took.elapsed());
@@ -471,12 +496,7 @@ void TestKillDuringJob::nextJobsSucceed()
     const QStringList made = QDir(m_exchangeDir).entryList({row.finalPattern}, QDir::Files);
     QCOMPARE(made.size(), 1);
     const QString file = m_exchangeDir + "/" + made.first();
-    int code = -1;
-    if (row.pdf)
-        run("pdfinfo", {file}, &code);
-    else
-        run("unzip", {"-tq", file}, &code);
-    QVERIFY2(code == 0, qPrintable(file + " is not whole"));
+    QVERIFY2(whole(row, file), qPrintable(file + " is not whole"));
     QVERIFY(QFile::remove(file));
     qInfo("%s: %lld ms", QTest::currentDataTag(), took.elapsed());
 }
