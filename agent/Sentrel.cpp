@@ -7,6 +7,7 @@
 #include "ComponentLog.h"
 #include "CryptCodec.h"
 #include "EventLogComponent.h"
+#include "HelperRunFile.h"
 #include "IniFile.h"
 #include "LocalConnection.h"
 #include "LocalIpcNames.h"
@@ -25,6 +26,7 @@
 #include "SingleOperationLocalServer.h"
 #include "SocketServerAdpter.h"
 #include "SocketServerOperation.h"
+#include "StartupCleaner.h"
 #include "TimerController.h"
 #include "TrayIconController.h"
 #include "UIServer.h"
@@ -131,6 +133,10 @@ void Sentrel::init()
     CommonDirUtils::instance()->createDir(socketDir.toStdString());
 
     includeImportFile();
+    // A killed agent's helpers and half-made outputs go before any job can
+    // start; an agent still running on this data root keeps its own.
+    if (HelperRunFile::instance().takeOver() == HelperRunFile::Start::Alone)
+        StartupCleaner(StartupCleaner::agentPlaces()).clean();
     // The deployment's key for script credentials, read before any component
     // can use the codec (after the import, which may have brought a new one).
     CryptCodec::loadKeySetting();

@@ -1,7 +1,10 @@
 #include "ChildProcess.h"
 
+#include "HelperRunFile.h"
 #include "JobRunner.h"
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,16 +20,32 @@ int sliceOf(const QDeadlineTimer &deadline)
 }
 } // namespace
 
-ChildProcess::ChildProcess(Kind kind, QObject *parent) : QProcess(parent), m_kind(kind)
+ChildProcess::ChildProcess(Kind kind, QObject *parent)
+    : QProcess(parent), m_kind(kind), m_agentPid(::getpid())
 {
     if (kind == Helper)
         setStandardInputFile(QProcess::nullDevice());
+    connect(this, &QProcess::started, this, [this] {
+        m_recordedPid = processId();
+        HelperRunFile::instance().add(m_recordedPid);
+    });
+    connect(this, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [this] { forget(); });
 }
 
 ChildProcess::~ChildProcess()
 {
     if (state() != QProcess::NotRunning)
         stop();
+    forget();
+}
+
+void ChildProcess::forget()
+{
+    if (m_recordedPid == 0)
+        return;
+    HelperRunFile::instance().remove(m_recordedPid);
+    m_recordedPid = 0;
 }
 
 void ChildProcess::setupChildProcess()
@@ -35,6 +54,14 @@ void ChildProcess::setupChildProcess()
     // controlling terminal, so /dev/tty cannot be opened for a prompt. A
     // helper never competes with the agent for the processor.
     ::setsid();
+    // Out of the agent's process group, nothing but the kernel would end the
+    // child with the agent: it is killed when the thread that started it
+    // ends (this object, living on that thread, ends it before), or the
+    // agent dies, whatever kills it. An agent that died before this line
+    // was reached is noticed here.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != pid_t(m_agentPid))
+        ::_exit(127);
     if (m_kind == Helper)
         (void)::nice(JobRunner::JOB_NICENESS);
 }

@@ -10,7 +10,9 @@
 // lower processor priority than the agent; a terminal keeps its input pipe
 // and the agent's priority, as it is part of the shutdown. Its waits give up
 // at their deadline and as soon as the job they run in is cancelled (the
-// agent stopping), and a child that outlives them is killed and reaped.
+// agent stopping), and a child that outlives them is killed and reaped. A
+// child dies with the agent however the agent ends (the kernel kills it),
+// and is listed in the helper run file while it runs.
 class ChildProcess : public QProcess
 {
 public:
@@ -41,5 +43,10 @@ protected:
     void setupChildProcess() override;
 
 private:
+    void forget();
+
     Kind m_kind;
+    // Taken before the fork: the child compares it with its parent.
+    qint64 m_agentPid;
+    qint64 m_recordedPid = 0;
 };

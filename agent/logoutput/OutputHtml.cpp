@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 constexpr int LONGEST_TITLE_WORD = 16;
@@ -158,12 +160,25 @@ bool OutputHtml::print(const QString &path,
 {
     // An absolute path cannot be taken for one of the helper's options.
     const QString target = QFileInfo(path).absoluteFilePath();
+    // The helper writes into a private folder beside the target, and only a
+    // document it reported as printed is renamed into place: a failure or a
+    // kill leaves nothing under the final name (the next start removes the
+    // folder a kill left).
+    QTemporaryDir work(QFileInfo(target).absolutePath() + QStringLiteral("/.pdf-XXXXXX"));
+    if (!work.isValid()) {
+        const QString line = QStringLiteral("PDF %1 not written: cannot write in its folder: %2")
+                                 .arg(target, work.errorString());
+        qWarning().noquote() << line;
+        OutputLogger::instance()->outputLog("[pdf] " + line.toUtf8().toStdString());
+        return false;
+    }
+    const QString printing = work.filePath(QFileInfo(target).fileName());
     ChildProcess writer;
     writer.setStandardOutputFile(QProcess::nullDevice());
     writer.setStandardErrorFile(QProcess::nullDevice());
     const QString input = prepareInput(writer);
     const QDeadlineTimer deadline(m_timeoutMs);
-    writer.start(m_writerProgram, {target});
+    writer.start(m_writerProgram, {printing});
     bool printed = writer.waitStarted(deadline);
     if (printed) {
         if (!input.isEmpty())
@@ -171,17 +186,25 @@ bool OutputHtml::print(const QString &path,
         writer.closeWriteChannel();
         printed = writer.waitFinished(deadline) && writer.succeeded();
     }
-    if (!printed) {
+    bool placed = false;
+    if (printed) {
+        placed =
+            QFileInfo(printing).isFile() && std::rename(QFile::encodeName(printing).constData(),
+                                                        QFile::encodeName(target).constData()) == 0;
+    }
+    if (!placed) {
         // The callers take an existing file for success: no partial document stays.
         QFile::remove(target);
-        const QString why = JobRunner::cancelled() ? QStringLiteral("cancelled")
-                            : deadline.hasExpired()
-                                ? QStringLiteral("no result within %1 s").arg(m_timeoutMs / 1000)
-                                : writer.errorString();
+        const QString why =
+            printed ? QStringLiteral("the printed document could not be moved into place")
+            : JobRunner::cancelled() ? QStringLiteral("cancelled")
+            : deadline.hasExpired()
+                ? QStringLiteral("no result within %1 s").arg(m_timeoutMs / 1000)
+                : writer.errorString();
         const QString line =
             QStringLiteral("PDF %1 not written by %2: %3").arg(target, m_writerProgram, why);
         qWarning().noquote() << line;
         OutputLogger::instance()->outputLog("[pdf] " + line.toUtf8().toStdString());
     }
-    return printed;
+    return placed;
 }

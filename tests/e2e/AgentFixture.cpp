@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 
 // A test may run the agent with fakes of its own in the same process.
 #ifndef AGENT_UNDER_TEST
@@ -166,6 +167,8 @@ QList<QDateTime> AgentFixture::shutdownCallTimes() const
 
 bool AgentFixture::startAgent()
 {
+    // A restart waits for its own start event, not an earlier agent's.
+    const int started = eventIds().count(1003);
     if (withTerminal) {
         const QString program = QStringLiteral(AGENT_UNDER_TEST);
         // script runs the command through the shell: the path is quoted.
@@ -179,7 +182,7 @@ bool AgentFixture::startAgent()
         return false;
     QElapsedTimer waited;
     waited.start();
-    while (!eventIds().contains(1003)) {
+    while (eventIds().count(1003) <= started) {
         if (waited.hasExpired(10000) || agent.state() == QProcess::NotRunning)
             return false;
         QTest::qWait(20);
@@ -196,6 +199,19 @@ int AgentFixture::stopAgent()
     if (!stopper.waitForFinished(10000))
         stopper.kill();
     stopper.waitForFinished();
+    if (!agent.waitForFinished(30000)) {
+        agent.kill();
+        agent.waitForFinished(5000);
+        return -1;
+    }
+    return agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -1;
+}
+
+int AgentFixture::terminateAgent()
+{
+    if (agent.state() == QProcess::NotRunning)
+        return -1;
+    ::kill(pid_t(agent.processId()), SIGTERM);
     if (!agent.waitForFinished(30000)) {
         agent.kill();
         agent.waitForFinished(5000);

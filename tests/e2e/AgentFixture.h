@@ -65,7 +65,8 @@ public:
     QStringList shutdownCalls() const;
     QList<QDateTime> shutdownCallTimes() const;
 
-    // Starts the agent and waits until its start event 1003 is in the log.
+    // Starts the agent and waits until its start event 1003 is in the log
+    // (a restart: one more 1003 than before).
     bool startAgent();
     // Makes the next start run the agent with a pseudo-terminal as its
     // controlling terminal (under util-linux script), as when started from
@@ -74,6 +75,9 @@ public:
     // "Sentrel --stop" from a second process; the agent's exit code once it
     // has quit, or -1 when it did not quit in time (it is killed then).
     int stopAgent();
+    // SIGTERM, as systemd stops the agent; its exit code once it has quit,
+    // or -1 when it did not quit in time (it is killed then).
+    int terminateAgent();
     // Ends the agent at once with SIGKILL, as a crash would.
     void killAgent();
     bool agentRunning() const;

@@ -186,6 +186,7 @@ private slots:
     {
         QTest::addColumn<QString>("writer");
         QTest::newRow("exits 1") << "exit1";
+        QTest::newRow("exits 0, prints nothing") << "silent";
         QTest::newRow("missing") << "absent";
     }
     void failedPrintLeavesNoFile()
@@ -194,6 +195,9 @@ private slots:
         const QString stub = root() + "/exit1";
         writeFile(stub, "#!/bin/sh\necho partial > \"$1\"\nexit 1\n");
         QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(root() + "/silent", "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(root() + "/silent",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString path = root() + "/failed.pdf";
         writeFile(path, "older");
         OutputHtml html(root() + "/" + writer, 10000);
@@ -204,6 +208,26 @@ private slots:
                                QRegularExpression::escape(root() + "/" + writer) + ": .+"));
         html.writePdf(path, kTitles, table(3), 0, false);
         QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(root()).entryList({".pdf-*"}, QDir::Dirs | QDir::Hidden), QStringList());
+    }
+
+    // The writer prints into a folder of its own beside the target; only its
+    // finished document gets the final name.
+    void printedDocumentIsRenamedIntoPlace()
+    {
+        const QString stub = root() + "/placing";
+        writeFile(stub, "#!/bin/sh\n"
+                        "final=\"$(dirname \"$(dirname \"$1\")\")/$(basename \"$1\")\"\n"
+                        "[ -e \"$final\" ] && exit 3\n"
+                        "[ \"$(dirname \"$1\")\" = \"$(dirname \"$final\")\" ] && exit 4\n"
+                        "printf whole > \"$1\"\n");
+        QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString path = root() + "/placed.pdf";
+        OutputHtml(stub, 10000).writePdf(path, kTitles, table(3), 0, false);
+        QFile placed(path);
+        QVERIFY(placed.open(QIODevice::ReadOnly));
+        QCOMPARE(placed.readAll(), QByteArray("whole"));
+        QCOMPARE(QDir(root()).entryList({".pdf-*"}, QDir::Dirs | QDir::Hidden), QStringList());
     }
 };
 
