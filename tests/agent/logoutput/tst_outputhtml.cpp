@@ -1,5 +1,6 @@
 #include "LogOutputFixture.h"
 #include "OutputHtml.h"
+#include "OutputLogPdf.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -29,6 +30,104 @@ QList<QStringList> table(int count)
 }
 
 const QStringList kTitles{QStringLiteral("Date and Time"), QStringLiteral("Event details")};
+
+// A staged day file as a log save leaves it: UTF-16 with a byte order mark,
+// tab-separated, the titles first.
+QByteArray stagedFile(const QStringList &titles, const QList<QStringList> &rows)
+{
+    QString text = titles.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const QStringList &row : rows)
+        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    QByteArray bytes("\xff\xfe", 2);
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
+QString recordTime(int i)
+{
+    return QDateTime(QDate(2026, 3, 1), QTime(0, 0)).addSecs(i * 617).toString(
+        QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+}
+
+// Event texts of every length a log holds: short, wrapping over two and
+// three lines, markup characters, a long word without a space, CJK.
+QList<QStringList> eventRows(int count, const QStringList &texts)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < count; ++i)
+        rows << QStringList{recordTime(i), texts.at((i * 7 + i / 5) % texts.size())};
+    return rows;
+}
+
+const QStringList kEnglishEvents{
+    QStringLiteral("The UPS started."),
+    QStringLiteral("Communication with the UPS was established (port /dev/ttyUSB0)."),
+    QStringLiteral("A power failure occurred. The UPS is supplying power from its battery; the "
+                   "operating system will be shut down in 300 seconds unless mains power "
+                   "returns before then."),
+    QStringLiteral("Script \"notify <admin> & log\" ended with exit code 1 after 2 s."),
+    QStringLiteral("Mains power returned."),
+    QStringLiteral("The settings file /var/lib/KAVEX/VYX/1.0/INI/UPSParam.ini.backup-20260301-"
+                   "000000-replaced-by-the-import could not be read."),
+    QStringLiteral("Self test passed."),
+    QStringLiteral("Remote agent 192.168.10.24 (server-rack-3.example.internal) registered; its "
+                   "shutdown follows this agent's with a delay of 120 seconds, and it is told "
+                   "of every power failure and every return of mains power as it happens, "
+                   "over the agent network."),
+};
+const QStringList kCjkEvents{
+    QStringLiteral("UPSが起動しました。"),
+    QStringLiteral("停電が発生しました。バッテリ運転中です。300秒後にOSをシャットダウンします。"),
+    QStringLiteral("UPS已启动。"),
+    QStringLiteral("发生停电。UPS正在使用电池供电，操作系统将在300秒后关闭，除非在此之前恢复市电供电。"
+                   "请保存您的工作。"),
+    QStringLiteral("スクリプト「通知」が終了コード1で終了しました。"),
+    QStringLiteral("商用電源が復旧しました。"),
+};
+
+QList<QStringList> dataRows(int count)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < count; ++i) {
+        const bool battery = i % 37 > 30;
+        rows << QStringList{recordTime(i),
+                            battery ? QStringLiteral("0") : QString::number(98 + i % 7),
+                            QString::number(100 + i % 3),
+                            battery ? QStringLiteral("0.0") : QStringLiteral("50.%1").arg(i % 10),
+                            QStringLiteral("50.0"),
+                            QString::number(10 + i % 45),
+                            QString::number(25 + i % 9),
+                            QString::number(20 + i % 300),
+                            QStringLiteral("27.%1").arg(i % 10),
+                            QString::number(100 - i % 60),
+                            battery ? QStringLiteral("Battery") : QStringLiteral("OK")};
+    }
+    return rows;
+}
+
+const QStringList kDataTitles{"Date and Time",
+                              "Input Voltage(V)",
+                              "Output Voltage(V)",
+                              "Input Frequency(Hz)",
+                              "Output Frequency(Hz)",
+                              "Load Capacity(%)",
+                              "Internal Temperature(\u2103)",
+                              "Backup Time(Min)",
+                              "Battery Voltage(V)",
+                              "Battery Capacity(%)",
+                              "Status"};
+const QStringList kJapaneseDataTitles{
+    QStringLiteral("日時"),          QStringLiteral("入力電圧(V)"),
+    QStringLiteral("出力電圧(V)"),   QStringLiteral("入力周波数(Hz)"),
+    QStringLiteral("出力周波数(Hz)"), QStringLiteral("負荷容量(%)"),
+    QStringLiteral("内部温度(℃)"),   QStringLiteral("バックアップ時間(Min)"),
+    QStringLiteral("バッテリ電圧(V)"), QStringLiteral("バッテリ容量(%)"),
+    QStringLiteral("状態")};
+
+QString sourceFile(const QString &name)
+{
+    return QStringLiteral(VYX_TEST_SOURCE_DIR "/") + name;
+}
 } // namespace
 
 class TestOutputHtml : public QObject
@@ -180,6 +279,47 @@ private slots:
         QVERIFY(!text.contains("imgWorning"));
         const QString images = run("/usr/bin/pdfimages", {"-list", path});
         QVERIFY2(images.contains(QRegularExpression("\\s12\\s+12\\s")), qPrintable(images));
+    }
+
+    // Log PDFs read, page for page, as the pages that were laid out before
+    // (their text as pdftotext places it, kept beside this test): the same
+    // columns, widths, line breaks and page numbers.
+    void logPdfReadsAsBefore_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("event log") << "eventlog" << kTitles << eventRows(130, kEnglishEvents);
+        QTest::newRow("data log") << "datalog" << kDataTitles << dataRows(110);
+        QTest::newRow("CJK event log")
+            << "eventlog-cjk" << QStringList{QStringLiteral("日時"), QStringLiteral("イベント内容")}
+            << eventRows(70, kCjkEvents);
+        QTest::newRow("CJK data log") << "datalog-cjk" << kJapaneseDataTitles << dataRows(60);
+    }
+    void logPdfReadsAsBefore()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<QStringList>, rows);
+        const QString folder = root() + "/pages-" + name;
+        writeFile(folder + "/day1.csv", stagedFile(titles, rows.mid(0, rows.size() / 2)));
+        writeFile(folder + "/day2.csv", stagedFile(titles, rows.mid(rows.size() / 2)));
+        OutputLogPdf pdf;
+        pdf.addStagedFolder(folder);
+        const QString path = folder + "/log.pdf";
+        QVERIFY(pdf.write(path, folder));
+        const QString text = run("/usr/bin/pdftotext", {"-layout", path, "-"});
+        const QString expected =
+            QString::fromUtf8(readFile(sourceFile("pdfpages/" + name + ".txt")));
+        if (text != expected) {
+            // The new text beside the test's binary, for a diff.
+            writeFile(QDir::currentPath() + "/pdfpages-actual/" + name + ".txt", text.toUtf8());
+        }
+        const QStringList pages = text.split('\f');
+        const QStringList expectedPages = expected.split('\f');
+        QCOMPARE(pages.size(), expectedPages.size());
+        for (int p = 0; p < pages.size(); ++p)
+            QCOMPARE(pages.at(p).split('\n'), expectedPages.at(p).split('\n'));
     }
 
     void failedPrintLeavesNoFile_data()

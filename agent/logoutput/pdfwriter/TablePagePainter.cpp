@@ -1,0 +1,290 @@
+#include "TablePagePainter.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr qreal PAGE_FONT_POINTS = 8;
+constexpr qreal SMALL_STEP = 0.8;
+constexpr qreal MARGIN_CM = 2;
+const QString ELLIPSIS = QStringLiteral("\u2026");
+
+// From one line's top to the next: the line's height with the font's
+// leading, which may be negative, rounded up.
+qreal linePitch(const QTextLine &line)
+{
+    return std::ceil(line.ascent() + line.descent() + line.leading());
+}
+} // namespace
+
+TablePagePainter::TablePagePainter(QPagedPaintDevice *device) : m_device(device)
+{
+    m_font = QGuiApplication::font();
+    m_font.setPointSizeF(PAGE_FONT_POINTS);
+    m_margin = int((MARGIN_CM / 2.54) * device->logicalDpiY());
+    m_pageWidth = device->width();
+    m_pageHeight = device->height();
+}
+
+TablePagePainter::~TablePagePainter() = default;
+
+bool TablePagePainter::begin()
+{
+    return m_painter.begin(m_device);
+}
+
+bool TablePagePainter::end()
+{
+    return m_painter.end();
+}
+
+std::vector<qreal> TablePagePainter::columnWidths(const HtmlTable &table) const
+{
+    int columns = 0;
+    for (const auto &row : table.rows)
+        columns = std::max(columns, int(row.size()));
+    std::vector<qreal> widths(size_t(columns), -1);
+    qreal used = 0;
+    int open = columns;
+    if (!table.rows.isEmpty()) {
+        const auto &first = table.rows.first();
+        for (int c = 0; c < first.size(); ++c) {
+            if (first.at(c).width >= 0) {
+                widths[size_t(c)] = first.at(c).width;
+                used += first.at(c).width;
+                --open;
+            }
+        }
+    }
+    // Columns without a width share what is left of the page.
+    const qreal available =
+        m_pageWidth - 2 * m_margin - (columns + 1) * qreal(table.spacing) - used;
+    for (qreal &w : widths) {
+        if (w < 0)
+            w = std::max<qreal>(1, std::floor(available / std::max(1, open)));
+    }
+    return widths;
+}
+
+void TablePagePainter::layoutCell(const HtmlTableCell &source, qreal width, Cell *cell) const
+{
+    QString text = source.text;
+    if (source.cut)
+        text += ELLIPSIS;
+    cell->layout = std::make_unique<QTextLayout>(text, m_font, m_device);
+    QTextOption option(source.align);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    cell->layout->setTextOption(option);
+    if (!source.formats.isEmpty()) {
+        QVector<QTextLayout::FormatRange> formats = source.formats;
+        for (QTextLayout::FormatRange &range : formats) {
+            const int small = range.format.property(QTextFormat::UserProperty).toInt();
+            range.format.clearProperty(QTextFormat::UserProperty);
+            if (small > 0)
+                range.format.setFontPointSize(PAGE_FONT_POINTS * std::pow(SMALL_STEP, small));
+        }
+        cell->layout->setFormats(formats);
+    }
+    cell->layout->beginLayout();
+    for (QTextLine line = cell->layout->createLine(); line.isValid();
+         line = cell->layout->createLine())
+        line.setLineWidth(width);
+    cell->layout->endLayout();
+}
+
+// A cell taller than a page loses its last lines to an ellipsis.
+void TablePagePainter::cutToPage(const HtmlTableCell &source, qreal width, Cell *cell) const
+{
+    const qreal room = m_pageHeight - 2 * m_margin - 2;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QTextLayout *layout = cell->layout.get();
+        qreal y = 0;
+        int fitting = 0;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (y + line.height() > room)
+                break;
+            fitting = i + 1;
+            y += linePitch(line);
+        }
+        if (fitting == layout->lineCount())
+            return;
+        // Room for the ellipsis at the end of the last line that stays.
+        const int keepLines = std::max(1, fitting - 1 - attempt);
+        const QTextLine last = layout->lineAt(keepLines - 1);
+        HtmlTableCell shorter = source;
+        shorter.text = layout->text().left(last.textStart() + last.textLength());
+        while (!shorter.text.isEmpty() && (QChar(shorter.text.back()).isSpace() ||
+                                           QChar(shorter.text.back()).isHighSurrogate()))
+            shorter.text.chop(1);
+        shorter.cut = true;
+        layoutCell(shorter, width, cell);
+    }
+}
+
+void TablePagePainter::startPage()
+{
+    if (m_pages > 0)
+        m_device->newPage();
+    ++m_pages;
+}
+
+void TablePagePainter::paintNumber()
+{
+    m_painter.setFont(m_font);
+    m_painter.setPen(Qt::black);
+    const QString number = QString::number(m_pages);
+    const QPointF numberAt(m_pageWidth - m_margin,
+                           m_pageHeight - m_margin + QFontMetrics(m_font, m_device).ascent() +
+                               5.0 * m_device->logicalDpiY() / 72.0);
+    m_painter.drawText(qRound(numberAt.x() - m_painter.fontMetrics().horizontalAdvance(number)),
+                       qRound(numberAt.y()), number);
+}
+
+void TablePagePainter::blankPage()
+{
+    startPage();
+    paintNumber();
+}
+
+void TablePagePainter::paint(const HtmlTable &table)
+{
+    const std::vector<qreal> widths = columnWidths(table);
+    const qreal spacing = table.spacing;
+    std::vector<qreal> lefts;
+    qreal x = m_margin + spacing;
+    for (qreal w : widths) {
+        lefts.push_back(x);
+        x += w + spacing;
+    }
+    const qreal tableRight = x;
+    const qreal pageTop = m_margin + spacing;
+    const qreal pageBottom = m_pageHeight - m_margin;
+    const QFontMetricsF metrics(m_font, m_device);
+
+    std::vector<Row> rows;
+    rows.reserve(size_t(table.rows.size()));
+    int page = 0;
+    qreal y = pageTop;
+    for (const auto &sourceRow : table.rows) {
+        Row row;
+        row.firstPage = row.lastPage = page;
+        row.top = row.bottom = y;
+        for (int c = 0; c < sourceRow.size(); ++c) {
+            const HtmlTableCell &source = sourceRow.at(c);
+            Cell cell;
+            cell.column = c;
+            cell.background = source.background;
+            const qreal width = widths[size_t(c)];
+            int cellPage = page;
+            qreal bottom = y;
+            if (!source.image.isEmpty() && source.text.isEmpty()) {
+                // An image stands on the base line of a line of text.
+                const qreal height = std::max<qreal>(source.imageSize.height(), 0);
+                const qreal lineHeight = std::max(height, metrics.ascent()) + metrics.descent();
+                qreal top = y;
+                if (top + lineHeight > pageBottom) {
+                    ++cellPage;
+                    top = pageTop;
+                }
+                cell.imageSource = source.image;
+                cell.imagePage = cellPage;
+                cell.image = QRectF(lefts[size_t(c)], top + std::max<qreal>(0, metrics.ascent() - height),
+                                    source.imageSize.width(), height);
+                bottom = top + lineHeight;
+            } else {
+                layoutCell(source, width, &cell);
+                cutToPage(source, width, &cell);
+                qreal lineTop = y;
+                for (int i = 0; i < cell.layout->lineCount(); ++i) {
+                    const QTextLine line = cell.layout->lineAt(i);
+                    if (lineTop + line.height() > pageBottom) {
+                        ++cellPage;
+                        lineTop = pageTop;
+                    }
+                    cell.lines.push_back({cellPage, QPointF(lefts[size_t(c)], lineTop)});
+                    bottom = lineTop + line.height();
+                    lineTop += linePitch(line);
+                }
+            }
+            if (cellPage > row.lastPage || (cellPage == row.lastPage && bottom > row.bottom)) {
+                row.lastPage = cellPage;
+                row.bottom = bottom;
+            }
+            row.cells.push_back(std::move(cell));
+        }
+        // A cell shorter than its row and set in the middle moves down by
+        // half of the difference.
+        if (row.firstPage == row.lastPage) {
+            for (int c = 0; c < sourceRow.size(); ++c) {
+                Cell &cell = row.cells[size_t(c)];
+                if (!sourceRow.at(c).middle || cell.lines.empty())
+                    continue;
+                const QTextLine last = cell.layout->lineAt(cell.layout->lineCount() - 1);
+                const qreal height = cell.lines.back().at.y() + last.height() - row.top;
+                const qreal shift = (row.bottom - row.top - height) / 2;
+                for (Line &line : cell.lines)
+                    line.at.ry() += shift;
+            }
+        }
+        page = row.lastPage;
+        y = row.bottom + spacing;
+        rows.push_back(std::move(row));
+    }
+
+    const int lastPage = rows.empty() ? 0 : rows.back().lastPage;
+    for (int p = 0; p <= lastPage; ++p) {
+        startPage();
+        // The table's background shows as the lines between the cells.
+        qreal top = -1;
+        qreal bottom = -1;
+        for (const Row &row : rows) {
+            if (row.firstPage > p || row.lastPage < p)
+                continue;
+            const qreal rowTop = row.firstPage == p ? row.top : pageTop;
+            const qreal rowBottom = row.lastPage == p ? row.bottom : pageBottom;
+            top = top < 0 ? rowTop : std::min(top, rowTop);
+            bottom = std::max(bottom, rowBottom);
+        }
+        if (top >= 0 && table.background.isValid())
+            m_painter.fillRect(QRectF(m_margin, top - spacing, tableRight - m_margin,
+                                      bottom - top + 2 * spacing),
+                               table.background);
+        for (const Row &row : rows) {
+            if (row.firstPage > p || row.lastPage < p)
+                continue;
+            const qreal rowTop = row.firstPage == p ? row.top : pageTop;
+            const qreal rowBottom = row.lastPage == p ? row.bottom : pageBottom;
+            for (const Cell &cell : row.cells) {
+                if (cell.background.isValid())
+                    m_painter.fillRect(QRectF(lefts[size_t(cell.column)], rowTop,
+                                              widths[size_t(cell.column)], rowBottom - rowTop),
+                                       cell.background);
+            }
+        }
+        m_painter.setPen(Qt::black);
+        for (const Row &row : rows) {
+            if (row.firstPage > p || row.lastPage < p)
+                continue;
+            for (const Cell &cell : row.cells) {
+                if (!cell.imageSource.isEmpty() && cell.imagePage == p) {
+                    // The pictures are the program's own resources.
+                    const QImage image(cell.imageSource);
+                    if (!image.isNull())
+                        m_painter.drawImage(cell.image, image);
+                }
+                for (int i = 0; i < int(cell.lines.size()); ++i) {
+                    if (cell.lines[size_t(i)].page == p)
+                        cell.layout->lineAt(i).draw(&m_painter, cell.lines[size_t(i)].at);
+                }
+            }
+        }
+        paintNumber();
+    }
+}

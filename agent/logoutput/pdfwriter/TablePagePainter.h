@@ -1,0 +1,73 @@
+#pragma once
+
+#include "HtmlTableReader.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPagedPaintDevice>
+
+#include <memory>
+#include <vector>
+
+class QTextLayout;
+
+// Paints tables onto a paged device, each table from a new page, 2 cm inside
+// the printable area, with the page number at the foot of every page. The
+// columns have the widths of the first row's cells, cells touch with a line
+// of the table's background between them and have no padding; a cell's text
+// wraps at word boundaries, or anywhere where a word is wider than its
+// column, and a line that would cross the foot of a page goes to the top of
+// the next. A cell that would not fit on a page is cut, with an ellipsis.
+class TablePagePainter
+{
+public:
+    explicit TablePagePainter(QPagedPaintDevice *device);
+    ~TablePagePainter();
+
+    bool begin();
+    bool end();
+    int pages() const { return m_pages; }
+
+    void paint(const HtmlTable &table);
+    // A page without a table, numbered.
+    void blankPage();
+
+private:
+    struct Line
+    {
+        int page = 0; // counted from the table's first page
+        QPointF at;   // of the line's top left on its page
+    };
+    struct Cell
+    {
+        std::unique_ptr<QTextLayout> layout;
+        std::vector<Line> lines;
+        QRectF image; // the image's place, when the cell shows one
+        int imagePage = 0;
+        QString imageSource;
+        QColor background;
+        int column = 0;
+    };
+    struct Row
+    {
+        int firstPage = 0;
+        qreal top = 0;
+        int lastPage = 0;
+        qreal bottom = 0;
+        std::vector<Cell> cells;
+    };
+
+    std::vector<qreal> columnWidths(const HtmlTable &table) const;
+    void layoutCell(const HtmlTableCell &source, qreal width, Cell *cell) const;
+    void cutToPage(const HtmlTableCell &source, qreal width, Cell *cell) const;
+    void startPage();
+    void paintNumber();
+
+    QPagedPaintDevice *m_device;
+    QPainter m_painter;
+    QFont m_font;
+    qreal m_margin = 0;
+    qreal m_pageHeight = 0;
+    qreal m_pageWidth = 0;
+    int m_pages = 0;
+};
