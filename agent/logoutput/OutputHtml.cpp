@@ -68,6 +68,17 @@ QList<int> OutputHtml::widthHints(const QStringList &titles, const QList<QString
     return hints;
 }
 
+QString OutputHtml::cutCell(const QString &text)
+{
+    if (text.size() <= MAX_CELL_CHARS)
+        return text;
+    int keep = MAX_CELL_CHARS - 1;
+    // Neither half of a surrogate pair stays alone.
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
 void OutputHtml::writePdf(QString path, QStringList titles, QList<QStringList> rows, int titleSpan,
                           bool centre)
 {

@@ -24,6 +24,9 @@ public:
     static constexpr int TABLE_WIDTH = 650;
     static constexpr int MIN_WIDTH_HINT = 8;
     static constexpr int PRINT_TIMEOUT_MS = 600000;
+    // A cell of a log keeps at most this many characters, an ellipsis
+    // included: more would not fit on a page.
+    static constexpr int MAX_CELL_CHARS = 4096;
     static constexpr const char *PDF_WRITER_NAME = "SentrelPdfWriter";
 
     // The helper is taken from the programs' installation directory.
@@ -43,6 +46,9 @@ public:
     // Per title: the longest cell of its column or word of the title, at
     // least MIN_WIDTH_HINT.
     static QList<int> widthHints(const QStringList &titles, const QList<QStringList> &rows);
+
+    // The text cut to MAX_CELL_CHARS with an ellipsis at its end, or as it is.
+    static QString cutCell(const QString &text);
 
     // One row of cells, as appendParamHtml writes it.
     QString rowHtml(const QStringList &row, bool centre) const;

@@ -30,10 +30,11 @@ bool readRows(const QString &path, const std::function<void(const QStringList &)
             return false;
         if (line.startsWith(QChar(0xFEFF)))
             line.remove(0, 1);
-        // Cells are inserted as markup; the log's texts are not.
+        // Cells are inserted as markup; the log's texts are not. A text
+        // longer than a page (a day file may hold anything) is cut.
         QStringList cells = line.split(QLatin1Char('\t'));
         for (QString &cell : cells)
-            cell = cell.toHtmlEscaped();
+            cell = OutputHtml::cutCell(cell).toHtmlEscaped();
         if (first) {
             first = false;
             title(cells);

@@ -52,7 +52,8 @@ void ConsoleLinkClient::logout()
     exchange(dataClass(QStringLiteral("DATA_ID_LOGOUT")), &reply);
 }
 
-bool ConsoleLinkClient::exchange(DataClass *data, ExternalCommunicationDataClass *reply)
+bool ConsoleLinkClient::exchange(DataClass *data, ExternalCommunicationDataClass *reply,
+                                 int timeoutMs)
 {
     if (!data || link.state() != QLocalSocket::ConnectedState)
         return false;
@@ -61,7 +62,7 @@ bool ConsoleLinkClient::exchange(DataClass *data, ExternalCommunicationDataClass
     const std::atomic<bool> stop{false};
     QElapsedTimer timer;
     timer.start();
-    while (!timer.hasExpired(60000)) {
+    while (!timer.hasExpired(timeoutMs)) {
         QVariant id;
         QVariantList list;
         const ConsoleLinkFrame::Outcome outcome = ConsoleLinkFrame::read(&link, stop, &id, &list);

@@ -24,9 +24,9 @@ public:
 
     // The data class of that id from the console's table, null when unknown.
     DataClass *dataClass(const QString &id) const;
-    // Sends the data class and waits for its reply; false when the link
-    // failed or timed out.
-    bool exchange(DataClass *data, ExternalCommunicationDataClass *reply);
+    // Sends the data class and waits up to timeoutMs for its reply; false
+    // when the link failed or timed out.
+    bool exchange(DataClass *data, ExternalCommunicationDataClass *reply, int timeoutMs = 60000);
 
 private:
     DataClassController table;

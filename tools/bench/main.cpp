@@ -12,7 +12,11 @@
 //  4. console: the round trip of one console request over the local socket,
 //     and the event-log and data-log searches over a generated history, paged
 //     to the end as the console pages, with the agent's memory and a plain
-//     parse of the same files for reference.
+//     parse of the same files for reference;
+//  5. data-log PDF: the console's request for the PDF of a long data log
+//     (15 weeks and a year by default) until its reply, with the peak memory
+//     of the agent and of its PDF writer, and for reference the time a plain
+//     program takes to lay the same records out as pages of text.
 //
 // The agent runs with its default settings, apart from the port to search and
 // the agent-network ports, which are private so that other agents on the
@@ -29,6 +33,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +41,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <atomic>
+#include <thread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -53,6 +61,7 @@ struct Options
 {
     QString agent = SENTREL_PROGRAM;
     QString simulator = UPSSIM_PROGRAM;
+    QString writer = PDF_WRITER_PROGRAM;
     int runs = 5;                          // start and stop runs
     int idleSeconds = 60;                  // the idle window
     int failures = 12;                     // mains failures
@@ -60,6 +69,8 @@ struct Options
     quint64 seed = std::random_device()(); // of the failure instants
     int networkIntervalMs = 0; // the agent network's three periods; 0: the agent's defaults
     bool consoleOnly = false;  // only the console figures
+    bool pdfOnly = false;      // only the PDF figures
+    std::vector<int> pdfDays{105, 365}; // the data logs of the PDFs, in days
     int requests = 500;        // round trips of the request figure
     std::vector<int> searchDays{105, 365}; // the ranges of the log searches, in days
 };
@@ -387,6 +398,8 @@ private:
     bool startStopRuns();
     bool reactionRuns();
     bool consoleRuns();
+    bool pdfRuns();
+    bool dataLogPdf(int days);
     void requestRoundTrips(ConsoleLinkClient &console, Simulator &simulator);
     void logSearch(ConsoleLinkClient &console, const Agent &agent, Simulator &simulator,
                    const LogHistory &history, int days, bool dataLog);
@@ -940,6 +953,228 @@ bool Bench::consoleRuns()
     return true;
 }
 
+// The pages of the PDF as plain text: the same records, 51 to a page under
+// the column titles, in fixed columns with the page number at the foot. The
+// time of a plain program for the same work, for reference.
+struct PlainPages
+{
+    double seconds = 0;
+    long long records = 0;
+    long long pages = 0;
+};
+
+PlainPages plainPages(const QStringList &files, const QDateTime &from, const QString &to)
+{
+    static const QStringList titles{"Date and Time",    "Input Voltage(V)",   "Output Voltage(V)",
+                                    "Input Frequency(Hz)", "Output Frequency(Hz)",
+                                    "Load Capacity(%)", "Internal Temperature(C)",
+                                    "Backup Time(Min)", "Battery Voltage(V)",
+                                    "Battery Capacity(%)"};
+    PlainPages result;
+    QElapsedTimer timer;
+    timer.start();
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return result;
+    const QByteArray fromStamp = from.toString("yyyy-MM-dd hh:mm:ss.zzz").toLatin1();
+    QByteArray heading;
+    for (const QString &title : titles)
+        heading += title.toLatin1().leftJustified(12, ' ', true) + ' ';
+    heading += '\n';
+    QByteArray page;
+    int onPage = 0;
+    const auto endPage = [&] {
+        page += QByteArray(40, ' ') + QByteArray::number(++result.pages) + "\n\f";
+        out.write(page);
+        page.clear();
+        onPage = 0;
+    };
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.size() < 24 || line.left(23) < fromStamp)
+                continue;
+            const QList<QByteArray> fields = line.mid(24).split(',');
+            QByteArray row = line.left(19).leftJustified(20);
+            for (int i = 1; i < fields.size(); ++i)
+                row += fields.at(i).leftJustified(12) + ' ';
+            if (onPage == 0)
+                page += heading;
+            page += row + '\n';
+            ++result.records;
+            if (++onPage == 51)
+                endPage();
+        }
+    }
+    if (onPage > 0 || result.pages == 0)
+        endPage();
+    out.close();
+    result.seconds = timer.nsecsElapsed() / 1e9;
+    return result;
+}
+
+// Peak resident memory of a process and of its PDF writer children, read
+// from /proc every 20 ms while the samples run.
+class PeakWatch
+{
+public:
+    explicit PeakWatch(qint64 agent) : agent(agent), thread([this] { watch(); }) {}
+    ~PeakWatch() { stop(); }
+    void stop()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+    }
+    double agentPeakMiB() const { return agentKiB / 1024.0; }
+    double writerPeakMiB() const { return writerKiB / 1024.0; }
+    double writerSeconds() const { return writerSeen ? (writerLastMs - writerFirstMs) / 1000.0 : 0; }
+
+private:
+    static qint64 statusKiB(const QString &pid, const char *field)
+    {
+        QFile status("/proc/" + pid + "/status");
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith(field))
+                return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+        }
+        return -1;
+    }
+    void watch()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QString self = QString::number(agent);
+        while (running) {
+            agentKiB = std::max(agentKiB.load(), statusKiB(self, "VmRSS:"));
+            for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+                QFile stat("/proc/" + entry + "/stat");
+                if (entry.at(0).isDigit() && stat.open(QIODevice::ReadOnly)) {
+                    const QByteArray text = stat.readAll();
+                    if (!text.contains("(SentrelPdfWrite"))
+                        continue;
+                    const QList<QByteArray> fields =
+                        text.mid(text.lastIndexOf(')') + 2).split(' ');
+                    if (fields.value(1).toLongLong() != agent)
+                        continue;
+                    writerKiB = std::max(writerKiB.load(), statusKiB(entry, "VmHWM:"));
+                    if (!writerSeen)
+                        writerFirstMs = clock.elapsed();
+                    writerSeen = true;
+                    writerLastMs = clock.elapsed();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    qint64 agent;
+    std::atomic<bool> running{true};
+    std::atomic<qint64> agentKiB{0};
+    std::atomic<qint64> writerKiB{0};
+    std::atomic<bool> writerSeen{false};
+    std::atomic<qint64> writerFirstMs{0};
+    std::atomic<qint64> writerLastMs{0};
+    std::thread thread;
+};
+
+bool Bench::dataLogPdf(int days)
+{
+    Root root;
+    Simulator simulator(options.simulator);
+    const QString scenario = root.path() + "/on-line.scn";
+    // A term that holds the whole history, in weeks.
+    const QByteArray term = "PARAM_DATA_LOG_RECODE_TERM=" + QByteArray::number((days + 6) / 7) + "\n";
+    LogHistory history(root.path(), days);
+    if (!writeFile(scenario, "model SIMUPS-1000\n") || !simulator.start(scenario) ||
+        !root.prepare(simulator.port, options.networkIntervalMs, term) || !history.write()) {
+        out << "PDF: could not set up the data root, the history or the simulator\n";
+        return false;
+    }
+    if (!QFile::link(options.writer, root.path() + "/usr/local/bin/KAVEX/VYX/1.0/SentrelPdfWriter")) {
+        out << "PDF: could not link the PDF writer " << options.writer << "\n";
+        return false;
+    }
+    Agent agent(options.agent, root.path());
+    if (startUntilConnected(agent, root, simulator, 30000) < 0) {
+        out << "PDF: no connection (1002) within 30 s\n";
+        return false;
+    }
+    qputenv("VYX_ROOT", root.path().toUtf8());
+    ConsoleLinkClient console;
+    if (!console.connectToAgent(10000) || !console.login("Admin", "admin")) {
+        out << "PDF: the agent's console server did not log the console on\n";
+        return false;
+    }
+    // Past the agent's start-up work.
+    waitFor(
+        simulator, [] { return false; }, 10000);
+    const double idle = ProcessSample::take(agent.pid()).rssMiB();
+    DataClass *request = console.dataClass("DATA_ID_DATALOG_MAKE_PDF");
+    request->commandMap.value("MAKE_PDF_DATALOG")->argument1 = LogHistory::Shape().upsId;
+    ExternalCommunicationDataClass reply;
+    PeakWatch peaks(agent.pid());
+    QElapsedTimer timer;
+    timer.start();
+    const bool answered = console.exchange(request, &reply, 900000);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    peaks.stop();
+    const QString result =
+        answered ? reply.commandClassMap().value("MAKE_PDF_DATALOG").itemMap.value(
+                       "ITEM_DATALOG_MAKE_PDF", "?").toString()
+                 : QStringLiteral("no reply");
+    const QString folder = root.path() + "/Users/Shared/KAVEX/VYX/1.0";
+    QString pages = "?";
+    qint64 bytes = 0;
+    QDirIterator found(root.path(), {"DataLogCSV*.pdf"}, QDir::Files, QDirIterator::Subdirectories);
+    if (found.hasNext()) {
+        const QString pdf = found.next();
+        bytes = QFileInfo(pdf).size();
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished(60000);
+        const QRegularExpression count("Pages:\\s+(\\d+)");
+        pages = count.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1);
+    }
+    const QDateTime from = history.first();
+    const PlainPages plain =
+        plainPages(history.dataFiles(from), from, root.path() + "/plain-pages.txt");
+    out << QString("data-log PDF of %1 days (%2 records a day): %3 s until the reply (%4), %5 "
+                   "pages, %6 MB; the writer ran for about %7 s\n")
+               .arg(days)
+               .arg(24 * 60)
+               .arg(seconds, 0, 'f', 2)
+               .arg(result)
+               .arg(pages)
+               .arg(bytes / 1e6, 0, 'f', 1)
+               .arg(peaks.writerSeconds(), 0, 'f', 2)
+        << QString("  peak resident memory: agent %1 MiB (%2 MiB idle before), PDF writer %3 MiB\n")
+               .arg(peaks.agentPeakMiB(), 0, 'f', 1)
+               .arg(idle, 0, 'f', 1)
+               .arg(peaks.writerPeakMiB(), 0, 'f', 1)
+        << QString("  plain text of the same pages (%1 records, %2 pages): %3 s\n")
+               .arg(plain.records)
+               .arg(plain.pages)
+               .arg(plain.seconds, 0, 'f', 2);
+    out.flush();
+    console.logout();
+    agent.stop();
+    return answered;
+}
+
+bool Bench::pdfRuns()
+{
+    for (int days : options.pdfDays) {
+        if (!dataLogPdf(days))
+            return false;
+    }
+    return true;
+}
+
 int Bench::run()
 {
     out << "VYX benchmark: " << options.agent << "\n"
@@ -949,8 +1184,10 @@ int Bench::run()
         out << "agent network: notice, expiry and agent-list periods " << options.networkIntervalMs
             << " ms\n";
     out.flush();
-    const bool ok =
-        options.consoleOnly ? consoleRuns() : startStopRuns() && reactionRuns() && consoleRuns();
+    const bool ok = options.pdfOnly       ? pdfRuns()
+                    : options.consoleOnly ? consoleRuns()
+                                          : startStopRuns() && reactionRuns() && consoleRuns() &&
+                                                pdfRuns();
     out << "load average at the end: " << loadAverage() << "\n";
     return ok ? 0 : 1;
 }
@@ -981,6 +1218,8 @@ bool parse(const QStringList &arguments, Options &options, QString *bad)
             options.agent = value;
         else if (a == "--simulator" && !value.isEmpty())
             options.simulator = value;
+        else if (a == "--writer" && !value.isEmpty())
+            options.writer = value;
         else if (a == "--runs" && (options.runs = value.toInt(&number)) > 0 && number)
             ;
         else if (a == "--idle" && (options.idleSeconds = value.toInt(&number)) > 0 && number)
@@ -996,6 +1235,10 @@ bool parse(const QStringList &arguments, Options &options, QString *bad)
         else if (a == "--requests" && (options.requests = value.toInt(&number)) > 0 && number)
             ;
         else if (a == "--search-days" && searchDays(value, &options.searchDays))
+            ;
+        else if (a == "--pdf-only" && ((options.pdfOnly = true)))
+            continue;
+        else if (a == "--pdf-days" && searchDays(value, &options.pdfDays))
             ;
         else if (a == "--agent-network-interval" &&
                  (options.networkIntervalMs = value.toInt(&number)) > 0 && number)
@@ -1015,14 +1258,15 @@ int main(int argc, char **argv)
     CommandLineSyntax syntax;
     syntax.program = "vyxbench";
     syntax.usage =
-        "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--runs N] [--idle SECONDS] "
+        "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--writer PDFWRITER] [--runs N] [--idle SECONDS] "
         "[--failures N] [--launches N] [--seed N] [--agent-network-interval MS] "
-        "[--console-only] [--requests N] [--search-days N,N...]";
+        "[--console-only] [--requests N] [--search-days N,N...] [--pdf-only] [--pdf-days N,N...]";
     for (const char *name :
-         {"--agent", "--simulator", "--runs", "--idle", "--failures", "--launches", "--seed",
-          "--agent-network-interval", "--requests", "--search-days"})
+         {"--agent", "--simulator", "--writer", "--runs", "--idle", "--failures", "--launches", "--seed",
+          "--agent-network-interval", "--requests", "--search-days", "--pdf-days"})
         syntax.options.push_back({name, true, ""});
     syntax.options.push_back({"--console-only", false, ""});
+    syntax.options.push_back({"--pdf-only", false, ""});
     const int status = checkCommandLine(syntax, argc, argv);
     if (status >= 0)
         return status;

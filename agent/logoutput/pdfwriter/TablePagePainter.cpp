@@ -14,6 +14,8 @@ constexpr qreal PAGE_FONT_POINTS = 8;
 constexpr qreal SMALL_STEP = 0.8;
 constexpr qreal MARGIN_CM = 2;
 const QString ELLIPSIS = QStringLiteral("\u2026");
+constexpr int SHARED_TEXT_CHARS = 24;
+constexpr int SHARED_LAYOUTS = 4096;
 
 // From one line's top to the next: the line's height with the font's
 // leading, which may be negative, rounded up.
@@ -72,15 +74,52 @@ std::vector<qreal> TablePagePainter::columnWidths(const HtmlTable &table) const
     return widths;
 }
 
-void TablePagePainter::layoutCell(const HtmlTableCell &source, qreal width, Cell *cell) const
+const QList<QGlyphRun> &TablePagePainter::LaidOutText::glyphs(int line)
+{
+    if (done.empty()) {
+        done.assign(size_t(lineCount()), false);
+        lineGlyphs.resize(size_t(lineCount()));
+    }
+    if (!done[size_t(line)]) {
+        done[size_t(line)] = true;
+        lineGlyphs[size_t(line)] = lineAt(line).glyphRuns();
+    }
+    return lineGlyphs[size_t(line)];
+}
+
+void TablePagePainter::layoutCell(const HtmlTableCell &source, qreal width, Cell *cell)
+{
+    cell->plain = source.formats.isEmpty();
+    if (source.cut || !source.formats.isEmpty() || source.text.size() > SHARED_TEXT_CHARS) {
+        cell->layout = newLayout(source, width);
+        return;
+    }
+    QString key = source.text;
+    key += QChar(0);
+    key += QString::number(width);
+    key += QChar(ushort(source.align));
+    std::shared_ptr<LaidOutText> &shared = m_layouts[key];
+    if (!shared) {
+        if (m_layouts.size() > SHARED_LAYOUTS) {
+            m_layouts.clear();
+            layoutCell(source, width, cell);
+            return;
+        }
+        shared = newLayout(source, width);
+    }
+    cell->layout = shared;
+}
+
+std::shared_ptr<TablePagePainter::LaidOutText> TablePagePainter::newLayout(const HtmlTableCell &source,
+                                                         qreal width) const
 {
     QString text = source.text;
     if (source.cut)
         text += ELLIPSIS;
-    cell->layout = std::make_unique<QTextLayout>(text, m_font, m_device);
+    auto layout = std::make_shared<LaidOutText>(text, m_font, m_device);
     QTextOption option(source.align);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    cell->layout->setTextOption(option);
+    layout->setTextOption(option);
     if (!source.formats.isEmpty()) {
         QVector<QTextLayout::FormatRange> formats = source.formats;
         for (QTextLayout::FormatRange &range : formats) {
@@ -89,13 +128,13 @@ void TablePagePainter::layoutCell(const HtmlTableCell &source, qreal width, Cell
             if (small > 0)
                 range.format.setFontPointSize(PAGE_FONT_POINTS * std::pow(SMALL_STEP, small));
         }
-        cell->layout->setFormats(formats);
+        layout->setFormats(formats);
     }
-    cell->layout->beginLayout();
-    for (QTextLine line = cell->layout->createLine(); line.isValid();
-         line = cell->layout->createLine())
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
         line.setLineWidth(width);
-    cell->layout->endLayout();
+    layout->endLayout();
+    return layout;
 }
 
 // A cell taller than a page loses its last lines to an ellipsis.
@@ -124,7 +163,7 @@ void TablePagePainter::cutToPage(const HtmlTableCell &source, qreal width, Cell 
                                            QChar(shorter.text.back()).isHighSurrogate()))
             shorter.text.chop(1);
         shorter.cut = true;
-        layoutCell(shorter, width, cell);
+        cell->layout = newLayout(shorter, width);
     }
 }
 
@@ -268,23 +307,59 @@ void TablePagePainter::paint(const HtmlTable &table)
                                        cell.background);
             }
         }
-        m_painter.setPen(Qt::black);
-        for (const Row &row : rows) {
-            if (row.firstPage > p || row.lastPage < p)
-                continue;
-            for (const Cell &cell : row.cells) {
+        drawText(rows, p);
+        paintNumber();
+    }
+}
+
+// The plain texts of a page go out as one run of glyphs for each font: a
+// call of the PDF output per cell costs more than its glyphs.
+void TablePagePainter::drawText(const std::vector<Row> &rows, int p)
+{
+    struct Batch
+    {
+        QRawFont font;
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+    };
+    std::vector<Batch> batches;
+    m_painter.setPen(Qt::black);
+    for (const Row &row : rows) {
+        if (row.firstPage > p || row.lastPage < p)
+            continue;
+        for (const Cell &cell : row.cells) {
                 if (!cell.imageSource.isEmpty() && cell.imagePage == p) {
                     // The pictures are the program's own resources.
                     const QImage image(cell.imageSource);
                     if (!image.isNull())
                         m_painter.drawImage(cell.image, image);
                 }
-                for (int i = 0; i < int(cell.lines.size()); ++i) {
-                    if (cell.lines[size_t(i)].page == p)
-                        cell.layout->lineAt(i).draw(&m_painter, cell.lines[size_t(i)].at);
+            for (int i = 0; i < int(cell.lines.size()); ++i) {
+                const Line &line = cell.lines[size_t(i)];
+                if (line.page != p)
+                    continue;
+                if (!cell.plain) {
+                    cell.layout->lineAt(i).draw(&m_painter, line.at);
+                    continue;
+                }
+                for (const QGlyphRun &run : cell.layout->glyphs(i)) {
+                    const QRawFont font = run.rawFont();
+                    auto batch = std::find_if(batches.begin(), batches.end(),
+                                              [&font](const Batch &b) { return b.font == font; });
+                    if (batch == batches.end())
+                        batch = batches.insert(batches.end(), Batch{font, {}, {}});
+                    batch->glyphs += run.glyphIndexes();
+                    for (const QPointF &at : run.positions())
+                        batch->positions.push_back(at + line.at);
                 }
             }
         }
-        paintNumber();
+    }
+    for (const Batch &batch : batches) {
+        QGlyphRun run;
+        run.setRawFont(batch.font);
+        run.setGlyphIndexes(batch.glyphs);
+        run.setPositions(batch.positions);
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
     }
 }

@@ -3,13 +3,15 @@
 #include "HtmlTableReader.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPagedPaintDevice>
 
 #include <memory>
 #include <vector>
 
-class QTextLayout;
+#include <QGlyphRun>
+#include <QTextLayout>
 
 // Paints tables onto a paged device, each table from a new page, 2 cm inside
 // the printable area, with the page number at the foot of every page. The
@@ -33,6 +35,14 @@ public:
     void blankPage();
 
 private:
+    // A cell's laid out text and, once asked for, each line's glyphs.
+    struct LaidOutText : QTextLayout
+    {
+        using QTextLayout::QTextLayout;
+        const QList<QGlyphRun> &glyphs(int line);
+        std::vector<QList<QGlyphRun>> lineGlyphs;
+        std::vector<bool> done;
+    };
     struct Line
     {
         int page = 0; // counted from the table's first page
@@ -40,7 +50,8 @@ private:
     };
     struct Cell
     {
-        std::unique_ptr<QTextLayout> layout;
+        std::shared_ptr<LaidOutText> layout;
+        bool plain = true; // one format throughout
         std::vector<Line> lines;
         QRectF image; // the image's place, when the cell shows one
         int imagePage = 0;
@@ -58,12 +69,16 @@ private:
     };
 
     std::vector<qreal> columnWidths(const HtmlTable &table) const;
-    void layoutCell(const HtmlTableCell &source, qreal width, Cell *cell) const;
+    void layoutCell(const HtmlTableCell &source, qreal width, Cell *cell);
+    std::shared_ptr<LaidOutText> newLayout(const HtmlTableCell &source, qreal width) const;
     void cutToPage(const HtmlTableCell &source, qreal width, Cell *cell) const;
+    void drawText(const std::vector<Row> &rows, int page);
     void startPage();
     void paintNumber();
 
     QPagedPaintDevice *m_device;
+    // Short plain texts recur (a log's values): each is laid out once.
+    QHash<QString, std::shared_ptr<LaidOutText>> m_layouts;
     QPainter m_painter;
     QFont m_font;
     qreal m_margin = 0;
