@@ -75,7 +75,7 @@ QColor color(const QByteArray &value)
 }
 } // namespace
 
-HtmlTableReader::HtmlTableReader(std::function<void(const HtmlTable &)> takeTable)
+HtmlTableReader::HtmlTableReader(std::function<void(HtmlTable &&)> takeTable)
     : m_takeTable(std::move(takeTable))
 {
 }
@@ -293,7 +293,7 @@ void HtmlTableReader::endTable()
         return;
     m_inTable = false;
     ++m_tables;
-    m_takeTable(m_table);
+    m_takeTable(std::move(m_table));
     m_table = HtmlTable();
     m_small = m_bold = m_italic = m_underline = 0;
 }

@@ -42,7 +42,7 @@ class HtmlTableReader
 public:
     static constexpr int MAX_CELL_CHARS = 8192;
 
-    explicit HtmlTableReader(std::function<void(const HtmlTable &)> takeTable);
+    explicit HtmlTableReader(std::function<void(HtmlTable &&)> takeTable);
 
     void feed(const QByteArray &bytes);
     // The end of the input: a table left open is handed over as it is.
@@ -58,7 +58,7 @@ private:
     void append(const QString &text);
     QTextCharFormat currentFormat() const;
 
-    std::function<void(const HtmlTable &)> m_takeTable;
+    std::function<void(HtmlTable &&)> m_takeTable;
     QByteArray m_pending;
     HtmlTable m_table;
     bool m_inTable = false;

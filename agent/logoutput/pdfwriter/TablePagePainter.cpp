@@ -295,17 +295,40 @@ void TablePagePainter::paint(const HtmlTable &table)
             m_painter.fillRect(QRectF(m_margin, top - spacing, tableRight - m_margin,
                                       bottom - top + 2 * spacing),
                                table.background);
+        // A row of cells of one colour is filled at once, and the lines
+        // between its cells are drawn down the page afterwards.
+        bool lines = false;
         for (const Row &row : rows) {
-            if (row.firstPage > p || row.lastPage < p)
+            if (row.firstPage > p || row.lastPage < p || row.cells.empty())
                 continue;
             const qreal rowTop = row.firstPage == p ? row.top : pageTop;
             const qreal rowBottom = row.lastPage == p ? row.bottom : pageBottom;
+            const QColor first = row.cells.front().background;
+            const bool oneColour =
+                table.background.isValid() && first.isValid() &&
+                std::all_of(row.cells.begin(), row.cells.end(),
+                            [&first](const Cell &cell) { return cell.background == first; });
+            if (oneColour) {
+                const Cell &last = row.cells.back();
+                m_painter.fillRect(QRectF(lefts.front(), rowTop,
+                                          lefts[size_t(last.column)] +
+                                              widths[size_t(last.column)] - lefts.front(),
+                                          rowBottom - rowTop),
+                                   first);
+                lines = true;
+                continue;
+            }
             for (const Cell &cell : row.cells) {
                 if (cell.background.isValid())
                     m_painter.fillRect(QRectF(lefts[size_t(cell.column)], rowTop,
                                               widths[size_t(cell.column)], rowBottom - rowTop),
                                        cell.background);
             }
+        }
+        if (lines && spacing > 0) {
+            for (size_t c = 1; c < lefts.size(); ++c)
+                m_painter.fillRect(QRectF(lefts[c] - spacing, top, spacing, bottom - top),
+                                   table.background);
         }
         drawText(rows, p);
         paintNumber();

@@ -9,6 +9,7 @@
 #include "CommandLineCheck.h"
 #include "HtmlTableReader.h"
 #include "TablePagePainter.h"
+#include "TableQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +18,13 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include <thread>
+
 namespace {
 constexpr qint64 READ_CHUNK = 64 * 1024;
+// Tables read ahead of the painting: enough to keep both busy, few enough
+// that the memory stays that of a few pages.
+constexpr int QUEUED_TABLES = 8;
 // The offscreen screen's resolution, at which the pages have always been
 // laid out; the printable area lies 10 points inside the paper.
 constexpr int RESOLUTION_DPI = 100;
@@ -56,14 +62,23 @@ int main(int argc, char **argv)
     TablePagePainter pages(&writer);
     if (!pages.begin())
         return 1;
-    HtmlTableReader reader([&pages](const HtmlTable &table) { pages.paint(table); });
-    for (;;) {
-        const QByteArray chunk = input.read(READ_CHUNK);
-        if (chunk.isEmpty() && (input.atEnd() || input.error() != QFileDevice::NoError))
-            break;
-        reader.feed(chunk);
-    }
-    reader.finish();
+    // The HTML is read on a thread of its own while the pages are painted.
+    TableQueue queue(QUEUED_TABLES);
+    std::thread reading([&input, &queue] {
+        HtmlTableReader reader([&queue](HtmlTable &&table) { queue.push(std::move(table)); });
+        for (;;) {
+            const QByteArray chunk = input.read(READ_CHUNK);
+            if (chunk.isEmpty() && (input.atEnd() || input.error() != QFileDevice::NoError))
+                break;
+            reader.feed(chunk);
+        }
+        reader.finish();
+        queue.close();
+    });
+    HtmlTable table;
+    while (queue.pop(&table))
+        pages.paint(table);
+    reading.join();
     // A document without a table is one empty page.
     if (pages.pages() == 0)
         pages.blankPage();
