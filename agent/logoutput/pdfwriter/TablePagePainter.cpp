@@ -15,7 +15,7 @@ constexpr qreal SMALL_STEP = 0.8;
 constexpr qreal MARGIN_CM = 2;
 const QString ELLIPSIS = QStringLiteral("\u2026");
 constexpr int SHARED_TEXT_CHARS = 24;
-constexpr int SHARED_LAYOUTS = 4096;
+constexpr int SHARED_LAYOUTS = 512;
 
 // From one line's top to the next: the line's height with the font's
 // leading, which may be negative, rounded up.
@@ -32,6 +32,7 @@ TablePagePainter::TablePagePainter(QPagedPaintDevice *device) : m_device(device)
     m_margin = int((MARGIN_CM / 2.54) * device->logicalDpiY());
     m_pageWidth = device->width();
     m_pageHeight = device->height();
+    m_shaper = std::make_unique<SimpleShaper>(m_font, device);
 }
 
 TablePagePainter::~TablePagePainter() = default;
@@ -87,27 +88,30 @@ const QList<QGlyphRun> &TablePagePainter::LaidOutText::glyphs(int line)
     return lineGlyphs[size_t(line)];
 }
 
-void TablePagePainter::layoutCell(const HtmlTableCell &source, qreal width, Cell *cell)
+void TablePagePainter::layoutCell(const HtmlTableCell &source, int column, qreal width,
+                                  Cell *cell)
 {
     cell->plain = source.formats.isEmpty();
     if (source.cut || !source.formats.isEmpty() || source.text.size() > SHARED_TEXT_CHARS) {
         cell->layout = newLayout(source, width);
         return;
     }
-    QString key = source.text;
-    key += QChar(0);
-    key += QString::number(width);
-    key += QChar(ushort(source.align));
-    std::shared_ptr<LaidOutText> &shared = m_layouts[key];
-    if (!shared) {
-        if (m_layouts.size() > SHARED_LAYOUTS) {
-            m_layouts.clear();
-            layoutCell(source, width, cell);
-            return;
-        }
-        shared = newLayout(source, width);
+    if (size_t(column) >= m_columns.size())
+        m_columns.resize(size_t(column) + 1);
+    ColumnTexts &texts = m_columns[size_t(column)];
+    if (texts.width != width) {
+        texts.width = width;
+        texts.texts.clear();
     }
-    cell->layout = shared;
+    const QString key = QChar(ushort(source.align)) + source.text;
+    const auto found = texts.texts.constFind(key);
+    if (found != texts.texts.constEnd()) {
+        cell->layout = *found;
+        return;
+    }
+    cell->layout = newLayout(source, width);
+    if (texts.texts.size() < SHARED_LAYOUTS)
+        texts.texts.insert(key, cell->layout);
 }
 
 std::shared_ptr<TablePagePainter::LaidOutText> TablePagePainter::newLayout(const HtmlTableCell &source,
@@ -237,8 +241,18 @@ void TablePagePainter::paint(const HtmlTable &table)
                 cell.image = QRectF(lefts[size_t(c)], top + std::max<qreal>(0, metrics.ascent() - height),
                                     source.imageSize.width(), height);
                 bottom = top + lineHeight;
+            } else if (source.formats.isEmpty() && !source.cut && source.align == Qt::AlignLeft &&
+                       m_shaper->shape(source.text, width, &cell.glyphs, &cell.positions)) {
+                cell.shaped = true;
+                qreal lineTop = y;
+                if (lineTop + m_shaper->lineHeight() > pageBottom) {
+                    ++cellPage;
+                    lineTop = pageTop;
+                }
+                cell.lines.push_back({cellPage, QPointF(lefts[size_t(c)], lineTop)});
+                bottom = lineTop + m_shaper->lineHeight();
             } else {
-                layoutCell(source, width, &cell);
+                layoutCell(source, c, width, &cell);
                 cutToPage(source, width, &cell);
                 qreal lineTop = y;
                 for (int i = 0; i < cell.layout->lineCount(); ++i) {
@@ -265,8 +279,10 @@ void TablePagePainter::paint(const HtmlTable &table)
                 Cell &cell = row.cells[size_t(c)];
                 if (!sourceRow.at(c).middle || cell.lines.empty())
                     continue;
-                const QTextLine last = cell.layout->lineAt(cell.layout->lineCount() - 1);
-                const qreal height = cell.lines.back().at.y() + last.height() - row.top;
+                const qreal lastHeight =
+                    cell.shaped ? m_shaper->lineHeight()
+                                : cell.layout->lineAt(cell.layout->lineCount() - 1).height();
+                const qreal height = cell.lines.back().at.y() + lastHeight - row.top;
                 const qreal shift = (row.bottom - row.top - height) / 2;
                 for (Line &line : cell.lines)
                     line.at.ry() += shift;
@@ -361,6 +377,17 @@ void TablePagePainter::drawText(const std::vector<Row> &rows, int p)
                 const Line &line = cell.lines[size_t(i)];
                 if (line.page != p)
                     continue;
+                if (cell.shaped) {
+                    const QRawFont &font = m_shaper->rawFont();
+                    auto batch = std::find_if(batches.begin(), batches.end(),
+                                              [&font](const Batch &b) { return b.font == font; });
+                    if (batch == batches.end())
+                        batch = batches.insert(batches.end(), Batch{font, {}, {}});
+                    batch->glyphs += cell.glyphs;
+                    for (const QPointF &at : cell.positions)
+                        batch->positions.push_back(at + line.at);
+                    continue;
+                }
                 if (!cell.plain) {
                     cell.layout->lineAt(i).draw(&m_painter, line.at);
                     continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HtmlTableReader.h"
+#include "SimpleShaper.h"
 
 #include <QFont>
 #include <QHash>
@@ -52,6 +53,10 @@ private:
     {
         std::shared_ptr<LaidOutText> layout;
         bool plain = true; // one format throughout
+        // Or, for a line the shaper took, its glyphs.
+        bool shaped = false;
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
         std::vector<Line> lines;
         QRectF image; // the image's place, when the cell shows one
         int imagePage = 0;
@@ -69,7 +74,7 @@ private:
     };
 
     std::vector<qreal> columnWidths(const HtmlTable &table) const;
-    void layoutCell(const HtmlTableCell &source, qreal width, Cell *cell);
+    void layoutCell(const HtmlTableCell &source, int column, qreal width, Cell *cell);
     std::shared_ptr<LaidOutText> newLayout(const HtmlTableCell &source, qreal width) const;
     void cutToPage(const HtmlTableCell &source, qreal width, Cell *cell) const;
     void drawText(const std::vector<Row> &rows, int page);
@@ -77,8 +82,15 @@ private:
     void paintNumber();
 
     QPagedPaintDevice *m_device;
-    // Short plain texts recur (a log's values): each is laid out once.
-    QHash<QString, std::shared_ptr<LaidOutText>> m_layouts;
+    std::unique_ptr<SimpleShaper> m_shaper;
+    // Short plain texts recur in a column (a log's values): each is laid
+    // out once. A column of ever new texts (times) stops being kept.
+    struct ColumnTexts
+    {
+        qreal width = -1;
+        QHash<QString, std::shared_ptr<LaidOutText>> texts;
+    };
+    std::vector<ColumnTexts> m_columns;
     QPainter m_painter;
     QFont m_font;
     qreal m_margin = 0;

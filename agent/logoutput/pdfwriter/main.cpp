@@ -20,6 +20,8 @@
 
 #include <thread>
 
+#include <malloc.h>
+
 namespace {
 constexpr qint64 READ_CHUNK = 64 * 1024;
 // Tables read ahead of the painting: enough to keep both busy, few enough
@@ -41,6 +43,11 @@ int main(int argc, char **argv)
     const int refused = checkCommandLine(syntax, argc, argv);
     if (refused >= 0)
         return refused;
+    // Each page's output is compressed with buffers of a few hundred KiB,
+    // allocated and freed again: from the heap rather than mapped and
+    // unmapped every time.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     Q_INIT_RESOURCE(pdfwriter);
