@@ -11,10 +11,10 @@ class ChildProcess;
 
 // Turns a table (column titles and rows of cell texts) into a PDF file: the
 // table is written as HTML, 51 rows to a page with the title row repeated,
-// and a helper program prints the HTML through a Qt text document to a PDF
-// printer. The helper holds the GUI application object that text layout
-// needs, so the agent itself stays a core application. Titles and cells are
-// inserted as they are, markup included.
+// and a helper program reads the HTML tables and paints them into a PDF. The
+// helper holds the GUI application object that text layout needs, so the
+// agent itself stays a core application. Titles and cells are inserted as
+// they are, markup included.
 class OutputHtml : public QObject
 {
     Q_OBJECT

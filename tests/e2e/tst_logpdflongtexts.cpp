@@ -74,11 +74,10 @@ void TestLogPdfLongTexts::longEventTextsAreCut()
         return LogHistoryFiles::stamp(noon + minute * 60000).toLatin1() + ",1001,\"" + text +
                "\"\n";
     };
-    QByteArray log = record(0, "before the long texts") +
-                     record(1, longText("FIRSTLONG", "FIRSTEND", 1 << 20)) +
-                     record(2, "between the long texts") +
-                     record(3, longText("SECONDLONG", "SECONDEND", 8 << 20)) +
-                     record(4, "after the long texts");
+    QByteArray log =
+        record(0, "before the long texts") + record(1, longText("FIRSTLONG", "FIRSTEND", 1 << 20)) +
+        record(2, "between the long texts") +
+        record(3, longText("SECONDLONG", "SECONDEND", 8 << 20)) + record(4, "after the long texts");
     QVERIFY(QDir().mkpath(LogHistoryFiles::logDir(fixture.root())));
     QFile file(LogHistoryFiles::logDir(fixture.root()) + "/eventlog" + day.toString("MMdd") +
                ".txt");

@@ -27,6 +27,9 @@
 #include "ConsoleLinkClient.h"
 #include "DataClass.h"
 #include "LogHistory.h"
+#include "OutputCSVDataLog.h"
+#include "OutputHtml.h"
+#include "OutputLogPdf.h"
 #include "ProcessSample.h"
 
 #include <QCoreApplication>
@@ -70,8 +73,8 @@ struct Options
     int networkIntervalMs = 0; // the agent network's three periods; 0: the agent's defaults
     bool consoleOnly = false;  // only the console figures
     bool pdfOnly = false;      // only the PDF figures
-    std::vector<int> pdfDays{105, 365}; // the data logs of the PDFs, in days
-    int requests = 500;        // round trips of the request figure
+    std::vector<int> pdfDays{105, 365};    // the data logs of the PDFs, in days
+    int requests = 500;                    // round trips of the request figure
     std::vector<int> searchDays{105, 365}; // the ranges of the log searches, in days
 };
 
@@ -400,6 +403,7 @@ private:
     bool consoleRuns();
     bool pdfRuns();
     bool dataLogPdf(int days);
+    void pdfCodeAlone(const LogHistory &history, const QString &workDir);
     void requestRoundTrips(ConsoleLinkClient &console, Simulator &simulator);
     void logSearch(ConsoleLinkClient &console, const Agent &agent, Simulator &simulator,
                    const LogHistory &history, int days, bool dataLog);
@@ -965,11 +969,11 @@ struct PlainPages
 
 PlainPages plainPages(const QStringList &files, const QDateTime &from, const QString &to)
 {
-    static const QStringList titles{"Date and Time",    "Input Voltage(V)",   "Output Voltage(V)",
-                                    "Input Frequency(Hz)", "Output Frequency(Hz)",
-                                    "Load Capacity(%)", "Internal Temperature(C)",
-                                    "Backup Time(Min)", "Battery Voltage(V)",
-                                    "Battery Capacity(%)"};
+    static const QStringList titles{"Date and Time",           "Input Voltage(V)",
+                                    "Output Voltage(V)",       "Input Frequency(Hz)",
+                                    "Output Frequency(Hz)",    "Load Capacity(%)",
+                                    "Internal Temperature(C)", "Backup Time(Min)",
+                                    "Battery Voltage(V)",      "Battery Capacity(%)"};
     PlainPages result;
     QElapsedTimer timer;
     timer.start();
@@ -1030,7 +1034,10 @@ public:
     }
     double agentPeakMiB() const { return agentKiB / 1024.0; }
     double writerPeakMiB() const { return writerKiB / 1024.0; }
-    double writerSeconds() const { return writerSeen ? (writerLastMs - writerFirstMs) / 1000.0 : 0; }
+    double writerSeconds() const
+    {
+        return writerSeen ? (writerLastMs - writerFirstMs) / 1000.0 : 0;
+    }
 
 private:
     static qint64 statusKiB(const QString &pid, const char *field)
@@ -1057,8 +1064,7 @@ private:
                     const QByteArray text = stat.readAll();
                     if (!text.contains("(SentrelPdfWrite"))
                         continue;
-                    const QList<QByteArray> fields =
-                        text.mid(text.lastIndexOf(')') + 2).split(' ');
+                    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
                     if (fields.value(1).toLongLong() != agent)
                         continue;
                     writerKiB = std::max(writerKiB.load(), statusKiB(entry, "VmHWM:"));
@@ -1088,14 +1094,18 @@ bool Bench::dataLogPdf(int days)
     Simulator simulator(options.simulator);
     const QString scenario = root.path() + "/on-line.scn";
     // A term that holds the whole history, in weeks.
-    const QByteArray term = "PARAM_DATA_LOG_RECODE_TERM=" + QByteArray::number((days + 6) / 7) + "\n";
+    const QByteArray term =
+        "PARAM_DATA_LOG_RECODE_TERM=" + QByteArray::number((days + 6) / 7) + "\n";
     LogHistory history(root.path(), days);
     if (!writeFile(scenario, "model SIMUPS-1000\n") || !simulator.start(scenario) ||
         !root.prepare(simulator.port, options.networkIntervalMs, term) || !history.write()) {
         out << "PDF: could not set up the data root, the history or the simulator\n";
         return false;
     }
-    if (!QFile::link(options.writer, root.path() + "/usr/local/bin/KAVEX/VYX/1.0/SentrelPdfWriter")) {
+    // Before the agent's start removes the days it does not keep.
+    pdfCodeAlone(history, root.path() + "/pdf-code");
+    if (!QFile::link(options.writer,
+                     root.path() + "/usr/local/bin/KAVEX/VYX/1.0/SentrelPdfWriter")) {
         out << "PDF: could not link the PDF writer " << options.writer << "\n";
         return false;
     }
@@ -1123,10 +1133,11 @@ bool Bench::dataLogPdf(int days)
     const bool answered = console.exchange(request, &reply, 900000);
     const double seconds = timer.nsecsElapsed() / 1e9;
     peaks.stop();
-    const QString result =
-        answered ? reply.commandClassMap().value("MAKE_PDF_DATALOG").itemMap.value(
-                       "ITEM_DATALOG_MAKE_PDF", "?").toString()
-                 : QStringLiteral("no reply");
+    const QString result = answered ? reply.commandClassMap()
+                                          .value("MAKE_PDF_DATALOG")
+                                          .itemMap.value("ITEM_DATALOG_MAKE_PDF", "?")
+                                          .toString()
+                                    : QStringLiteral("no reply");
     const QString folder = root.path() + "/Users/Shared/KAVEX/VYX/1.0";
     QString pages = "?";
     qint64 bytes = 0;
@@ -1166,6 +1177,72 @@ bool Bench::dataLogPdf(int days)
     return answered;
 }
 
+// The agent keeps some 35 weeks of its data log; the whole history goes
+// through the agent's own PDF code here: the staged file of all records as
+// the agent stages them, measured, written as HTML and painted by the writer.
+void Bench::pdfCodeAlone(const LogHistory &history, const QString &workDir)
+{
+    QDir().mkpath(workDir);
+    const QString staged = workDir + "/datalog.csv";
+    QFile file(staged);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-16LE");
+    stream.setGenerateByteOrderMark(true);
+    stream << QStringList{"Date and Time",
+                          "Input Voltage(V)",
+                          "Output Voltage(V)",
+                          "Input Frequency(Hz)",
+                          "Output Frequency(Hz)",
+                          "Load Capacity(%)",
+                          "Internal Temperature(\u2103)",
+                          "Backup Time(Min)",
+                          "Battery Voltage(V)",
+                          "Battery Capacity(%)"}
+                  .join('\t')
+           << '\n';
+    OutputCSVDataLog format{std::string(), std::string()};
+    long long records = 0;
+    for (const QString &path : history.dataFiles(history.first())) {
+        QFile day(path);
+        if (!day.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : day.readAll().split('\n')) {
+            const std::string row = format.convToLogFormat(line.toStdString());
+            if (!row.empty()) {
+                stream << QString::fromStdString(row) << '\n';
+                ++records;
+            }
+        }
+    }
+    stream.flush();
+    file.close();
+    OutputLogPdf pdf;
+    pdf.addFile(staged);
+    OutputHtml html(options.writer, 900000);
+    PeakWatch peaks(QCoreApplication::applicationPid());
+    QElapsedTimer timer;
+    timer.start();
+    const bool written = pdf.write(workDir + "/whole.pdf", workDir, html);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    peaks.stop();
+    const PlainPages plain =
+        plainPages(history.dataFiles(history.first()), history.first(), workDir + "/plain.txt");
+    out << QString("data-log PDF of %1 days by the agent's PDF code in this program, all %2 "
+                   "records: %3 s%4, the writer %5 s, its peak %6 MiB, this program's %7 MiB; "
+                   "plain text of the same pages %8 s\n")
+               .arg(history.first().daysTo(history.end()) + 1)
+               .arg(records)
+               .arg(seconds, 0, 'f', 2)
+               .arg(written ? "" : " (no PDF)")
+               .arg(peaks.writerSeconds(), 0, 'f', 2)
+               .arg(peaks.writerPeakMiB(), 0, 'f', 1)
+               .arg(peaks.agentPeakMiB(), 0, 'f', 1)
+               .arg(plain.seconds, 0, 'f', 2);
+    out.flush();
+}
+
 bool Bench::pdfRuns()
 {
     for (int days : options.pdfDays) {
@@ -1184,10 +1261,10 @@ int Bench::run()
         out << "agent network: notice, expiry and agent-list periods " << options.networkIntervalMs
             << " ms\n";
     out.flush();
-    const bool ok = options.pdfOnly       ? pdfRuns()
-                    : options.consoleOnly ? consoleRuns()
-                                          : startStopRuns() && reactionRuns() && consoleRuns() &&
-                                                pdfRuns();
+    const bool ok = options.pdfOnly ? pdfRuns()
+                    : options.consoleOnly
+                        ? consoleRuns()
+                        : startStopRuns() && reactionRuns() && consoleRuns() && pdfRuns();
     out << "load average at the end: " << loadAverage() << "\n";
     return ok ? 0 : 1;
 }
@@ -1258,12 +1335,13 @@ int main(int argc, char **argv)
     CommandLineSyntax syntax;
     syntax.program = "vyxbench";
     syntax.usage =
-        "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--writer PDFWRITER] [--runs N] [--idle SECONDS] "
+        "usage: vyxbench [--agent SENTREL] [--simulator UPSSIM] [--writer PDFWRITER] [--runs N] "
+        "[--idle SECONDS] "
         "[--failures N] [--launches N] [--seed N] [--agent-network-interval MS] "
         "[--console-only] [--requests N] [--search-days N,N...] [--pdf-only] [--pdf-days N,N...]";
     for (const char *name :
-         {"--agent", "--simulator", "--writer", "--runs", "--idle", "--failures", "--launches", "--seed",
-          "--agent-network-interval", "--requests", "--search-days", "--pdf-days"})
+         {"--agent", "--simulator", "--writer", "--runs", "--idle", "--failures", "--launches",
+          "--seed", "--agent-network-interval", "--requests", "--search-days", "--pdf-days"})
         syntax.options.push_back({name, true, ""});
     syntax.options.push_back({"--console-only", false, ""});
     syntax.options.push_back({"--pdf-only", false, ""});

@@ -15,9 +15,12 @@ bool isSpace(QChar c)
 QString entity(const QString &name)
 {
     static const QHash<QString, QString> named{
-        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QString(QChar(0xA0))},
+        {QStringLiteral("amp"), QStringLiteral("&")},
+        {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},
+        {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},
+        {QStringLiteral("nbsp"), QString(QChar(0xA0))},
     };
     if (name.startsWith(QLatin1Char('#'))) {
         bool ok = false;
@@ -215,7 +218,9 @@ void HtmlTableReader::tag(const QByteArray &inside)
     while (i < inside.size() && (std::isalnum(uchar(inside[i]))))
         ++i;
     const QByteArray name = inside.mid(nameStart, i - nameStart).toLower();
-    const auto level = [closing](int &counter) { counter = std::max(0, counter + (closing ? -1 : 1)); };
+    const auto level = [closing](int &counter) {
+        counter = std::max(0, counter + (closing ? -1 : 1));
+    };
     if (name == "table") {
         if (closing) {
             endTable();

@@ -35,8 +35,7 @@ SimpleShaper::SimpleShaper(const QFont &font, QPaintDevice *device)
         count += run.glyphIndexes().size();
     m_spaceShown = count == 3;
     m_lineHeight = probe.line.height();
-    m_linePitch =
-        std::ceil(probe.line.ascent() + probe.line.descent() + probe.line.leading());
+    m_linePitch = std::ceil(probe.line.ascent() + probe.line.descent() + probe.line.leading());
 }
 
 const SimpleShaper::Character &SimpleShaper::character(int index)
@@ -77,8 +76,8 @@ bool SimpleShaper::plainPair(int first, int second)
     if (a.known != Plain || b.known != Plain)
         return false;
     // The pair between two letters, so that neither end is a space.
-    const QString text = QStringLiteral("x") + QChar(FIRST + first) + QChar(FIRST + second) +
-                         QStringLiteral("x");
+    const QString text =
+        QStringLiteral("x") + QChar(FIRST + first) + QChar(FIRST + second) + QStringLiteral("x");
     const OneLine pair(text, m_font, m_device);
     QVector<quint32> glyphs;
     QVector<QPointF> positions;

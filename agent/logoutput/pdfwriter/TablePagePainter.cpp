@@ -88,8 +88,7 @@ const QList<QGlyphRun> &TablePagePainter::LaidOutText::glyphs(int line)
     return lineGlyphs[size_t(line)];
 }
 
-void TablePagePainter::layoutCell(const HtmlTableCell &source, int column, qreal width,
-                                  Cell *cell)
+void TablePagePainter::layoutCell(const HtmlTableCell &source, int column, qreal width, Cell *cell)
 {
     cell->plain = source.formats.isEmpty();
     if (source.cut || !source.formats.isEmpty() || source.text.size() > SHARED_TEXT_CHARS) {
@@ -114,8 +113,8 @@ void TablePagePainter::layoutCell(const HtmlTableCell &source, int column, qreal
         texts.texts.insert(key, cell->layout);
 }
 
-std::shared_ptr<TablePagePainter::LaidOutText> TablePagePainter::newLayout(const HtmlTableCell &source,
-                                                         qreal width) const
+std::shared_ptr<TablePagePainter::LaidOutText>
+TablePagePainter::newLayout(const HtmlTableCell &source, qreal width) const
 {
     QString text = source.text;
     if (source.cut)
@@ -183,9 +182,9 @@ void TablePagePainter::paintNumber()
     m_painter.setFont(m_font);
     m_painter.setPen(Qt::black);
     const QString number = QString::number(m_pages);
-    const QPointF numberAt(m_pageWidth - m_margin,
-                           m_pageHeight - m_margin + QFontMetrics(m_font, m_device).ascent() +
-                               5.0 * m_device->logicalDpiY() / 72.0);
+    const QPointF numberAt(m_pageWidth - m_margin, m_pageHeight - m_margin +
+                                                       QFontMetrics(m_font, m_device).ascent() +
+                                                       5.0 * m_device->logicalDpiY() / 72.0);
     m_painter.drawText(qRound(numberAt.x() - m_painter.fontMetrics().horizontalAdvance(number)),
                        qRound(numberAt.y()), number);
 }
@@ -238,8 +237,9 @@ void TablePagePainter::paint(const HtmlTable &table)
                 }
                 cell.imageSource = source.image;
                 cell.imagePage = cellPage;
-                cell.image = QRectF(lefts[size_t(c)], top + std::max<qreal>(0, metrics.ascent() - height),
-                                    source.imageSize.width(), height);
+                cell.image =
+                    QRectF(lefts[size_t(c)], top + std::max<qreal>(0, metrics.ascent() - height),
+                           source.imageSize.width(), height);
                 bottom = top + lineHeight;
             } else if (source.formats.isEmpty() && !source.cut && source.align == Qt::AlignLeft &&
                        m_shaper->shape(source.text, width, &cell.glyphs, &cell.positions)) {
@@ -308,9 +308,9 @@ void TablePagePainter::paint(const HtmlTable &table)
             bottom = std::max(bottom, rowBottom);
         }
         if (top >= 0 && table.background.isValid())
-            m_painter.fillRect(QRectF(m_margin, top - spacing, tableRight - m_margin,
-                                      bottom - top + 2 * spacing),
-                               table.background);
+            m_painter.fillRect(
+                QRectF(m_margin, top - spacing, tableRight - m_margin, bottom - top + 2 * spacing),
+                table.background);
         // A row of cells of one colour is filled at once, and the lines
         // between its cells are drawn down the page afterwards.
         bool lines = false;
@@ -326,11 +326,11 @@ void TablePagePainter::paint(const HtmlTable &table)
                             [&first](const Cell &cell) { return cell.background == first; });
             if (oneColour) {
                 const Cell &last = row.cells.back();
-                m_painter.fillRect(QRectF(lefts.front(), rowTop,
-                                          lefts[size_t(last.column)] +
-                                              widths[size_t(last.column)] - lefts.front(),
-                                          rowBottom - rowTop),
-                                   first);
+                m_painter.fillRect(
+                    QRectF(lefts.front(), rowTop,
+                           lefts[size_t(last.column)] + widths[size_t(last.column)] - lefts.front(),
+                           rowBottom - rowTop),
+                    first);
                 lines = true;
                 continue;
             }
@@ -367,12 +367,12 @@ void TablePagePainter::drawText(const std::vector<Row> &rows, int p)
         if (row.firstPage > p || row.lastPage < p)
             continue;
         for (const Cell &cell : row.cells) {
-                if (!cell.imageSource.isEmpty() && cell.imagePage == p) {
-                    // The pictures are the program's own resources.
-                    const QImage image(cell.imageSource);
-                    if (!image.isNull())
-                        m_painter.drawImage(cell.image, image);
-                }
+            if (!cell.imageSource.isEmpty() && cell.imagePage == p) {
+                // The pictures are the program's own resources.
+                const QImage image(cell.imageSource);
+                if (!image.isNull())
+                    m_painter.drawImage(cell.image, image);
+            }
             for (int i = 0; i < int(cell.lines.size()); ++i) {
                 const Line &line = cell.lines[size_t(i)];
                 if (line.page != p)

@@ -5,8 +5,8 @@
 
 #include <QFont>
 #include <QHash>
-#include <QPainter>
 #include <QPagedPaintDevice>
+#include <QPainter>
 
 #include <memory>
 #include <vector>

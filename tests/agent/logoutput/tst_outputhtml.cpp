@@ -45,8 +45,9 @@ QByteArray stagedFile(const QStringList &titles, const QList<QStringList> &rows)
 
 QString recordTime(int i)
 {
-    return QDateTime(QDate(2026, 3, 1), QTime(0, 0)).addSecs(i * 617).toString(
-        QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+    return QDateTime(QDate(2026, 3, 1), QTime(0, 0))
+        .addSecs(i * 617)
+        .toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
 }
 
 // Event texts of every length a log holds: short, wrapping over two and
@@ -79,8 +80,9 @@ const QStringList kCjkEvents{
     QStringLiteral("UPSが起動しました。"),
     QStringLiteral("停電が発生しました。バッテリ運転中です。300秒後にOSをシャットダウンします。"),
     QStringLiteral("UPS已启动。"),
-    QStringLiteral("发生停电。UPS正在使用电池供电，操作系统将在300秒后关闭，除非在此之前恢复市电供电。"
-                   "请保存您的工作。"),
+    QStringLiteral(
+        "发生停电。UPS正在使用电池供电，操作系统将在300秒后关闭，除非在此之前恢复市电供电。"
+        "请保存您的工作。"),
     QStringLiteral("スクリプト「通知」が終了コード1で終了しました。"),
     QStringLiteral("商用電源が復旧しました。"),
 };
@@ -116,13 +118,17 @@ const QStringList kDataTitles{"Date and Time",
                               "Battery Voltage(V)",
                               "Battery Capacity(%)",
                               "Status"};
-const QStringList kJapaneseDataTitles{
-    QStringLiteral("日時"),          QStringLiteral("入力電圧(V)"),
-    QStringLiteral("出力電圧(V)"),   QStringLiteral("入力周波数(Hz)"),
-    QStringLiteral("出力周波数(Hz)"), QStringLiteral("負荷容量(%)"),
-    QStringLiteral("内部温度(℃)"),   QStringLiteral("バックアップ時間(Min)"),
-    QStringLiteral("バッテリ電圧(V)"), QStringLiteral("バッテリ容量(%)"),
-    QStringLiteral("状態")};
+const QStringList kJapaneseDataTitles{QStringLiteral("日時"),
+                                      QStringLiteral("入力電圧(V)"),
+                                      QStringLiteral("出力電圧(V)"),
+                                      QStringLiteral("入力周波数(Hz)"),
+                                      QStringLiteral("出力周波数(Hz)"),
+                                      QStringLiteral("負荷容量(%)"),
+                                      QStringLiteral("内部温度(℃)"),
+                                      QStringLiteral("バックアップ時間(Min)"),
+                                      QStringLiteral("バッテリ電圧(V)"),
+                                      QStringLiteral("バッテリ容量(%)"),
+                                      QStringLiteral("状態")};
 
 QString sourceFile(const QString &name)
 {
@@ -320,6 +326,36 @@ private slots:
         QCOMPARE(pages.size(), expectedPages.size());
         for (int p = 0; p < pages.size(); ++p)
             QCOMPARE(pages.at(p).split('\n'), expectedPages.at(p).split('\n'));
+    }
+
+    // A cell of any length costs at most a page: the writer cuts what does
+    // not fit, with an ellipsis, in time linear in the text.
+    void pdfCutsACellToAPage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString words = QStringLiteral("START ");
+        while (words.size() < (8 << 20))
+            words += QStringLiteral("word%1 ").arg(words.size() % 1000);
+        QTest::newRow("8 MiB of words") << words + QStringLiteral("END");
+        QTest::newRow("CJK longer than a page")
+            << QStringLiteral("START") + QString(6000, QChar(0x6F22)) + QStringLiteral("END");
+    }
+    void pdfCutsACellToAPage()
+    {
+        QFETCH(QString, text);
+        const QString path = root() + "/long.pdf";
+        QElapsedTimer timer;
+        timer.start();
+        OutputHtml().writePdf(path, kTitles,
+                              {{"2026-03-01 10:00:00", text}, {"2026-03-01 10:01:00", "after"}}, 0,
+                              false);
+        QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+        const QString pages = run("/usr/bin/pdftotext", {"-layout", path, "-"});
+        QVERIFY(pages.split('\f').first().contains("START"));
+        QVERIFY(pages.contains("after"));
+        QVERIFY(!pages.contains("END"));
+        QCOMPARE(pages.count(QChar(0x2026)), 1);
+        QVERIFY(pages.count('\f') <= 2);
     }
 
     void failedPrintLeavesNoFile_data()
