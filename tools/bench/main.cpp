@@ -1020,11 +1020,16 @@ PlainPages plainPages(const QStringList &files, const QDateTime &from, const QSt
 }
 
 // Peak resident memory of a process and of its PDF writer children, read
-// from /proc every 20 ms while the samples run.
+// from /proc every 20 ms until stopped.
 class PeakWatch
 {
 public:
-    explicit PeakWatch(qint64 agent) : agent(agent), thread([this] { watch(); }) {}
+    // writer: the writer's program, by which its children are told apart.
+    PeakWatch(qint64 agent, const QString &writer)
+        : agent(agent), name("(" + QFileInfo(writer).fileName().left(15).toLocal8Bit() + ")"),
+          thread([this] { watch(); })
+    {
+    }
     ~PeakWatch() { stop(); }
     void stop()
     {
@@ -1062,7 +1067,7 @@ private:
                 QFile stat("/proc/" + entry + "/stat");
                 if (entry.at(0).isDigit() && stat.open(QIODevice::ReadOnly)) {
                     const QByteArray text = stat.readAll();
-                    if (!text.contains("(SentrelPdfWrite"))
+                    if (!text.contains(name))
                         continue;
                     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
                     if (fields.value(1).toLongLong() != agent)
@@ -1079,6 +1084,7 @@ private:
     }
 
     qint64 agent;
+    QByteArray name;
     std::atomic<bool> running{true};
     std::atomic<qint64> agentKiB{0};
     std::atomic<qint64> writerKiB{0};
@@ -1127,7 +1133,7 @@ bool Bench::dataLogPdf(int days)
     DataClass *request = console.dataClass("DATA_ID_DATALOG_MAKE_PDF");
     request->commandMap.value("MAKE_PDF_DATALOG")->argument1 = LogHistory::Shape().upsId;
     ExternalCommunicationDataClass reply;
-    PeakWatch peaks(agent.pid());
+    PeakWatch peaks(agent.pid(), QStringLiteral("SentrelPdfWriter"));
     QElapsedTimer timer;
     timer.start();
     const bool answered = console.exchange(request, &reply, 900000);
@@ -1221,7 +1227,7 @@ void Bench::pdfCodeAlone(const LogHistory &history, const QString &workDir)
     OutputLogPdf pdf;
     pdf.addFile(staged);
     OutputHtml html(options.writer, 900000);
-    PeakWatch peaks(QCoreApplication::applicationPid());
+    PeakWatch peaks(QCoreApplication::applicationPid(), options.writer);
     QElapsedTimer timer;
     timer.start();
     const bool written = pdf.write(workDir + "/whole.pdf", workDir, html);
