@@ -119,21 +119,25 @@ bool SimpleShaper::plainPair(int first, int second)
 bool SimpleShaper::shape(const QString &text, qreal width, QVector<quint32> *glyphs,
                          QVector<QPointF> *positions)
 {
-    glyphs->clear();
-    positions->clear();
     if (!m_rawFont.isValid() || text.isEmpty())
         return false;
+    const int start = glyphs->size();
+    const auto refuse = [&] {
+        glyphs->resize(start);
+        positions->resize(start);
+        return false;
+    };
     int previous = -1;
     int pen = 0;
     for (const QChar ch : text) {
         const int index = ch.unicode() - FIRST;
         if (index < 0 || index >= COUNT)
-            return false;
+            return refuse();
         if (previous >= 0 && !plainPair(previous, index))
-            return false;
+            return refuse();
         const Character &c = character(index);
         if (c.known != Plain)
-            return false;
+            return refuse();
         if (index != 0 || m_spaceShown) {
             glyphs->push_back(c.glyph);
             positions->push_back(QPointF(pen / 64.0, m_ascent));
@@ -142,5 +146,5 @@ bool SimpleShaper::shape(const QString &text, qreal width, QVector<quint32> *gly
         previous = index;
     }
     // Close to the width the layout decides.
-    return pen / 64.0 < width - 1;
+    return pen / 64.0 < width - 1 || refuse();
 }

@@ -20,8 +20,8 @@ class SimpleShaper
 public:
     SimpleShaper(const QFont &font, QPaintDevice *device);
 
-    // The glyphs and their pen positions on the base line (y = ascent); false
-    // when the text needs a layout.
+    // Appends the glyphs and their pen positions on the base line (y =
+    // ascent); false, with nothing appended, when the text needs a layout.
     bool shape(const QString &text, qreal width, QVector<quint32> *glyphs,
                QVector<QPointF> *positions);
 

@@ -210,6 +210,8 @@ void TablePagePainter::paint(const HtmlTable &table)
     const qreal pageBottom = m_pageHeight - m_margin;
     const QFontMetricsF metrics(m_font, m_device);
 
+    m_glyphs.clear();
+    m_positions.clear();
     std::vector<Row> rows;
     rows.reserve(size_t(table.rows.size()));
     int page = 0;
@@ -226,6 +228,7 @@ void TablePagePainter::paint(const HtmlTable &table)
             const qreal width = widths[size_t(c)];
             int cellPage = page;
             qreal bottom = y;
+            const int glyphStart = m_glyphs.size();
             if (!source.image.isEmpty() && source.text.isEmpty()) {
                 // An image stands on the base line of a line of text.
                 const qreal height = std::max<qreal>(source.imageSize.height(), 0);
@@ -242,8 +245,10 @@ void TablePagePainter::paint(const HtmlTable &table)
                            source.imageSize.width(), height);
                 bottom = top + lineHeight;
             } else if (source.formats.isEmpty() && !source.cut && source.align == Qt::AlignLeft &&
-                       m_shaper->shape(source.text, width, &cell.glyphs, &cell.positions)) {
+                       m_shaper->shape(source.text, width, &m_glyphs, &m_positions)) {
                 cell.shaped = true;
+                cell.firstGlyph = glyphStart;
+                cell.glyphCount = m_glyphs.size() - glyphStart;
                 qreal lineTop = y;
                 if (lineTop + m_shaper->lineHeight() > pageBottom) {
                     ++cellPage;
@@ -383,9 +388,10 @@ void TablePagePainter::drawText(const std::vector<Row> &rows, int p)
                                               [&font](const Batch &b) { return b.font == font; });
                     if (batch == batches.end())
                         batch = batches.insert(batches.end(), Batch{font, {}, {}});
-                    batch->glyphs += cell.glyphs;
-                    for (const QPointF &at : cell.positions)
-                        batch->positions.push_back(at + line.at);
+                    for (int g = cell.firstGlyph; g < cell.firstGlyph + cell.glyphCount; ++g) {
+                        batch->glyphs.push_back(m_glyphs.at(g));
+                        batch->positions.push_back(m_positions.at(g) + line.at);
+                    }
                     continue;
                 }
                 if (!cell.plain) {

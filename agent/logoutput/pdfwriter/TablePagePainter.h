@@ -53,10 +53,11 @@ private:
     {
         std::shared_ptr<LaidOutText> layout;
         bool plain = true; // one format throughout
-        // Or, for a line the shaper took, its glyphs.
+        // Or, for a line the shaper took, where its glyphs are in the
+        // table's.
         bool shaped = false;
-        QVector<quint32> glyphs;
-        QVector<QPointF> positions;
+        int firstGlyph = 0;
+        int glyphCount = 0;
         std::vector<Line> lines;
         QRectF image; // the image's place, when the cell shows one
         int imagePage = 0;
@@ -83,6 +84,9 @@ private:
 
     QPagedPaintDevice *m_device;
     std::unique_ptr<SimpleShaper> m_shaper;
+    // The shaped glyphs of the table being painted.
+    QVector<quint32> m_glyphs;
+    QVector<QPointF> m_positions;
     // Short plain texts recur in a column (a log's values): each is laid
     // out once. A column of ever new texts (times) stops being kept.
     struct ColumnTexts
