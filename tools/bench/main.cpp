@@ -1043,6 +1043,8 @@ public:
     {
         return writerSeen ? (writerLastMs - writerFirstMs) / 1000.0 : 0;
     }
+    // The writer's CPU time as last seen, a little short of its whole.
+    double writerCpuSeconds() const { return double(writerTicks) / double(sysconf(_SC_CLK_TCK)); }
 
 private:
     static qint64 statusKiB(const QString &pid, const char *field)
@@ -1073,6 +1075,8 @@ private:
                     if (fields.value(1).toLongLong() != agent)
                         continue;
                     writerKiB = std::max(writerKiB.load(), statusKiB(entry, "VmHWM:"));
+                    // utime and stime, in clock ticks
+                    writerTicks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
                     if (!writerSeen)
                         writerFirstMs = clock.elapsed();
                     writerSeen = true;
@@ -1091,6 +1095,7 @@ private:
     std::atomic<bool> writerSeen{false};
     std::atomic<qint64> writerFirstMs{0};
     std::atomic<qint64> writerLastMs{0};
+    std::atomic<qint64> writerTicks{0};
     std::thread thread;
 };
 
@@ -1161,7 +1166,7 @@ bool Bench::dataLogPdf(int days)
     const PlainPages plain =
         plainPages(history.dataFiles(from), from, root.path() + "/plain-pages.txt");
     out << QString("data-log PDF of %1 days (%2 records a day): %3 s until the reply (%4), %5 "
-                   "pages, %6 MB; the writer ran for about %7 s\n")
+                   "pages, %6 MB; the writer ran for about %7 s, with %8 s of CPU\n")
                .arg(days)
                .arg(24 * 60)
                .arg(seconds, 0, 'f', 2)
@@ -1169,6 +1174,7 @@ bool Bench::dataLogPdf(int days)
                .arg(pages)
                .arg(bytes / 1e6, 0, 'f', 1)
                .arg(peaks.writerSeconds(), 0, 'f', 2)
+               .arg(peaks.writerCpuSeconds(), 0, 'f', 2)
         << QString("  peak resident memory: agent %1 MiB (%2 MiB idle before), PDF writer %3 MiB\n")
                .arg(peaks.agentPeakMiB(), 0, 'f', 1)
                .arg(idle, 0, 'f', 1)

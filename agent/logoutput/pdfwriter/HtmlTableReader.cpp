@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 // Text longer than this without a tag is taken in pieces.
 constexpr int TEXT_PIECE = 64 * 1024;
@@ -73,8 +76,7 @@ QHash<QByteArray, QByteArray> attributes(const QByteArray &inside, int from)
 
 QColor color(const QByteArray &value)
 {
-    const QColor c(QString::fromLatin1(value));
-    return c;
+    return QColor(QString::fromLatin1(value));
 }
 } // namespace
 
