@@ -64,29 +64,45 @@ ConsoleSession::~ConsoleSession()
 
 bool ConsoleSession::startXvfb()
 {
-    m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                          "-nolisten", "tcp", "-noreset"});
-    if (!m_xvfb.waitForStarted(5000)) {
-        m_error = QStringLiteral("Xvfb did not start");
-        return false;
+    // Xvfb picks the first free display itself; one that lost a race for a
+    // display, or could not start for a passing reason, ends at once, and a
+    // second one is tried before giving up.
+    QString failures;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_xvfb.state() != QProcess::NotRunning) {
+            m_xvfb.kill();
+            m_xvfb.waitForFinished(5000);
+        }
+        m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                              "-nolisten", "tcp", "-noreset"});
+        if (!m_xvfb.waitForStarted(10000)) {
+            failures += QStringLiteral("Xvfb did not start; ");
+            continue;
+        }
+        // Xvfb writes its display number once it listens, which on a loaded
+        // machine may take a while: read until the line is whole or Xvfb ends.
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.contains('\n') && waited.elapsed() < 60000 &&
+               m_xvfb.state() == QProcess::Running) {
+            m_xvfb.waitForReadyRead(500);
+            number += m_xvfb.readAllStandardOutput();
+        }
+        number = number.trimmed();
+        if (!number.isEmpty()) {
+            m_display = QStringLiteral(":") + QString::fromLatin1(number);
+            return true;
+        }
+        const bool running = m_xvfb.state() == QProcess::Running;
+        failures += QStringLiteral("Xvfb gave no display number (%1 after %2 ms): %3; ")
+                        .arg(running ? QStringLiteral("still running")
+                                     : QStringLiteral("ended with %1").arg(m_xvfb.exitCode()))
+                        .arg(waited.elapsed())
+                        .arg(QString::fromLocal8Bit(m_xvfb.readAllStandardError().right(600)));
     }
-    // Xvfb writes its display number once it listens, which on a loaded
-    // machine may take a while: read until the line is whole or Xvfb ends.
-    QByteArray number;
-    QElapsedTimer waited;
-    waited.start();
-    while (!number.contains('\n') && waited.elapsed() < 20000 &&
-           m_xvfb.state() == QProcess::Running) {
-        m_xvfb.waitForReadyRead(500);
-        number += m_xvfb.readAllStandardOutput();
-    }
-    number = number.trimmed();
-    if (number.isEmpty()) {
-        m_error = QStringLiteral("Xvfb gave no display number");
-        return false;
-    }
-    m_display = QStringLiteral(":") + QString::fromLatin1(number);
-    return true;
+    m_error = failures;
+    return false;
 }
 
 bool ConsoleSession::start(const QString &scenario)
