@@ -8,6 +8,9 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 const QString ACCESSIBLE = QStringLiteral("org.a11y.atspi.Accessible");
@@ -15,6 +18,14 @@ const QString ROOT_PATH = QStringLiteral("/org/a11y/atspi/accessible/root");
 constexpr int kCallTimeoutMs = 5000;
 constexpr int kMaxDepth = 60;
 constexpr int kMaxNodes = 5000;
+
+// The private session bus ends with the reader's process, also when that
+// process ends without the destructor (a failed check, a crash).
+class SessionBusProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
+};
 
 // One accessible object: the bus name of its program and its object path.
 struct Reference
@@ -154,7 +165,7 @@ bool AccessibleTree::start()
 {
     if (!runtime.isValid())
         return false;
-    sessionBus = std::make_unique<BoundChildProcess>();
+    sessionBus = std::make_unique<SessionBusProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The launcher keeps its bus socket in the runtime directory: a private
     // one keeps parallel tests apart.

@@ -1,8 +1,8 @@
-#include "common/ExternalCommClientOperation.h"
+#include "ExternalCommClientOperation.h"
 
 #include "ClientResultCodes.h"
+#include "DiagnosticPause.h"
 #include "ExternalCommunicationClient.h"
-#include "common/DiagnosticPause.h"
 
 #include <QDebug>
 #include <QHostAddress>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "BoundChildProcess.h"
-
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -69,7 +67,7 @@ private:
     bool connectAccessibilityBus();
 
     QTemporaryDir runtime;
-    std::unique_ptr<BoundChildProcess> sessionBus;
+    std::unique_ptr<QProcess> sessionBus;
     QString sessionAddress;
     QString connectionName;
     bool connected = false;
