@@ -3,10 +3,15 @@
 #include "ClientResultCodes.h"
 #include "DiagnosticPause.h"
 #include "ExternalCommunicationClient.h"
+#include "RequestWaitBox.h"
 
 #include <QDebug>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QSemaphore>
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +34,15 @@ bool targetAddress(const QString &host, QHostAddress *address)
     return true;
 }
 
+// One call on the worker: its result, and whether it is done. The waiting
+// side owns the loop; the worker only posts its end to the waiting thread.
+struct WorkerCall
+{
+    int result = 0;
+    QSemaphore done;
+    QEventLoop *loop = nullptr;
+};
+
 } // namespace
 
 ExternalCommClientOperation::ExternalCommClientOperation(QObject *parent) : QObject(parent) {}
@@ -36,10 +50,12 @@ ExternalCommClientOperation::ExternalCommClientOperation(QObject *parent) : QObj
 ExternalCommClientOperation::~ExternalCommClientOperation()
 {
     if (m_client) {
-        m_client->disconnectFromServer();
-        delete m_client;
+        ExternalCommunicationClient *client = m_client;
         m_client = nullptr;
+        QMetaObject::invokeMethod(
+            client, [client] { client->disconnectFromServer(); }, Qt::BlockingQueuedConnection);
     }
+    // The client goes with the worker's end.
     endWorker();
 }
 
@@ -48,8 +64,10 @@ int ExternalCommClientOperation::connectToServer(QString host, int port, QString
 {
     // A failed connect keeps its client: only a disconnect lets the next
     // connect choose a new target.
-    if (m_client)
-        return m_client->connectToServer();
+    if (m_client) {
+        ExternalCommunicationClient *client = m_client;
+        return onWorker(client, [client] { return client->connectToServer(); });
+    }
 
     QHostAddress address;
     if (!targetAddress(host, &address)) {
@@ -62,10 +80,13 @@ int ExternalCommClientOperation::connectToServer(QString host, int port, QString
     connect(&m_worker, &QThread::finished, m_client, &QObject::deleteLater);
     m_worker.start(QThread::InheritPriority);
 
-    m_client->setConnectTarget(address, port);
-    m_client->setConnectTarget(serverName);
-    m_client->setTimeout(timeout);
-    return m_client->connectToServer();
+    ExternalCommunicationClient *client = m_client;
+    return onWorker(client, [client, address, port, serverName, timeout] {
+        client->setConnectTarget(address, port);
+        client->setConnectTarget(serverName);
+        client->setTimeout(timeout);
+        return client->connectToServer();
+    });
 }
 
 QSslCertificate ExternalCommClientOperation::refusedCertificate() const
@@ -77,7 +98,9 @@ int ExternalCommClientOperation::sendRequest(int commandId, QList<QVariant> requ
 {
     if (!m_client)
         return RETURN_ERR_COMMU_SEND_FAILED;
-    return m_client->sendRequest(commandId, request);
+    ExternalCommunicationClient *client = m_client;
+    return onWorker(
+        client, [client, commandId, request] { return client->sendRequest(commandId, request); });
 }
 
 QList<QVariant> ExternalCommClientOperation::getResponseList()
@@ -89,11 +112,45 @@ void ExternalCommClientOperation::disconnectFromServer()
 {
     if (!m_client)
         return;
-    m_client->disconnectFromServer();
-    delete m_client;
+    ExternalCommunicationClient *client = m_client;
     m_client = nullptr;
+    onWorker(client, [client] {
+        client->disconnectFromServer();
+        return 0;
+    });
+    // The client, its connection control and sockets go with the worker's
+    // end, in the worker.
     endWorker();
     handleLog(QStringLiteral("ExternalCommClientOperation::disconnectFromServer done"));
+}
+
+int ExternalCommClientOperation::onWorker(ExternalCommunicationClient *client,
+                                          const std::function<int()> &call)
+{
+    auto state = std::make_shared<WorkerCall>();
+    QMetaObject::invokeMethod(
+        client,
+        [this, state, call] {
+            state->result = call();
+            state->done.release();
+            QMetaObject::invokeMethod(
+                this,
+                [state] {
+                    if (state->loop)
+                        state->loop->quit();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    QEventLoop loop;
+    state->loop = &loop;
+    loop.exec(RequestWaitBox::anyShown() ? QEventLoop::AllEvents
+                                         : QEventLoop::ExcludeUserInputEvents);
+    state->loop = nullptr;
+    // Only an application that quits ends the loop before the call is done;
+    // the call still ends before this returns.
+    state->done.acquire();
+    return state->result;
 }
 
 void ExternalCommClientOperation::endWorker()

@@ -7,11 +7,16 @@
 #include <QThread>
 #include <QVariant>
 
+#include <functional>
+
 class ExternalCommunicationClient;
 
 // Owns the agent client of one request adapter and the worker thread that
 // holds it. The client is made at the first connect and dropped at the
-// disconnect; every call into it runs on the caller's thread.
+// disconnect. Every call into it runs on the worker, while the caller's
+// thread waits in an event loop of its own: the console's windows keep
+// painting and answering the accessibility service, and input waits until
+// the call is done (or, while a RequestWaitBox shows, reaches only the box).
 class ExternalCommClientOperation : public QObject
 {
     Q_OBJECT
@@ -29,6 +34,7 @@ public:
     void disconnectFromServer();
 
 private:
+    int onWorker(ExternalCommunicationClient *client, const std::function<int()> &call);
     void endWorker();
 
     ExternalCommunicationClient *m_client = nullptr;
