@@ -57,13 +57,20 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, Reference &refere
     return argument;
 }
 
+// The longest one question of the walk running took to be answered.
+qint64 slowestAnswerOfWalk = 0;
+
 QDBusMessage call(const QDBusConnection &bus, const Reference &at, const QString &interface,
                   const QString &method, const QVariantList &arguments = {})
 {
     QDBusMessage message =
         QDBusMessage::createMethodCall(at.service, at.path.path(), interface, method);
     message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, kCallTimeoutMs);
+    QElapsedTimer answered;
+    answered.start();
+    QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);
+    slowestAnswerOfWalk = qMax(slowestAnswerOfWalk, answered.elapsed());
+    return reply;
 }
 
 QList<Reference> children(const QDBusConnection &bus, const Reference &at)
@@ -232,7 +239,9 @@ QList<AccessibleTree::Node> AccessibleTree::nodes(const QString &application)
     const Reference registry{QStringLiteral("org.a11y.atspi.Registry"), QDBusObjectPath(ROOT_PATH)};
     for (const Reference &program : children(bus, registry)) {
         if (name(bus, program) == application) {
+            slowestAnswerOfWalk = 0;
             walk(bus, program, 0, found);
+            slowestAnswerMs = slowestAnswerOfWalk;
             break;
         }
     }

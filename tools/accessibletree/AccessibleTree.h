@@ -54,6 +54,9 @@ public:
     // The accessible objects of the application named `application`, in
     // tree order; empty while it has not registered.
     QList<Node> nodes(const QString &application);
+    // The longest the application took to answer one question of the last
+    // nodes() that found it, in milliseconds.
+    qint64 slowestAnswer() const { return slowestAnswerMs; }
     // The names of its objects of one role ("label", "text", ...).
     QStringList names(const QString &application, const QString &role);
     // The names of its ticked check boxes.
@@ -71,4 +74,5 @@ private:
     QString sessionAddress;
     QString connectionName;
     bool connected = false;
+    qint64 slowestAnswerMs = 0;
 };
