@@ -5,6 +5,7 @@
 #include "ExternalCommunicationClient.h"
 #include "RequestWaitBox.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -147,6 +148,11 @@ int ExternalCommClientOperation::onWorker(ExternalCommunicationClient *client,
     loop.exec(RequestWaitBox::anyShown() ? QEventLoop::AllEvents
                                          : QEventLoop::ExcludeUserInputEvents);
     state->loop = nullptr;
+    // Input held back meanwhile is taken the next time the display's queue
+    // is looked at; without a wake-up, that would be the display's next
+    // event, and a click made during the wait would be handled only then.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
     // Only an application that quits ends the loop before the call is done;
     // the call still ends before this returns.
     state->done.acquire();
