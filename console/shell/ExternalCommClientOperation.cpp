@@ -6,6 +6,7 @@
 #include "RequestWaitBox.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -43,6 +44,9 @@ struct WorkerCall
     QSemaphore done;
     QEventLoop *loop = nullptr;
 };
+
+thread_local int waitsRunning = 0;
+constexpr int kEventsSliceMs = 500;
 
 } // namespace
 
@@ -143,11 +147,22 @@ int ExternalCommClientOperation::onWorker(ExternalCommunicationClient *client,
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    QEventLoop loop;
-    state->loop = &loop;
-    loop.exec(RequestWaitBox::anyShown() ? QEventLoop::AllEvents
-                                         : QEventLoop::ExcludeUserInputEvents);
-    state->loop = nullptr;
+    ++waitsRunning;
+    if (RequestWaitBox::anyShown()) {
+        // The box is modal: it takes the input, the windows under it paint.
+        QEventLoop loop;
+        state->loop = &loop;
+        loop.exec();
+        state->loop = nullptr;
+    } else {
+        // A request of a moment: the console looks at its events (painting,
+        // the accessibility service) twice a second, holding input back, so
+        // that nothing of a page runs in the middle of its own request.
+        while (!state->done.tryAcquire(1, kEventsSliceMs))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        state->done.release();
+    }
+    --waitsRunning;
     // Input held back meanwhile is taken the next time the display's queue
     // is looked at; without a wake-up, that would be the display's next
     // event, and a click made during the wait would be handled only then.
@@ -157,6 +172,11 @@ int ExternalCommClientOperation::onWorker(ExternalCommunicationClient *client,
     // the call still ends before this returns.
     state->done.acquire();
     return state->result;
+}
+
+bool ExternalCommClientOperation::waiting()
+{
+    return waitsRunning > 0;
 }
 
 void ExternalCommClientOperation::endWorker()

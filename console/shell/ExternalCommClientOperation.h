@@ -33,6 +33,10 @@ public:
     QList<QVariant> getResponseList();
     void disconnectFromServer();
 
+    // Whether this thread waits on a call of any operation now: work of the
+    // console's own timers waits for the next round then.
+    static bool waiting();
+
 private:
     int onWorker(ExternalCommunicationClient *client, const std::function<int()> &call);
     void endWorker();

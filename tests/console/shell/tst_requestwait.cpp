@@ -82,7 +82,7 @@ bool tst_RequestWait::requestAround(const std::function<void()> &during,
     // A timer of the caller's thread, which fires only while the wait lets
     // events run: during() once the agent holds the request, later() some
     // turns of the wait's loop after, then the agent answers.
-    constexpr int kTurnsBetween = 5;
+    constexpr int kTurnsBetween = 2;
     QTimer poll;
     int turnsSince = -1;
     QObject::connect(&poll, &QTimer::timeout, [&] {
