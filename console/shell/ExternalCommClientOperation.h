@@ -14,9 +14,10 @@ class ExternalCommunicationClient;
 // Owns the agent client of one request adapter and the worker thread that
 // holds it. The client is made at the first connect and dropped at the
 // disconnect. Every call into it runs on the worker, while the caller's
-// thread waits in an event loop of its own: the console's windows keep
-// painting and answering the accessibility service, and input waits until
-// the call is done (or, while a RequestWaitBox shows, reaches only the box).
+// thread looks at its own events: all the time while a RequestWaitBox shows
+// (the box takes the input; the windows under it paint and answer the
+// accessibility service), twice a second otherwise, with input held back
+// until the call is done.
 class ExternalCommClientOperation : public QObject
 {
     Q_OBJECT
