@@ -9,9 +9,9 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QElapsedTimer>
 

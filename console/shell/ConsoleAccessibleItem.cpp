@@ -1,14 +1,15 @@
 #include "ConsoleAccessibleItem.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QtGui/private/qguiapplication_p.h>
 
 ConsoleAccessibleItem::ConsoleAccessibleItem(QQuickItem *item) : QAccessibleQuickItem(item) {}
 
 QAccessible::State ConsoleAccessibleItem::state() const
 {
     QAccessible::State state = QAccessibleQuickItem::state();
-    // isEnabled() is false as well when an ancestor is disabled.
-    const bool disabled = !item()->isEnabled();
+    const bool disabled = !takesInput();
     if (disabled) {
         state.disabled = true;
         state.focusable = false;
@@ -22,4 +23,24 @@ QAccessible::State ConsoleAccessibleItem::state() const
         state.editable = !readOnly;
     }
     return state;
+}
+
+QStringList ConsoleAccessibleItem::actionNames() const
+{
+    return takesInput() ? QAccessibleQuickItem::actionNames() : QStringList();
+}
+
+void ConsoleAccessibleItem::doAction(const QString &actionName)
+{
+    if (takesInput())
+        QAccessibleQuickItem::doAction(actionName);
+}
+
+bool ConsoleAccessibleItem::takesInput() const
+{
+    // isEnabled() is false as well when an ancestor is disabled.
+    if (!item()->isEnabled())
+        return false;
+    QQuickWindow *window = item()->window();
+    return !window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window);
 }

@@ -8,11 +8,18 @@
 // every text field editable, so a greyed-out control (a read-only account's
 // settings, a page while it waits on the agent) would read as usable. Here an
 // item that takes no input is disabled, and a field that cannot be typed in
-// is read-only.
+// is read-only. An item of a window that a modal box blocks (the console
+// waiting on the agent, a question asked) takes no input either: it is
+// disabled and offers no action.
 class ConsoleAccessibleItem : public QAccessibleQuickItem
 {
 public:
     explicit ConsoleAccessibleItem(QQuickItem *item);
 
     QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString &actionName) override;
+
+private:
+    bool takesInput() const;
 };

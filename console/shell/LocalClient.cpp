@@ -1,9 +1,9 @@
 #include "LocalClient.h"
 
 #include "ConsoleLinkFrame.h"
+#include "DiagnosticPause.h"
 #include "LocalIpcNames.h"
 #include "LocalSocketBlock.h"
-#include "common/DiagnosticPause.h"
 
 #include <QCoreApplication>
 #include <QDebug>

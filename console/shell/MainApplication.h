@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DataClassController.h"
-#include "common/ExternalCommClientAdpter.h"
+#include "ExternalCommClientAdpter.h"
 
 #include <QObject>
 

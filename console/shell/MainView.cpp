@@ -12,10 +12,13 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientOperation.h"
 #include "agentlist/AgentDataModel.h"
 #include "common/LangselDllWrapper.h"
 #include "common/UpdateDataClass.h"
 #include "comsetting/ComSettingListModel.h"
+#include "datalog/DataLogModel.h"
+#include "datalog/DataLogStatisticsModel.h"
 #include "eventaction/EventActionModel.h"
 #include "eventaction/EventInfoModel.h"
 #include "eventlog/EventLogModel.h"
@@ -29,8 +32,6 @@
 #include "script/ScriptListModel.h"
 #include "script/ScriptOSModel.h"
 #include "script/ScriptShutdownModel.h"
-#include "datalog/DataLogModel.h"
-#include "datalog/DataLogStatisticsModel.h"
 #include "shutdownparam/ShutdownParamScriptInfoModel.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 #include "useraccess/UserAccessAuthListModel.h"
@@ -458,6 +459,12 @@ int MainView::refreshInterval() const
 void MainView::updateTimeout()
 {
     m_refreshTimer.stop();
+    // Not inside another request's wait: the agent would refuse the update,
+    // and the page's models would be rebuilt from half-done entries.
+    if (ExternalCommClientOperation::waiting()) {
+        startRefreshIfDue();
+        return;
+    }
     const auto found = m_updateActions.constFind(m_currentScreen);
     if (found == m_updateActions.constEnd())
         return;
@@ -474,6 +481,11 @@ bool MainView::updateUPSCheckTimeout(bool stop)
     m_upsCheckTimer.stop();
     if (stop)
         return true;
+    if (ExternalCommClientOperation::waiting()) {
+        m_upsCheckTimer.setInterval(UPS_CHECK_INTERVAL);
+        m_upsCheckTimer.start();
+        return true;
+    }
     AbstractAppData answer{QVariant(false)};
     AppEventTransmit::sendEventToController(QLatin1String("ACT_UPS_LIST_GET"),
                                             AppEventNames::EVT_ID_RUN, &answer, name(),

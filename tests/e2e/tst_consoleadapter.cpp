@@ -10,12 +10,12 @@
 #include "ConsoleLinkFrame.h"
 #include "DataClass.h"
 #include "DataClassController.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 #include "SSLClient.h"
 #include "TrustedAgentCertificates.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QCryptographicHash>
 #include <QDir>

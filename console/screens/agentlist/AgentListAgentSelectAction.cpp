@@ -7,10 +7,10 @@
 #include "CommandClass.h"
 #include "DataClass.h"
 #include "DataClassCommand.h"
+#include "DiagnosticPause.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "agentlist/AgentSearchLink.h"
-#include "common/DiagnosticPause.h"
-#include "common/ExternalCommClientAdpter.h"
 
 AgentListAgentSelectAction::AgentListAgentSelectAction(QObject *parent)
     : AbstractActionObject(parent)

@@ -4,9 +4,9 @@
 #include "CommandClass.h"
 #include "DataClass.h"
 #include "DataClassController.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 
 namespace AgentSearchLink {
 

@@ -9,14 +9,12 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "RequestWaitBox.h"
 #include "common/AgentOutputFolder.h"
 #include "sendcommand/EntryToView.h"
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QMessageBox>
-
-#include <memory>
 
 // clang-format off
 const LogFileOutput LogFileOutput::eventLogSave{
@@ -29,34 +27,12 @@ const LogFileOutput LogFileOutput::dataLogPdf{
     "DATA_ID_DATALOG_MAKE_PDF", "MAKE_PDF_DATALOG", true, false, "71", "SCREEN_ID_DATA_LOG"};
 // clang-format on
 
-namespace {
-
-// Shown before the request blocks the console; closed on every way out.
-class LogOutputProgress
-{
-public:
-    LogOutputProgress()
-    {
-        m_box.setWindowTitle(QStringLiteral("VYX"));
-        m_box.setStandardButtons(QMessageBox::NoButton);
-        m_box.setText(QCoreApplication::translate("LogFileOutput",
-                                                  "ファイル出力処理中。しばらくお待ちください。"));
-        m_box.setModal(false);
-        m_box.show();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    ~LogOutputProgress() { m_box.close(); }
-
-private:
-    QMessageBox m_box;
-};
-
-} // namespace
-
 bool runLogFileOutput(AbstractActionObject &action, const LogFileOutput &output,
                       AbstractAppEvent *event)
 {
-    LogOutputProgress progress;
+    // Shown before the request goes out; closed on every way out.
+    const RequestWaitBox progress(QCoreApplication::translate(
+        "LogFileOutput", "ファイル出力処理中。しばらくお待ちください。"));
     if (!event || event->eventId() != AppEventNames::EVT_ID_RUN)
         return false;
     DataClass *entry = action.dataClasses()

@@ -3,8 +3,8 @@
 #include "AbstractAppData.h"
 #include "AbstractAppEvent.h"
 #include "AppEventNames.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QMap>
 

@@ -6,9 +6,9 @@
 #include "CommandClass.h"
 #include "ConvertUtils.h"
 #include "DataClass.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 
 const QString ComSettingAction::SCREEN = QStringLiteral("SCREEN_ID_COMMUNICATION_SETTINGS");
 

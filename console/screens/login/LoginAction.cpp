@@ -9,11 +9,11 @@
 #include "DataClass.h"
 #include "DataClassCommand.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "PasswordHash.h"
 #include "RecordMetaTypes.h"
 #include "TrustedAgentCertificates.h"
-#include "common/ExternalCommClientAdpter.h"
 #include "login/LogonItems.h"
 
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "ConvertUtils.h"
 #include "DataClass.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 #include "login/LogonItems.h"
 
 LogoffAction::LogoffAction(QObject *parent) : AbstractActionObject(parent) {}

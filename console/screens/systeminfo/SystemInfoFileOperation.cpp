@@ -8,12 +8,12 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "RequestWaitBox.h"
 #include "common/AgentOutputFolder.h"
 #include "sendcommand/EntryToView.h"
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QMessageBox>
 
 #include <memory>
 
@@ -25,36 +25,6 @@ const SystemInfoFileOperation SystemInfoFileOperation::exportSettings{
 const SystemInfoFileOperation SystemInfoFileOperation::importSettings{
     "DATA_ID_IMPORT_SYSTEM_INFO", "IMPORT_SYSTEM_INFO", false, "53", true, "51", "SCREEN_ID_MANUAL_OPERATE"};
 // clang-format on
-
-namespace {
-
-// The "please wait" box of the save: closed on every way out of the call.
-struct ProgressBox
-{
-    std::unique_ptr<QMessageBox> box;
-
-    void open()
-    {
-        box = std::make_unique<QMessageBox>();
-        box->setWindowTitle(QStringLiteral("VYX"));
-        box->setStandardButtons(QMessageBox::NoButton);
-        box->setText(QCoreApplication::translate("SystemInfoSaveAction",
-                                                 "ファイル出力処理中。しばらくお待ちください。"));
-        box->setModal(false);
-        box->show();
-        // Painted before the request blocks; no click is handled meanwhile.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    void close()
-    {
-        if (box)
-            box->close();
-        box.reset();
-    }
-    ~ProgressBox() { close(); }
-};
-
-} // namespace
 
 bool runSystemInfoFileOperation(AbstractActionObject &action, const SystemInfoFileOperation &op,
                                 AbstractAppEvent *event)
@@ -70,11 +40,14 @@ bool runSystemInfoFileOperation(AbstractActionObject &action, const SystemInfoFi
     if (!command)
         return false;
 
-    ProgressBox progress;
+    // The save's box: shown before the request goes out, closed on every way
+    // out of the call.
+    std::unique_ptr<RequestWaitBox> progress;
     if (op.sendsUpsAndLocale) {
         command->argument1 = upsId;
         command->argument2 = QLocale().name();
-        progress.open();
+        progress = std::make_unique<RequestWaitBox>(QCoreApplication::translate(
+            "SystemInfoSaveAction", "ファイル出力処理中。しばらくお待ちください。"));
     }
     if (!action.ExternalCommuCommonProc(entry))
         return false;
@@ -89,6 +62,6 @@ bool runSystemInfoFileOperation(AbstractActionObject &action, const SystemInfoFi
         action.showErrDialog(QLatin1String(op.successId));
     else
         action.displayToast(QLatin1String(op.successId));
-    progress.close();
+    progress.reset();
     return sendEntryToView(action, "CMD_ID_CHANGE", QLatin1String(op.screenAfter));
 }

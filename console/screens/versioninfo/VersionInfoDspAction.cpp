@@ -6,10 +6,10 @@
 #include "AppEventTransmit.h"
 #include "CommandClass.h"
 #include "DataClass.h"
+#include "DiagnosticPause.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "agentlist/AgentSearchLink.h"
-#include "common/DiagnosticPause.h"
-#include "common/ExternalCommClientAdpter.h"
 
 VersionInfoDspAction::VersionInfoDspAction(QObject *parent) : AbstractActionObject(parent) {}
 

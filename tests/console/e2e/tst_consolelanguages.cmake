@@ -1,9 +1,6 @@
 # The session fixture with the desktop's accessibility service; one CTest
 # entry per language, as the bridge serves only the first console of a run.
-find_package(Qt5 5.15 REQUIRED COMPONENTS DBus)
-target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.h)
-target_link_libraries(${VYX_TEST_TARGET} PRIVATE Qt5::DBus)
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxaccessibletree)
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 240
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VYX_CONSOLE_LOCALE=zh_CN")
 foreach(_vyx_locale en_US ja_JP)

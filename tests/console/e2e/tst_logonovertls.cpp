@@ -16,10 +16,10 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "InterfaceAppController.h"
 #include "RecordMetaTypes.h"
 #include "TrustedAgentCertificates.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QtTest>
 

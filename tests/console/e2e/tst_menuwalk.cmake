@@ -3,14 +3,11 @@
 # menus, the page titles and the texts from. One CTest entry per language, as
 # the bridge serves only the first console of a run; each takes about a
 # minute and a half, so they carry the slow label.
-find_package(Qt5 5.15 REQUIRED COMPONENTS DBus)
-target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/ControlInk.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ControlInk.h
+target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ControlInk.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ControlInk.h
     ${PROJECT_SOURCE_DIR}/tests/common/CatalogueCheck.cpp
     ${PROJECT_SOURCE_DIR}/tests/common/CatalogueCheck.h)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
-target_link_libraries(${VYX_TEST_TARGET} PRIVATE Qt5::DBus)
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxaccessibletree)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     QML_DIR="${PROJECT_SOURCE_DIR}/console/qml"
     CATALOGUE_DIR="${PROJECT_SOURCE_DIR}/console/translations")

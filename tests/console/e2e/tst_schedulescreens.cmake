@@ -1,9 +1,6 @@
 # The session fixture with the desktop's accessibility service, through which
 # the test reads what the schedule screens show.
-find_package(Qt5 5.15 REQUIRED COMPONENTS DBus)
-target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.h)
-target_link_libraries(${VYX_TEST_TARGET} PRIVATE Qt5::DBus)
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxaccessibletree)
 # Waits for real minute boundaries once: up to about five minutes, so its
 # last function may take longer than Qt Test's five minutes a function.
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 600 COST 1000)

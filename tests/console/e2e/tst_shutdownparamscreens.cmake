@@ -1,7 +1,4 @@
 # The session fixture with the desktop's accessibility service, through which
 # the test reads what the shutdown parameter pages show.
-find_package(Qt5 5.15 REQUIRED COMPONENTS DBus)
-target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/AccessibleTree.h)
-target_link_libraries(${VYX_TEST_TARGET} PRIVATE Qt5::DBus)
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxaccessibletree)
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 300)

@@ -9,10 +9,10 @@
 #include "ConsoleSession.h"
 #include "DataClass.h"
 #include "DataClassController.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QCryptographicHash>
 #include <QtTest>

@@ -18,9 +18,9 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "FakeAgent.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QApplication>
 #include <QMessageBox>

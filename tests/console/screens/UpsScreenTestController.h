@@ -7,9 +7,9 @@
 #include "ConvertUtils.h"
 #include "DataClass.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "InterfaceAppController.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QCoreApplication>
 #include <QMap>

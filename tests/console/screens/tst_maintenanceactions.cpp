@@ -19,11 +19,11 @@
 #include "DataClassController.h"
 #include "EscapeSequence.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "FakeAgent.h"
 #include "MessageGrammar.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -12,11 +12,11 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 #include "UpsScreenTestController.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QCryptographicHash>
 #include <QTest>

@@ -11,13 +11,13 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "InterfaceAppController.h"
 #include "LocalIpcNames.h"
 #include "LocalServerControlThread.h"
 #include "RecordMetaTypes.h"
 #include "UpsScreenTestController.h"
-#include "common/ExternalCommClientAdpter.h"
 #include "upssetting/UpsSettingBatteryChangeDateApplyAction.h"
 
 #include <QMutex>

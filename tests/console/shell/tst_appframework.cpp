@@ -14,12 +14,12 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "FakeAgent.h"
 #include "LaunchChecker.h"
 #include "MainApplication.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QPointer>
 #include <QTemporaryDir>

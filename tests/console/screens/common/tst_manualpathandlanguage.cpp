@@ -1,4 +1,4 @@
-#include "common/DiagnosticPause.h"
+#include "DiagnosticPause.h"
 #include "common/LangselDllWrapper.h"
 #include "common/Manualpathfile.h"
 

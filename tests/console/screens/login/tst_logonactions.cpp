@@ -13,11 +13,11 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "FakeAgent.h"
 #include "InterfaceAppController.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 #include "login/LoginAction.h"
 
 #include <QCryptographicHash>

@@ -12,10 +12,10 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "RecordMetaTypes.h"
 #include "UpsScreenTestController.h"
 #include "common/ConsoleClock.h"
-#include "common/ExternalCommClientAdpter.h"
 #include "schedule/ScheduleCalendarDataModel.h"
 #include "schedule/ScheduleDataModel.h"
 

@@ -13,11 +13,11 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
 #include "UpsScreenTestController.h"
-#include "common/ExternalCommClientAdpter.h"
 #include "schedule/ScheduleCalendarDataModel.h"
 #include "schedule/ScheduleDataModel.h"
 

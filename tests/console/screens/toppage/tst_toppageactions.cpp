@@ -12,10 +12,10 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "FakeAgent.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 #include "toppage/TopPageInfoUpsListModel.h"
 
 #include <QSignalSpy>

@@ -7,11 +7,17 @@
 #include <QThread>
 #include <QVariant>
 
+#include <functional>
+
 class ExternalCommunicationClient;
 
 // Owns the agent client of one request adapter and the worker thread that
 // holds it. The client is made at the first connect and dropped at the
-// disconnect; every call into it runs on the caller's thread.
+// disconnect. Every call into it runs on the worker, while the caller's
+// thread looks at its own events: all the time while a RequestWaitBox shows
+// (the box takes the input; the windows under it paint and answer the
+// accessibility service), twice a second otherwise, with input held back
+// until the call is done.
 class ExternalCommClientOperation : public QObject
 {
     Q_OBJECT
@@ -28,7 +34,12 @@ public:
     QList<QVariant> getResponseList();
     void disconnectFromServer();
 
+    // Whether this thread waits on a call of any operation now: work of the
+    // console's own timers waits for the next round then.
+    static bool waiting();
+
 private:
+    int onWorker(ExternalCommunicationClient *client, const std::function<int()> &call);
     void endWorker();
 
     ExternalCommunicationClient *m_client = nullptr;

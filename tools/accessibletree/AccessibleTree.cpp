@@ -8,6 +8,9 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 const QString ACCESSIBLE = QStringLiteral("org.a11y.atspi.Accessible");
@@ -15,6 +18,14 @@ const QString ROOT_PATH = QStringLiteral("/org/a11y/atspi/accessible/root");
 constexpr int kCallTimeoutMs = 5000;
 constexpr int kMaxDepth = 60;
 constexpr int kMaxNodes = 5000;
+
+// The private session bus ends with the reader's process, also when that
+// process ends without the destructor (a failed check, a crash).
+class SessionBusProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
+};
 
 // One accessible object: the bus name of its program and its object path.
 struct Reference
@@ -46,13 +57,20 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, Reference &refere
     return argument;
 }
 
+// The longest one question of the walk running took to be answered.
+qint64 slowestAnswerOfWalk = 0;
+
 QDBusMessage call(const QDBusConnection &bus, const Reference &at, const QString &interface,
                   const QString &method, const QVariantList &arguments = {})
 {
     QDBusMessage message =
         QDBusMessage::createMethodCall(at.service, at.path.path(), interface, method);
     message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, kCallTimeoutMs);
+    QElapsedTimer answered;
+    answered.start();
+    QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);
+    slowestAnswerOfWalk = qMax(slowestAnswerOfWalk, answered.elapsed());
+    return reply;
 }
 
 QList<Reference> children(const QDBusConnection &bus, const Reference &at)
@@ -154,7 +172,7 @@ bool AccessibleTree::start()
 {
     if (!runtime.isValid())
         return false;
-    sessionBus = std::make_unique<BoundChildProcess>();
+    sessionBus = std::make_unique<SessionBusProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The launcher keeps its bus socket in the runtime directory: a private
     // one keeps parallel tests apart.
@@ -221,7 +239,9 @@ QList<AccessibleTree::Node> AccessibleTree::nodes(const QString &application)
     const Reference registry{QStringLiteral("org.a11y.atspi.Registry"), QDBusObjectPath(ROOT_PATH)};
     for (const Reference &program : children(bus, registry)) {
         if (name(bus, program) == application) {
+            slowestAnswerOfWalk = 0;
             walk(bus, program, 0, found);
+            slowestAnswerMs = slowestAnswerOfWalk;
             break;
         }
     }

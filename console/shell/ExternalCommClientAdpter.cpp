@@ -1,4 +1,4 @@
-#include "common/ExternalCommClientAdpter.h"
+#include "ExternalCommClientAdpter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/DiagnosticPause.h"
+#include "DiagnosticPause.h"
 
 #include <QThread>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "BoundChildProcess.h"
-
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -56,6 +54,9 @@ public:
     // The accessible objects of the application named `application`, in
     // tree order; empty while it has not registered.
     QList<Node> nodes(const QString &application);
+    // The longest the application took to answer one question of the last
+    // nodes() that found it, in milliseconds.
+    qint64 slowestAnswer() const { return slowestAnswerMs; }
     // The names of its objects of one role ("label", "text", ...).
     QStringList names(const QString &application, const QString &role);
     // The names of its ticked check boxes.
@@ -69,8 +70,9 @@ private:
     bool connectAccessibilityBus();
 
     QTemporaryDir runtime;
-    std::unique_ptr<BoundChildProcess> sessionBus;
+    std::unique_ptr<QProcess> sessionBus;
     QString sessionAddress;
     QString connectionName;
     bool connected = false;
+    qint64 slowestAnswerMs = 0;
 };

@@ -1,5 +1,5 @@
+#include "ExternalCommClientAdpter.h"
 #include "FakeAgent.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ExternalCommClientOperation.h"
+#include "ExternalCommClientOperation.h"
 
 #include <QList>
 #include <QMutex>

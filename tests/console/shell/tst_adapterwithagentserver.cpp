@@ -2,11 +2,11 @@
 #include "ConvertUIData.h"
 #include "DataClass.h"
 #include "DataClassController.h"
+#include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LocalIpcNames.h"
 #include "LocalServerControlThread.h"
 #include "RecordMetaTypes.h"
-#include "common/ExternalCommClientAdpter.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
