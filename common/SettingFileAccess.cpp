@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -32,8 +31,8 @@ std::string SettingFileAccess::getFilePathName(std::string name)
 
 int SettingFileAccess::isFileExists(std::string name)
 {
-    struct stat st;
-    const int result = ::stat(getFilePathName(name).c_str(), &st) == 0 ? 0 : -1;
+    // A save still queued for the disk counts as the file.
+    const int result = IniFile::checkFile(getFilePathName(name).c_str()) == 0 ? 0 : -1;
     print(" isFileExists : %d\n", result);
     return result;
 }

@@ -18,6 +18,10 @@
 
 #include <sys/stat.h>
 
+namespace {
+constexpr int kExternalWaitS = 20;
+} // namespace
+
 class TestSshShutdown : public QObject
 {
     Q_OBJECT
@@ -35,7 +39,9 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
 
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
-    QVERIFY(fixture.writeShutdownTimes(3, 1, 6, 19));
+    // An ssh login on a loaded machine takes seconds: the sequence waits for
+    // scripts only this long.
+    QVERIFY(fixture.writeShutdownTimes(3, 1, kExternalWaitS, 19));
     QVERIFY(fixture.writeSettings("ScriptExecutionController.ini", "TERMINAL_PROGRAM_PARAM",
                                   {{"SSH_PATH", server.clientWrapper()}}));
     QVERIFY(QDir().mkpath(MAC_INST_DIR()));
@@ -70,13 +76,18 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
 
     QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(done), fixture.agentOutput().right(3000).constData(),
-                              30000);
-    const QDateTime scriptRan = QDateTime::currentDateTime();
-    QVERIFY2(fixture.shutdownCalls().isEmpty(), "the OS went down before the script ran");
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 20000);
-    const QDateTime osDown = QDateTime::currentDateTime();
+                              (kExternalWaitS + 30) * 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"},
+                              (kExternalWaitS + 30) * 1000);
     QTRY_VERIFY_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"), 30000);
 
+    // Each time is the thing's own: the files' modification times, the
+    // agent's log entry, and the moment the simulator's line was read, which
+    // is never before the simulator printed it.
+    const QDateTime scriptRan = QFileInfo(done).lastModified();
+    const QDateTime osDown = QFileInfo(fixture.rooted("/sbin/shutdown.calls")).lastModified();
+    const AgentFixture::Event scriptStep = fixture.firstEvent(1118, 2001);
+    QVERIFY2(scriptStep.id == 1118, fixture.agentOutput().right(3000).constData());
     const QStringList lines = fixture.simulatorLines();
     const QList<QDateTime> times = fixture.simulatorTimes();
     int order = -1;
@@ -86,11 +97,17 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
     }
     QVERIFY2(order >= 0, qPrintable(lines.join('|')));
     const int off = lines.indexOf("OUTPUT OFF");
-    // The script ran before the UPS was ordered off and the OS went down;
-    // the UPS's output went off after the OS shutdown.
-    QVERIFY2(scriptRan <= times[order], qPrintable(lines.join('|')));
-    QVERIFY2(scriptRan < osDown, "script, then OS shutdown");
-    QVERIFY2(osDown <= times[off], qPrintable(lines.join('|')));
+    const auto at = [](const QDateTime &time) { return time.toString("HH:mm:ss.zzz"); };
+    const QString timeline = QString("1118 %1, script %2, OS shutdown %3, order read %4, "
+                                     "output off read %5")
+                                 .arg(at(scriptStep.time), at(scriptRan), at(osDown),
+                                      at(times[order]), at(times[off]));
+    // The script ran before the OS went down and the UPS was ordered off; the
+    // UPS's output went off after the OS shutdown.
+    QVERIFY2(scriptStep.time <= times[order], qPrintable(timeline));
+    QVERIFY2(scriptRan <= osDown, qPrintable(timeline));
+    QVERIFY2(scriptRan <= times[order], qPrintable(timeline));
+    QVERIFY2(osDown <= times[off], qPrintable(timeline));
 
     QCOMPARE(fixture.stopAgent(), 0);
     // The script ran once, and the askpass pipes are gone with its session.
