@@ -1,7 +1,7 @@
 // Preloaded into a program under test (LD_PRELOAD): while the file named by
 // SLOW_FSYNC_WHILE exists, every fsync and fdatasync takes SLOW_FSYNC_MS
 // milliseconds longer, as on a slow or busy disk, and is noted on standard
-// error with the thread that made it.
+// error with the thread that made it and the file.
 
 #include <cerrno>
 #include <cstdio>
@@ -22,8 +22,13 @@ void stall(const char *call, int fd)
         return;
     const char *text = std::getenv("SLOW_FSYNC_MS");
     const long ms = text ? std::strtol(text, nullptr, 10) : 0;
-    std::fprintf(stderr, "slowfsync: %s(%d) on thread %ld, %ld ms\n", call, fd,
-                 long(::syscall(SYS_gettid)), ms);
+    char link[64];
+    char path[512] = "?";
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = ::readlink(link, path, sizeof path - 1);
+    path[length > 0 ? length : 1] = '\0';
+    std::fprintf(stderr, "slowfsync: %s(%d) on thread %ld, %ld ms: %s\n", call, fd,
+                 long(::syscall(SYS_gettid)), ms, path);
     timespec rest{ms / 1000, (ms % 1000) * 1000000L};
     while (ms > 0 && ::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
