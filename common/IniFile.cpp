@@ -585,8 +585,8 @@ int writeContent(const std::string &path, mode_t mode, const std::string &conten
     const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0)
         return RESULT_ERROR;
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content.data(), content.size()) &&
-              ::fsync(fd) == 0;
+    bool ok =
+        ::fchmod(fd, mode) == 0 && writeAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
     if (!ok) {

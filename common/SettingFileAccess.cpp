@@ -131,8 +131,8 @@ bool SettingFileAccess::readSection(const std::string &name, const std::string &
         // never let happen.
         bool allWritten = true;
         for (const auto &entry : *values)
-            allWritten = writeFileData(&m_fileInfo, section, entry.first, entry.second) &&
-                         allWritten;
+            allWritten =
+                writeFileData(&m_fileInfo, section, entry.first, entry.second) && allWritten;
         if (!allWritten) {
             print("readFileData: defaults of %s not saved\n", name.c_str());
             IniFile::initFileInfo(&m_fileInfo);

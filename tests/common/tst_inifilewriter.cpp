@@ -158,8 +158,7 @@ void tst_IniFileWriter::reportsHowSavesEnded_data()
     // The new version never replaces the file; readers see the disk again.
     QTest::newRow("rename fails") << true << 0 << false << form("0") << QByteArray("0");
     // Only the caller's own saves count: an earlier failure is not its.
-    QTest::newRow("an earlier save failed")
-        << true << 1 << true << form("1") << QByteArray("1");
+    QTest::newRow("an earlier save failed") << true << 1 << true << form("1") << QByteArray("1");
 }
 
 void tst_IniFileWriter::reportsHowSavesEnded()

@@ -35,8 +35,7 @@ bool ConsoleRecordExchange::send(QIODevice *link, const QString &dataId, const Q
     return true;
 }
 
-QList<ExternalCommunicationDataClass> ConsoleRecordExchange::receive(QIODevice *link,
-                                                                     int timeoutMs)
+QList<ExternalCommunicationDataClass> ConsoleRecordExchange::receive(QIODevice *link, int timeoutMs)
 {
     QList<ExternalCommunicationDataClass> records;
     QVariant id;

@@ -98,10 +98,10 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
     QVERIFY2(order >= 0, qPrintable(lines.join('|')));
     const int off = lines.indexOf("OUTPUT OFF");
     const auto at = [](const QDateTime &time) { return time.toString("HH:mm:ss.zzz"); };
-    const QString timeline = QString("1118 %1, script %2, OS shutdown %3, order read %4, "
-                                     "output off read %5")
-                                 .arg(at(scriptStep.time), at(scriptRan), at(osDown),
-                                      at(times[order]), at(times[off]));
+    const QString timeline =
+        QString("1118 %1, script %2, OS shutdown %3, order read %4, "
+                "output off read %5")
+            .arg(at(scriptStep.time), at(scriptRan), at(osDown), at(times[order]), at(times[off]));
     // The script ran before the OS went down and the UPS was ordered off; the
     // UPS's output went off after the OS shutdown.
     QVERIFY2(scriptStep.time <= times[order], qPrintable(timeline));
