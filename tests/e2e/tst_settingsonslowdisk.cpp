@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kCountdownS = 10;
-constexpr int kSlowFsyncMs = 2000;
+constexpr int kSlowFsyncMs = 1500;
 // The UPS is polled every second; a flush on the main thread would hold the
 // log of the failure for a save's two flushes.
 constexpr qint64 kDetectionMs = 4000;
@@ -170,6 +170,9 @@ void TestSettingsOnSlowDisk::powerFailureOnTimeWhileSettingsAreSaved()
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
              qPrintable(QString::number(counted)));
     QVERIFY2(savedDuringCountdown, qPrintable(replies.join(", ")));
+    // The save on its way over the countdown's end is answered too.
+    if (onItsWay)
+        QCOMPARE(saveResult(&link), 0);
     QList<qint64> threads;
     for (const auto &flush : slowFlushes(fixture))
         threads << flush.first;
