@@ -72,6 +72,7 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
 
     const QString scenario = fixture.scenarioCopy("mains-fails.scn", "minute 20");
     QVERIFY(!scenario.isEmpty());
+    fixture.stampSimulatorReports();
     QVERIFY(fixture.startWithSimulator(scenario));
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
 
@@ -81,33 +82,26 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
                               (kExternalWaitS + 30) * 1000);
     QTRY_VERIFY_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"), 30000);
 
-    // Each time is the thing's own: the files' modification times, the
-    // agent's log entry, and the moment the simulator's line was read, which
-    // is never before the simulator printed it.
+    // Each time is the thing's own: the script's file's modification time,
+    // the stub's record of its call, the agent's log entry and the UPS's own
+    // time of its report.
     const QDateTime scriptRan = QFileInfo(done).lastModified();
-    const QDateTime osDown = QFileInfo(fixture.rooted("/sbin/shutdown.calls")).lastModified();
+    const QList<QDateTime> osDown = fixture.shutdownCallTimes();
     const AgentFixture::Event scriptStep = fixture.firstEvent(1118, 2001);
-    QVERIFY2(scriptStep.id == 1118, fixture.agentOutput().right(3000).constData());
     const QStringList lines = fixture.simulatorLines();
     const QList<QDateTime> times = fixture.simulatorTimes();
-    int order = -1;
-    for (int i = 0; i < lines.size() && order < 0; ++i) {
-        if (lines[i].startsWith("ORDER S"))
-            order = i;
-    }
-    QVERIFY2(order >= 0, qPrintable(lines.join('|')));
+    const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
     const int off = lines.indexOf("OUTPUT OFF");
-    const auto at = [](const QDateTime &time) { return time.toString("HH:mm:ss.zzz"); };
     const QString timeline =
-        QString("1118 %1, script %2, OS shutdown %3, order read %4, "
-                "output off read %5")
-            .arg(at(scriptStep.time), at(scriptRan), at(osDown), at(times[order]), at(times[off]));
+        "script's file " + scriptRan.toString("hh:mm:ss.zzz") + "\n" + fixture.timeline();
+    QVERIFY2(scriptStep.id == 1118 && order >= 0 && off >= 0 && osDown.size() == 1,
+             qPrintable(timeline));
     // The script ran before the OS went down and the UPS was ordered off; the
     // UPS's output went off after the OS shutdown.
     QVERIFY2(scriptStep.time <= times[order], qPrintable(timeline));
-    QVERIFY2(scriptRan <= osDown, qPrintable(timeline));
+    QVERIFY2(scriptRan <= osDown.first(), qPrintable(timeline));
     QVERIFY2(scriptRan <= times[order], qPrintable(timeline));
-    QVERIFY2(osDown <= times[off], qPrintable(timeline));
+    QVERIFY2(osDown.first() <= times[off], qPrintable(timeline));
 
     QCOMPARE(fixture.stopAgent(), 0);
     // The script ran once, and the askpass pipes are gone with its session.
