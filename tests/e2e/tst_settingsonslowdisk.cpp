@@ -17,6 +17,9 @@
 #include <QTest>
 
 #include <climits>
+#include <csignal>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -183,27 +186,47 @@ void TestSettingsOnSlowDisk::powerFailureOnTimeWhileSettingsAreSaved()
     link.abort();
     QCOMPARE(fixture.stopAgent(), 0);
 
-    // Told to stop while a save waits for the disk, the agent ends it first.
+    // Told to stop while a save waits for the disk and another is queued
+    // behind it, the agent writes both first. The shutdown parameters are
+    // two files, saved one after the other.
     fixture.stopSimulator();
     QVERIFY(marker.open(QIODevice::WriteOnly));
     marker.close();
     QVERIFY(fixture.startAgent());
     QLocalSocket second;
     QVERIFY(ConsoleRecordExchange::connectLink(&second) && m_console.logOn(&second));
-    const auto savingAdminInfo = [&] {
+    const auto savingOsParams = [&] {
         for (const auto &flush : slowFlushes(fixture)) {
-            if (flush.second.contains("/SystemInfoAdminInfo.ini.tmp"))
+            if (flush.second.contains("/ShutdownOSParam.ini.tmp"))
                 return true;
         }
         return false;
     };
-    QVERIFY(!savingAdminInfo());
-    QVERIFY(sendSave(&second));
-    QVERIFY2(waitUntil(savingAdminInfo, kReplyTimeoutMs, 20),
+    QVERIFY(!savingOsParams());
+    QVERIFY(m_console.send(&second, "DATA_ID_SET_SHUTDOWN_PARAMETER_INFO",
+                           {{"ITEM_SHUTDOWN_PARAM_SET_UPS_OUTPUT_SELECT", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_WAIT_TIME", 77},
+                            {"ITEM_SHUTDOWN_PARAM_SET_START_DELAY_TIME", 1},
+                            {"ITEM_SHUTDOWN_PARAM_SET_EXCOMMAND_EXEC_TIME", 1},
+                            {"ITEM_SHUTDOWN_PARAM_SET_NECESSART_TIME", 10},
+                            {"ITEM_SHUTDOWN_PARAM_SET_OS_CLOSE_MODE", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_VSERVER_CLOSE_MODE", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_UPS_AUTO_STOP", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_GUEST_OS_CLOSE_MODE", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_A", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_B", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_C", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_UPS_ID", QString()}}));
+    // Both saves are queued once the change of the second file is logged.
+    QVERIFY2(waitUntil([&] { return savingOsParams() && fixture.eventIds().contains(1060); },
+                       kReplyTimeoutMs, 20),
              fixture.agentOutput().right(3000).constData());
-    QCOMPARE(fixture.stopAgent(), 0);
-    QCOMPARE(fixture.iniValue("SystemInfoAdminInfo.ini", "ADMIN_INFO"),
-             QString("admin %1").arg(m_saves));
+    // As the service manager stops it.
+    QCOMPARE(::kill(pid_t(fixture.agentPid()), SIGTERM), 0);
+    QVERIFY2(waitUntil([&] { return !fixture.agentRunning(); }, kReplyTimeoutMs, 20),
+             fixture.agentOutput().right(3000).constData());
+    QCOMPARE(fixture.iniValue("ShutdownOSParam.ini", "WAIT_TIME"), QString("77"));
+    QCOMPARE(fixture.iniValue("ShutdownUPSParam.ini", "UPS_AUTO_STOP"), QString("0"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsOnSlowDisk)
