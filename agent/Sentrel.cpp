@@ -9,6 +9,7 @@
 #include "EventLogComponent.h"
 #include "HelperRunFile.h"
 #include "IniFile.h"
+#include "IniFileWriter.h"
 #include "LocalConnection.h"
 #include "LocalIpcNames.h"
 #include "LoginController.h"
@@ -121,6 +122,9 @@ Sentrel::~Sentrel()
     timerController = nullptr;
     delete componentLog;
     componentLog = nullptr;
+    // Last: the components' own saves on the way out are written too.
+    delete settingsWriter;
+    settingsWriter = nullptr;
     qInfo("Sentrel destructor finished.");
     bus.disconnect(ownAddress, this);
 }
@@ -137,6 +141,9 @@ void Sentrel::init()
     // start; an agent still running on this data root keeps its own.
     if (HelperRunFile::instance().takeOver() == HelperRunFile::Start::Alone)
         StartupCleaner(StartupCleaner::agentPlaces()).clean();
+    // From here on settings saves reach the disk on the writer's thread.
+    settingsWriter = new IniFileWriter;
+    settingsWriter->install();
     // The deployment's key for script credentials, read before any component
     // can use the codec (after the import, which may have brought a new one).
     CryptCodec::loadKeySetting();

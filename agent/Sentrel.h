@@ -17,6 +17,7 @@ class BSDSignalHandler;
 class ComponentLog;
 class EventLogComponent;
 class ImportTranslation;
+class IniFileWriter;
 class LoginController;
 class OSController;
 class OutputLogController;
@@ -120,6 +121,7 @@ private:
     UIServer *uiServer = nullptr;
     RemoteAgent *remoteAgent = nullptr;
     ComponentLog *componentLog = nullptr;
+    IniFileWriter *settingsWriter = nullptr;
 
     QString localServerName;
     SingleOperationLocalClient *stopClient = nullptr;

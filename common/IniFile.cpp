@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "IniFileWriter.h"
 #include "MessageGrammar.h"
 
 #include <cerrno>
@@ -107,6 +108,37 @@ int load(fileinfo *fi)
     return std::ferror(fi->file) ? RESULT_ERROR : RESULT_OK;
 }
 
+bool existsOnDisk(const char *path)
+{
+    struct stat st;
+    return !(::stat(path, &st) != 0 && (errno == ENOENT || errno == ENOTDIR));
+}
+
+// Loads a file's text that is not on the disk yet into a cleared record.
+int loadText(const char *path, const std::string &text, fileinfo *fi)
+{
+    int result = RESULT_OK;
+    try {
+        fi->path = path;
+        if (!text.empty()) {
+            // A copy: the stream may not write, but fmemopen wants a buffer
+            // of its own.
+            std::string buffer = text;
+            FILE *stream = ::fmemopen(&buffer[0], buffer.size(), "r");
+            if (!stream)
+                return RESULT_ERROR;
+            fi->file = stream;
+            result = load(fi);
+            std::fclose(stream);
+            fi->file = nullptr;
+        }
+    } catch (const std::bad_alloc &) {
+        result = RESULT_NO_MEMORY;
+    }
+    fi->usable = result == RESULT_OK;
+    return result;
+}
+
 bool writeAll(int fd, const char *data, size_t length)
 {
     while (length > 0) {
@@ -165,24 +197,23 @@ void syncDirectoryOf(const std::string &path)
     }
 }
 
-bool writeSessions(FILE *out, const fileinfo *fi)
+// The written form: each section's header, its key lines and an empty line.
+std::string writtenForm(const fileinfo *fi)
 {
+    std::string text;
     for (const SessionInfo &session : fi->sessions) {
         if (session.name.empty())
             break;
-        const std::string header = "[" + session.name + "]";
-        if (putData(out, header.c_str(), static_cast<int>(header.size())) != RESULT_OK)
-            return false;
+        text += "[" + session.name + "]\n";
         for (const std::string &line : session.keys) {
             if (line.empty())
                 break;
-            if (putData(out, line.c_str(), static_cast<int>(line.size())) != RESULT_OK)
-                return false;
+            text += line;
+            text += '\n';
         }
-        if (putData(out, "", 0) != RESULT_OK)
-            return false;
+        text += '\n';
     }
-    return true;
+    return text;
 }
 
 } // namespace
@@ -240,10 +271,17 @@ int checkFile(const char *path)
 {
     if (!path)
         return 1;
-    struct stat st;
-    if (::stat(path, &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
-        return 1;
-    return 0;
+    if (const IniFileWriter *writer = IniFileWriter::installed()) {
+        switch (writer->pending(path, nullptr)) {
+        case IniFileWriter::Pending::Removed:
+            return 1;
+        case IniFileWriter::Pending::Saved:
+            return 0;
+        case IniFileWriter::Pending::None:
+            break;
+        }
+    }
+    return existsOnDisk(path) ? 0 : 1;
 }
 
 int open(const char *path, fileinfo *fi, mode_t mode)
@@ -254,6 +292,17 @@ int open(const char *path, fileinfo *fi, mode_t mode)
     if (!path || !*path)
         return RESULT_ERROR;
     fi->mode = mode;
+    std::string queued;
+    const IniFileWriter *writer = IniFileWriter::installed();
+    switch (writer ? writer->pending(path, &queued) : IniFileWriter::Pending::None) {
+    case IniFileWriter::Pending::Removed:
+        return RESULT_NOT_EXIST;
+    case IniFileWriter::Pending::Saved:
+        // A save still on its way to the disk: its content is the file.
+        return loadText(path, queued, fi);
+    case IniFileWriter::Pending::None:
+        break;
+    }
     if (checkFile(path))
         return RESULT_NOT_EXIST;
 
@@ -349,10 +398,32 @@ int close(fileinfo *fi)
         return RESULT_ERROR;
     }
     int result = RESULT_OK;
-    if (fi->modified)
-        result = createFile(fi) == RESULT_OK ? RESULT_OK : RESULT_ERROR;
+    if (fi->modified) {
+        if (IniFileWriter *writer = IniFileWriter::installed()) {
+            try {
+                writer->save(fi->path, fi->mode, writtenForm(fi));
+            } catch (const std::bad_alloc &) {
+                result = RESULT_ERROR;
+            }
+        } else {
+            result = createFile(fi) == RESULT_OK ? RESULT_OK : RESULT_ERROR;
+        }
+    }
     initFileInfo(fi);
     return result;
+}
+
+int remove(const char *path)
+{
+    if (!path || !*path || checkFile(path))
+        return RESULT_ERROR;
+    if (IniFileWriter *writer = IniFileWriter::installed()) {
+        writer->remove(path);
+        return RESULT_OK;
+    }
+    const bool removed = ::unlink(path) == 0;
+    ::unlink((std::string(path) + BACKUP_SUFFIX).c_str());
+    return removed ? RESULT_OK : RESULT_ERROR;
 }
 
 SessionInfo *getSession(fileinfo *fi, const char *name)
@@ -481,7 +552,8 @@ int createKey(SessionInfo *section, const std::string &line)
 
 int createBackup(fileinfo *fi)
 {
-    if (!fi || fi->path.empty() || checkFile(fi->path.c_str()))
+    // What is on the disk is backed up, whatever is queued for the name.
+    if (!fi || fi->path.empty() || !existsOnDisk(fi->path.c_str()))
         return RESULT_ERROR;
     const std::string backup = fi->path + BACKUP_SUFFIX;
     if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
@@ -495,23 +567,27 @@ int createFile(fileinfo *fi)
 {
     if (!fi || fi->path.empty())
         return RESULT_ERROR;
+    try {
+        return writeContent(fi->path, fi->mode, writtenForm(fi));
+    } catch (const std::bad_alloc &) {
+        return RESULT_NO_MEMORY;
+    }
+}
+
+int writeContent(const std::string &path, mode_t mode, const std::string &content)
+{
+    if (path.empty())
+        return RESULT_ERROR;
 
     // Write the new version beside the file and only then rename it over the
     // name, so an interrupted save leaves the previous version in place.
-    std::string temp = fi->path + TEMP_SUFFIX;
+    std::string temp = path + TEMP_SUFFIX;
     const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0)
         return RESULT_ERROR;
-    FILE *out = nullptr;
-    if (::fchmod(fd, fi->mode) == 0)
-        out = ::fdopen(fd, "wb");
-    if (!out) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return RESULT_ERROR;
-    }
-    bool ok = writeSessions(out, fi) && std::fflush(out) == 0 && ::fsync(fd) == 0;
-    if (std::fclose(out) != 0)
+    bool ok =
+        ::fchmod(fd, mode) == 0 && writeAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0)
         ok = false;
     if (!ok) {
         ::unlink(temp.c_str());
@@ -519,16 +595,19 @@ int createFile(fileinfo *fi)
     }
 
     // The backup is a convenience for people; a save goes on without it.
-    const bool backedUp = createBackup(fi) == RESULT_OK;
+    fileinfo target;
+    target.path = path;
+    target.mode = mode;
+    const bool backedUp = createBackup(&target) == RESULT_OK;
 
-    if (::rename(temp.c_str(), fi->path.c_str()) != 0) {
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return RESULT_ERROR;
     }
-    syncDirectoryOf(fi->path);
+    syncDirectoryOf(path);
     if (backedUp) {
         // The backup holds what the file held, so it gets the file's mode.
-        ::chmod((fi->path + BACKUP_SUFFIX).c_str(), fi->mode);
+        ::chmod((path + BACKUP_SUFFIX).c_str(), mode);
     }
     return RESULT_OK;
 }

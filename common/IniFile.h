@@ -9,7 +9,7 @@
 // The agent's INI files: a whole file is loaded into memory as ordered
 // sections of "key=value" lines, read and changed there, and written back on
 // close when something changed (atomically, the previous version kept as
-// "<path>.back").
+// "<path>.back"), at once or by the installed IniFileWriter.
 //
 // Line rules: a line ends at LF, CR or 0x1A; a line longer than MAX_LINE bytes
 // is cut there and the byte after the cut is dropped. Section lines read
@@ -87,8 +87,18 @@ int readData(fileinfo *fi, const char *section, const char *key, char *value, in
 int writeData(fileinfo *fi, const char *section, const char *key, const char *value);
 
 // Saves when modified, then frees the record. 1 when the record was not open
-// or the save failed; a failed save leaves the file on disk as it was.
+// or the save failed; a failed save leaves the file on disk as it was. With
+// an IniFileWriter installed the save is queued to it and 0 means queued:
+// the writer reports how it ended.
 int close(fileinfo *fi);
+
+// Removes the file and its backup (after the saves queued before, when a
+// writer is installed). 1 when there was no such file.
+int remove(const char *path);
+
+// The save itself: content written beside path, flushed to the disk, the
+// previous file kept as "<path>.back" and the new one renamed over it.
+int writeContent(const std::string &path, mode_t mode, const std::string &content);
 
 // Steps of the above, also usable alone.
 int checkFile(const char *path); // 1 when the file does not exist, else 0

@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -32,8 +31,8 @@ std::string SettingFileAccess::getFilePathName(std::string name)
 
 int SettingFileAccess::isFileExists(std::string name)
 {
-    struct stat st;
-    const int result = ::stat(getFilePathName(name).c_str(), &st) == 0 ? 0 : -1;
+    // A save still queued for the disk counts as the file.
+    const int result = IniFile::checkFile(getFilePathName(name).c_str()) == 0 ? 0 : -1;
     print(" isFileExists : %d\n", result);
     return result;
 }
@@ -132,8 +131,8 @@ bool SettingFileAccess::readSection(const std::string &name, const std::string &
         // never let happen.
         bool allWritten = true;
         for (const auto &entry : *values)
-            allWritten = writeFileData(&m_fileInfo, section, entry.first, entry.second) &&
-                         allWritten;
+            allWritten =
+                writeFileData(&m_fileInfo, section, entry.first, entry.second) && allWritten;
         if (!allWritten) {
             print("readFileData: defaults of %s not saved\n", name.c_str());
             IniFile::initFileInfo(&m_fileInfo);

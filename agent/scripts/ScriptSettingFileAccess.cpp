@@ -269,11 +269,9 @@ bool ScriptSettingFileAccess::remove(int n)
 {
     if (!isValidNumber(n))
         return false;
-    const std::string path = filePath(n);
-    const bool removed = ::unlink(path.c_str()) == 0;
-    // The backup holds the same credentials.
-    ::unlink((path + ".back").c_str());
-    return removed;
+    // The backup holds the same credentials: it goes too, after any save
+    // of the file still queued.
+    return IniFile::remove(filePath(n).c_str()) == IniFile::RESULT_OK;
 }
 
 void ScriptSettingFileAccess::swapPriority(int first, int second)

@@ -10,6 +10,7 @@
 #include "DeferredReply.h"
 #include "EscapeSequence.h"
 #include "ExternalCommunicationDataClass.h"
+#include "IniFileWriter.h"
 #include "JobRunner.h"
 #include "MessageGrammar.h"
 #include "NetworkInterface.h"
@@ -251,6 +252,8 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         });
         // Counted before the call: a completion may come before it returns.
         ++request->pending;
+        IniFileWriter *writer = IniFileWriter::installed();
+        const IniFileWriter::Ticket savedBefore = writer ? writer->lastQueued() : 0;
         CommunicationData reply;
         if (callComp(ADDR_KEY_LOGIN_CTRL, text, &reply) < 0) {
             qInfo("failed to call");
@@ -265,9 +268,38 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
             noteLoginResult(entry.second.replyText, &request->loginSucceeded,
                             &request->loginFailed);
         }
+        const IniFileWriter::Ticket savedAfter = writer ? writer->lastQueued() : 0;
+        if (savedAfter > savedBefore) {
+            // The command's settings take effect at once but reach the disk
+            // on the writer's thread: the console hears of it when they are
+            // there, and of a failure as one.
+            ++request->pending;
+            writer->whenDone(savedBefore, savedAfter, [this, alive, request, key](bool ok) {
+                if (alive.expired())
+                    return;
+                if (!ok) {
+                    std::string &replyText = request->entries[key].replyText;
+                    replyText = failedSaveReply(replyText);
+                    debugLogText(": settings not saved, respString ", replyText);
+                }
+                completeConsoleRequest(request);
+            });
+        }
     }
     m_dispatchConnection.clear();
     completeConsoleRequest(request);
+}
+
+// A reply that reports success ("RES_<NAME>{0}...") reports the failure
+// code instead; any other reply already reports what happened.
+std::string UIServer::failedSaveReply(const std::string &reply)
+{
+    static const std::string success = "{0}";
+    const std::string::size_type brace = reply.find('{');
+    if (reply.rfind("RES_", 0) != 0 || brace == std::string::npos ||
+        reply.compare(brace, success.size(), success) != 0)
+        return reply;
+    return reply.substr(0, brace) + "{-1}" + reply.substr(brace + success.size());
 }
 
 void UIServer::completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request)
@@ -529,7 +561,15 @@ int UIServer::execImportSystemInfo()
 int UIServer::runSettingsArchive(const std::string &command, bool (SettingsArchive::*operation)())
 {
     SettingsArchive archive = settingsArchive();
-    auto work = [archive, operation]() mutable { return (archive.*operation)() ? 0 : -1; };
+    // The archive holds the settings saved up to now: the saves still
+    // queued for the disk are waited for first.
+    IniFileWriter *writer = IniFileWriter::installed();
+    const IniFileWriter::Ticket saved = writer ? writer->lastQueued() : 0;
+    auto work = [archive, operation, writer, saved]() mutable {
+        if (writer)
+            writer->waitFor(saved);
+        return (archive.*operation)() ? 0 : -1;
+    };
     const std::string replyPrefix = "RES_" + command + "{";
     if (!DeferredReply::available()) {
         const int result = work();

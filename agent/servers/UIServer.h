@@ -106,6 +106,7 @@ private:
         bool loginFailed = false;
         QElapsedTimer received;
     };
+    static std::string failedSaveReply(const std::string &reply);
     void completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);
     void answerConsoleRequest(const HeldConsoleRequest &request);
 

@@ -165,6 +165,13 @@ QList<QDateTime> AgentFixture::shutdownCallTimes() const
     return times;
 }
 
+void AgentFixture::setAgentEnvironment(const QString &name, const QString &value)
+{
+    QProcessEnvironment env = agent.processEnvironment();
+    env.insert(name, value);
+    agent.setProcessEnvironment(env);
+}
+
 bool AgentFixture::startAgent()
 {
     // A restart waits for its own start event, not an earlier agent's.

@@ -65,6 +65,9 @@ public:
     QStringList shutdownCalls() const;
     QList<QDateTime> shutdownCallTimes() const;
 
+    // An environment variable for the agent process alone (not for the
+    // programs the fixture runs beside it), from its next start on.
+    void setAgentEnvironment(const QString &name, const QString &value);
     // Starts the agent and waits until its start event 1003 is in the log
     // (a restart: one more 1003 than before).
     bool startAgent();

@@ -12,10 +12,17 @@ QList<ExternalCommunicationDataClass>
 ConsoleRecordExchange::exchange(QIODevice *link, const QString &dataId, const QVariantMap &items,
                                 const QVariantMap &arguments, int timeoutMs)
 {
-    QList<ExternalCommunicationDataClass> records;
+    if (!send(link, dataId, items, arguments))
+        return {};
+    return receive(link, timeoutMs);
+}
+
+bool ConsoleRecordExchange::send(QIODevice *link, const QString &dataId, const QVariantMap &items,
+                                 const QVariantMap &arguments)
+{
     DataClass *data = record(dataId);
     if (!data || !link)
-        return records;
+        return false;
     for (CommandClass *command : data->commandMap) {
         for (auto it = items.cbegin(); it != items.cend(); ++it)
             if (command->itemMap.contains(it.key()))
@@ -25,9 +32,15 @@ ConsoleRecordExchange::exchange(QIODevice *link, const QString &dataId, const QV
     }
     ConsoleTlsFixture::sendFrame(link, QVariant(0),
                                  {QVariant::fromValue(ExternalCommunicationDataClass(*data))});
+    return true;
+}
+
+QList<ExternalCommunicationDataClass> ConsoleRecordExchange::receive(QIODevice *link, int timeoutMs)
+{
+    QList<ExternalCommunicationDataClass> records;
     QVariant id;
     QVariantList list;
-    if (!ConsoleTlsFixture::readFrame(link, &id, &list, timeoutMs))
+    if (!link || !ConsoleTlsFixture::readFrame(link, &id, &list, timeoutMs))
         return records;
     for (const QVariant &element : list)
         records << element.value<ExternalCommunicationDataClass>();

@@ -28,6 +28,11 @@ public:
                                                    const QVariantMap &items = {},
                                                    const QVariantMap &arguments = {},
                                                    int timeoutMs = 15000);
+    // The two halves of exchange, for a test that acts while the reply is
+    // on its way.
+    bool send(QIODevice *link, const QString &dataId, const QVariantMap &items = {},
+              const QVariantMap &arguments = {});
+    static QList<ExternalCommunicationDataClass> receive(QIODevice *link, int timeoutMs = 15000);
 
     // Connects link to the agent's local socket of that name, trying again
     // while the agent is not listening yet (it listens a while after its

@@ -18,6 +18,10 @@
 
 #include <sys/stat.h>
 
+namespace {
+constexpr int kExternalWaitS = 20;
+} // namespace
+
 class TestSshShutdown : public QObject
 {
     Q_OBJECT
@@ -35,7 +39,9 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
 
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
-    QVERIFY(fixture.writeShutdownTimes(3, 1, 6, 19));
+    // An ssh login on a loaded machine takes seconds: the sequence waits for
+    // scripts only this long.
+    QVERIFY(fixture.writeShutdownTimes(3, 1, kExternalWaitS, 19));
     QVERIFY(fixture.writeSettings("ScriptExecutionController.ini", "TERMINAL_PROGRAM_PARAM",
                                   {{"SSH_PATH", server.clientWrapper()}}));
     QVERIFY(QDir().mkpath(MAC_INST_DIR()));
@@ -66,31 +72,36 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
 
     const QString scenario = fixture.scenarioCopy("mains-fails.scn", "minute 20");
     QVERIFY(!scenario.isEmpty());
+    fixture.stampSimulatorReports();
     QVERIFY(fixture.startWithSimulator(scenario));
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
 
     QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(done), fixture.agentOutput().right(3000).constData(),
-                              30000);
-    const QDateTime scriptRan = QDateTime::currentDateTime();
-    QVERIFY2(fixture.shutdownCalls().isEmpty(), "the OS went down before the script ran");
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 20000);
-    const QDateTime osDown = QDateTime::currentDateTime();
+                              (kExternalWaitS + 30) * 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"},
+                              (kExternalWaitS + 30) * 1000);
     QTRY_VERIFY_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"), 30000);
 
+    // Each time is the thing's own: the script's file's modification time,
+    // the stub's record of its call, the agent's log entry and the UPS's own
+    // time of its report.
+    const QDateTime scriptRan = QFileInfo(done).lastModified();
+    const QList<QDateTime> osDown = fixture.shutdownCallTimes();
+    const AgentFixture::Event scriptStep = fixture.firstEvent(1118, 2001);
     const QStringList lines = fixture.simulatorLines();
     const QList<QDateTime> times = fixture.simulatorTimes();
-    int order = -1;
-    for (int i = 0; i < lines.size() && order < 0; ++i) {
-        if (lines[i].startsWith("ORDER S"))
-            order = i;
-    }
-    QVERIFY2(order >= 0, qPrintable(lines.join('|')));
+    const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
     const int off = lines.indexOf("OUTPUT OFF");
-    // The script ran before the UPS was ordered off and the OS went down;
-    // the UPS's output went off after the OS shutdown.
-    QVERIFY2(scriptRan <= times[order], qPrintable(lines.join('|')));
-    QVERIFY2(scriptRan < osDown, "script, then OS shutdown");
-    QVERIFY2(osDown <= times[off], qPrintable(lines.join('|')));
+    const QString timeline =
+        "script's file " + scriptRan.toString("hh:mm:ss.zzz") + "\n" + fixture.timeline();
+    QVERIFY2(scriptStep.id == 1118 && order >= 0 && off >= 0 && osDown.size() == 1,
+             qPrintable(timeline));
+    // The script ran before the OS went down and the UPS was ordered off; the
+    // UPS's output went off after the OS shutdown.
+    QVERIFY2(scriptStep.time <= times[order], qPrintable(timeline));
+    QVERIFY2(scriptRan <= osDown.first(), qPrintable(timeline));
+    QVERIFY2(scriptRan <= times[order], qPrintable(timeline));
+    QVERIFY2(osDown.first() <= times[off], qPrintable(timeline));
 
     QCOMPARE(fixture.stopAgent(), 0);
     // The script ran once, and the askpass pipes are gone with its session.

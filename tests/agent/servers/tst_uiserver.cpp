@@ -3,6 +3,9 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "ExternalCommunicationDataClass.h"
+#include "FaultyRename.h"
+#include "GatedFsync.h"
+#include "IniFileWriter.h"
 #include "LoginController.h"
 #include "LoginTestBus.h"
 #include "RecordMetaTypes.h"
@@ -103,6 +106,8 @@ private slots:
     void networkPortDefaultsOrFile();
     void adminInfo();
     void adminInfoWriteFailureIsReported();
+    void consoleSaveIsAnsweredOnceOnTheDisk_data();
+    void consoleSaveIsAnsweredOnceOnTheDisk();
 
     void exportTwice();
     void importRefusesBadArchives_data();
@@ -508,6 +513,59 @@ void TestUIServer::adminInfoWriteFailureIsReported()
     QCOMPARE(QString::fromStdString(busCall("SET_ADMIN_INFO(\"a\",\"b\",\"c\")")),
              QStringLiteral("RES_SET_ADMIN_INFO{-1}"));
     QVERIFY(events->received.isEmpty());
+}
+
+void TestUIServer::consoleSaveIsAnsweredOnceOnTheDisk_data()
+{
+    QTest::addColumn<bool>("renameFails");
+    QTest::addColumn<int>("result");
+    QTest::newRow("saved") << false << 0;
+    QTest::newRow("not saved") << true << -1;
+}
+
+void TestUIServer::consoleSaveIsAnsweredOnceOnTheDisk()
+{
+    QFETCH(bool, renameFails);
+    QFETCH(int, result);
+    IniFileWriter writer;
+    writer.install();
+    struct Release
+    {
+        ~Release()
+        {
+            GatedFsync::open();
+            FaultyRename::arm(FaultyRename::Fault::None);
+        }
+    } release;
+    operation->request(QStringLiteral("Local_1_1"), {login()});
+    QTRY_COMPARE(lastCodes(), QList<int>{0});
+    const size_t before = operation->replies.size();
+    const int flushes = GatedFsync::arrivals();
+
+    GatedFsync::close();
+    if (renameFails)
+        FaultyRename::arm(FaultyRename::Fault::Fail);
+    operation->request(QStringLiteral("Local_1_1"),
+                       {record(QStringLiteral("DATA_ID_SET_ADMIN_INFO"),
+                               {{QStringLiteral("ITEM_SET_ADMIN_ADMINISTRATOR"), "Ann"},
+                                {QStringLiteral("ITEM_SET_ADMIN_LOCATION"), "Room 1"},
+                                {QStringLiteral("ITEM_SET_ADMIN_TEL_NUMBER"), "123"}})});
+    QVERIFY(GatedFsync::waitForArrivals(flushes + 1, 10000));
+    // In force at once, answered only once the disk has it.
+    QCOMPARE(QString::fromStdString(busCall("GET_ADMIN_INFO")),
+             QStringLiteral("RES_GET_ADMIN_INFO{0}{\"Ann\",\"Room 1\",\"123\"}"));
+    QCOMPARE(operation->replies.size(), before);
+
+    GatedFsync::open();
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), before + 1, 10000);
+    QCOMPARE(lastCodes(), QList<int>{0});
+    const auto reply =
+        operation->replies.back().list.value(0).value<ExternalCommunicationDataClass>();
+    QCOMPARE(reply.commandClassMap().value(QStringLiteral("SET_ADMIN_INFO")).result.toInt(),
+             result);
+    QFile file(iniFile(SYSTEMINFO_ADMIN_INFO_FILE_NAME));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().contains("ADMIN_INFO=Ann\n"), !renameFails);
 }
 
 void TestUIServer::exportTwice()

@@ -162,11 +162,17 @@ void tst_EventActionScreens::powerFailureRunsTheScript()
     QVERIFY(!QFile::exists(mark));
     QVERIFY(agent.simulatorCommand("at 0 mains off"));
     QVERIFY(agent.waitForEvent(2001, 30000));
-    QVERIFY2(waitUntil([&] { return QFile::exists(mark); }, 30000),
-             qPrintable(agent.agentOutput().right(2000)));
-    QFile calls(mark);
-    QVERIFY(calls.open(QIODevice::ReadOnly));
-    QCOMPARE(calls.readAll(), QByteArray("ran\n"));
+    // The shell creates the file before it writes to it: only its content
+    // says the script ran to its end.
+    QByteArray calls;
+    auto readCalls = [&] {
+        QFile file(mark);
+        calls = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return calls == "ran\n";
+    };
+    QVERIFY2(waitUntil(readCalls, 30000),
+             qPrintable("mark.calls holds \"" + QString::fromLatin1(calls) + "\"\n" +
+                        agent.agentOutput().right(2000)));
     QVERIFY(agent.simulatorCommand("at 0 mains on"));
 }
 

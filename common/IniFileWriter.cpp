@@ -1,0 +1,189 @@
+#include "IniFileWriter.h"
+
+#include "IniFile.h"
+
+#include <QMetaObject>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+std::atomic<IniFileWriter *> s_installed{nullptr};
+// Enough for any waiter that registers after its saves ended: a console's
+// request registers in the same turn of the event loop as its saves.
+constexpr size_t RECENT_FAILURES = 256;
+} // namespace
+
+IniFileWriter::IniFileWriter(QObject *parent) : QObject(parent)
+{
+    // Queued to this object's thread whatever thread emits it.
+    connect(this, &IniFileWriter::ended, this, &IniFileWriter::onEnded, Qt::QueuedConnection);
+    m_thread = std::thread([this] { run(); });
+}
+
+IniFileWriter::~IniFileWriter()
+{
+    IniFileWriter *self = this;
+    s_installed.compare_exchange_strong(self, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    // Whatever was queued is written before the writer goes.
+    m_thread.join();
+}
+
+IniFileWriter *IniFileWriter::installed()
+{
+    return s_installed.load();
+}
+
+void IniFileWriter::install()
+{
+    s_installed.store(this);
+}
+
+IniFileWriter::Ticket IniFileWriter::save(const std::string &path, mode_t mode, std::string content)
+{
+    Work work;
+    work.path = path;
+    work.mode = mode;
+    work.content = std::move(content);
+    return queue(std::move(work));
+}
+
+IniFileWriter::Ticket IniFileWriter::remove(const std::string &path)
+{
+    Work work;
+    work.path = path;
+    work.remove = true;
+    return queue(std::move(work));
+}
+
+IniFileWriter::Ticket IniFileWriter::queue(Work work)
+{
+    Ticket ticket;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ticket = ++m_lastQueued;
+        work.ticket = ticket;
+        Latest &latest = m_latest[work.path];
+        latest.ticket = ticket;
+        latest.removed = work.remove;
+        latest.content = work.content;
+        m_queue.push_back(std::move(work));
+    }
+    m_wake.notify_one();
+    return ticket;
+}
+
+IniFileWriter::Ticket IniFileWriter::lastQueued() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastQueued;
+}
+
+IniFileWriter::Pending IniFileWriter::pending(const std::string &path, std::string *content) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_latest.find(path);
+    if (found == m_latest.end())
+        return Pending::None;
+    if (found->second.removed)
+        return Pending::Removed;
+    if (content)
+        *content = found->second.content;
+    return Pending::Saved;
+}
+
+void IniFileWriter::waitFor(Ticket ticket)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_progress.wait(lock, [&] { return m_lastEnded >= ticket; });
+}
+
+void IniFileWriter::whenDone(Ticket from, Ticket to, Done done)
+{
+    if (to <= m_lastHandled) {
+        // Ended already: answered on a later turn all the same, so that the
+        // caller never sees its callback run inside its own call.
+        const bool ok = !failedBetween(from, to);
+        QMetaObject::invokeMethod(
+            this, [done, ok] { done(ok); }, Qt::QueuedConnection);
+        return;
+    }
+    m_waiters.push_back(Waiter{from, to, failedBetween(from, to), std::move(done)});
+}
+
+bool IniFileWriter::failedBetween(Ticket from, Ticket to) const
+{
+    return std::any_of(m_recentFailures.cbegin(), m_recentFailures.cend(),
+                       [&](Ticket failed) { return failed > from && failed <= to; });
+}
+
+void IniFileWriter::onEnded(quint64 ticket, bool ok)
+{
+    m_lastHandled = std::max<Ticket>(m_lastHandled, ticket);
+    if (!ok) {
+        m_recentFailures.push_back(ticket);
+        if (m_recentFailures.size() > RECENT_FAILURES)
+            m_recentFailures.pop_front();
+    }
+    // Taken out first: a callback may register further waiters.
+    std::vector<Waiter> due;
+    for (auto waiter = m_waiters.begin(); waiter != m_waiters.end();) {
+        if (!ok && ticket > waiter->from && ticket <= waiter->to)
+            waiter->failed = true;
+        if (ticket >= waiter->to) {
+            due.push_back(std::move(*waiter));
+            waiter = m_waiters.erase(waiter);
+        } else {
+            ++waiter;
+        }
+    }
+    for (Waiter &waiter : due)
+        waiter.done(!waiter.failed);
+}
+
+void IniFileWriter::run()
+{
+    for (;;) {
+        Work work;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            work = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        bool ok;
+        if (work.remove) {
+            ok = true;
+            for (const std::string &name : {work.path, work.path + ".back"}) {
+                if (::unlink(name.c_str()) != 0 && errno != ENOENT)
+                    ok = false;
+            }
+        } else {
+            ok = IniFile::writeContent(work.path, work.mode, work.content) == IniFile::RESULT_OK;
+        }
+        if (!ok)
+            qWarning("Settings file %s could not be %s", work.path.c_str(),
+                     work.remove ? "removed" : "saved; it keeps its previous content");
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto latest = m_latest.find(work.path);
+            // The disk holds the newest state now, or, after a failure, the
+            // state that reads are to see again.
+            if (latest != m_latest.end() && latest->second.ticket == work.ticket)
+                m_latest.erase(latest);
+            m_lastEnded = work.ticket;
+        }
+        m_progress.notify_all();
+        emit ended(work.ticket, ok);
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QObject>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+// Writes the INI files' saves on a thread of its own, one after the other in
+// the order they were asked for, so that a slow disk (every save waits until
+// its data is on the disk) never holds the thread that watches the UPS.
+// Each save is the same atomic replacement as a save done at once (written
+// beside the file, flushed to the disk, the previous version kept as
+// "<path>.back", renamed over the name). Until a queued save is on the disk,
+// IniFile::open and IniFile::checkFile see its content, so a value takes
+// effect at once. Destroying the writer finishes every queued save first.
+//
+// Once installed, IniFile::close and IniFile::remove hand their work to it;
+// without one they do it on the caller's thread.
+class IniFileWriter : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Ticket = std::uint64_t;
+    using Done = std::function<void(bool ok)>;
+
+    enum class Pending
+    {
+        None,
+        Saved,
+        Removed
+    };
+
+    explicit IniFileWriter(QObject *parent = nullptr);
+    ~IniFileWriter() override;
+    IniFileWriter(const IniFileWriter &) = delete;
+    IniFileWriter &operator=(const IniFileWriter &) = delete;
+
+    static IniFileWriter *installed();
+    // Makes this the writer of IniFile; the destructor takes it back.
+    void install();
+
+    // Queue work; each returns its ticket. Safe from any thread.
+    Ticket save(const std::string &path, mode_t mode, std::string content);
+    // Removes the file and its backup.
+    Ticket remove(const std::string &path);
+    // The ticket of the newest queued work, 0 before any.
+    Ticket lastQueued() const;
+
+    // What path will be once its queued work is done: Saved with content,
+    // Removed, or None when nothing is queued for it.
+    Pending pending(const std::string &path, std::string *content) const;
+
+    // Calls done on this object's thread once all work up to `to` has ended;
+    // ok is false when one of the tickets after `from` failed.
+    void whenDone(Ticket from, Ticket to, Done done);
+    // Blocks until all work up to ticket has ended; for threads other than
+    // the one that watches the UPS.
+    void waitFor(Ticket ticket);
+
+signals:
+    // From the writer's thread: one ticket's work ended.
+    void ended(quint64 ticket, bool ok);
+
+private:
+    struct Work
+    {
+        Ticket ticket = 0;
+        std::string path;
+        mode_t mode = 0;
+        bool remove = false;
+        std::string content;
+    };
+    struct Latest
+    {
+        Ticket ticket = 0;
+        bool removed = false;
+        std::string content;
+    };
+    struct Waiter
+    {
+        Ticket from = 0;
+        Ticket to = 0;
+        bool failed = false;
+        Done done;
+    };
+
+    Ticket queue(Work work);
+    void run();
+    void onEnded(quint64 ticket, bool ok);
+    bool failedBetween(Ticket from, Ticket to) const;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_progress;
+    std::deque<Work> m_queue;
+    std::unordered_map<std::string, Latest> m_latest;
+    Ticket m_lastQueued = 0;
+    Ticket m_lastEnded = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+
+    // On this object's thread only.
+    std::vector<Waiter> m_waiters;
+    Ticket m_lastHandled = 0;
+    // Failed tickets whose end has been handled, newest last, so that a
+    // waiter asking late still learns of them.
+    std::deque<Ticket> m_recentFailures;
+};

@@ -1,0 +1,236 @@
+// Settings saves handed to the writer's thread: they reach the disk in the
+// order they were made, each as the same atomic replacement with its backup,
+// while the values they carry are what readers see at once; the caller
+// learns how each ended, failures included, and nothing queued is lost when
+// the writer goes.
+
+#include "FaultyRename.h"
+#include "GatedFsync.h"
+#include "IniFile.h"
+#include "IniFileWriter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+QByteArray readRaw(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeRaw(const std::string &path, const QByteArray &content)
+{
+    QFile file(QString::fromStdString(path));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// What a reader of the file sees through the library: the value of A/X, or
+// "(missing)" / "(unreadable)".
+QByteArray readValue(const std::string &path)
+{
+    IniFile::fileinfo fi;
+    const int opened = IniFile::open(path.c_str(), &fi);
+    if (opened == IniFile::RESULT_NOT_EXIST)
+        return "(missing)";
+    char value[64];
+    int length = int(sizeof value) - 1;
+    if (opened != IniFile::RESULT_OK ||
+        IniFile::readData(&fi, "A", "X", value, &length) != IniFile::RESULT_OK)
+        return "(unreadable)";
+    IniFile::close(&fi);
+    return QByteArray(value, length);
+}
+
+int setValue(const std::string &path, const char *value)
+{
+    IniFile::fileinfo fi;
+    int result = IniFile::open(path.c_str(), &fi);
+    if (result == IniFile::RESULT_NOT_EXIST)
+        result = IniFile::create(path.c_str(), &fi);
+    if (result != IniFile::RESULT_OK)
+        return result;
+    result = IniFile::writeData(&fi, "A", "X", value);
+    const int closed = IniFile::close(&fi);
+    return result != IniFile::RESULT_OK ? result : closed;
+}
+
+QByteArray form(const char *value)
+{
+    return QByteArray("[A]\nX=") + value + "\n\n";
+}
+
+} // namespace
+
+class tst_IniFileWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        file = dir->filePath("A.ini").toStdString();
+        writer = std::make_unique<IniFileWriter>();
+        writer->install();
+        GatedFsync::close();
+    }
+    void cleanup()
+    {
+        GatedFsync::open();
+        FaultyRename::arm(FaultyRename::Fault::None);
+        writer.reset();
+        QCOMPARE(IniFileWriter::installed(), nullptr);
+        dir.reset();
+    }
+
+    void savesReachTheDiskInOrderAndAreReadAtOnce();
+    void reportsHowSavesEnded_data();
+    void reportsHowSavesEnded();
+    void removalWaitsForTheSavesBeforeIt();
+    void goingAwayFinishesQueuedSaves();
+    void otherThreadsWaitForTheirSaves();
+
+private:
+    // Every save up to now ended; its result.
+    bool waitForAll(IniFileWriter::Ticket from = 0);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::string file;
+    std::unique_ptr<IniFileWriter> writer;
+};
+
+bool tst_IniFileWriter::waitForAll(IniFileWriter::Ticket from)
+{
+    int result = -1;
+    writer->whenDone(from, writer->lastQueued(), [&](bool ok) { result = ok ? 1 : 0; });
+    if (!QTest::qWaitFor([&] { return result >= 0; }, 30000))
+        qWarning("the writer never reported");
+    return result == 1;
+}
+
+void tst_IniFileWriter::savesReachTheDiskInOrderAndAreReadAtOnce()
+{
+    writeRaw(file, form("0"));
+    const int before = GatedFsync::arrivals();
+    QCOMPARE(setValue(file, "1"), 0);
+    QCOMPARE(setValue(file, "2"), 0);
+    // A new file is there for readers before it is on the disk.
+    const std::string other = dir->filePath("B.ini").toStdString();
+    QCOMPARE(setValue(other, "b"), 0);
+    QCOMPARE(setValue(file, "3"), 0);
+
+    // The first save waits for the disk; the rest are queued behind it.
+    QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
+    QCOMPARE(readRaw(file), form("0"));
+    QCOMPARE(readValue(file), QByteArray("3"));
+    QCOMPARE(IniFile::checkFile(other.c_str()), 0);
+    QCOMPARE(readValue(other), QByteArray("b"));
+    QCOMPARE(readRaw(other), QByteArray("(missing)"));
+
+    GatedFsync::open();
+    QVERIFY(waitForAll());
+    QCOMPARE(readRaw(file), form("3"));
+    // Each save kept the version before it: the last backup is the second.
+    QCOMPARE(readRaw(file + ".back"), form("2"));
+    QCOMPARE(readRaw(other), form("b"));
+    QCOMPARE(readValue(file), QByteArray("3"));
+}
+
+void tst_IniFileWriter::reportsHowSavesEnded_data()
+{
+    QTest::addColumn<bool>("renameFails");
+    // How many saves of the file come before the one the caller asks about.
+    QTest::addColumn<int>("earlierSaves");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("readBack");
+
+    QTest::newRow("saved") << false << 0 << true << form("1") << QByteArray("1");
+    // The new version never replaces the file; readers see the disk again.
+    QTest::newRow("rename fails") << true << 0 << false << form("0") << QByteArray("0");
+    // Only the caller's own saves count: an earlier failure is not its.
+    QTest::newRow("an earlier save failed") << true << 1 << true << form("1") << QByteArray("1");
+}
+
+void tst_IniFileWriter::reportsHowSavesEnded()
+{
+    QFETCH(bool, renameFails);
+    QFETCH(int, earlierSaves);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, readBack);
+
+    writeRaw(file, form("0"));
+    GatedFsync::open();
+    if (renameFails)
+        FaultyRename::arm(FaultyRename::Fault::Fail);
+    for (int i = 0; i < earlierSaves; ++i)
+        QCOMPARE(setValue(file, "earlier"), 0);
+    const IniFileWriter::Ticket from = writer->lastQueued();
+    QCOMPARE(setValue(file, "1"), 0);
+    QCOMPARE(waitForAll(from), ok);
+    QCOMPARE(readRaw(file), onDisk);
+    QCOMPARE(readValue(file), readBack);
+    // The failed save left nothing of itself beside the file.
+    QCOMPARE(QDir(dir->path()).entryList({"*.tmp*"}, QDir::Files), QStringList());
+}
+
+void tst_IniFileWriter::removalWaitsForTheSavesBeforeIt()
+{
+    writeRaw(file, form("0"));
+    const int before = GatedFsync::arrivals();
+    QCOMPARE(setValue(file, "1"), 0);
+    QCOMPARE(IniFile::remove(file.c_str()), 0);
+    QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
+    // Gone for readers at once; on the disk once the save before it is done.
+    QCOMPARE(IniFile::checkFile(file.c_str()), 1);
+    QCOMPARE(readValue(file), QByteArray("(missing)"));
+    QCOMPARE(IniFile::remove(file.c_str()), 1);
+    QCOMPARE(readRaw(file), form("0"));
+
+    GatedFsync::open();
+    QVERIFY(waitForAll());
+    QCOMPARE(readRaw(file), QByteArray("(missing)"));
+    QCOMPARE(readRaw(file + ".back"), QByteArray("(missing)"));
+}
+
+void tst_IniFileWriter::goingAwayFinishesQueuedSaves()
+{
+    const int before = GatedFsync::arrivals();
+    QStringList names{"A.ini", "B.ini", "C.ini"};
+    for (const QString &name : names)
+        QCOMPARE(setValue(dir->filePath(name).toStdString(), qPrintable(name)), 0);
+    QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
+    // The disk is let go while the writer is being destroyed.
+    std::thread release([] { GatedFsync::open(); });
+    writer.reset();
+    release.join();
+    for (const QString &name : names)
+        QCOMPARE(readRaw(dir->filePath(name).toStdString()), form(qPrintable(name)));
+}
+
+void tst_IniFileWriter::otherThreadsWaitForTheirSaves()
+{
+    QCOMPARE(setValue(file, "1"), 0);
+    const IniFileWriter::Ticket ticket = writer->lastQueued();
+    QByteArray seen;
+    std::thread job([&] {
+        writer->waitFor(ticket);
+        seen = readRaw(file);
+    });
+    GatedFsync::open();
+    job.join();
+    QCOMPARE(seen, form("1"));
+}
+
+QTEST_GUILESS_MAIN(tst_IniFileWriter)
+#include "tst_inifilewriter.moc"

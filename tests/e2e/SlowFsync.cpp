@@ -1,0 +1,60 @@
+// Preloaded into a program under test (LD_PRELOAD): while the file named by
+// SLOW_FSYNC_WHILE exists, every fsync and fdatasync takes SLOW_FSYNC_MS
+// milliseconds longer, as on a slow or busy disk, and is noted on standard
+// error with the thread that made it and the file.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+void stall(const char *call, int fd)
+{
+    const char *marker = std::getenv("SLOW_FSYNC_WHILE");
+    struct stat st;
+    if (!marker || ::stat(marker, &st) != 0)
+        return;
+    const char *text = std::getenv("SLOW_FSYNC_MS");
+    const long ms = text ? std::strtol(text, nullptr, 10) : 0;
+    char link[64];
+    char path[512] = "?";
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = ::readlink(link, path, sizeof path - 1);
+    path[length > 0 ? length : 1] = '\0';
+    std::fprintf(stderr, "slowfsync: %s(%d) on thread %ld, %ld ms: %s\n", call, fd,
+                 long(::syscall(SYS_gettid)), ms, path);
+    timespec rest{ms / 1000, (ms % 1000) * 1000000L};
+    while (ms > 0 && ::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+}
+
+template <typename Call> Call next(const char *name)
+{
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fsync");
+    const int saved = errno;
+    stall("fsync", fd);
+    errno = saved;
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fdatasync");
+    const int saved = errno;
+    stall("fdatasync", fd);
+    errno = saved;
+    return real(fd);
+}

@@ -1,0 +1,233 @@
+// On a disk whose flushes take seconds, a console saving settings again and
+// again does not hold the agent's watch of the UPS: the mains failure is
+// logged within the usual detection time and the countdown ends on time,
+// while each save is answered once it is on the disk, and a save still on
+// its way when the agent is told to stop is on the disk when it has stopped.
+// The agent's main thread never waits for a flush.
+
+#include "AgentFixture.h"
+#include "ConsoleRecordExchange.h"
+#include "RecordMetaTypes.h"
+#include "WaitUntil.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <climits>
+#include <csignal>
+
+#include <sys/types.h>
+
+namespace {
+
+constexpr int kCountdownS = 10;
+constexpr int kSlowFsyncMs = 1500;
+// The UPS is polled every second; a flush on the main thread would hold the
+// log of the failure for a save's two flushes.
+constexpr qint64 kDetectionMs = 4000;
+constexpr qint64 kCountdownSlackMs = 2000;
+// Replies wait for the disk: a save's own two flushes, and those of the saves
+// queued before it, the agent's own of the power failure among them.
+constexpr int kReplyTimeoutMs = 90000;
+const char kSaveId[] = "DATA_ID_SET_ADMIN_INFO";
+const char kSaveCommand[] = "SET_ADMIN_INFO";
+const char kAdminItem[] = "ITEM_SET_ADMIN_ADMINISTRATOR";
+
+} // namespace
+
+class TestSettingsOnSlowDisk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void powerFailureOnTimeWhileSettingsAreSaved();
+
+private:
+    bool sendSave(QLocalSocket *link);
+    // The save's result, or INT_MIN when no reply came.
+    int saveResult(QLocalSocket *link);
+    // The flushes the slowed disk has seen: the thread that made each, and
+    // the file it flushed.
+    QList<QPair<qint64, QString>> slowFlushes(const AgentFixture &fixture) const;
+
+    ConsoleRecordExchange m_console;
+    int m_saves = 0;
+};
+
+bool TestSettingsOnSlowDisk::sendSave(QLocalSocket *link)
+{
+    ++m_saves;
+    return m_console.send(link, kSaveId,
+                          {{kAdminItem, QString("admin %1").arg(m_saves)},
+                           {"ITEM_SET_ADMIN_LOCATION", "rack 4"},
+                           {"ITEM_SET_ADMIN_TEL_NUMBER", "0123"}});
+}
+
+int TestSettingsOnSlowDisk::saveResult(QLocalSocket *link)
+{
+    const QList<ExternalCommunicationDataClass> reply =
+        ConsoleRecordExchange::receive(link, kReplyTimeoutMs);
+    if (reply.size() != 1 || reply.first().getCommuError() != 0) {
+        qWarning("save %d: %d records, error %d", m_saves, int(reply.size()),
+                 reply.isEmpty() ? 0 : int(reply.first().getCommuError()));
+        return INT_MIN;
+    }
+    bool ok = false;
+    const int result = reply.first().commandClassMap().value(kSaveCommand).result.toInt(&ok);
+    return ok ? result : INT_MIN;
+}
+
+QList<QPair<qint64, QString>> TestSettingsOnSlowDisk::slowFlushes(const AgentFixture &fixture) const
+{
+    static const QRegularExpression line(
+        "^slowfsync: \\w+\\(\\d+\\) on thread (\\d+), \\d+ ms: (.*)$",
+        QRegularExpression::MultilineOption);
+    QList<QPair<qint64, QString>> flushes;
+    auto match = line.globalMatch(QString::fromUtf8(fixture.agentOutput()));
+    while (match.hasNext()) {
+        const QRegularExpressionMatch found = match.next();
+        flushes << qMakePair(found.captured(1).toLongLong(), found.captured(2));
+    }
+    return flushes;
+}
+
+void TestSettingsOnSlowDisk::powerFailureOnTimeWhileSettingsAreSaved()
+{
+    registerRecordMetaTypes();
+    m_console.init();
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeShutdownTimes(kCountdownS, 1, 1, 600));
+    QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    const QString slowDisk = fixture.root() + "/slow-disk";
+    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
+    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", slowDisk);
+    fixture.setAgentEnvironment("SLOW_FSYNC_MS", QString::number(kSlowFsyncMs));
+    // A slow drain: the battery outlasts the countdown.
+    const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
+    QVERIFY(!scenario.isEmpty());
+    fixture.acceptSimulatorCommands();
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+
+    QLocalSocket link;
+    QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+    // One save on the quick disk: what the start queued is on the disk now.
+    QVERIFY(sendSave(&link));
+    QCOMPARE(saveResult(&link), 0);
+
+    QFile marker(slowDisk);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(sendSave(&link));
+    qint64 sentMs = clock.elapsed();
+    // The save waits for the disk; the mains fail meanwhile.
+    QVERIFY2(waitUntil([&] { return !slowFlushes(fixture).isEmpty(); }, 30000, 20),
+             fixture.agentOutput().right(3000).constData());
+    const QDateTime mainsOff = QDateTime::currentDateTime();
+    QVERIFY(fixture.simulatorCommand("at 0 mains off"));
+
+    // Saves one after the other until the countdown has ended; the last may
+    // still be on its way then.
+    QList<qint64> replyMs;
+    QDateTime lastAnswered;
+    bool onItsWay = true;
+    const auto countdownEnded = [&] { return fixture.firstEvent(3002, 2001).id == 3002; };
+    while (waitUntil([&] { return link.bytesAvailable() > 0 || countdownEnded(); }, kReplyTimeoutMs,
+                     20) &&
+           link.bytesAvailable() > 0) {
+        const int result = saveResult(&link);
+        onItsWay = false;
+        QVERIFY2(result == 0, qPrintable(QString("save %1 gave %2\n").arg(m_saves).arg(result) +
+                                         QString::fromUtf8(fixture.agentOutput().right(4000))));
+        replyMs << clock.elapsed() - sentMs;
+        lastAnswered = QDateTime::currentDateTime();
+        // Answered once on the disk, never before.
+        QVERIFY2(replyMs.last() >= kSlowFsyncMs, qPrintable(QString::number(replyMs.last())));
+        if (countdownEnded())
+            break;
+        sentMs = clock.elapsed();
+        QVERIFY(sendSave(&link));
+        onItsWay = true;
+    }
+    // A save was on its way over the countdown's end, or answered during it.
+    const bool savedDuringCountdown = onItsWay || lastAnswered > fixture.firstEvent(2001).time;
+
+    const AgentFixture::Event failure = fixture.firstEvent(2001);
+    const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
+    const qint64 detected = failure.id == 2001 ? mainsOff.msecsTo(failure.time) : -1;
+    const qint64 counted = countdownEnd.id == 3002 ? failure.time.msecsTo(countdownEnd.time) : -1;
+    QStringList replies;
+    for (qint64 ms : replyMs)
+        replies << QString::number(ms);
+    qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001; %d saves answered after %s ms",
+          detected, counted, int(replyMs.size()), qPrintable(replies.join(", ")));
+    QVERIFY2(detected >= 0, "the mains failure was never logged");
+    QVERIFY2(detected <= kDetectionMs, qPrintable(QString::number(detected)));
+    QVERIFY2(counted >= 0, "the countdown never ended");
+    QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
+             qPrintable(QString::number(counted)));
+    QVERIFY2(savedDuringCountdown, qPrintable(replies.join(", ")));
+    // The save on its way over the countdown's end is answered too.
+    if (onItsWay)
+        QCOMPARE(saveResult(&link), 0);
+    QList<qint64> threads;
+    for (const auto &flush : slowFlushes(fixture))
+        threads << flush.first;
+    QVERIFY2(!threads.contains(fixture.agentPid()),
+             qPrintable("the agent's main thread waited for the disk:\n" +
+                        QString::fromUtf8(fixture.agentOutput().right(3000))));
+    QVERIFY(QFile::remove(slowDisk));
+    link.abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+
+    // Told to stop while a save waits for the disk and another is queued
+    // behind it, the agent writes both first. The shutdown parameters are
+    // two files, saved one after the other.
+    fixture.stopSimulator();
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QVERIFY(fixture.startAgent());
+    QLocalSocket second;
+    QVERIFY(ConsoleRecordExchange::connectLink(&second) && m_console.logOn(&second));
+    const auto savingOsParams = [&] {
+        for (const auto &flush : slowFlushes(fixture)) {
+            if (flush.second.contains("/ShutdownOSParam.ini.tmp"))
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(!savingOsParams());
+    QVERIFY(m_console.send(&second, "DATA_ID_SET_SHUTDOWN_PARAMETER_INFO",
+                           {{"ITEM_SHUTDOWN_PARAM_SET_UPS_OUTPUT_SELECT", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_WAIT_TIME", 77},
+                            {"ITEM_SHUTDOWN_PARAM_SET_START_DELAY_TIME", 1},
+                            {"ITEM_SHUTDOWN_PARAM_SET_EXCOMMAND_EXEC_TIME", 1},
+                            {"ITEM_SHUTDOWN_PARAM_SET_NECESSART_TIME", 10},
+                            {"ITEM_SHUTDOWN_PARAM_SET_OS_CLOSE_MODE", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_VSERVER_CLOSE_MODE", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_UPS_AUTO_STOP", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_GUEST_OS_CLOSE_MODE", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_A", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_B", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_C", 0},
+                            {"ITEM_SHUTDOWN_PARAM_SET_UPS_ID", QString()}}));
+    // Both saves are queued once the change of the second file is logged.
+    QVERIFY2(waitUntil([&] { return savingOsParams() && fixture.eventIds().contains(1060); },
+                       kReplyTimeoutMs, 20),
+             fixture.agentOutput().right(3000).constData());
+    // As the service manager stops it.
+    QCOMPARE(::kill(pid_t(fixture.agentPid()), SIGTERM), 0);
+    QVERIFY2(waitUntil([&] { return !fixture.agentRunning(); }, kReplyTimeoutMs, 20),
+             fixture.agentOutput().right(3000).constData());
+    QCOMPARE(fixture.iniValue("ShutdownOSParam.ini", "WAIT_TIME"), QString("77"));
+    QCOMPARE(fixture.iniValue("ShutdownUPSParam.ini", "UPS_AUTO_STOP"), QString("0"));
+}
+
+QTEST_GUILESS_MAIN(TestSettingsOnSlowDisk)
+#include "tst_settingsonslowdisk.moc"
