@@ -459,7 +459,8 @@ void tst_LocalServer::anotherUserHoldsASmallShareBeforeItsLogon()
     limits.maxConnections = 16;
     limits.maxConnectionsPerUser = 6;
     limits.maxBeforeLogonPerUser = 2;
-    RunningServer server(300, 1500, limits);
+    // Silent connections stay for the whole test: only the share may end one.
+    RunningServer server(300, 60000, limits);
     // Listening first: the user is changed for the whole process.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(endpoint()), 5000);
     auto asNobody = [] {
