@@ -218,11 +218,11 @@ bool LogDB::walkDayFile(const std::shared_ptr<LogDayFile> &file, long long from,
             if (Parse(&cursor, "%t,", values, nullptr) != 0 || values[0].type != PARAM_TIME)
                 continue;
             const long long time = values[0].value.number;
-            if (time < from)
+            // Entries are in the order written, which is not the order of
+            // their stamps once the clock has been set back: the whole file
+            // is looked at, not only up to the first entry past the range.
+            if (time < from || time >= to)
                 continue;
-            // The rest of this day file lies beyond the range.
-            if (time >= to)
-                return true;
             if (!visit(file, offset, line, time))
                 return false;
         }
@@ -261,11 +261,8 @@ bool LogDB::SelectDate(long long from, long long to, std::vector<std::string> &o
         if (Parse(&cursor, "%t,", values, nullptr) != 0 || values[0].type != PARAM_TIME)
             continue;
         const long long time = values[0].value.number;
-        if (time < from)
-            continue;
-        if (time >= to)
-            break;
-        out.push_back(line);
+        if (time >= from && time < to)
+            out.push_back(line);
     }
     return true;
 }

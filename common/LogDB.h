@@ -123,7 +123,8 @@ private:
     static QDate localDate(long long time);
     static std::string dayName(const QDate &day);
 
-    // Sees every entry of [from, to) in order; visit returns false to stop.
+    // Sees every entry of [from, to) in the order written; visit returns
+    // false to stop.
     using EntryVisit = std::function<bool(const std::shared_ptr<LogDayFile> &file, uint64_t offset,
                                           const std::string &line, long long time)>;
     // The caller holds m_storeLock. False when visit stopped the walk.

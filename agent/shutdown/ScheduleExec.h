@@ -27,4 +27,15 @@ public:
     int intervalMinutes = 0;
     bool executed = false;
     Datetime executedAt;
+
+    // The run's minute, and the wall instants (ms since 1970) of the run and
+    // of its warning. The waits toward them are counted from the wall when
+    // armed and checked against it when they come.
+    int runMinute = 0;
+    long long runMs = 0;
+    long long warnMs = 0;
+    bool warned = false;
+    // The monotonic instant the latest wait toward this run was armed for; a
+    // wait that comes before it was replaced by a later one.
+    long long wakeSteadyMs = 0;
 };

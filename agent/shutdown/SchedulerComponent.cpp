@@ -8,9 +8,11 @@
 #include "MessageGrammar.h"
 #include "ScheduleClock.h"
 #include "SharedConstants.h"
+#include "WallClockWatch.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +27,7 @@ const char *const SECTION = "SCHEDULER";
 const char *const KEY_VERSION = "VERSION";
 const char *const KEY_SHUTWARN = "PRE_SHUTDOWN_WARNING_SECONDS";
 const char *const KEY_DATA = "SCHEDULE_DATA";
+const char *const KEY_LAST_RUNS = "LAST_RUN_DATA";
 const char *const VERSION = "1.0.0";
 const char *const PARSE_ERROR = "PARSE_ERROR";
 
@@ -65,13 +68,6 @@ bool inConsoleRange(const Schedule &schedule, const char *where)
     return false;
 }
 
-int currentSecond()
-{
-    const time_t seconds = static_cast<time_t>(ScheduleClock::nowMs() / 1000);
-    struct tm local = {};
-    localtime_r(&seconds, &local);
-    return local.tm_sec;
-}
 } // namespace
 
 SchedulerComponent::SchedulerComponent(Connector *connector) : connector(connector)
@@ -82,6 +78,7 @@ SchedulerComponent::SchedulerComponent(Connector *connector) : connector(connect
     connector->connect(address, this);
     ReadSettingFile();
     ComCheckAction();
+    clockWatch = std::make_unique<WallClockWatch>([this] { clockStepped(); });
 }
 
 SchedulerComponent::~SchedulerComponent()
@@ -99,8 +96,10 @@ std::string SchedulerComponent::settingFilePath()
 CommunicationData SchedulerComponent::receive(CommunicationData message)
 {
     gate.Enter();
+    dispatching = true;
     std::printf("SchedulerComponent::received : %s\n", message.getMessage().c_str());
     const std::string reply = ComDispatch(message.getMessage().c_str());
+    dispatching = false;
     if (reply == PARSE_ERROR || reply == "UNKNOWN_COMMAND")
         std::printf("ERROR : %d\n", -1);
     else
@@ -161,19 +160,210 @@ std::string SchedulerComponent::ComDispatch(const char *message)
 
 std::string SchedulerComponent::ComCheckAction()
 {
-    SetRetarder(60000 - ScheduleClock::nowMs() % 60000, "CHECK_ACTION");
-    Datetime at;
-    at.AddMinutes(lookAheadMinutes());
-    const long long id = db.FindMatchedID(at, 0);
-    if (id == 0)
+    // A check that a re-armed one replaced still looks, but arms no second
+    // chain of checks.
+    if (!isReplacedWake(checkWakeSteadyMs))
+        armMinuteCheck();
+    return examineMinutes();
+}
+
+void SchedulerComponent::armMinuteCheck()
+{
+    const long long delay = 60000 - ScheduleClock::nowMs() % 60000;
+    checkWakeSteadyMs = ScheduleClock::steadyMs() + delay;
+    SetRetarder(delay, "CHECK_ACTION");
+}
+
+std::string SchedulerComponent::examineMinutes()
+{
+    const Datetime now;
+    const int last = now.minutes + lookAheadMinutes();
+    // A check that comes late, or after a forward step, also looks at the
+    // minutes it skipped; after a backward step it looks at the look-ahead
+    // minute again.
+    const int first =
+        lastCheckedMinute >= 0 && lastCheckedMinute < last ? lastCheckedMinute + 1 : last;
+    lastCheckedMinute = last;
+    const std::map<int, long long> runs = runsBetween(first, last);
+    if (runs.empty())
         return "FOUND_NO_ACTION";
     CleanUpExecMap();
-    if (execMap.count(id) != 0)
-        return "ALREADY_PUBLISHED" + braced(id);
+    std::string reply;
+    struct Missed
+    {
+        int first = 0;
+        int last = 0;
+        int count = 0;
+    };
+    std::map<long long, Missed> missed;
+    for (const auto &entry : runs) {
+        const int minute = entry.first;
+        const long long id = entry.second;
+        if (execMap.count(id) != 0) {
+            reply = "ALREADY_PUBLISHED" + braced(id);
+            continue;
+        }
+        if (minute < now.minutes - MISSED_AFTER_MINUTES) {
+            Missed &m = missed[id];
+            m.first = m.count == 0 ? minute : m.first;
+            m.last = minute;
+            ++m.count;
+            reply = "FOUND_NO_ACTION";
+            continue;
+        }
+        Schedule *schedule = nullptr;
+        db.Get(id, schedule);
+        announce(*schedule, minute, false);
+        reply = "PUBLISHED_WARN_SHUTDOWN_COMMAND" + braced(id);
+    }
+    for (const auto &entry : missed) {
+        Schedule *schedule = nullptr;
+        if (db.Get(entry.first, schedule) == 0)
+            reportMissed(*schedule, entry.second.first, entry.second.last, entry.second.count,
+                         now.minutes);
+    }
+    return reply;
+}
+
+std::map<int, long long> SchedulerComponent::runsBetween(int first, int last) const
+{
+    std::map<int, long long> shutdowns;
+    std::map<int, long long> selfTests;
+    for (const auto &s : db.schedules) {
+        const int item = s->GetItem();
+        if (item != 0 && item != 1)
+            continue;
+        const int done = lastRunOf(s->GetID());
+        const std::vector<Action> &actions = s->actionList.actions;
+        for (int i = s->actionList.Next(std::max(first - 1, done));
+             i >= 0 && i < static_cast<int>(actions.size()) && actions[i].start <= last; ++i)
+            (item == 0 ? shutdowns : selfTests)[actions[i].start] = s->GetID();
+    }
+    for (const auto &test : selfTests)
+        shutdowns.insert(test);
+    return shutdowns;
+}
+
+namespace {
+// The wall instant a local minute number begins at; the zone decides on
+// summer time.
+long long minuteWallMs(int minute)
+{
+    Datetime at;
+    at.SetMinutes(minute);
+    struct tm local = {};
+    local.tm_year = at.year - 1900;
+    local.tm_mon = at.month - 1;
+    local.tm_mday = at.day;
+    local.tm_hour = at.hour;
+    local.tm_min = at.minute;
+    local.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&local)) * 1000;
+}
+} // namespace
+
+void SchedulerComponent::announce(const Schedule &schedule, int minute, bool warnAtOnce)
+{
+    const long long id = schedule.GetID();
     SetExecMap(id);
-    SetRetarder(59000 - ((db.GetShutwarn() + 59) % 60) * 1000,
-                "WARN_SHUTDOWN(" + std::to_string(id) + ")");
-    return "PUBLISHED_WARN_SHUTDOWN_COMMAND" + braced(id);
+    ScheduleExec &run = execMap[id];
+    run.runMinute = minute;
+    run.runMs = minuteWallMs(minute);
+    run.warnMs = run.runMs - db.GetShutwarn() * 1000LL;
+    if (warnAtOnce && run.warnMs <= ScheduleClock::nowMs())
+        warnRun(schedule, run);
+    else
+        armWake(id, run);
+}
+
+void SchedulerComponent::warnRun(const Schedule &schedule, ScheduleExec &run)
+{
+    const long long now = ScheduleClock::nowMs();
+    // A warning that comes late still leaves the users its shortest time.
+    run.runMs = std::max(run.runMs, now + minimumWarning() * 1000LL);
+    const long long left = run.runMs - now;
+    run.warned = true;
+    run.wakeSteadyMs = ExecAction(schedule, static_cast<int>((left + 999) / 1000), left);
+}
+
+void SchedulerComponent::armWake(long long id, ScheduleExec &run)
+{
+    const long long now = ScheduleClock::nowMs();
+    const long long delay = std::max(0LL, (run.warned ? run.runMs : run.warnMs) - now);
+    run.wakeSteadyMs = ScheduleClock::steadyMs() + delay;
+    SetRetarder(delay,
+                (run.warned ? "EXEC_SCHEDULE(" : "WARN_SHUTDOWN(") + std::to_string(id) + ")");
+}
+
+bool SchedulerComponent::isReplacedWake(long long dueSteadyMs)
+{
+    // The retarder never hands a command over before its time; half its tick
+    // covers the rounding of the two clocks' readings.
+    return ScheduleClock::steadyMs() < dueSteadyMs - 500;
+}
+
+void SchedulerComponent::reportMissed(const Schedule &schedule, int firstMinute, int lastMinute,
+                                      int count, int nowMinute) const
+{
+    Datetime first;
+    first.SetMinutes(firstMinute);
+    Datetime last;
+    last.SetMinutes(lastMinute);
+    if (count == 1)
+        qWarning("schedule %lld (%s %s) missed its run of %s: the clock passed it by %d minutes; "
+                 "not run",
+                 schedule.GetID(), schedule.GetItem() == 0 ? "shutdown" : "self test",
+                 schedule.ExecTimeToString().c_str(), first.ToString().c_str(),
+                 nowMinute - firstMinute);
+    else
+        qWarning("schedule %lld (%s %s) missed %d runs from %s to %s: the clock passed them; "
+                 "not run",
+                 schedule.GetID(), schedule.GetItem() == 0 ? "shutdown" : "self test",
+                 schedule.ExecTimeToString().c_str(), count, first.ToString().c_str(),
+                 last.ToString().c_str());
+}
+
+bool SchedulerComponent::dropIfMissed(const Schedule &schedule,
+                                      std::map<long long, ScheduleExec>::iterator entry)
+{
+    const Datetime now;
+    const int minute = entry->second.runMinute;
+    if (minute >= now.minutes - MISSED_AFTER_MINUTES)
+        return false;
+    reportMissed(schedule, minute, minute, 1, now.minutes);
+    execMap.erase(entry);
+    return true;
+}
+
+void SchedulerComponent::clockStepped()
+{
+    // Never inside a command of this component (a bus call it makes may run
+    // events): the step is looked at once the command has left.
+    if (dispatching) {
+        QTimer::singleShot(0, clockWatch.get(), [this] { clockStepped(); });
+        return;
+    }
+    gate.Enter();
+    dispatching = true;
+    qInfo("SchedulerComponent: the wall clock was stepped; the schedule's waits are re-armed");
+    std::printf("SchedulerComponent::clock stepped\n");
+    std::fflush(stdout);
+    for (auto &entry : execMap) {
+        ScheduleExec &run = entry.second;
+        if (run.executed)
+            continue;
+        armWake(entry.first, run);
+        // The countdown the users see follows the run's new distance.
+        if (run.warned && run.item == 0) {
+            const long long left = std::max(0LL, run.runMs - ScheduleClock::nowMs());
+            CallComponent(ADDR_KEY_TRAY_ICON_CTRL, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(" +
+                                                       std::to_string((left + 999) / 1000) + ")");
+        }
+    }
+    armMinuteCheck();
+    examineMinutes();
+    dispatching = false;
+    gate.Leave();
 }
 
 std::string SchedulerComponent::ComWarnShutdown(char *args)
@@ -184,7 +374,25 @@ std::string SchedulerComponent::ComWarnShutdown(char *args)
     Schedule *schedule = nullptr;
     if (db.Get(id, schedule) != 0)
         return "SCHEDULE_DB_ERROR" + braced(id);
-    ExecAction(*schedule, db.GetShutwarn());
+    const auto entry = execMap.find(id);
+    if (entry == execMap.end()) {
+        // A warning posted before the run was cancelled still warns; its run
+        // finds nothing to do.
+        const int w = db.GetShutwarn();
+        ExecAction(*schedule, w, w * 1000LL);
+        return "PUBLISHED_EXEC_SCHEDULE_COMMAND" + braced(id);
+    }
+    ScheduleExec &run = entry->second;
+    if (run.warned || run.executed || isReplacedWake(run.wakeSteadyMs))
+        return "ALREADY_PUBLISHED" + braced(id);
+    if (dropIfMissed(*schedule, entry))
+        return "NOT_FOUND" + braced(id);
+    // Early: the wall clock went back since the wait was posted.
+    if (ScheduleClock::nowMs() < run.warnMs) {
+        armWake(id, run);
+        return "PUBLISHED_WARN_SHUTDOWN_COMMAND" + braced(id);
+    }
+    warnRun(*schedule, run);
     return "PUBLISHED_EXEC_SCHEDULE_COMMAND" + braced(id);
 }
 
@@ -199,45 +407,59 @@ std::string SchedulerComponent::ComExecSchedule(char *args)
     Schedule *schedule = nullptr;
     if (db.Get(id, schedule) != 0)
         return "SCHEDULE_DB_ERROR" + braced(id);
+    ScheduleExec &run = entry->second;
+    if (run.executed)
+        return "SCHEDULE_EXECUTED" + braced(id);
+    // Not warned yet: a command of an earlier, cancelled run of this schedule.
+    if (!run.warned || isReplacedWake(run.wakeSteadyMs))
+        return "ALREADY_PUBLISHED" + braced(id);
+    if (ScheduleClock::nowMs() < run.runMs) {
+        armWake(id, run);
+        return "PUBLISHED_EXEC_SCHEDULE_COMMAND" + braced(id);
+    }
+    if (dropIfMissed(*schedule, entry))
+        return "NOT_FOUND" + braced(id);
+    if (run.runMinute <= lastRunOf(id)) {
+        qWarning("schedule %lld: the run of minute %d has already been made; not run again", id,
+                 run.runMinute);
+        execMap.erase(entry);
+        return "NOT_FOUND" + braced(id);
+    }
+    lastRuns[id] = run.runMinute;
     if (schedule->GetItem() == 0)
         SendLog(schedule->EventIDofShutdown(), schedule->ExecTimeToString());
-    entry->second.Exec([this](const std::string &target, const std::string &text) {
+    run.Exec([this](const std::string &target, const std::string &text) {
         CallComponent(target, text);
     });
+    WriteSettingFile();
     return "SCHEDULE_EXECUTED" + braced(id);
 }
 
-void SchedulerComponent::ExecAction(const Schedule &schedule, int seconds)
+long long SchedulerComponent::ExecAction(const Schedule &schedule, int seconds, long long delayMs)
 {
-    SetRetarder(static_cast<long long>(seconds) * 1000,
-                "EXEC_SCHEDULE(" + std::to_string(schedule.GetID()) + ")");
-    if (schedule.GetItem() != 0)
-        return;
-    SendLog(schedule.EventIDofWarning(), schedule.ExecTimeToString());
-    CallComponent(ADDR_KEY_TRAY_ICON_CTRL,
-                  "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(" + std::to_string(seconds) + ")");
+    const long long due = ScheduleClock::steadyMs() + delayMs;
+    SetRetarder(delayMs, "EXEC_SCHEDULE(" + std::to_string(schedule.GetID()) + ")");
+    if (schedule.GetItem() == 0) {
+        SendLog(schedule.EventIDofWarning(), schedule.ExecTimeToString());
+        CallComponent(ADDR_KEY_TRAY_ICON_CTRL,
+                      "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(" + std::to_string(seconds) + ")");
+    }
+    return due;
 }
 
 void SchedulerComponent::ImmediateExec(const Schedule &schedule)
 {
     const Datetime now;
     Action run;
-    if (!schedule.Next(now, run))
+    Datetime from = now;
+    from.SetMinutes(std::max(now.minutes, lastRunOf(schedule.GetID())));
+    if (!schedule.Next(from, run))
         return;
-    const int w = db.GetShutwarn();
-    const long long d = static_cast<long long>(run.start - now.minutes) * 60 - currentSecond();
-    if (d <= w) {
-        SetExecMap(schedule.GetID());
-        ExecAction(schedule, static_cast<int>(std::max<long long>(d, 10)));
-        return;
-    }
     // The minute check of this minute has already looked at its look-ahead
     // minute, and the next one looks a minute further: a run at or before
     // that minute is announced here or never.
-    if (run.start <= now.minutes + lookAheadMinutes()) {
-        SetExecMap(schedule.GetID());
-        SetRetarder((d - w) * 1000, "WARN_SHUTDOWN(" + std::to_string(schedule.GetID()) + ")");
-    }
+    if (run.start <= now.minutes + lookAheadMinutes())
+        announce(schedule, run.start, true);
 }
 
 void SchedulerComponent::SetExecMap(long long id)
@@ -258,6 +480,12 @@ void SchedulerComponent::CleanUpExecMap()
         else
             ++it;
     }
+}
+
+int SchedulerComponent::lastRunOf(long long id) const
+{
+    const auto found = lastRuns.find(id);
+    return found == lastRuns.end() ? -1 : found->second;
 }
 
 std::string SchedulerComponent::ComNotifyShutdown(char *args)
@@ -304,6 +532,7 @@ std::string SchedulerComponent::ComSetSchedule(char *args)
         return "RES_SET_SCHEDULE{-5}";
     Schedule *stored = schedule.release();
     const long long newId = db.Set(stored);
+    lastRuns.erase(recordId);
     if (!WriteSettingFile())
         return "RES_SET_SCHEDULE{-5}";
     SendLog(stored->EventIDofSet(recordId != 0), stored->ExecTimeToString());
@@ -334,6 +563,7 @@ std::string SchedulerComponent::ComEraseSchedule(char *args)
         return "RES_ERASE_SCHEDULE{-1}";
     SendLog(schedule->EventIDofDelete(), schedule->ExecTimeToString());
     db.Delete(id);
+    lastRuns.erase(id);
     return WriteSettingFile() ? "RES_ERASE_SCHEDULE{0}" : "RES_ERASE_SCHEDULE{-1}";
 }
 
@@ -451,6 +681,10 @@ void SchedulerComponent::ReadSettingFile()
         }
         db.SetShutwarn(static_cast<int>(clamped));
     }
+    std::map<long long, int> fileLastRuns;
+    length = static_cast<int>(value.size()) - 1;
+    if (IniFile::readData(&fi, SECTION, KEY_LAST_RUNS, value.data(), &length) == IniFile::RESULT_OK)
+        fileLastRuns = readLastRuns(value.data());
     length = static_cast<int>(value.size()) - 1;
     const int dataResult = IniFile::readData(&fi, SECTION, KEY_DATA, value.data(), &length);
     IniFile::close(&fi);
@@ -471,8 +705,15 @@ void SchedulerComponent::ReadSettingFile()
             p = SkipSpace(close + 1);
             continue;
         }
+        const long long fileId = schedule->GetID();
         Schedule *stored = schedule.release();
-        db.Set(stored);
+        const long long newId = db.Set(stored);
+        const auto lastRun = fileLastRuns.find(fileId);
+        if (lastRun != fileLastRuns.end()) {
+            lastRuns[newId] = lastRun->second;
+            // One file id names one schedule.
+            fileLastRuns.erase(lastRun);
+        }
         p = SkipSpace(p);
         if (*p != '}') {
             // Stored, but the record ran on into something unreadable.
@@ -489,6 +730,41 @@ void SchedulerComponent::ReadSettingFile()
     }
     if (*p != '\0')
         fileUnread = true;
+}
+
+// "{" id "," the minute as date and time "}" for each schedule that has run,
+// under the ids of "SCHEDULE_DATA" as saved beside it.
+std::string SchedulerComponent::lastRunsToString() const
+{
+    std::string text;
+    for (const auto &s : db.schedules) {
+        const int minute = lastRunOf(s->GetID());
+        if (minute < 0)
+            continue;
+        Datetime at;
+        at.SetMinutes(minute);
+        text += "{" + std::to_string(s->GetID()) + "," + at.ToString() + "}";
+    }
+    return text;
+}
+
+std::map<long long, int> SchedulerComponent::readLastRuns(char *text)
+{
+    std::map<long long, int> runs;
+    char *p = SkipSpace(text);
+    while (*p == '{') {
+        parameter v[2];
+        char *cursor = p;
+        Datetime at;
+        if (Parse(&cursor, "{%n,", v, nullptr) != 0 || !at.ParseDatetime(&cursor) ||
+            !skipLiteral(&cursor, "}")) {
+            qWarning("scheduler.ini: unreadable last run, the rest of them ignored");
+            break;
+        }
+        runs.emplace(v[0].value.number, at.GetMinutes());
+        p = SkipSpace(cursor);
+    }
+    return runs;
 }
 
 void SchedulerComponent::keepUnreadFile()
@@ -545,6 +821,11 @@ bool SchedulerComponent::WriteSettingFile()
     bool saved = true;
     if (IniFile::writeData(&fi, SECTION, KEY_DATA, db.ToString().c_str()) != IniFile::RESULT_OK) {
         qWarning("scheduler.ini: schedules too long to save");
+        saved = false;
+    }
+    if (IniFile::writeData(&fi, SECTION, KEY_LAST_RUNS, lastRunsToString().c_str()) !=
+        IniFile::RESULT_OK) {
+        qWarning("scheduler.ini: last runs too long to save");
         saved = false;
     }
     if (IniFile::close(&fi) != IniFile::RESULT_OK) {

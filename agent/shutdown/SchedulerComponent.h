@@ -7,10 +7,13 @@
 #include "ScheduleDB.h"
 #include "ScheduleExec.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 
 class Connector;
+class WallClockWatch;
 
 // The bus component "SchedulerComponent": keeps the schedules in
 // "scheduler.ini", answers the console's schedule commands and runs the
@@ -21,6 +24,11 @@ class SchedulerComponent : public Receivable
 public:
     static constexpr int MAX_SCHEDULES = 50;
     static constexpr int MAX_EXCEPT_DATES = 30;
+    // A run whose minute the clock passed by more than this (a forward step,
+    // a long stall) is not run late; it is reported as missed.
+    static constexpr int MISSED_AFTER_MINUTES = 5;
+    // The shortest warning of a run that is announced late.
+    static constexpr int MIN_WARNING_SECONDS = 10;
 
     explicit SchedulerComponent(Connector *connector);
     ~SchedulerComponent() override;
@@ -56,11 +64,35 @@ private:
     void keepUnreadFile();
 
     void ImmediateExec(const Schedule &schedule);
-    void ExecAction(const Schedule &schedule, int seconds);
+    // Posts the run after delayMs and warns of it with seconds; returns the
+    // monotonic instant the run's command is due.
+    long long ExecAction(const Schedule &schedule, int seconds, long long delayMs);
     void SetExecMap(long long id);
     void CleanUpExecMap();
     bool storeIsFull(long long recordId) const;
     int lookAheadMinutes() const { return (db.GetShutwarn() + 59) / 60; }
+
+    void armMinuteCheck();
+    // Looks at every minute from the one after the last looked at up to the
+    // look-ahead minute (at least the look-ahead minute itself).
+    std::string examineMinutes();
+    // The run to announce at each minute of [first, last]: a shutdown wins
+    // over a self test; runs a schedule has already had are left out.
+    std::map<int, long long> runsBetween(int first, int last) const;
+    void announce(const Schedule &schedule, int minute, bool warnAtOnce);
+    void warnRun(const Schedule &schedule, ScheduleExec &run);
+    // Posts the wait toward the run's next step for what is left of it.
+    void armWake(long long id, ScheduleExec &run);
+    static bool isReplacedWake(long long dueSteadyMs);
+    void reportMissed(const Schedule &schedule, int firstMinute, int lastMinute, int count,
+                      int nowMinute) const;
+    // A run whose minute lies too far back is reported and dropped.
+    bool dropIfMissed(const Schedule &schedule, std::map<long long, ScheduleExec>::iterator entry);
+    void clockStepped();
+    int minimumWarning() const { return std::min(db.GetShutwarn(), MIN_WARNING_SECONDS); }
+    int lastRunOf(long long id) const;
+    std::string lastRunsToString() const;
+    static std::map<long long, int> readLastRuns(char *text);
 
     void SetRetarder(long long delayMs, const std::string &command);
     void SendLog(int eventId, const std::string &detail);
@@ -71,6 +103,15 @@ private:
     ScheduleDB db;
     std::map<long long, ScheduleExec> execMap;
     EntryGate gate;
+    bool dispatching = false;
+    // The look-ahead minute of the last minute check; -1 before the first.
+    int lastCheckedMinute = -1;
+    // The monotonic instant the minute check is armed for.
+    long long checkWakeSteadyMs = 0;
+    // By schedule id, the minute of the last run each schedule had; kept in
+    // the settings file, so no run repeats after a backward step or a restart.
+    std::map<long long, int> lastRuns;
+    std::unique_ptr<WallClockWatch> clockWatch;
     // The file on disk holds something this run could not read; it is kept
     // under another name before the first save replaces it.
     bool fileUnread = false;

@@ -70,6 +70,13 @@ private slots:
     void immediateCheck_data();
     void immediateCheck();
     void runsThroughTheRetarder();
+    void waitsCheckedAgainstTheWall_data();
+    void waitsCheckedAgainstTheWall();
+    void skippedMinutes_data();
+    void skippedMinutes();
+    void noRunTwice();
+    void stepIsNoticed_data();
+    void stepIsNoticed();
     void shutdownCancelsPendingRuns();
     void shutdownWinsOverSelfTest();
     void changedScheduleDropsItsRun();
@@ -105,7 +112,20 @@ private:
     }
     long long setSchedule(const QString &record);
 
+    // The monotonic clock, apart from the wall clock: a change of now alone is
+    // a step of the wall clock.
+    void ownSteadyClock()
+    {
+        ScheduleClock::setSteadySource([this] { return steady.load(); });
+    }
+    void pass(long long ms)
+    {
+        now += ms;
+        steady += ms;
+    }
+
     long long now = 0;
+    std::atomic<long long> steady{0};
     std::unique_ptr<QTemporaryDir> root;
     std::unique_ptr<Communication> bus;
     std::map<std::string, std::unique_ptr<Recorder>> peers;
@@ -137,6 +157,7 @@ void TestSchedulerComponent::init()
 void TestSchedulerComponent::cleanup()
 {
     scheduler.reset();
+    ScheduleClock::setSteadySource({});
     retarder.reset();
     for (auto &p : peers)
         bus->disconnect(addr(p.first), p.second.get());
@@ -174,12 +195,15 @@ void TestSchedulerComponent::minuteCheckWarnsAndExecutes_data()
 {
     QTest::addColumn<int>("shutwarn");
     QTest::addColumn<QTime>("checkAt");
+    // Counted from the wall when posted: the check comes a tick late, and the
+    // waits end at the warning's and the run's instants all the same.
     QTest::addColumn<int>("warnDelay");
+    QTest::addColumn<int>("execDelay");
 
-    QTest::newRow("600 s") << 600 << QTime(10, 20, 0) << 0;
-    QTest::newRow("90 s") << 90 << QTime(10, 28, 0) << 30000;
-    QTest::newRow("30 s") << 30 << QTime(10, 29, 0) << 30000;
-    QTest::newRow("0 s") << 0 << QTime(10, 30, 0) << 0;
+    QTest::newRow("600 s") << 600 << QTime(10, 20, 0) << 0 << 599750;
+    QTest::newRow("90 s") << 90 << QTime(10, 28, 0) << 29750 << 90000;
+    QTest::newRow("30 s") << 30 << QTime(10, 29, 0) << 29750 << 30000;
+    QTest::newRow("0 s") << 0 << QTime(10, 30, 0) << 0 << 0;
 }
 
 void TestSchedulerComponent::minuteCheckWarnsAndExecutes()
@@ -187,6 +211,7 @@ void TestSchedulerComponent::minuteCheckWarnsAndExecutes()
     QFETCH(int, shutwarn);
     QFETCH(QTime, checkAt);
     QFETCH(int, warnDelay);
+    QFETCH(int, execDelay);
 
     start();
     QCOMPARE(sent("RetarderController"), QStringList{retard(60000, "CHECK_ACTION")});
@@ -214,14 +239,14 @@ void TestSchedulerComponent::minuteCheckWarnsAndExecutes()
     QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(id)),
              QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{%1}").arg(id));
     QCOMPARE(sent("RetarderController"),
-             QStringList{retard(shutwarn * 1000LL, QString("EXEC_SCHEDULE(%1)").arg(id))});
+             QStringList{retard(execDelay, QString("EXEC_SCHEDULE(%1)").arg(id))});
     QCOMPARE(sent("TrayIconController"),
              QStringList{QString("NOTIFY_SCHEDULE_SHUTDOWN_WARNING(%1)").arg(shutwarn)});
     QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(2002,\"2017-05-01 10:30\")"});
     QVERIFY(sent("ShtdnController").isEmpty());
     clearSent();
 
-    setNow(10, 30, 0);
+    now += execDelay;
     QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(id)), QString("SCHEDULE_EXECUTED{%1}").arg(id));
     QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(3003,\"2017-05-01 10:30\")"});
     QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(1,480)"});
@@ -312,6 +337,222 @@ void TestSchedulerComponent::runsThroughTheRetarder()
                           "EVENTLOG(3003,\"2017-05-01 10:30\")"}));
 }
 
+void TestSchedulerComponent::waitsCheckedAgainstTheWall_data()
+{
+    QTest::addColumn<bool>("warnFirst"); // the wait toward the run, else toward the warning
+    QTest::addColumn<int>("stepMs");     // of the wall clock while the wait runs
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("posted");
+    QTest::addColumn<QStringList>("tray");
+    QTest::addColumn<bool>("runs");
+
+    const QString warning = "PUBLISHED_EXEC_SCHEDULE_COMMAND{1}";
+    QTest::newRow("warning on time")
+        << false << 0 << warning << QStringList{retard(30000, "EXEC_SCHEDULE(1)")}
+        << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)"} << false;
+    QTest::newRow("warning, clock set back")
+        << false << -50000 << "PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"
+        << QStringList{retard(50000, "WARN_SHUTDOWN(1)")} << QStringList() << false;
+    QTest::newRow("warning, clock set forward: the shortest warning")
+        << false << 25000 << warning << QStringList{retard(10000, "EXEC_SCHEDULE(1)")}
+        << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"} << false;
+    QTest::newRow("warning, clock set forward by hours: missed")
+        << false << 7200000 << "NOT_FOUND{1}" << QStringList() << QStringList() << false;
+    QTest::newRow("run on time") << true << 0 << "SCHEDULE_EXECUTED{1}" << QStringList()
+                                 << QStringList() << true;
+    QTest::newRow("run, clock set back")
+        << true << -50000 << "PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"
+        << QStringList{retard(50000, "EXEC_SCHEDULE(1)")} << QStringList() << false;
+    QTest::newRow("run, clock set forward")
+        << true << 50000 << "SCHEDULE_EXECUTED{1}" << QStringList() << QStringList() << true;
+    QTest::newRow("run, clock set forward by hours: missed")
+        << true << 7200000 << "NOT_FOUND{1}" << QStringList() << QStringList() << false;
+}
+
+// The waits are monotonic; what their commands do when they come is decided
+// by the wall clock: early, the wait is posted again for what is left; late,
+// the step is taken at once, or the run is reported missed when its minute is
+// long past.
+void TestSchedulerComponent::waitsCheckedAgainstTheWall()
+{
+    QFETCH(bool, warnFirst);
+    QFETCH(int, stepMs);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, posted);
+    QFETCH(QStringList, tray);
+    QFETCH(bool, runs);
+
+    ownSteadyClock();
+    setNow(10, 29, 10);
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    clearSent();
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
+    QCOMPARE(sent("RetarderController"), QStringList{retard(20000, "WARN_SHUTDOWN(1)")});
+    pass(20000);
+    if (warnFirst) {
+        QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+        pass(30000);
+    }
+    clearSent();
+    now += stepMs;
+    if (stepMs > 3600000)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("missed its run of 2017-05-01 10:30"));
+    QCOMPARE(ask(warnFirst ? "EXEC_SCHEDULE(1)" : "WARN_SHUTDOWN(1)"), reply);
+    QCOMPARE(sent("RetarderController"), posted);
+    QCOMPARE(sent("TrayIconController"), tray);
+    QCOMPARE(sent("ShtdnController"),
+             runs ? QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"} : QStringList());
+}
+
+void TestSchedulerComponent::skippedMinutes_data()
+{
+    QTest::addColumn<QTime>("checkAt"); // the check after the one of 10:28
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("missed");
+
+    QTest::newRow("late by two minutes: announced late")
+        << QTime(10, 32, 0) << "PUBLISHED_WARN_SHUTDOWN_COMMAND{1}" << false;
+    QTest::newRow("five minutes past: still announced")
+        << QTime(10, 35, 0) << "PUBLISHED_WARN_SHUTDOWN_COMMAND{1}" << false;
+    QTest::newRow("two hours on: reported missed") << QTime(12, 29, 0) << "FOUND_NO_ACTION" << true;
+}
+
+// A check that comes after minutes it did not see looks at all of them.
+void TestSchedulerComponent::skippedMinutes()
+{
+    QFETCH(QTime, checkAt);
+    QFETCH(QString, reply);
+    QFETCH(bool, missed);
+
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
+    setNow(10, 28, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    setNow(checkAt.hour(), checkAt.minute(), 0);
+    clearSent();
+    if (missed)
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression("schedule 1 \\(shutdown 2017-05-01 10:30\\) missed its run of "
+                               "2017-05-01 10:30: the clock passed it by 119 minutes"));
+    QCOMPARE(ask("CHECK_ACTION"), reply);
+    if (missed) {
+        QCOMPARE(sent("RetarderController"), QStringList{retard(60000, "CHECK_ACTION")});
+        return;
+    }
+    QCOMPARE(sent("RetarderController"),
+             (QStringList{retard(60000, "CHECK_ACTION"), retard(0, "WARN_SHUTDOWN(1)")}));
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+    QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"});
+    QVERIFY(sent("RetarderController").contains(retard(10000, "EXEC_SCHEDULE(1)")));
+}
+
+// A run that was made is not made again: not after the clock is set back
+// over it, not after the shutdown's start forgets the announced runs, and
+// not after a restart. A later run of the same schedule still comes.
+void TestSchedulerComponent::noRunTwice()
+{
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,1,0,2017-04-01 10:30,0,0,\"\""), 1LL);
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:31,0,0,\"\""), 2LL);
+    setNow(10, 29, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"));
+    setNow(10, 29, 30);
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+    setNow(10, 30, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{2}"));
+    QCOMPARE(ask("EXEC_SCHEDULE(1)"), QString("SCHEDULE_EXECUTED{1}"));
+    QCOMPARE(ask("NOTIFY_SHUTDOWN(0)"), QString("RES_NOTIFY_SHUTDOWN{ERASED}"));
+    setNow(10, 30, 30);
+    QCOMPARE(ask("WARN_SHUTDOWN(2)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{2}"));
+    setNow(10, 31, 0);
+    QCOMPARE(ask("EXEC_SCHEDULE(2)"), QString("NOT_FOUND{2}")); // cancelled by the shutdown
+    QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
+
+    // Set back three minutes: the checks look at 10:30 again.
+    setNow(10, 28, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    setNow(10, 29, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    setNow(10, 30, 0);
+    // The run the shutdown cancelled is announced again.
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{2}"));
+    QCOMPARE(ask("NOTIFY_SHUTDOWN(0)"), QString("RES_NOTIFY_SHUTDOWN{ERASED}"));
+
+    // Kept in the file: a restart announces neither again.
+    scheduler.reset();
+    QFile file(QString::fromStdString(SchedulerComponent::settingFilePath()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("LAST_RUN_DATA={1,2017-05-01 10:30}"));
+    file.close();
+    Schedule::m_StaticID = 0;
+    setNow(10, 29, 40);
+    clearSent();
+    start();
+    QCOMPARE(sent("RetarderController"), QStringList{retard(20000, "CHECK_ACTION")});
+    QVERIFY(sent("TrayIconController").isEmpty());
+    setNow(10, 30, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{2}"));
+
+    // The next day's run of the daily schedule.
+    setNow(10, 29, 0, 2);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"));
+}
+
+void TestSchedulerComponent::stepIsNoticed_data()
+{
+    QTest::addColumn<bool>("warnFirst");
+    QTest::addColumn<int>("stepMs");
+    QTest::addColumn<QStringList>("tray");
+
+    // 10:28:55 becomes 10:29:45: past the warning's instant, 15 s left.
+    QTest::newRow("before the warning")
+        << false << 50000 << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(15)"};
+    // 10:29:30 becomes 10:29:50: the countdown is told the 10 s left.
+    QTest::newRow("after the warning") << true << 20000
+                                       << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)",
+                                                      "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"};
+}
+
+// A forward step of the wall clock is noticed within a second or two, with the
+// real retarder, whose clock the step does not move: without the re-armed
+// waits nothing would come until that clock reached the old instants.
+void TestSchedulerComponent::stepIsNoticed()
+{
+    QFETCH(bool, warnFirst);
+    QFETCH(int, stepMs);
+    QFETCH(QStringList, tray);
+
+    QCOMPARE(bus->disconnect(addr("RetarderController"), peers["RetarderController"].get()), 0);
+    auto clock = std::make_shared<TestClock>();
+    ScheduleClock::setSteadySource([clock] { return clock->ms.load(); });
+    retarder = std::make_unique<RetarderController>(bus.get(), nullptr, 10, clock);
+    const auto advance = [&](long long ms) {
+        now += ms;
+        clock->ms += ms;
+    };
+    setNow(10, 28, 50);
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
+
+    if (warnFirst) {
+        advance(40000);
+        QTRY_COMPARE(sent("TrayIconController").size(), 1);
+    } else {
+        advance(5000);
+    }
+    now += stepMs;
+    QTRY_COMPARE_WITH_TIMEOUT(sent("TrayIconController"), tray, 5000);
+    QVERIFY(sent("ShtdnController").isEmpty());
+    advance(warnFirst ? 10000 : 15000);
+    QTRY_COMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
+}
+
 void TestSchedulerComponent::shutdownCancelsPendingRuns()
 {
     start();
@@ -350,6 +591,7 @@ void TestSchedulerComponent::shutdownWinsOverSelfTest()
     clearSent();
     QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{3}"));
     QCOMPARE(ask("WARN_SHUTDOWN(3)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{3}"));
+    setNow(10, 40, 0);
     QCOMPARE(ask("EXEC_SCHEDULE(3)"), QString("SCHEDULE_EXECUTED{3}"));
     QCOMPARE(sent("UPSController"), QStringList{"EXEC_SELF_TEST(\"\")"});
     QVERIFY(sent("TrayIconController").isEmpty());
