@@ -110,6 +110,7 @@ private slots:
     void entriesLandInTheirLocalDay();
     void select_data();
     void select();
+    void entriesStampedBackwards();
     void tornAndUnstampedLines();
     void selectionReadsItsLinesBack();
     void selectionsShareTheirDayFiles();
@@ -267,6 +268,29 @@ void TestLogDB::select()
     for (const QString &name : expected)
         expectedLines << lines.value(name);
     QCOMPARE(toList(store.Select(at(from), at(to))), expectedLines);
+}
+
+// After the clock was set back a day file holds entries out of stamp order:
+// a search finds every entry of its range, in the order written.
+void TestLogDB::entriesStampedBackwards()
+{
+    LogDB store(m_prefix.toStdString());
+    const qint64 ten = at("2024-01-31 10:00");
+    QVERIFY(store.Append(ten, "a"));
+    QVERIFY(store.Append(ten + 120000, "b"));
+    QVERIFY(store.Append(ten + 60000, "c")); // 70 s back
+    QVERIFY(store.Append(ten + 61000, "d"));
+
+    QCOMPARE(toList(store.Select(ten + 30000, ten + 90000)),
+             QStringList({lineOf(ten + 60000, "c"), lineOf(ten + 61000, "d")}));
+    QCOMPARE(toList(store.Select(ten, ten + 180000)),
+             QStringList({lineOf(ten, "a"), lineOf(ten + 120000, "b"), lineOf(ten + 60000, "c"),
+                          lineOf(ten + 61000, "d")}));
+    LogSelection selection;
+    QVERIFY(store.SelectPositions(
+        ten + 30000, ten + 90000, [](const std::string &, long long) { return LogDB::Take::Keep; },
+        &selection));
+    QCOMPARE(selection.size(), size_t(2));
 }
 
 void TestLogDB::tornAndUnstampedLines()

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -70,7 +72,96 @@ QProcessEnvironment AgentFixture::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VYX_ROOT", root());
+    if (!fakeTimeFile.isEmpty()) {
+        env.insert("LD_PRELOAD", QStringLiteral(FAKETIME_LIBRARY));
+        env.insert("FAKETIME_TIMESTAMP_FILE", fakeTimeFile);
+        env.insert("FAKETIME_CACHE_DURATION", "1");
+        env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+        // File times stay real: only the clock is stepped.
+        env.insert("NO_FAKE_STAT", "1");
+    }
     return env;
+}
+
+bool AgentFixture::useSteppableClock()
+{
+    if (!QFile::exists(QStringLiteral(FAKETIME_LIBRARY)))
+        return false;
+    fakeTimeFile = root() + "/faketime.rc";
+    clockOffsetMs = 0;
+    if (!stepClock(0))
+        return false;
+    agent.setProcessEnvironment(environment());
+    return true;
+}
+
+bool AgentFixture::stepClock(qint64 seconds)
+{
+    if (fakeTimeFile.isEmpty())
+        return false;
+    // Replaced whole: the library never reads half a file.
+    QSaveFile file(fakeTimeFile);
+    const qint64 offset = clockOffsetMs / 1000 + seconds;
+    const QByteArray text = (offset < 0 ? "" : "+") + QByteArray::number(offset) + "\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return false;
+    clockOffsetMs = offset * 1000;
+    return true;
+}
+
+void AgentFixture::stampOutputLines(const QStringList &markers)
+{
+    outputMarkers = markers;
+    if (!outputPoll) {
+        outputPoll = std::make_unique<QTimer>();
+        outputPoll->setInterval(20);
+        QObject::connect(outputPoll.get(), &QTimer::timeout, [this] { readOutput(); });
+        outputPoll->start();
+    }
+}
+
+void AgentFixture::readOutput()
+{
+    QFile file(root() + "/agent.out");
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= outputRead || !file.seek(outputRead))
+        return;
+    const QByteArray more = file.readAll();
+    outputRead += more.size();
+    outputPending += more;
+    const QDateTime now = agentNow();
+    const QString at = now.toString("hh:mm:ss.zzz");
+    int end;
+    while ((end = outputPending.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(outputPending.left(end));
+        outputPending.remove(0, end + 1);
+        for (const QString &marker : outputMarkers) {
+            if (line.contains(marker)) {
+                stamped << at + " " + line;
+                stampTimes << now;
+                break;
+            }
+        }
+    }
+}
+
+QString AgentFixture::mainThreadState() const
+{
+    const qint64 pid = agentPid();
+    QString state;
+    for (const char *name : {"schedstat", "wchan"}) {
+        QFile file(QString("/proc/%1/task/%1/%2").arg(pid).arg(name));
+        state += QString(name) + ": " +
+                 (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed())
+                                                 : QString("(unreadable)")) +
+                 "\n";
+    }
+    return state;
+}
+
+QString AgentFixture::timingReport() const
+{
+    return "agent clock " + agentNow().toString("hh:mm:ss.zzz") + "\n" + stamped.join('\n') +
+           "\nmain thread " + mainThreadState();
 }
 
 QString AgentFixture::iniDir() const
@@ -397,7 +488,9 @@ QList<AgentFixture::Event> AgentFixture::events() const
         "^(\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}),(\\d+),(.*)$");
     const QString logDir = rooted("/var/lib/KAVEX/VYX/1.0/LOG");
     QList<Event> result;
-    for (QDate day = firstDay; day <= QDate::currentDate(); day = day.addDays(1)) {
+    // A day either side: the agent's clock may be stepped over midnight.
+    for (QDate day = firstDay.addDays(-1); day <= QDate::currentDate().addDays(1);
+         day = day.addDays(1)) {
         const QString path = logDir + "/eventlog" + day.toString("MMdd") + ".txt";
         for (const QString &line : readLines(path)) {
             const QRegularExpressionMatch match = entry.match(line);

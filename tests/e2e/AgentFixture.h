@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QTimer;
+
 // One real agent in a private data root, with what an end-to-end test needs
 // around it: settings files written before the start, a stub OS shutdown that
 // records its calls, the UPS simulator on a pseudo-terminal, and readers of
@@ -68,6 +70,30 @@ public:
     // An environment variable for the agent process alone (not for the
     // programs the fixture runs beside it), from its next start on.
     void setAgentEnvironment(const QString &name, const QString &value);
+
+    // Makes the next start run the agent with a wall clock the test steps
+    // (libfaketime; the monotonic clock is left alone, as NTP leaves it);
+    // false when the library is not installed.
+    bool useSteppableClock();
+    // Moves the agent's wall clock by seconds; it sees the step within a
+    // second.
+    bool stepClock(qint64 seconds);
+    // The agent's wall clock now, and its distance from this process's.
+    QDateTime agentNow() const { return QDateTime::currentDateTime().addMSecs(clockOffsetMs); }
+    qint64 agentClockOffsetMs() const { return clockOffsetMs; }
+
+    // Keeps each line of the agent's output that contains one of the
+    // markers, stamped with the agent's clock when this process saw it; the
+    // output is looked at while the event loop runs.
+    void stampOutputLines(const QStringList &markers);
+    QStringList stampedLines() const { return stamped; }
+    QList<QDateTime> stampedTimes() const { return stampTimes; }
+    // The agent's main thread: its schedstat (time on the processor, time
+    // waiting for it, slices) and where it sleeps in the kernel (wchan).
+    QString mainThreadState() const;
+    // Both of the above, for a failure's message.
+    QString timingReport() const;
+
     // Starts the agent and waits until its start event 1003 is in the log
     // (a restart: one more 1003 than before).
     bool startAgent();
@@ -162,5 +188,14 @@ private:
     QByteArray simPending;
     QStringList simLines;
     QList<QDateTime> simTimes;
+    QString fakeTimeFile;
+    qint64 clockOffsetMs = 0;
+    std::unique_ptr<QTimer> outputPoll;
+    QStringList outputMarkers;
+    qint64 outputRead = 0;
+    QByteArray outputPending;
+    QStringList stamped;
+    QList<QDateTime> stampTimes;
+    void readOutput();
     QProcessEnvironment environment() const;
 };

@@ -40,26 +40,33 @@ void TestScheduledShutdown::scheduleRunsToOSShutdown()
                                {"PRE_SHUTDOWN_WARNING_SECONDS", QString::number(kWarningSeconds)},
                                {"SCHEDULE_DATA", "{1,0,0,0," + when + ",0,0,\"\"}"}}));
 
+    // Each hop of the schedule, stamped as it reaches the agent, for a
+    // failure to tell which hop was late.
+    fixture.stampOutputLines({"received : CHECK_ACTION", "received : WARN_SHUTDOWN",
+                              "received : EXEC_SCHEDULE", "clock stepped"});
     QVERIFY(fixture.startAgent());
     // Bounded a minute past the run.
     const int bound = int(QDateTime::currentDateTime().msecsTo(runAt)) + 60000;
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), bound);
     QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
+    const auto report = [&](qint64 measured) {
+        return QString::number(measured) + " ms\n" + fixture.timingReport();
+    };
 
-    // The warning names the run and comes the warning time before it; the
-    // run starts at its minute.
+    // Judged against the schedule's wall minute: the warning comes the
+    // warning time before it, never earlier; the run at the minute, never
+    // before it.
     const AgentFixture::Event warning = fixture.firstEvent(2002);
     QVERIFY2(warning.id == 2002, fixture.agentOutput().right(4000).constData());
     QVERIFY(warning.detail.contains(when));
     const qint64 warnedBefore = warning.time.msecsTo(runAt);
-    QVERIFY2(warnedBefore > (kWarningSeconds - 3) * 1000 &&
-                 warnedBefore <= (kWarningSeconds + 1) * 1000,
-             qPrintable(QString::number(warnedBefore)));
+    QVERIFY2(warnedBefore > (kWarningSeconds - 3) * 1000 && warnedBefore <= kWarningSeconds * 1000,
+             qPrintable(report(warnedBefore)));
     const AgentFixture::Event run = fixture.firstEvent(3003);
     QCOMPARE(run.id, 3003);
     QVERIFY(run.detail.contains(when));
     const qint64 lateBy = runAt.msecsTo(run.time);
-    QVERIFY2(lateBy >= -1000 && lateBy < 3000, qPrintable(QString::number(lateBy)));
+    QVERIFY2(lateBy >= 0 && lateBy < 3000, qPrintable(report(lateBy)));
 
     // Warning, schedule run, external commands, scripts, OS shutdown.
     const QList<int> steps{2002, 3003, 3007, 1118, 3009};

@@ -1,0 +1,23 @@
+# Real minutes under a stepped wall clock: each case is a ctest test of its
+# own, so they wait side by side. The longest (a run, three minutes back and
+# the minute after) takes about six minutes, the others two to three, the
+# search half a minute.
+include(${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cmake)
+find_package(OpenSSL REQUIRED)
+target_sources(${VYX_TEST_TARGET} PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp)
+target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSSL::SSL OpenSSL::Crypto)
+set(_vyx_cases
+    "stepBetweenAnnounceAndRun:forward 50 s" "stepBetweenAnnounceAndRun:back 50 s"
+    forwardStepOverTheAnnouncingMinute backwardStepAfterTheRun
+    stallOverTheAnnouncingCheck searchAfterBackwardStep)
+# The whole program, one case after another, would take a quarter of an hour.
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES DISABLED TRUE)
+foreach(_vyx_case ${_vyx_cases})
+    string(REGEX REPLACE "[^A-Za-z0-9]+" "_" _vyx_suffix "${_vyx_case}")
+    add_test(NAME ${VYX_TEST_TARGET}_${_vyx_suffix} COMMAND ${VYX_TEST_TARGET} "${_vyx_case}")
+    set_tests_properties(${VYX_TEST_TARGET}_${_vyx_suffix} PROPERTIES TIMEOUT 600 COST 900
+        LABELS slow ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=540000")
+endforeach()
