@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +23,7 @@ OutputLog::~OutputLog() = default;
 void OutputLog::clearData()
 {
     m_lineCount = 0;
+    m_handedOn = 0;
 }
 
 OutputLog::WriteResult OutputLog::writeLog(const std::string &line)
@@ -63,8 +66,12 @@ OutputLog::WriteResult OutputLog::writeData(const std::string &key, const std::s
 {
     const WriteResult result = writeLog(line);
     if (result != WriteResult::Failed) {
-        m_lastWriteKey = key;
+        // A record stamped before the last one (the clock was set back)
+        // leaves the key where it is: keys are text in a sortable form.
+        m_lastWriteKey = std::max(key, m_lastWriteKey);
         m_written = true;
+        if (result != WriteResult::Ignored)
+            ++m_handedOn;
     }
     return result;
 }

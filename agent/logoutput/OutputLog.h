@@ -29,8 +29,8 @@ public:
     // Finishes the file and tells whether it is complete.
     virtual bool closeLog();
 
-    // Hands the line to writeLog; the last write key follows the key unless
-    // the file could not be written.
+    // Hands the line to writeLog; the last write key follows the key, when
+    // later, unless the file could not be written.
     WriteResult writeData(const std::string &key, const std::string &line);
     void closeData(const std::string &newFilePath);
     // Copies the file to the destination, never over an existing file; true
@@ -45,6 +45,8 @@ public:
     long long getLineCount() const { return m_lineCount; }
     // False until a record (of any kind) has moved the last write key on.
     bool hasWritten() const { return m_written; }
+    // The records (not empty lines) handed to this day, written or skipped.
+    long long handedOn() const { return m_handedOn; }
 
     // Writes the title line of the kind when there is one.
     bool outputHeader();
@@ -60,4 +62,5 @@ private:
     bool m_exist = false;
     long long m_lineCount = 0;
     bool m_written = false;
+    long long m_handedOn = 0;
 };

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 OutputLogCollector::OutputLogCollector(const std::string &namePrefix, const std::string &startDate,
                                        const std::string &endDate)
     : m_namePrefix(namePrefix), m_startDate(startDate), m_endDate(endDate)
@@ -43,36 +45,28 @@ void OutputLogCollector::init(const std::string &extension)
 void OutputLogCollector::resumeAtFirstIncompleteDay()
 {
     m_lastWriteKey.clear();
-    m_lastKeyInclusive = false;
-    m_linesAtLastKey.clear();
     for (const auto &entry : m_days) {
         if (!entry.second->getExist()) {
             m_lastWriteKey = entry.second->getLastWriteKey();
-            m_lastKeyInclusive = !entry.second->hasWritten();
             return;
         }
     }
 }
 
-bool OutputLogCollector::isAfterLastWriteKey(const std::string &key, const std::string &line) const
+bool OutputLogCollector::isInOpenDays(const std::string &key) const
 {
-    const QDateTime time = OutputLogCommon::readWallClock(key);
-    if (!time.isValid())
+    if (!OutputLogCommon::readWallClock(key).isValid())
         return false;
     if (m_lastWriteKey.empty())
         return true;
-    const QDateTime last = OutputLogCommon::readWallClock(m_lastWriteKey);
-    if (time != last)
-        return time > last;
-    // Records of one millisecond share their key: a line not yet written at
-    // that key is a new record, not the last one offered again.
-    return m_lastKeyInclusive || m_linesAtLastKey.count(line) == 0;
+    OutputLogCommon *common = OutputLogCommon::instance();
+    return common->getDate(key) >= common->getDate(m_lastWriteKey);
 }
 
 bool OutputLogCollector::writeData(const std::string &key, const std::string &line)
 {
     m_lastWriteFailed = false;
-    if (!isAfterLastWriteKey(key, line))
+    if (!isInOpenDays(key))
         return false;
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string day = common->getDate(key);
@@ -93,11 +87,7 @@ bool OutputLogCollector::writeData(const std::string &key, const std::string &li
         m_lastWriteFailed = true;
         return false;
     }
-    if (key != m_lastWriteKey)
-        m_linesAtLastKey.clear();
-    m_linesAtLastKey.insert(line);
-    m_lastWriteKey = key;
-    m_lastKeyInclusive = false;
+    m_lastWriteKey = std::max(key, m_lastWriteKey);
     return true;
 }
 
@@ -156,6 +146,12 @@ std::string OutputLogCollector::getLastKey() const
             return entry.second->getLastWriteKey();
     }
     return std::string();
+}
+
+long long OutputLogCollector::handedOn(const std::string &day) const
+{
+    const auto found = m_days.find(day);
+    return found == m_days.end() ? 0 : found->second->handedOn();
 }
 
 const OutputLog *OutputLogCollector::dayLog(const std::string &day) const

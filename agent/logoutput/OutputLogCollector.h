@@ -27,10 +27,12 @@ public:
     // day start is accepted.
     void init(const std::string &extension);
 
-    // True when the record was handed to its day's file. Refused: keys
-    // before the last write key, a line already written at that key, days outside the set, complete
-    // days and records whose file could not be written (the key then stays, so the record is
-    // offered again).
+    // True when the record was handed to its day's file. Records of the day
+    // of the last write key are taken whatever their stamp (after the clock
+    // was set back they are not in order); the caller hands each on once.
+    // Refused: days before that one, days outside the set, complete days and
+    // records whose file could not be written (the key then stays, so the
+    // record is offered again).
     bool writeData(const std::string &key, const std::string &line);
     // Whether the last refusal of writeData was a file that could not be
     // written, as opposed to a record that does not belong to the set.
@@ -45,6 +47,8 @@ public:
     // The last write key of the first incomplete day; "" when all are complete.
     std::string getLastKey() const;
     std::string getLastWriteKey() const { return m_lastWriteKey; }
+    // How many records of the day were handed on since its file was begun.
+    long long handedOn(const std::string &day) const;
     std::string getStartDate() const { return m_startDate; }
     std::string getEndDate() const { return m_endDate; }
     int dayCount() const { return int(m_days.size()); }
@@ -57,17 +61,12 @@ protected:
 
 private:
     void resumeAtFirstIncompleteDay();
-    bool isAfterLastWriteKey(const std::string &key, const std::string &line) const;
+    bool isInOpenDays(const std::string &key) const;
 
     std::string m_namePrefix;
     std::string m_startDate;
     std::string m_endDate;
     std::string m_lastWriteKey;
-    // The last write key is the start of a day of which nothing was handed on
-    // yet, so a record at that very millisecond still belongs to the set.
-    bool m_lastKeyInclusive = false;
-    // The lines written at the last write key.
-    std::set<std::string> m_linesAtLastKey;
     bool m_lastWriteFailed = false;
     std::map<std::string, std::unique_ptr<OutputLog>> m_days;
 };

@@ -519,9 +519,8 @@ void OutputLogController::endSearch(Log &log)
 
 std::string OutputLogController::getSearchStartDateTime(const std::string &key)
 {
-    if (key.find(DEFAULT_KEY_TIME) != std::string::npos)
-        return key;
-    return OutputLogCommon::instance()->getAddMSecTime(key, 1);
+    const std::string day = OutputLogCommon::instance()->getDate(key);
+    return day.empty() ? std::string() : day + DEFAULT_KEY_TIME;
 }
 
 std::string OutputLogController::getSearchEndDateTime(const std::string &time)
@@ -560,7 +559,12 @@ void OutputLogController::startSearch(Log &log)
                          : -1;
     for (int i = 0; i <= days; ++i) {
         const std::string to = getSearchEndDateTime(from);
-        if (startSearch(log, from, to) != -1) {
+        // A day is searched whole, in the order its records were written,
+        // and those handed on before are passed over: a record stamped
+        // before the last one (the clock was set back) is still copied, once.
+        const long long handed = log.collector->handedOn(common->getDate(from));
+        if (startSearch(log, from, to) != -1 && log.info.recordCount > handed) {
+            log.info.readCount = handed;
             markState(log, OUTPUTLOG_STATE_SEARCHING);
             return;
         }

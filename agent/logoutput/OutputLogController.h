@@ -137,8 +137,8 @@ public:
     void outputDataLogSeq() { outputSeq(m_dataLog); }
     void outputEventLogSeq() { outputSeq(m_eventLog); }
 
-    // The start of the search after a key: the key at a day start, else the
-    // key plus 1 ms; the end: the next day's start.
+    // The start of the search after a key: the start of the key's day (the
+    // day is searched whole); the end: the next day's start.
     static std::string getSearchStartDateTime(const std::string &key);
     static std::string getSearchEndDateTime(const std::string &time);
     // The text before the first ",".

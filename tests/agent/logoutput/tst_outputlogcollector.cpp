@@ -75,7 +75,6 @@ private slots:
         auto set = build("2017-03-13", "2017-03-15");
         // Resuming at a day start keeps a record stamped at that very millisecond.
         QVERIFY(set->writeData("2017-03-13 00:00:00.000", dataLine("2017-03-13 00:00:00.000")));
-        QVERIFY(!set->writeData("2017-03-13 00:00:00.000", dataLine("2017-03-13 00:00:00.000")));
         QVERIFY(set->writeData("2017-03-14 10:15:00.250", dataLine("2017-03-14 10:15:00.250")));
         // The 13th is completed when the first record of a later day arrives.
         QCOMPARE(names(dir), (QStringList{"DataLog20170313.csv", "DataLog20170314_tmp.csv"}));
@@ -98,7 +97,7 @@ private slots:
                  QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
                      QFileDevice::ReadOther);
 
-        // Refused: not later than the last key, and days outside the set.
+        // Refused: days before the last key's, and days outside the set.
         QVERIFY(!set->writeData("2017-03-14 23:00:00.000", dataLine("2017-03-14 23:00:00.000")));
         QVERIFY(!set->writeData("2017-03-16 00:00:00.000", dataLine("2017-03-16 00:00:00.000")));
         QCOMPARE(set->getLastWriteKey(), std::string("2017-03-15 00:00:00.000"));
@@ -166,20 +165,25 @@ private slots:
         QCOMPARE(bytes.count(utf16("2017-03-15 01:00:00.000")), 1);
     }
 
-    void recordsSharingAKeyAreAllWritten()
+    // After the clock was set back a day's records come out of stamp order:
+    // each is written, and the last write key stays the latest.
+    void recordsOfTheOpenDayAreWrittenWhateverTheirStamp()
     {
-        auto set = build("2017-03-14", "2017-03-14");
+        auto set = build("2017-03-13", "2017-03-14");
         const std::string key = "2017-03-14 10:00:00.250";
         const std::string other = key + ",\"USB2\",1005,1003,600,599,25,312,120,273,100";
+        const std::string earlier = "2017-03-14 09:59:10.000";
         QVERIFY(set->writeData(key, dataLine(key)));
         QVERIFY(set->writeData(key, other));
-        // The same record offered again, and an earlier one, are refused.
-        QVERIFY(!set->writeData(key, dataLine(key)));
-        QVERIFY(!set->writeData("2017-03-14 10:00:00.249", dataLine("2017-03-14 10:00:00.249")));
+        QVERIFY(set->writeData(earlier, dataLine(earlier)));
+        QVERIFY(!set->writeData("2017-03-13 23:00:00.000", dataLine("2017-03-13 23:00:00.000")));
         QVERIFY(!set->lastWriteFailed());
-        QCOMPARE(set->dayLog("2017-03-14")->getLineCount(), 2LL);
-        QCOMPARE(
-            readFile(file("DataLog20170314_tmp.csv")).count(utf16(QString::fromStdString(key))), 2);
+        QCOMPARE(set->getLastWriteKey(), key);
+        QCOMPARE(set->handedOn("2017-03-14"), 3LL);
+        QCOMPARE(set->dayLog("2017-03-14")->getLineCount(), 3LL);
+        const QByteArray bytes = readFile(file("DataLog20170314_tmp.csv"));
+        QCOMPARE(bytes.count(utf16(QString::fromStdString(key))), 2);
+        QCOMPARE(bytes.count(utf16(QString::fromStdString(earlier))), 1);
     }
 
     void linkOrForeignFileIsNotWritten()

@@ -222,6 +222,7 @@ private slots:
     void failedBatchIsFetchedAgain();
     void batchThatKeepsFailingIsSkipped();
     void recordsOfOneMillisecondAllReachTheDayFile();
+    void recordsStampedBeforeTheLastAreCopiedOnce();
     void walksOverEmptyDays();
     void searchTimes_data();
     void searchTimes();
@@ -349,6 +350,37 @@ void TestOutputLogController::recordsOfOneMillisecondAllReachTheDayFile()
     QCOMPARE(rig.controller->eventLogCollector()->dayLog("2017-03-07")->getLineCount(), 4LL);
 }
 
+// The clock set back: a record written later but stamped before the last
+// one copied still reaches the day file, and every record does so once.
+void TestOutputLogController::recordsStampedBeforeTheLastAreCopiedOnce()
+{
+    Rig rig;
+    const QDate day(2017, 3, 14);
+    rig.eventOwner.records = {{at(day, QTime(10, 0)), "a", 2001},
+                              {at(day, QTime(10, 5)), "b", 1001}};
+    rig.start();
+    const auto drain = [&] {
+        for (int i = 0; i < 12; ++i)
+            rig.send("RetarderController", "INTERNAL_OUTPUT_EVENT_LOG");
+    };
+    drain();
+    const OutputLog *log = rig.controller->eventLogCollector()->dayLog("2017-03-14");
+    QCOMPARE(log->getLineCount(), 2LL);
+    rig.eventOwner.records.push_back({at(day, QTime(10, 2)), "set back", 1002});
+    rig.eventOwner.records.push_back({at(day, QTime(10, 6)), "after", 1003});
+    rig.clock.mono += 3600000;
+    drain();
+    QCOMPARE(log->getLineCount(), 4LL);
+    rig.clock.mono += 3600000;
+    drain();
+    QCOMPARE(log->getLineCount(), 4LL);
+    const QByteArray bytes = readFile(QString::fromStdString(log->getFilePath()));
+    const QString text = QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    QCOMPARE(text.count("set back"), 1);
+    QCOMPARE(text.count("after"), 1);
+}
+
 void TestOutputLogController::walksOverEmptyDays()
 {
     Rig rig;
@@ -365,7 +397,7 @@ void TestOutputLogController::walksOverEmptyDays()
     const std::vector<std::string> requests = rig.dataOwner.take();
     QCOMPARE(filtered(requests, "BEGIN"),
              (std::vector<std::string>{
-                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-10 23:59:00.001,2017-03-11 00:00:00.000)",
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-10 00:00:00.000,2017-03-11 00:00:00.000)",
                  "BEGIN_SEARCH_DATALOG_ASC(2017-03-11 00:00:00.000,2017-03-12 00:00:00.000)",
                  "BEGIN_SEARCH_DATALOG_ASC(2017-03-12 00:00:00.000,2017-03-13 00:00:00.000)",
                  "BEGIN_SEARCH_DATALOG_ASC(2017-03-13 00:00:00.000,2017-03-14 00:00:00.000)"}));
@@ -384,14 +416,14 @@ void TestOutputLogController::searchTimes_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::newRow("inside a day") << "2017-03-14 10:15:00.250"
-                                  << "2017-03-14 10:15:00.251"
+                                  << "2017-03-14 00:00:00.000"
                                   << "2017-03-15 00:00:00.000";
     QTest::newRow("day start") << "2017-03-14 00:00:00.000"
                                << "2017-03-14 00:00:00.000"
                                << "2017-03-15 00:00:00.000";
     QTest::newRow("last millisecond") << "2017-03-14 23:59:59.999"
-                                      << "2017-03-15 00:00:00.000"
-                                      << "2017-03-16 00:00:00.000";
+                                      << "2017-03-14 00:00:00.000"
+                                      << "2017-03-15 00:00:00.000";
     QTest::newRow("empty key") << ""
                                << ""
                                << "";
@@ -417,10 +449,14 @@ void TestOutputLogController::walkEndsPastTheEndDate()
     QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
              std::string("2017-03-14 23:59:59.999"));
     rig.dataOwner.take();
-    // The next start lies in the day after the end date: nothing to walk.
+    // The end date is searched again, for records written since; none: the
+    // walk goes no further.
     rig.controller->outputDataLogSeq();
     QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_LATEST);
-    QVERIFY(filtered(rig.dataOwner.take(), "BEGIN").empty());
+    QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN"),
+             std::vector<std::string>{
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-14 00:00:00.000,2017-03-15 00:00:00.000)"});
+    QCOMPARE(rig.controller->dataLogCollector()->dayLog("2017-03-14")->getLineCount(), 1LL);
     // A save drains to the same end.
     QCOMPARE(rig.controller->saveDataLogCSV(str(root() + "/d.zip")), 0);
 }
