@@ -22,6 +22,11 @@
 #define AGENT_UNDER_TEST SENTREL_PROGRAM
 #endif
 
+// Debian's libfaketime, for the tests that step the agent's wall clock.
+#ifndef FAKETIME_LIBRARY
+#define FAKETIME_LIBRARY "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+#endif
+
 namespace {
 const char kDeviceFile[] = "/usr/local/bin/KAVEX/VYX/1.0/KavexUPSDevices.conf";
 
