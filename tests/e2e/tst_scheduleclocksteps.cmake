@@ -1,7 +1,7 @@
 # Real minutes under a stepped wall clock: each case is a ctest test of its
-# own, so they wait side by side. The longest (a run, three minutes back and
-# the minute after) takes about six minutes, the others two to three, the
-# search half a minute.
+# own, so they wait side by side. The longest (a run, then three minutes back
+# to it) takes about five minutes, the others one to three, the search and
+# the forward step half a minute or less.
 include(${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cmake)
 find_package(OpenSSL REQUIRED)
 target_sources(${VYX_TEST_TARGET} PRIVATE

@@ -51,8 +51,9 @@ private:
     // The agent with a one-time shutdown at the first minute leadSeconds
     // ahead of its clock, warned warning seconds before.
     bool start(AgentFixture &fixture, int warning, int leadSeconds, bool steppable);
-    // Until the agent has received a minute check at or after its clock's at.
-    bool waitForCheck(AgentFixture &fixture, const QDateTime &at, int timeoutMs);
+    // Until the agent has received a minute check at or after its clock's at,
+    // among the stamped lines from the one numbered first.
+    bool waitForCheck(AgentFixture &fixture, const QDateTime &at, int timeoutMs, int first = 0);
     // The first entry's distance from expected, in ms; a large number when
     // the entry never came.
     static qint64 lateness(AgentFixture &fixture, int id, const QDateTime &expected);
@@ -84,13 +85,14 @@ bool TestScheduleClockSteps::start(AgentFixture &fixture, int warning, int leadS
     return fixture.startAgent();
 }
 
-bool TestScheduleClockSteps::waitForCheck(AgentFixture &fixture, const QDateTime &at, int timeoutMs)
+bool TestScheduleClockSteps::waitForCheck(AgentFixture &fixture, const QDateTime &at, int timeoutMs,
+                                          int first)
 {
     return waitUntil(
         [&] {
             const QStringList lines = fixture.stampedLines();
             const QList<QDateTime> times = fixture.stampedTimes();
-            for (int i = 0; i < lines.size(); ++i) {
+            for (int i = first; i < lines.size(); ++i) {
                 if (lines[i].contains("CHECK_ACTION") && times[i] >= at)
                     return true;
             }
@@ -175,7 +177,7 @@ void TestScheduleClockSteps::forwardStepOverTheAnnouncingMinute()
 }
 
 // Three minutes back after the run: the minute comes round again, the run
-// does not.
+// does not, nor its warning.
 void TestScheduleClockSteps::backwardStepAfterTheRun()
 {
     AgentFixture fixture;
@@ -187,10 +189,11 @@ void TestScheduleClockSteps::backwardStepAfterTheRun()
              qPrintable(QString::number(ranLate) + "\n" + report(fixture)));
     QVERIFY(waitUntil([&] { return !fixture.shutdownCalls().isEmpty(); }, 30000));
 
+    const int stepped = fixture.stampedLines().size();
     QVERIFY(fixture.stepClock(-180));
-    // The check of the minute after the run's, met a second time: a second
-    // run would have come before it.
-    QVERIFY2(waitForCheck(fixture, runAt.addSecs(60), 300000), qPrintable(report(fixture)));
+    // The check of the run's minute, met a second time: a second run would
+    // have been announced a minute before it and warned of before it.
+    QVERIFY2(waitForCheck(fixture, runAt, 300000, stepped), qPrintable(report(fixture)));
     QCOMPARE(fixture.stopAgent(), 0);
     QVERIFY2(fixture.eventIds().count(2002) == 1, qPrintable(report(fixture)));
     QVERIFY2(fixture.eventIds().count(3003) == 1, qPrintable(report(fixture)));

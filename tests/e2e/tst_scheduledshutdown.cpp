@@ -3,6 +3,7 @@
 // shutdown. Minutes are real here, so this is one test of about two minutes.
 
 #include "AgentFixture.h"
+#include "WaitUntil.h"
 
 #include <QtTest>
 
@@ -45,13 +46,14 @@ void TestScheduledShutdown::scheduleRunsToOSShutdown()
     fixture.stampOutputLines({"received : CHECK_ACTION", "received : WARN_SHUTDOWN",
                               "received : EXEC_SCHEDULE", "clock stepped"});
     QVERIFY(fixture.startAgent());
-    // Bounded a minute past the run.
-    const int bound = int(QDateTime::currentDateTime().msecsTo(runAt)) + 60000;
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), bound);
-    QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
     const auto report = [&](qint64 measured) {
         return QString::number(measured) + " ms\n" + fixture.timingReport();
     };
+    // Bounded a minute past the run.
+    const int bound = int(QDateTime::currentDateTime().msecsTo(runAt)) + 60000;
+    QVERIFY2(waitUntil([&] { return !fixture.shutdownCalls().isEmpty(); }, bound, 50),
+             qPrintable(report(bound)));
+    QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
 
     // Judged against the schedule's wall minute: the warning comes the
     // warning time before it, never earlier; the run at the minute, never
