@@ -212,13 +212,17 @@ void TestScheduleClockSteps::stallOverTheAnnouncingCheck()
     const pid_t pid = pid_t(fixture.agentPid());
     QCOMPARE(::kill(pid, SIGSTOP), 0);
     // The stall is what the case does to the agent, not a wait for it.
-    const QDateTime resumeAt = runAt.addSecs(-15);
-    QTimer::singleShot(int(QDateTime::currentDateTime().msecsTo(resumeAt)),
-                       [pid] { ::kill(pid, SIGCONT); });
+    QDateTime resumedAt;
+    QTimer::singleShot(int(QDateTime::currentDateTime().msecsTo(runAt.addSecs(-15))),
+                       [pid, &resumedAt] {
+                           resumedAt = QDateTime::currentDateTime();
+                           ::kill(pid, SIGCONT);
+                       });
 
     const int bound = int(fixture.agentNow().msecsTo(runAt)) + 30000;
     QVERIFY2(fixture.waitForEvent(3003, bound), qPrintable(report(fixture)));
-    const qint64 warnedLate = lateness(fixture, 2002, resumeAt);
+    QVERIFY(resumedAt.isValid());
+    const qint64 warnedLate = lateness(fixture, 2002, resumedAt);
     QVERIFY2(warnedLate >= 0 && warnedLate <= 2000,
              qPrintable(QString::number(warnedLate) + "\n" + report(fixture)));
     const qint64 ranLate = lateness(fixture, 3003, runAt);
