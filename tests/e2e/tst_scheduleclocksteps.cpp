@@ -113,7 +113,8 @@ QString TestScheduleClockSteps::report(const AgentFixture &fixture) const
     for (const AgentFixture::Event &event : fixture.events())
         events << event.time.toString("hh:mm:ss.zzz") + " " + QString::number(event.id);
     return "run at " + runAt.toString("hh:mm:ss") + "\nevents:\n" + events.join('\n') + "\n" +
-           fixture.timingReport();
+           fixture.timingReport() + (fixture.agentRunning() ? "" : "the agent has ended\n") +
+           "agent output:\n" + QString::fromUtf8(fixture.agentOutput().right(3000));
 }
 
 void TestScheduleClockSteps::stepBetweenAnnounceAndRun_data()
