@@ -1,5 +1,6 @@
 #include "OutputLogCommon.h"
 
+#include "HelperProgram.h"
 #include "OutputLogger.h"
 #include "ZipArchiver.h"
 
@@ -52,6 +53,8 @@ std::string archiveFailure(const QString &archive, const QString &folder, const 
         return "its folder " + toUtf8(targetFolder.filePath()) + " is not writable";
     if (QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
         return "the folder " + toUtf8(folder) + " to pack is empty";
+    if (!HelperProgram::isInstalled(zip))
+        return toUtf8(zip) + " is not installed";
     return toUtf8(zip) + " did not pack " + toUtf8(folder) + " (details in the output debug log)";
 }
 } // namespace

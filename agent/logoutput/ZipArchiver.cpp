@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "CommonDirUtils.h"
+#include "HelperProgram.h"
 #include "OutputLogNames.h"
 #include "OutputLogger.h"
 #include "SettingFileAccess.h"
@@ -63,6 +64,14 @@ ZipArchiver::ZipArchiver(const QString &zipProgram, const QString &unzipProgram,
 {
 }
 
+bool ZipArchiver::reportIfMissing(const QString &program)
+{
+    // zip and unzip are packages of their own names.
+    return HelperProgram::reportIfMissing(
+        program, QFileInfo(program).fileName(),
+        QStringLiteral("log saves, system information saves and settings archives fail"));
+}
+
 bool ZipArchiver::run(const QString &program, const QStringList &arguments,
                       const QString &workingDir, QByteArray *output)
 {
@@ -78,6 +87,7 @@ bool ZipArchiver::run(const QString &program, const QStringList &arguments,
     const QDeadlineTimer deadline(m_timeoutMs);
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitStarted(deadline)) {
+        reportIfMissing(program);
         logLine(QStringLiteral("[zip] cannot start %1: %2").arg(program, process.errorString()));
         return false;
     }

@@ -43,6 +43,8 @@ public:
 
     QString zipProgram() const { return m_zipProgram; }
     QString unzipProgram() const { return m_unzipProgram; }
+    // True when program is not installed; said once in the agent's log.
+    static bool reportIfMissing(const QString &program);
 
 private:
     bool run(const QString &program, const QStringList &arguments, const QString &workingDir,

@@ -146,7 +146,11 @@ bool SettingsArchive::listSettingsFiles(QList<Entry> *entries)
     unzip.setStandardErrorFile(QProcess::nullDevice());
     unzip.start();
     const QDeadlineTimer deadline(ZipArchiver::COMMAND_TIMEOUT_MS);
-    if (!unzip.waitStarted(deadline) || !unzip.waitFinished(deadline) || !unzip.succeeded())
+    if (!unzip.waitStarted(deadline)) {
+        ZipArchiver::reportIfMissing(unzip.program());
+        return false;
+    }
+    if (!unzip.waitFinished(deadline) || !unzip.succeeded())
         return false;
     // One line per entry: permissions, version, system, size, type, packed
     // size, method, date, time and name; header lines and a total line
@@ -194,6 +198,8 @@ bool SettingsArchive::unpackEntry(const Entry &entry, const QString &folder, qin
     qint64 written = 0;
     QDeadlineTimer deadline(ZipArchiver::COMMAND_TIMEOUT_MS);
     bool ok = unzip.waitStarted(deadline);
+    if (!ok)
+        ZipArchiver::reportIfMissing(unzip.program());
     while (ok) {
         const QByteArray chunk = unzip.readAllStandardOutput();
         if (written + chunk.size() > allowed) {

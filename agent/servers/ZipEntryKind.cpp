@@ -4,11 +4,14 @@
 
 namespace {
 // Systems that store no Unix mode: their entries are plain files unless an
-// attribute bit says otherwise.
+// attribute bit says otherwise. Host 10 is listed as TOPS-20 ("t20"), but
+// Windows tools write it for NTFS with the same attribute bits; unzip shows
+// none of them for it, so its directories are known by their trailing "/".
 bool storesAttributesOnly(const QString &system)
 {
     return system == QLatin1String("fat") || system == QLatin1String("ntf") ||
-           system == QLatin1String("vft") || system == QLatin1String("hpf");
+           system == QLatin1String("vft") || system == QLatin1String("hpf") ||
+           system == QLatin1String("t20");
 }
 } // namespace
 
@@ -25,11 +28,12 @@ ZipEntryKind zipEntryKind(const QString &permissions, const QString &system, con
     case 'l':
         return ZipEntryKind::Link;
     case '?':
-        // No attribute bit at all: a plain file for the systems that have no
-        // other kinds to store.
-        return storesAttributesOnly(system) && !name.endsWith(QLatin1Char('/'))
-                   ? ZipEntryKind::RegularFile
-                   : ZipEntryKind::Other;
+        // No attribute bit shown: a plain file or, by its name, a directory
+        // for the systems that have no other kinds to store.
+        if (!storesAttributesOnly(system))
+            return ZipEntryKind::Other;
+        return name.endsWith(QLatin1Char('/')) ? ZipEntryKind::Directory
+                                               : ZipEntryKind::RegularFile;
     default:
         return ZipEntryKind::Other;
     }

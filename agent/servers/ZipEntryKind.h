@@ -6,7 +6,7 @@
 // What an entry of a ZIP archive is, judged by its type whatever system's
 // tool made it: Unix tools store a Unix mode, FAT, NTFS and VFAT tools only
 // attribute bits, which "unzip -Z -l" shows as 7 characters ("-rw-a--", or
-// "?rw-------" when no bit is set).
+// "?rw-------" when no bit is set; always "?" for host 10, "t20").
 enum class ZipEntryKind
 {
     RegularFile,
@@ -28,5 +28,5 @@ struct ZipListedEntry
 bool readZipListedEntry(const QString &line, ZipListedEntry *entry);
 
 // The kind an entry's permissions column gives, for the system column
-// ("unx", "fat", "ntf", "vft", ...) of its line and its name.
+// ("unx", "fat", "ntf", "vft", "t20", ...) of its line and its name.
 ZipEntryKind zipEntryKind(const QString &permissions, const QString &system, const QString &name);

@@ -1,5 +1,6 @@
 #include "SentrelCtrl.h"
 
+#include "HelperProgram.h"
 #include "RootedPath.h"
 #include "SentrelMonitoring.h"
 
@@ -63,21 +64,31 @@ bool SentrelCtrl::unloadService(bool detached)
 {
     if (!detached)
         return runJobCommand(QStringLiteral("unload"));
-    if (jobLabel.isEmpty())
-        return false;
-    return QProcess::startDetached(kLaunchctl, {QStringLiteral("unload"), jobFilePath()});
+    // On the daemon's way out, after the job commands were cancelled: the
+    // stop is only queued, so it ends at once; waited for all the same, so
+    // that no process of the daemon outlives it.
+    return runJobCommand(QStringLiteral("unload"), kExitUnloadWaitMs, false);
 }
 
 bool SentrelCtrl::runJobCommand(const QString &verb)
 {
+    return runJobCommand(verb, commandWaitMs, true);
+}
+
+bool SentrelCtrl::runJobCommand(const QString &verb, int waitMs, bool cancellable)
+{
     if (jobLabel.isEmpty())
         return false;
-    if (cancelled)
+    if (cancellable && cancelled)
         return false;
     QProcess launchctl;
     launchctl.start(kLaunchctl, {verb, jobFilePath()});
-    if (!launchctl.waitForStarted(commandWaitMs)) {
-        qWarning("[SentrelCtrl] launchctl %s could not be started", qPrintable(verb));
+    if (!launchctl.waitForStarted(waitMs)) {
+        HelperProgram::reportIfMissing(kLaunchctl, QStringLiteral("vyx"),
+                                       QStringLiteral("the agent's service is neither started nor "
+                                                      "stopped by the tray bridge"));
+        qWarning("[SentrelCtrl] launchctl %s could not be started: %s", qPrintable(verb),
+                 qPrintable(launchctl.errorString()));
         return false;
     }
     // Waited for in short steps, so that a stopping daemon can end it.
@@ -85,13 +96,14 @@ bool SentrelCtrl::runJobCommand(const QString &verb)
     QElapsedTimer running;
     running.start();
     while (!launchctl.waitForFinished(kStepMs) && launchctl.state() != QProcess::NotRunning) {
-        if (!cancelled && running.elapsed() < commandWaitMs)
+        const bool cut = cancellable && cancelled;
+        if (!cut && running.elapsed() < waitMs)
             continue;
-        if (cancelled)
+        if (cut)
             qWarning("[SentrelCtrl] launchctl %s ended: the daemon stops", qPrintable(verb));
         else
             qWarning("[SentrelCtrl] launchctl %s did not end within %d ms; killed",
-                     qPrintable(verb), commandWaitMs);
+                     qPrintable(verb), waitMs);
         launchctl.terminate();
         if (!launchctl.waitForFinished(1000)) {
             launchctl.kill();

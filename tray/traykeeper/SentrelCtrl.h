@@ -17,6 +17,7 @@ class SentrelCtrl : public QObject
 public:
     static constexpr int kDefaultCommandWaitMs = 30000;
     static constexpr int kDefaultCheckIntervalMs = 1000;
+    static constexpr int kExitUnloadWaitMs = 5000;
 
     explicit SentrelCtrl(QObject *parent = nullptr, int commandWaitMs = kDefaultCommandWaitMs,
                          int checkIntervalMs = kDefaultCheckIntervalMs);
@@ -35,7 +36,10 @@ public:
     bool stopService();
     // True when launchctl ended with status 0 within the wait.
     bool loadService();
-    // Detached: true when launchctl could be started; it is not waited for.
+    // Detached: on the daemon's way out, also after cancelJobCommands; the
+    // stop is queued without waiting for the agent, launchctl is waited for
+    // at most kExitUnloadWaitMs and ended after that, so no process is left
+    // behind. True when it ended with status 0.
     bool unloadService(bool detached);
     // Ends a job command that is running (its launchctl is stopped) and
     // refuses every later one: the daemon is going away. Any thread.
@@ -53,6 +57,7 @@ public slots:
 
 private:
     bool runJobCommand(const QString &verb);
+    bool runJobCommand(const QString &verb, int waitMs, bool cancellable);
 
     QString processName;
     QString jobLabel;

@@ -1,5 +1,7 @@
 #include "SentrelMonitoring.h"
 
+#include "HelperProgram.h"
+
 #include <QProcess>
 #include <QTimer>
 
@@ -44,6 +46,11 @@ int SentrelMonitoring::getServiceState()
     QProcess pgrep;
     pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-x"), QStringLiteral("-u"),
                                           QString::number(::geteuid()), processName});
+    if (!pgrep.waitForStarted(checkWaitMs)) {
+        HelperProgram::reportIfMissing(QStringLiteral("pgrep"), QStringLiteral("procps"),
+                                       QStringLiteral("the tray is told the agent is not running"));
+        return 0;
+    }
     if (!pgrep.waitForFinished(checkWaitMs)) {
         pgrep.kill();
         pgrep.waitForFinished(1000);

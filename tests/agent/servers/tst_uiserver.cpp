@@ -687,6 +687,8 @@ void TestUIServer::importTakesArchivesOfOtherSystems_data()
     QTest::newRow("FAT, archive bit") << 0 << 0x20u;
     QTest::newRow("FAT, no bit") << 0 << 0u;
     QTest::newRow("NTFS") << 11 << 0x20u;
+    // Windows tools write host 10 for NTFS; unzip names it TOPS-20.
+    QTest::newRow("NTFS as host 10") << 10 << 0x20u;
     QTest::newRow("Unix") << 3 << (0100644u << 16);
 }
 

@@ -1,4 +1,4 @@
-// Entries of archives made on Unix and by FAT, NTFS and VFAT tools, listed by
+// Entries of archives made on Unix and by FAT, NTFS (host 11 and 10) and VFAT tools, listed by
 // the real unzip and judged by their type.
 
 #include "ZipEntryKind.h"
@@ -16,6 +16,8 @@ namespace {
 constexpr quint8 UNIX = 3;
 constexpr quint8 FAT = 0;
 constexpr quint8 NTFS = 11;
+// Listed as TOPS-20; Windows tools write it for NTFS.
+constexpr quint8 NTFS_AS_TOPS20 = 10;
 constexpr quint8 VFAT = 14;
 } // namespace
 
@@ -50,9 +52,17 @@ void TestZipEntryKind::listedEntries_data()
     QTest::newRow("FAT, no bit") << QByteArray("f.ini") << int(FAT) << 0x00u << file;
     QTest::newRow("FAT directory")
         << QByteArray("g/") << int(FAT) << 0x10u << ZipEntryKind::Directory;
+    QTest::newRow("FAT, no bit, directory")
+        << QByteArray("g2/") << int(FAT) << 0x00u << ZipEntryKind::Directory;
     QTest::newRow("FAT volume label")
         << QByteArray("h.ini") << int(FAT) << 0x08u << ZipEntryKind::Other;
     QTest::newRow("NTFS file") << QByteArray("i.ini") << int(NTFS) << 0x20u << file;
+    QTest::newRow("host 10, archive bit")
+        << QByteArray("i2.ini") << int(NTFS_AS_TOPS20) << 0x20u << file;
+    QTest::newRow("host 10, no bit")
+        << QByteArray("i3.ini") << int(NTFS_AS_TOPS20) << 0x00u << file;
+    QTest::newRow("host 10 directory")
+        << QByteArray("i4/") << int(NTFS_AS_TOPS20) << 0x10u << ZipEntryKind::Directory;
     QTest::newRow("VFAT file") << QByteArray("j.ini") << int(VFAT) << 0x20u << file;
     QTest::newRow("name with blanks") << QByteArray("k l.ini") << int(FAT) << 0x20u << file;
 }

@@ -60,6 +60,9 @@ public:
     // Starts the daemon and waits for its pipes and its server.
     bool start(const QStringList &arguments = {});
     QProcess &daemon() { return process; }
+    // What the daemon and a second one run with: this root, the stubs first
+    // on PATH.
+    QProcessEnvironment environment() const;
     // Runs a second Traykeeper to its end; its exit code, or -2 when it did
     // not end within the time.
     int runSecond(const QStringList &arguments, int timeoutMs = 10000, qint64 *elapsedMs = nullptr);
@@ -67,7 +70,6 @@ public:
     int waitForExit(int timeoutMs = 10000);
 
 private:
-    QProcessEnvironment environment() const;
     QTemporaryDir dir;
     QProcess process;
 };

@@ -88,7 +88,7 @@ for bad in "load /x/ev;il.plist" "load /x/evil job.plist" "load /x/-evil.plist" 
     [ "$status" -eq 64 ] || fail "launchctl $bad gave $status"
 done
 expected="start -- local.vyx.Sentrel.service
-stop -- local.vyx.Sentrel.service
+stop --no-block --job-mode=fail -- local.vyx.Sentrel.service
 start -- local.vyx.Sentrel.service"
 [ "$(cat "$root/systemctl-calls")" = "$expected" ] || fail "systemctl saw: $(cat "$root/systemctl-calls")"
 echo "PASS"

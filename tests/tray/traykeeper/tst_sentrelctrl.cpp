@@ -37,6 +37,7 @@ private slots:
     void stopEndsAHangingJobCommand();
     void refusedLabelRunsNothing();
     void jobStateFollowsTheAgentProcess();
+    void missingPgrepIsSaid();
 };
 
 void TestSentrelCtrl::trayStartAndStopRunLaunchctl()
@@ -57,10 +58,11 @@ void TestSentrelCtrl::trayStartAndStopRunLaunchctl()
     QVERIFY(peer.send(frame(4, 2, 0)));
     QTRY_COMPARE(fixture.launchctlCalls(), (QStringList{job, job, unjob}));
 
-    // And unloaded, without waiting, when the daemon ends.
+    // And unloaded when the daemon ends, before it has gone: nothing of it
+    // is left running.
     QCOMPARE(fixture.runSecond({"--stop"}), 255);
     QCOMPARE(fixture.waitForExit(), 0);
-    QTRY_COMPARE(fixture.launchctlCalls(), (QStringList{job, job, unjob, unjob}));
+    QCOMPARE(fixture.launchctlCalls(), (QStringList{job, job, unjob, unjob}));
 }
 
 void TestSentrelCtrl::failingCommands_data()
@@ -112,9 +114,10 @@ void TestSentrelCtrl::stopEndsAHangingJobCommand()
     const QString log = diagnosticLog(fixture);
     QVERIFY2(log.contains("launchctl load ended: the daemon stops"), qPrintable(log));
     QVERIFY2(!log.contains("cut off") && !log.contains("QThread"), qPrintable(log));
-    // The unload the daemon leaves running as it goes hangs too: the stub's.
-    for (qint64 pid : fixture.launchctlPids().mid(1))
-        ::kill(pid_t(pid), SIGTERM);
+    // The unload on the way out hangs too: it is ended, not left behind.
+    QCOMPARE(fixture.launchctlPids().size(), 2);
+    QVERIFY(::kill(pid_t(fixture.launchctlPids().at(1)), 0) != 0);
+    QVERIFY2(log.contains("launchctl unload did not end within"), qPrintable(log));
 }
 
 void TestSentrelCtrl::refusedLabelRunsNothing()
@@ -171,6 +174,25 @@ void TestSentrelCtrl::jobStateFollowsTheAgentProcess()
     longer.waitForFinished();
     QCOMPARE(fixture.runSecond({"--stop"}), 255);
     QCOMPARE(fixture.waitForExit(), 0);
+}
+
+// Without pgrep the daemon cannot tell whether the agent runs: its log says
+// that pgrep is not installed, not only that the agent is not running.
+void TestSentrelCtrl::missingPgrepIsSaid()
+{
+    TraykeeperFixture fixture;
+    QVERIFY(fixture.installLaunchctlStub());
+    QProcessEnvironment env = fixture.environment();
+    env.insert("PATH", fixture.root() + "/stubs");
+    fixture.daemon().setProcessEnvironment(env);
+    QVERIFY(fixture.start());
+    const QString said = "pgrep is not installed: the tray is told the agent is not running "
+                         "(package procps)";
+    QTRY_VERIFY2_WITH_TIMEOUT(diagnosticLog(fixture).contains(said),
+                              qPrintable(diagnosticLog(fixture)), 10000);
+    QCOMPARE(fixture.runSecond({"--stop"}), 255);
+    QCOMPARE(fixture.waitForExit(), 0);
+    QCOMPARE(diagnosticLog(fixture).count(said), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSentrelCtrl)
