@@ -1,0 +1,43 @@
+#!/bin/sh
+# A minimal Debian 12 root with systemd, kept in the given folder between
+# runs: made once with debootstrap from the mirror apt uses here, its package
+# lists brought up to date on every run. Exits 77 with the reason on its
+# first line when the root cannot be had (no debootstrap, no mirror).
+# Usage: debian_root.sh <cache folder>
+set -eu
+cache=$1
+base=$cache/bookworm
+skip() {
+    echo "$*"
+    exit 77
+}
+command -v debootstrap > /dev/null || skip "debootstrap is not installed (scripts/deps installs it)"
+
+# The mirror of apt's own sources: a deb822 stanza or a one-line entry for
+# bookworm.
+mirror=$(cat /etc/apt/sources.list.d/*.sources 2> /dev/null |
+    awk '/^URIs:/ { uri = $2 } /^Suites:.*bookworm( |$)/ && uri ~ /debian\/?$/ { print uri; exit }')
+[ -n "$mirror" ] || mirror=$(cat /etc/apt/sources.list 2> /dev/null |
+    awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }')
+[ -n "$mirror" ] || mirror=http://deb.debian.org/debian
+
+if [ ! -e "$base/.vyx-ready" ]; then
+    rm -rf "$base" "$base.new"
+    mkdir -p "$cache"
+    if ! debootstrap --variant=minbase --include=systemd,systemd-sysv,dbus bookworm \
+        "$base.new" "$mirror" > "$cache/debootstrap.log" 2>&1; then
+        rm -rf "$base.new"
+        skip "debootstrap from $mirror failed: $(tail -n 3 "$cache/debootstrap.log" | tr '\n' ' ')"
+    fi
+    echo "deb $mirror bookworm main" > "$base.new/etc/apt/sources.list"
+    # No pager or colours in what the test reads.
+    echo "SYSTEMD_PAGER=" >> "$base.new/etc/environment"
+    touch "$base.new/.vyx-ready"
+    mv "$base.new" "$base"
+fi
+cp /etc/resolv.conf "$base/etc/resolv.conf" 2> /dev/null || true
+if ! chroot "$base" apt-get -q update > "$cache/apt-update.log" 2>&1 ||
+    grep -q '^\(W\|E\): \(Failed\|Some index\)' "$cache/apt-update.log"; then
+    skip "Debian's packages cannot be had from $mirror: $(grep '^[WE]:' "$cache/apt-update.log" | head -n 2 | tr '\n' ' ')"
+fi
+echo "$base"
