@@ -336,7 +336,9 @@ void TestBootedPackage::installsWithItsDependenciesAndStartsBothUnits()
         }
         return false;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(answered(), qPrintable(log()), 30000);
+    QVERIFY2(QTest::qWaitFor(answered, 30000), qPrintable("the tray bridge does not see the agent "
+                                                          "running\n" +
+                                                          log()));
     m_agentBefore = mainPid(kAgentUnit);
     m_trayBefore = mainPid(kTrayUnit);
 }
@@ -411,17 +413,20 @@ void TestBootedPackage::consoleSavesAndSettingsAnswerZero()
     QCOMPARE(reply.size(), 1);
     QCOMPARE(int(reply.first().getCommuError()), 0);
     QString upsId;
-    QTRY_VERIFY_WITH_TIMEOUT((reply = console.exchange(&link, "DATA_ID_UPS_LIST"),
-                              upsId = reply.value(0)
-                                          .commandClassMap()
-                                          .value("GET_UPS_LIST")
-                                          .listMap.value("ITEM_UPS_LIST")
-                                          .value(0)
-                                          .value<CommandClass>()
-                                          .itemMap.value("STRUCT_UPS_ID")
-                                          .toString(),
-                              !upsId.isEmpty()),
-                             60000);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            reply = console.exchange(&link, "DATA_ID_UPS_LIST");
+            upsId = reply.value(0)
+                        .commandClassMap()
+                        .value("GET_UPS_LIST")
+                        .listMap.value("ITEM_UPS_LIST")
+                        .value(0)
+                        .value<CommandClass>()
+                        .itemMap.value("STRUCT_UPS_ID")
+                        .toString();
+            return !upsId.isEmpty();
+        },
+        60000));
 
     const QString shared = m_root + kShared;
     reply =
