@@ -17,4 +17,5 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
 # A cold run makes the root with debootstrap (about a minute here, a few on a
 # slow line); apt's installs and two boots use about two cores.
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES FIXTURES_REQUIRED vyxdeb TIMEOUT 1800
-    LABELS slow PROCESSORS 2 RESOURCE_LOCK vyx_debian_root)
+    LABELS slow PROCESSORS 2 RESOURCE_LOCK vyx_debian_root
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=1700000")

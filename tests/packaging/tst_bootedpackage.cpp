@@ -10,6 +10,7 @@
 #include "ConsoleRecordExchange.h"
 #include "DataClass.h"
 #include "FifoFrame.h"
+#include "PackageTestFiles.h"
 #include "RecordMetaTypes.h"
 #include "TraykeeperFixture.h"
 
@@ -26,47 +27,13 @@
 #include <memory>
 #include <unistd.h>
 
+using namespace PackageTest;
+
 namespace {
 
 const char kAgentUnit[] = "local.vyx.Sentrel.service";
 const char kTrayUnit[] = "Traykeeper.service";
-const char kProduct[] = "/var/lib/KAVEX/VYX/1.0";
-const char kShared[] = "/Users/Shared/KAVEX/VYX/1.0";
-const char kDeviceFile[] = "/etc/vyx/KavexUPSDevices.conf";
 const char kNicenessFile[] = "/var/lib/KAVEX/VYX/1.0/zip-niceness";
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &data, QFile::Permissions mode = {})
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-        return false;
-    file.close();
-    return mode == QFile::Permissions() || file.setPermissions(mode);
-}
-
-// A program of this machine; its output, or a warning with what it said.
-bool run(const QString &program, const QStringList &arguments, QString *output = nullptr,
-         int timeoutMs = 600000)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool ok = process.waitForFinished(timeoutMs) &&
-                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    const QString said = QString::fromLocal8Bit(process.readAll());
-    if (output)
-        *output = said;
-    if (!ok)
-        qWarning().noquote() << program << arguments.join(' ') << "failed:" << said.right(4000);
-    return ok;
-}
 
 QString firstMissing(const QStringList &programs)
 {
@@ -148,8 +115,10 @@ void TestBootedPackage::initTestCase()
     // stay for the next run; a failure here is the package's.
     QVERIFY(QFile::copy(m_deb, base + "/root/vyx.deb") ||
             (QFile::remove(base + "/root/vyx.deb") && QFile::copy(m_deb, base + "/root/vyx.deb")));
-    QVERIFY(run("chroot", {base, "apt-get", "-q", "install", "--download-only", "-y",
-                           "--no-install-recommends", "/root/vyx.deb"}));
+    QVERIFY(run("chroot",
+                {base, "apt-get", "-q", "install", "--download-only", "-y",
+                 "--no-install-recommends", "/root/vyx.deb"},
+                nullptr, 900000));
 
     // The same package as 1.0.1, for the upgrade.
     const QString tree = m_link.filePath("repack");
@@ -165,7 +134,7 @@ void TestBootedPackage::initTestCase()
     // within their limit.
     m_root = QStringLiteral(DEBIAN_ROOT_CACHE "/run-%1").arg(::getpid());
     run("rm", {"-rf", m_root});
-    QVERIFY(run("cp", {"-a", "--reflink=auto", base, m_root}));
+    QVERIFY(run("cp", {"-a", "--reflink=auto", base, m_root}, nullptr, 300000));
     QVERIFY(QFile::link(m_root, m_link.filePath("r")));
     qputenv("VYX_ROOT", QFile::encodeName(m_link.filePath("r")));
     QVERIFY(QFile::copy(m_upgrade, m_root + "/root/vyx_1.0.1.deb"));

@@ -6,6 +6,7 @@
 
 #include "ConsoleRecordExchange.h"
 #include "DataClass.h"
+#include "PackageTestFiles.h"
 #include "RecordMetaTypes.h"
 #include "ReservedPort.h"
 
@@ -21,45 +22,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace PackageTest;
+
 namespace {
 
 const char kBin[] = "/usr/lib/KAVEX/VYX/1.0";
 const char kAgentUnit[] = "/usr/lib/systemd/system/local.vyx.Sentrel.service";
 const char kTrayUnit[] = "/usr/lib/systemd/system/Traykeeper.service";
-const char kDeviceFile[] = "/etc/vyx/KavexUPSDevices.conf";
-const char kProduct[] = "/var/lib/KAVEX/VYX/1.0";
-const char kShared[] = "/Users/Shared/KAVEX/VYX/1.0";
 // A desktop user who is in the tray group.
 constexpr uint kMemberUid = 4242;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-// A command's output, or a failure with what it said.
-bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool ok = process.waitForFinished(120000) &&
-                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    const QString said = QString::fromLocal8Bit(process.readAll());
-    if (output)
-        *output = said;
-    if (!ok)
-        qWarning().noquote() << program << arguments.join(' ') << "failed:" << said;
-    return ok;
-}
 
 // Whether the process holds the file open.
 bool holdsOpen(qint64 pid, const QString &path)
