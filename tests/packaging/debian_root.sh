@@ -17,8 +17,8 @@ command -v debootstrap > /dev/null || skip "debootstrap is not installed (script
 # bookworm.
 mirror=$(cat /etc/apt/sources.list.d/*.sources 2> /dev/null |
     awk '/^URIs:/ { uri = $2 } /^Suites:.*bookworm( |$)/ && uri ~ /debian\/?$/ { print uri; exit }')
-[ -n "$mirror" ] || mirror=$(cat /etc/apt/sources.list 2> /dev/null |
-    awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }')
+[ -n "$mirror" ] || mirror=$(awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' \
+    /etc/apt/sources.list 2> /dev/null)
 [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
 
 if [ ! -e "$base/.vyx-ready" ]; then

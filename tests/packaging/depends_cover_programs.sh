@@ -36,14 +36,17 @@ cpp=$(find "$src/agent" "$src/tray" "$src/common" "$src/platform" "$src/console"
 for script in "$src/platform/service/launchctl" "$src/platform/service/vyx-certs" \
     "$src/platform/service/debian/postinst" "$src/platform/service/debian/prerm" \
     "$src/platform/service/debian/postrm"; do
+    # shellcheck disable=SC2016 # a literal "$("
     sed -e 's/#.*//' -e 's/\$(/\n/g' -e 's/[;|&]\{1,2\}/\n/g' "$script" |
         sed -E -e 's/^[[:space:]!]*//' -e 's/^(then|do|else|exec|command -v)[[:space:]]+//' |
         grep -oE '^[a-z][a-z0-9_-]+' >> "$work/programs" || true
 done
 sort -u "$work/programs" -o "$work/programs"
 [ -z "${VYX_DEPENDS_DEBUG:-}" ] || cat "$work/programs" >&2
-grep -qx zip "$work/programs" && grep -qx pgrep "$work/programs" && grep -qx systemctl \
-    "$work/programs" || fail "the scan found too little: $(tr '\n' ' ' < "$work/programs")"
+for known in zip pgrep systemctl; do
+    grep -qx "$known" "$work/programs" ||
+        fail "the scan found too little: $(tr '\n' ' ' < "$work/programs")"
+done
 
 # The package of each program found on this machine, asked of dpkg in one
 # go; the ones of the essential set need no Depends.
@@ -58,7 +61,7 @@ while read -r name package; do
     [ "$(dpkg-query -W -f='${Essential}' "$package" 2> /dev/null)" = yes ] && continue
     checked=$((checked + 1))
     # A name in the Depends, alone or among alternatives.
-    if ! echo "$depends" | tr ',|' '\n\n' | sed 's/(.*//; s/[[:space:]]//g' | grep -qx "$package"; then
+    if ! echo "$depends" | sed 's/[,|]/\n/g' | sed 's/(.*//; s/[[:space:]]//g' | grep -qx "$package"; then
         missing="$missing $name($package)"
     fi
 done < "$work/packages"
