@@ -133,6 +133,13 @@ void TestBootedPackage::initTestCase()
     // This run's own copy; its short name keeps the agent's socket paths
     // within their limit.
     m_root = QStringLiteral(DEBIAN_ROOT_CACHE "/run-%1").arg(::getpid());
+    // Copies of runs that were killed before their end, whose test is gone.
+    for (const QFileInfo &left :
+         QDir(DEBIAN_ROOT_CACHE).entryInfoList({"run-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString pid = left.fileName().mid(4);
+        if (!QFileInfo::exists("/proc/" + pid))
+            run("rm", {"-rf", left.filePath()}, nullptr, 300000);
+    }
     run("rm", {"-rf", m_root});
     QVERIFY(run("cp", {"-a", "--reflink=auto", base, m_root}, nullptr, 300000));
     QVERIFY(QFile::link(m_root, m_link.filePath("r")));

@@ -32,6 +32,13 @@ unsigned modeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
+QStringList warnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+}
+
 QString stub(const QString &name, const QByteArray &body)
 {
     const QString path = root() + "/bin/" + name;
@@ -127,6 +134,35 @@ private slots:
         QVERIFY(clock.elapsed() < 10000);
         QCOMPARE(readFile(archive), before);
         QCOMPARE(names(out), QStringList{"Keep.zip"});
+    }
+
+    // A zip that is not installed: the agent's log says so once, and each
+    // failed save says why.
+    void missingZipIsSaidOnce()
+    {
+        const QString missing = root() + "/bin/not-installed-zip";
+        writeOutputLogSettings("DBGLOG=1\nZIP_PROGRAM=" + missing.toUtf8() + "\n");
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+        const bool first =
+            OutputLogCommon::instance()->createArchiveZipFolder(str(src), str(out + "/a.zip"));
+        const bool second =
+            OutputLogCommon::instance()->createArchiveZipFolder(str(src), str(out + "/b.zip"));
+        qInstallMessageHandler(previous);
+        writeOutputLogSettings("DBGLOG=1\n");
+        QVERIFY(!first && !second);
+        QCOMPARE(warnings
+                     .filter(missing + " is not installed: log saves, system information "
+                                       "saves and settings archives fail (package "
+                                       "not-installed-zip)")
+                     .size(),
+                 1);
+        QCOMPARE(
+            warnings
+                .filter(QRegularExpression("not written: " + QRegularExpression::escape(missing) +
+                                           " is not installed$"))
+                .size(),
+            2);
     }
 
     void programsComeFromSettings()
