@@ -24,7 +24,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace PackageTest;
@@ -34,6 +36,14 @@ namespace {
 const char kAgentUnit[] = "local.vyx.Sentrel.service";
 const char kTrayUnit[] = "Traykeeper.service";
 const char kNicenessFile[] = "/var/lib/KAVEX/VYX/1.0/zip-niceness";
+
+// systemd-nspawn, told to shut its machine down when this test ends in any
+// way, a kill by ctest's timeout included.
+class MachineProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }
+};
 
 QString firstMissing(const QStringList &programs)
 {
@@ -78,7 +88,7 @@ private:
     QString m_upgrade;
     QString m_port;
     QTemporaryDir m_link{QStringLiteral("/tmp/vyxb-XXXXXX")};
-    QProcess m_machine;
+    MachineProcess m_machine;
     qint64 m_leader = 0;
     QProcess m_ups;
     QByteArray m_upsHeard;
