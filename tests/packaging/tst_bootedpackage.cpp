@@ -224,12 +224,18 @@ bool TestBootedPackage::powerOff()
     if (m_machine.state() == QProcess::NotRunning)
         return true;
     inside("systemctl poweroff", nullptr, 30000);
-    if (!m_machine.waitForFinished(120000)) {
+    if (m_machine.waitForFinished(120000))
+        return true;
+    // nspawn shuts its machine down on SIGTERM; killed, it would leave the
+    // machine's init behind, whose end takes the whole machine with it.
+    m_machine.terminate();
+    if (!m_machine.waitForFinished(60000)) {
         m_machine.kill();
         m_machine.waitForFinished(10000);
-        return false;
     }
-    return true;
+    if (m_leader > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(m_leader)))
+        ::kill(pid_t(m_leader), SIGKILL);
+    return false;
 }
 
 bool TestBootedPackage::inside(const QString &script, QString *output, int timeoutMs)
