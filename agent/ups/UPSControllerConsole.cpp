@@ -954,8 +954,18 @@ int UPSController::execSetDataLogTermForUI(long long term, long long normalInter
     const auto inRange = [](long long value, long long low, long long high) {
         return value >= low && value <= high;
     };
-    if (!inRange(term, DATALOG_TERM_MIN, DATALOG_TERM_MAX) ||
-        !inRange(normalInterval, DATALOG_INTERVAL_MIN, DATALOG_INTERVAL_MAX) ||
+    // The console offers 1-15 weeks; a longer term the agent keeps from its
+    // settings (up to the data log's longest) is taken back unchanged, so the
+    // intervals can change without shortening the history.
+    const long long stored = getDataLogRecordTerm();
+    const bool termTaken = inRange(term, DATALOG_TERM_MIN, DATALOG_TERM_MAX) ||
+                           (term == stored && inRange(term, DATALOG_TERM_MIN, DataLog::MAX_TERM_WEEKS));
+    if (!termTaken) {
+        logInfo("[ERR] SET_DATALOG_TERM : term out of range " + decimal(term) + " (stored " +
+                decimal(stored) + ")");
+        return replyForUI("SET_DATALOG_TERM", DATALOG_TERM_REFUSED);
+    }
+    if (!inRange(normalInterval, DATALOG_INTERVAL_MIN, DATALOG_INTERVAL_MAX) ||
         !inRange(batteryInterval, DATALOG_INTERVAL_MIN, DATALOG_INTERVAL_MAX)) {
         logInfo("[ERR] SET_DATALOG_TERM : out of range " + decimal(term) + "," +
                 decimal(normalInterval) + "," + decimal(batteryInterval));

@@ -200,6 +200,10 @@
         <source>スケジュールが50件登録されています。これ以上登録できません。</source>
         <translation>50 schedules are registered. Cannot register any more.</translation>
     </message>
+    <message>
+        <source>曜日を1つ以上選択してください。</source>
+        <translation>Tick at least one day of the week.</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleListForm.ui</name>

@@ -200,6 +200,10 @@
         <source>スケジュールが50件登録されています。これ以上登録できません。</source>
         <translation>スケジュールが50件登録されています。これ以上登録できません。</translation>
     </message>
+    <message>
+        <source>曜日を1つ以上選択してください。</source>
+        <translation>曜日を1つ以上選択してください。</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleListForm.ui</name>

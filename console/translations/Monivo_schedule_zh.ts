@@ -200,6 +200,10 @@
         <source>スケジュールが50件登録されています。これ以上登録できません。</source>
         <translation>已登记50个计划。无法再登记。</translation>
     </message>
+    <message>
+        <source>曜日を1つ以上選択してください。</source>
+        <translation>请至少勾选一个星期几。</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleListForm.ui</name>

@@ -251,6 +251,12 @@ Add COM port after deleting the registered COM port.</translation>
         <source>エージェント画面</source>
         <translation>Steadyline Ruri</translation>
     </message>
+    <message>
+        <source>エラーが発生しました。
+エージェントが受け付ける最大データログ記録時間は1～15週と、保存されている時間(34週まで)です。</source>
+        <translation>An error occurs.
+The agent takes a maximum data log recording time of 1 to 15 weeks, or the time it holds (up to 34 weeks).</translation>
+    </message>
 </context>
 <context>
     <name>Login</name>

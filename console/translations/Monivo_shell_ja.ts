@@ -251,6 +251,12 @@ SHA-256 フィンガープリント:
         <source>エージェント画面</source>
         <translation>Steadyline Ruri</translation>
     </message>
+    <message>
+        <source>エラーが発生しました。
+エージェントが受け付ける最大データログ記録時間は1～15週と、保存されている時間(34週まで)です。</source>
+        <translation>エラーが発生しました。
+エージェントが受け付ける最大データログ記録時間は1～15週と、保存されている時間(34週まで)です。</translation>
+    </message>
 </context>
 <context>
     <name>Login</name>

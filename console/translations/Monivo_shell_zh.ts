@@ -251,6 +251,12 @@ SHA-256 指纹：
         <source>例外日は30件までしか登録できません。</source>
         <translation>最多只能登记30个例外日期。</translation>
     </message>
+    <message>
+        <source>エラーが発生しました。
+エージェントが受け付ける最大データログ記録時間は1～15週と、保存されている時間(34週まで)です。</source>
+        <translation>发生错误。
+代理接受的最大数据日志记录时间为1～15周，或其已保存的时间(最多34周)。</translation>
+    </message>
 </context>
 <context>
     <name>Login</name>

@@ -50,6 +50,14 @@
         <source>パスワードが入力されていません。登録しますか?</source>
         <translation>The password has not been entered. Do you want to register it?</translation>
     </message>
+    <message>
+        <source>ログインIDには半角の英数字と記号だけを入力できます。</source>
+        <translation>A login ID takes only half-width letters, digits and symbols.</translation>
+    </message>
+    <message>
+        <source>ログインIDの先頭と末尾には空白を使用できません。</source>
+        <translation>A login ID cannot begin or end with a blank.</translation>
+    </message>
 </context>
 <context>
     <name>UserAccessListTable</name>

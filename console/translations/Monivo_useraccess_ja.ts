@@ -50,6 +50,14 @@
         <source>パスワードが入力されていません。登録しますか?</source>
         <translation>パスワードが入力されていません。登録しますか?</translation>
     </message>
+    <message>
+        <source>ログインIDには半角の英数字と記号だけを入力できます。</source>
+        <translation>ログインIDには半角の英数字と記号だけを入力できます。</translation>
+    </message>
+    <message>
+        <source>ログインIDの先頭と末尾には空白を使用できません。</source>
+        <translation>ログインIDの先頭と末尾には空白を使用できません。</translation>
+    </message>
 </context>
 <context>
     <name>UserAccessListTable</name>

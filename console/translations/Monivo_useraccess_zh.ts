@@ -50,6 +50,14 @@
         <source>パスワードが入力されていません。登録しますか?</source>
         <translation>尚未输入密码。是否注册?</translation>
     </message>
+    <message>
+        <source>ログインIDには半角の英数字と記号だけを入力できます。</source>
+        <translation>登录ID只能使用半角英文字母、数字和符号。</translation>
+    </message>
+    <message>
+        <source>ログインIDの先頭と末尾には空白を使用できません。</source>
+        <translation>登录ID的开头和结尾不能使用空格。</translation>
+    </message>
 </context>
 <context>
     <name>UserAccessListTable</name>

@@ -21,8 +21,8 @@ ScheduleListForm {
         id: dialog
     }
 
-    // The agent stores a schedule that can never run without a word; the
-    // administrator confirms it first.
+    // A one-time schedule whose time has passed would be stored without a
+    // word; the administrator confirms it first.
     GeneralPurposeDialog {
         id: neverRunsDialog
         objectName: "neverRunsDialog"
@@ -88,10 +88,17 @@ ScheduleListForm {
         return scheduleEdit.operateComboBox.currentIndex
     }
 
+    // Why the agent would refuse the entry, or "" when it would not: a
+    // weekly schedule needs a day of the week.
+    function refusalReason(repeat) {
+        if (repeat === 2 && weekdayMask() === 0)
+            return qsTr("毎週が選択されていますが、曜日が1つも選択されていません。") + "\n"
+                    + qsTr("曜日を1つ以上選択してください。")
+        return ""
+    }
+
     // Why the entry can never run, or "" when it can.
     function neverRunsReason(repeat) {
-        if (repeat === 2 && weekdayMask() === 0)
-            return qsTr("毎週が選択されていますが、曜日が1つも選択されていません。")
         if (repeat === 0) {
             var stop = new Date(stopScheduleEditYear.value, stopScheduleEditMonth.value - 1,
                                 stopScheduleEditDay.value, stopScheduleEditHour.value,
@@ -130,6 +137,12 @@ ScheduleListForm {
         ]
         for (var i = 0; i < entry.length; ++i)
             dataUpdate.updateData(entry[i][0], entry[i][1])
+        var refusal = refusalReason(repeat)
+        if (refusal !== "") {
+            dialog.dialogText = refusal
+            dialog.open()
+            return
+        }
         var reason = neverRunsReason(repeat)
         if (reason !== "") {
             neverRunsDialog.dialogText = reason + "\n" + qsTr("このスケジュールは実行されません。登録しますか？")

@@ -35,7 +35,9 @@ Rectangle {
                 width: 160
                 height: 20
                 maximumLength: 16
-                validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
+                // No validator: a character it would drop without a word
+                // (Japanese or Chinese text) is refused with a message on
+                // Submit instead.
             }
             PasswordField {
                 id: textField2

@@ -132,7 +132,15 @@ UserAccessRightsSettingsForm {
     GeneralPurposeDialog {
         id: overlapIDDialog
         isCancel: true
-        onAccepted: execOK()
+        // A half-entered password of a modification is not registered: the
+        // stored one stays.
+        onAccepted: {
+            if (passField1.text !== passField2.text) {
+                passField1.text = ""
+                passField2.text = ""
+            }
+            execOK()
+        }
     }
 
     Component {
@@ -201,15 +209,28 @@ UserAccessRightsSettingsForm {
                 showMessage(qsTr("ログインIDを入力してください。"))
                 return
             }
-            if (passField1.text !== passField2.text) {
+            if (/[^\x20-\x7E]/.test(loginField.text)) {
+                showMessage(qsTr("ログインIDには半角の英数字と記号だけを入力できます。"))
+                return
+            }
+            // The agent refuses such an ID: it would never match what is typed at logon.
+            if (/^ | $/.test(loginField.text)) {
+                showMessage(qsTr("ログインIDの先頭と末尾には空白を使用できません。"))
+                return
+            }
+            // A modification with both password fields left empty keeps the
+            // stored password; one of them filled is a password half entered.
+            var modifying = selectRowCount !== -1
+            var oneFilled = (passField1.text === "") !== (passField2.text === "")
+            if (passField1.text !== passField2.text && !(modifying && oneFilled)) {
                 showMessage(qsTr("パスワードが間違っています。"))
                 return
             }
-            if (!(selectRowCount !== -1 && modifyLoginID === loginField.text) && !checkID()) {
+            if (!(modifying && modifyLoginID === loginField.text) && !checkID()) {
                 showMessage(qsTr("ログインIDが既に登録されています。"))
                 return
             }
-            if (passField1.text === "" && passField2.text === "") {
+            if (modifying ? oneFilled : passField1.text === "") {
                 overlapIDDialog.dialogText = qsTr("パスワードが入力されていません。登録しますか?")
                 overlapIDDialog.open()
                 return

@@ -701,8 +701,25 @@ void TestUpsConsoleCommands::commands_data()
                        "START_TIMER_ACTION(7)"};
     QTest::newRow("set data-log term, term out of range")
         << none << none << "SET_DATALOG_TERM(16,60,10)"
-        << "RES_SET_DATALOG_TERM{-1}" << noEvents << none
+        << "RES_SET_DATALOG_TERM{-2}" << noEvents << none
         << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=15"} << none;
+    QTest::newRow("set data-log term, stored 34 weeks taken back")
+        << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=34"} << none
+        << "SET_DATALOG_TERM(34,120,10)"
+        << "RES_SET_DATALOG_TERM{0}" << QList<int>{1020} << none
+        << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=34",
+                       "UPSParam.ini:PARAM_DATA_LOG_RECODE_INT_NORMAL=120"}
+        << none;
+    QTest::newRow("set data-log term, longer than stored and above 15")
+        << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=20"} << none
+        << "SET_DATALOG_TERM(21,60,10)"
+        << "RES_SET_DATALOG_TERM{-2}" << noEvents << none
+        << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=20"} << none;
+    QTest::newRow("set data-log term, stored beyond the data log's longest")
+        << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=40"} << none
+        << "SET_DATALOG_TERM(40,60,10)"
+        << "RES_SET_DATALOG_TERM{-2}" << noEvents << none
+        << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=40"} << none;
     QTest::newRow("set data-log term, interval out of range")
         << none << none << "SET_DATALOG_TERM(10,60,4)"
         << "RES_SET_DATALOG_TERM{-1}" << noEvents << none

@@ -1,10 +1,11 @@
 // The real console on its own X display, logged on to the real agent with the
 // UPS simulator, for data-log terms inside and beyond the console's list
-// (the agent keeps up to 34 weeks from its settings file, takes up to 15 from
-// a console): Log Option shows the stored term, and its Submit without a
-// change keeps the term and every day file of the history. Beyond 15 weeks
-// the agent refuses that Submit and the console says so. What the page shows
-// is read through the desktop's accessibility service.
+// (the agent keeps up to 34 weeks from its settings file and takes back a
+// stored term up to that, and up to 15 weeks otherwise): Log Option shows the
+// stored term, and its Submit without a change keeps the term and every day
+// file of the history. A stored term beyond 34 weeks is refused, and the
+// console says why, in the console's language. What the page shows is read
+// through the desktop's accessibility service.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
@@ -18,7 +19,8 @@ const QString CONSOLE = QStringLiteral("Monivo");
 const QString DATA_DIR = QStringLiteral("/var/lib/KAVEX/VYX/1.0/DATA");
 const QRect CONTENTS(200, 0, 800, 730);
 const QPoint OPTION(947, 711);
-const QString ERROR_TEXT = QStringLiteral("An error occurs.");
+// The longest term the agent's data log keeps.
+constexpr int LONGEST_WEEKS = 34;
 
 } // namespace
 
@@ -93,17 +95,32 @@ bool tst_DataLogTerms::clickNode(const QString &role, const QString &name)
 void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles_data()
 {
     QTest::addColumn<int>("weeks");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("4 weeks") << 4 << true;
-    QTest::newRow("15 weeks, the list's last") << 15 << true;
-    QTest::newRow("16 weeks, beyond the list") << 16 << false;
-    QTest::newRow("34 weeks, the agent's longest") << 34 << false;
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("submit");
+    // The refusal's message, "" for an accepted Submit.
+    QTest::addColumn<QString>("refusal");
+    const QString submit = QStringLiteral("Submit");
+    QTest::newRow("4 weeks") << 4 << QString() << submit << QString();
+    QTest::newRow("15 weeks, the list's last") << 15 << QString() << submit << QString();
+    QTest::newRow("16 weeks, beyond the list") << 16 << QString() << submit << QString();
+    QTest::newRow("34 weeks, the agent's longest, ja")
+        << 34 << QStringLiteral("ja_JP") << QStringLiteral("適用") << QString();
+    QTest::newRow("40 weeks, beyond the agent's longest")
+        << 40 << QString() << submit
+        << QStringLiteral("An error occurs.\nThe agent takes a maximum data log recording time "
+                          "of 1 to 15 weeks, or the time it holds (up to 34 weeks).");
+    QTest::newRow("40 weeks, zh")
+        << 40 << QStringLiteral("zh_CN") << QStringLiteral("应用")
+        << QStringLiteral("发生错误。\n代理接受的最大数据日志记录时间为1～15周，或其已保存的时间(最多34周)。");
 }
 
 void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
 {
     QFETCH(int, weeks);
-    QFETCH(bool, accepted);
+    QFETCH(QString, locale);
+    QFETCH(QString, submit);
+    QFETCH(QString, refusal);
+    const bool accepted = refusal.isEmpty();
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
     AgentFixture &agent = session->agent();
     agent.addUpsParams({{"PARAM_DATA_LOG_RECODE_TERM", QString::number(weeks)}});
@@ -112,14 +129,16 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
     LogHistory::Shape shape;
     shape.minutesApart = 360;
     shape.daysBeforeToday = 1;
-    QVERIFY(LogHistory(agent.root(), weeks * 7 - 1, shape).write());
+    const int keptWeeks = qMin(weeks, LONGEST_WEEKS);
+    QVERIFY(LogHistory(agent.root(), keptWeeks * 7 - 1, shape).write());
     const QMap<QString, QByteArray> history = dayFiles();
     // Days older than a week, which a term of one week would delete.
-    QVERIFY2(history.size() > (weeks - 1) * 7, qPrintable(QString::number(history.size())));
+    QVERIFY2(history.size() > (keptWeeks - 1) * 7, qPrintable(QString::number(history.size())));
 
     tree = std::make_unique<AccessibleTree>();
     QVERIFY(tree->start());
     tree->exportEnvironment();
+    session->setLocale(locale);
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
     QVERIFY(waitUntil([&] { return !tree->nodes(CONSOLE).isEmpty(); }, 30000));
@@ -133,7 +152,7 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
     const QStringList shown = optionBoxes();
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot(QString("01_option_%1_weeks").arg(weeks));
-    QVERIFY(clickNode("push button", "Submit"));
+    QVERIFY(clickNode("push button", submit));
     // The console tells a taken Submit with its notice once the agent
     // answered, a refused one with its message box.
     bool refused = false;
@@ -148,7 +167,7 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
     QVERIFY2(shownAsStored, qPrintable(shown.join('|')));
     QCOMPARE(refused, !accepted);
     if (refused) {
-        QVERIFY2(waitUntil([&] { return names("label").contains(ERROR_TEXT); }, 10000),
+        QVERIFY2(waitUntil([&] { return names("label").contains(refusal); }, 10000),
                  qPrintable(names("label").join('|')));
         QVERIFY(session->closeMessageBox());
     }

@@ -282,9 +282,6 @@ Item {
             return [
                 { tag: "past once, OK", repeat: "once", year: 2001, ok: true, asked: true },
                 { tag: "past once, Cancel", repeat: "once", year: 2001, ok: false, asked: true },
-                { tag: "weekly without a day, OK", repeat: "week", year: 2030, ok: true, asked: true },
-                { tag: "weekly without a day, Cancel", repeat: "week", year: 2030, ok: false,
-                  asked: true },
                 { tag: "future once", repeat: "once", year: 2099, ok: true, asked: false },
                 { tag: "past date of a daily one", repeat: "day", year: 2001, ok: true, asked: false }
             ]
@@ -302,9 +299,7 @@ Item {
             compare(dialog.shown, data.asked)
             if (data.asked) {
                 compare(fixture.sent(), ["ACT_SCHEDULE_REGISTER_NEW"])
-                var expected = (data.repeat === "week"
-                                ? "Every Week is selected, but no day of the week is ticked."
-                                : "The date and time of this one-time schedule have already passed.")
+                var expected = "The date and time of this one-time schedule have already passed."
                         + "\nThis schedule will never run. Register it anyway?"
                 compare(dialog.dialogText, expected)
                 answer(data.ok)
@@ -312,6 +307,32 @@ Item {
             compare(fixture.sent(), data.ok ? ["ACT_SCHEDULE_REGISTER_NEW", "ACT_SCHEDULE_REGISTER_CHECK"]
                                             : ["ACT_SCHEDULE_REGISTER_NEW"])
             compare(screen.state, data.ok ? "" : "NotEdit")
+        }
+
+        // A weekly schedule without a day of the week, which the agent
+        // refuses, is refused here with a message naming it, not asked
+        // about: nothing is sent and the editor keeps what was typed.
+        function test_weeklyWithoutDayRefused() {
+            open()
+            screen.newButton.clicked()
+            screen.everyWeekChecked = true
+            screen.stopScheduleEditYear.value = 2030
+            screen.stopScheduleEditHour.value = 4
+            screen.buttonOkCancel.okClicked()
+            verify(!find(screen, "neverRunsDialog").shown)
+            compare(screen.limitDialog.dialogText,
+                    "Every Week is selected, but no day of the week is ticked.\n"
+                    + "Tick at least one day of the week.")
+            verify(screen.limitDialog.shown)
+            answer(true)
+            compare(fixture.sent(), ["ACT_SCHEDULE_REGISTER_NEW"])
+            compare(screen.state, "NotEdit")
+            verify(screen.everyWeekChecked)
+            compare(screen.stopScheduleEditHour.value, 4)
+            // Ticking a day then registers it.
+            screen.monChecked = true
+            screen.buttonOkCancel.okClicked()
+            compare(fixture.sent(), ["ACT_SCHEDULE_REGISTER_NEW", "ACT_SCHEDULE_REGISTER_CHECK"])
         }
 
         // The exception dates' columns side by side, a date unshortened.

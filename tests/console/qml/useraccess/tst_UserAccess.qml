@@ -36,14 +36,25 @@ Item {
 
         property var screen: null
 
-        // Clicks OK or Cancel of the question once it is shown.
+        // Clicks OK or Cancel of the question once it is shown; its text.
         function answer(ok) {
-            var done = false
+            var text = ""
             tryVerify(function () {
-                if (!done)
-                    done = testContext.answerQuestion(ok) !== ""
-                return done
+                if (text === "")
+                    text = testContext.answerQuestion(ok)
+                return text !== ""
             }, 5000, "the question is shown")
+            return text
+        }
+
+        function applies() {
+            return fixture.sent().filter(function (a) {
+                return a === "ACT_USER_ACCESS_AUTH_APPLY" }).length
+        }
+
+        function modifyAlice() {
+            screen.userAccessTableView.selection.select(1)
+            find(screen.userAccessTableView, "userAccessModify1").clicked()
         }
 
         function init() {
@@ -218,6 +229,61 @@ Item {
             compare(screen.state, data.state)
             if (!data.ok)
                 compare(screen.loginField.text, "carol")
+        }
+
+        // A login ID the agent would refuse is refused here with its own
+        // message, the entry kept: a blank at either end, or text the field
+        // cannot hold (Japanese, Chinese).
+        function test_loginIdRefusedWithReason_data() {
+            return [{ tag: "blank first", id: " lead", text: "A login ID cannot begin or end with a blank." },
+                    { tag: "blank last", id: "lead ", text: "A login ID cannot begin or end with a blank." },
+                    { tag: "Japanese", id: "管理者", text: "A login ID takes only half-width letters, digits and symbols." },
+                    { tag: "Chinese mixed", id: "ops管理员", text: "A login ID takes only half-width letters, digits and symbols." }]
+        }
+        function test_loginIdRefusedWithReason(data) {
+            screen.newButton.clicked()
+            screen.loginField.forceActiveFocus()
+            testContext.typeText(screen.loginField, data.id)
+            compare(screen.loginField.text, data.id, "typed text is kept, not dropped")
+            screen.passField1.text = "pw"
+            screen.passField2.text = "pw"
+            screen.okCancelButton.okClicked()
+            compare(answer(true), data.text)
+            compare(applies(), 0)
+            compare(screen.state, "UserAccessRightsEdit")
+            compare(screen.loginField.text, data.id)
+        }
+
+        // Modify: both password fields empty keep the stored password without
+        // a question; only a half-entered one is asked about, and its OK
+        // registers the rest with the stored password kept.
+        function test_modifyPasswordQuestion_data() {
+            return [{ tag: "both empty", first: "", second: "", asked: "", sent: "" },
+                    { tag: "both typed", first: "pw2", second: "pw2", asked: "", sent: "pw2" },
+                    { tag: "first only", first: "pw2", second: "",
+                      asked: "The password has not been entered. Do you want to register it?", sent: "" },
+                    { tag: "second only", first: "", second: "pw2",
+                      asked: "The password has not been entered. Do you want to register it?", sent: "" },
+                    { tag: "differ", first: "pw2", second: "pw3",
+                      asked: "The password is incorrect.", sent: null }]
+        }
+        function test_modifyPasswordQuestion(data) {
+            modifyAlice()
+            screen.passField1.text = data.first
+            screen.passField2.text = data.second
+            screen.okCancelButton.okClicked()
+            if (data.asked !== "") {
+                compare(applies(), 0)
+                compare(answer(true), data.asked)
+            }
+            compare(applies(), data.sent === null ? 0 : 1)
+            if (data.sent !== null) {
+                compare(fixture.stored("ITEM_USER_ACCESS_LIST_ID_SET"), 1)
+                compare(fixture.stored("ITEM_USER_ACCESS_PASSWORD_SET"), data.sent)
+                compare(screen.state, "")
+            } else {
+                compare(screen.state, "UserAccessRightsEdit")
+            }
         }
     }
 }
