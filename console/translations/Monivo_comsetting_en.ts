@@ -122,6 +122,14 @@
         <source>削除</source>
         <translation>Delete</translation>
     </message>
+    <message>
+        <source>アクセスポートには0から65535までの値を入力してください。</source>
+        <translation>Enter an access port from 0 to 65535.</translation>
+    </message>
+    <message>
+        <source>アクセスポートを0にすると、エージェントのネットワークポートが閉じられ、ほかのコンピューターから接続できなくなります。適用しますか?</source>
+        <translation>Access port 0 closes the agent's network port: other computers can no longer connect to it. Submit?</translation>
+    </message>
 </context>
 <context>
     <name>SyncSettingForm.ui</name>

@@ -122,6 +122,14 @@
         <source>削除</source>
         <translation>削除</translation>
     </message>
+    <message>
+        <source>アクセスポートには0から65535までの値を入力してください。</source>
+        <translation>アクセスポートには0から65535までの値を入力してください。</translation>
+    </message>
+    <message>
+        <source>アクセスポートを0にすると、エージェントのネットワークポートが閉じられ、ほかのコンピューターから接続できなくなります。適用しますか?</source>
+        <translation>アクセスポートを0にすると、エージェントのネットワークポートが閉じられ、ほかのコンピューターから接続できなくなります。適用しますか?</translation>
+    </message>
 </context>
 <context>
     <name>SyncSettingForm.ui</name>

@@ -122,6 +122,14 @@
         <source>削除</source>
         <translation>删除</translation>
     </message>
+    <message>
+        <source>アクセスポートには0から65535までの値を入力してください。</source>
+        <translation>请输入0到65535之间的访问端口。</translation>
+    </message>
+    <message>
+        <source>アクセスポートを0にすると、エージェントのネットワークポートが閉じられ、ほかのコンピューターから接続できなくなります。適用しますか?</source>
+        <translation>访问端口设为0时，将关闭代理的网络端口，其他计算机将无法再连接。是否应用?</translation>
+    </message>
 </context>
 <context>
     <name>SyncSettingForm.ui</name>

@@ -18,6 +18,31 @@ CommunicationSettingForm {
         id: portDialog
     }
 
+    // Port 0 closes the agent's network port: said before it is sent.
+    GeneralPurposeDialog {
+        id: closePortDialog
+        objectName: "closePortDialog"
+        isCancel: true
+        onAccepted: apply(0)
+    }
+
+    function apply(port) {
+        var broadcast = broadcastValue()
+        var block = remoteAccessCheck.checked ? 1 : 0
+        var logoff = "0"
+        if (accessPortField_old !== port || comboBoxBroadcastActList_old !== broadcast
+                || remoteAccessCheck_old !== block)
+            logoff = "1"
+        dataUpdate.updateData("ITEM_COM_SETTING_ACCESSPORT_SET", port)
+        dataUpdate.updateData("ITEM_COM_SETTING_BROADCAST_ENABLED_SET", broadcast)
+        dataUpdate.updateData("ITEM_COM_SETTING_REMOTEACCESS_ENABLED_SET", block)
+        dataUpdate.updateData("ITEM_COM_SETTING_DATA_UPDATE_TIME_SET",
+                              parseInt(spinBoxDaraReload.value))
+        dataUpdate.updateData("ITEM_COM_SETTING_LOGOFF_TIME_SET",
+                              parseInt(spinBoxLogOffTime.value))
+        qmlTranse.sendEvent("ACT_COM_SETTING_APPLY", screenId, logoff)
+    }
+
     Component {
         id: cellLabel
         Row {
@@ -163,28 +188,20 @@ CommunicationSettingForm {
     Connections {
         target: buttonApplySetting
         function onClicked() {
-            // A port the agent could not listen on is never sent; the page
-            // keeps every entry for a corrected Submit.
+            // A port outside 0-65535 is never sent; the page keeps every
+            // entry for a corrected Submit.
             var port = parseInt(accessPortField.text)
-            if (!accessPortField.acceptableInput || !(port >= 1 && port <= 65535)) {
-                portDialog.dialogText = qsTr("アクセスポートには1から65535までの値を入力してください。")
+            if (!accessPortField.acceptableInput || !(port >= 0 && port <= 65535)) {
+                portDialog.dialogText = qsTr("アクセスポートには0から65535までの値を入力してください。")
                 portDialog.open()
                 return
             }
-            var broadcast = broadcastValue()
-            var block = remoteAccessCheck.checked ? 1 : 0
-            var logoff = "0"
-            if (accessPortField_old !== port || comboBoxBroadcastActList_old !== broadcast
-                    || remoteAccessCheck_old !== block)
-                logoff = "1"
-            dataUpdate.updateData("ITEM_COM_SETTING_ACCESSPORT_SET", port)
-            dataUpdate.updateData("ITEM_COM_SETTING_BROADCAST_ENABLED_SET", broadcast)
-            dataUpdate.updateData("ITEM_COM_SETTING_REMOTEACCESS_ENABLED_SET", block)
-            dataUpdate.updateData("ITEM_COM_SETTING_DATA_UPDATE_TIME_SET",
-                                  parseInt(spinBoxDaraReload.value))
-            dataUpdate.updateData("ITEM_COM_SETTING_LOGOFF_TIME_SET",
-                                  parseInt(spinBoxLogOffTime.value))
-            qmlTranse.sendEvent("ACT_COM_SETTING_APPLY", screenId, logoff)
+            if (port === 0 && accessPortField_old !== 0) {
+                closePortDialog.dialogText = qsTr("アクセスポートを0にすると、エージェントのネットワークポートが閉じられ、ほかのコンピューターから接続できなくなります。適用しますか?")
+                closePortDialog.open()
+                return
+            }
+            apply(port)
         }
     }
     Connections {

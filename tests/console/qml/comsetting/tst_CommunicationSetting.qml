@@ -2,9 +2,10 @@ import QtQuick 2.4
 import QtTest 1.1
 import "../upsops"
 
-// The communication settings page's Submit: an access port outside 1-65535
+// The communication settings page's Submit: an access port outside 0-65535
 // is refused with a message naming the range, nothing is sent, and every
-// entry of the page stays for a corrected Submit.
+// entry of the page stays for a corrected Submit. Port 0, which closes the
+// agent's network port, is sent once the administrator has read so.
 Item {
     id: page
     width: 1008
@@ -51,10 +52,21 @@ Item {
             screen = null
         }
 
+        // Clicks OK or Cancel of the open message once it shows; its text.
+        function answer(ok) {
+            var text = ""
+            tryVerify(function () {
+                if (text === "")
+                    text = testContext.answerQuestion(ok)
+                return text !== ""
+            }, 5000, "a message is shown")
+            return text
+        }
+
         function test_portGuard_data() {
             return [{ tag: "65536", port: "65536", refused: true },
                     { tag: "99999", port: "99999", refused: true },
-                    { tag: "0", port: "0", refused: true },
+                    { tag: "0", port: "0", refused: false },
                     { tag: "1", port: "1", refused: false },
                     { tag: "65535", port: "65535", refused: false }]
         }
@@ -64,21 +76,56 @@ Item {
             screen.remoteAccessCheck.checked = true
             screen.buttonApplySetting.clicked()
             if (!data.refused) {
+                if (data.port === "0")
+                    answer(true)
                 compare(fixture.sent(), ["ACT_COM_SETTING_APPLY"])
                 compare(fixture.stored("ITEM_COM_SETTING_ACCESSPORT_SET"), Number(data.port))
                 return
             }
-            var text = ""
-            tryVerify(function () {
-                if (text === "")
-                    text = testContext.answerQuestion(true)
-                return text !== ""
-            }, 5000, "a message is shown")
-            verify(text.indexOf("1") >= 0 && text.indexOf("65535") >= 0, text)
+            var text = answer(true)
+            compare(text, "Enter an access port from 0 to 65535.")
             compare(fixture.sent(), [])
             compare(screen.accessPortField.text, data.port)
             compare(screen.spinBoxLogOffTime.value, 45)
             verify(screen.remoteAccessCheck.checked)
+        }
+
+        // Port 0 closes the agent's network port: said first; OK sends it
+        // with the logoff flag, Cancel nothing, and the entries stay. A port
+        // already 0 is not asked about again.
+        function test_closingPortSaid_data() {
+            return [{ tag: "OK", loaded: 50001, ok: true, asked: true, sent: ["ACT_COM_SETTING_APPLY"] },
+                    { tag: "Cancel", loaded: 50001, ok: false, asked: true, sent: [] },
+                    { tag: "already 0", loaded: 0, ok: true, asked: false, sent: ["ACT_COM_SETTING_APPLY"] }]
+        }
+        function test_closingPortSaid(data) {
+            screen.accessPortField_old = data.loaded
+            screen.accessPortField.text = "0"
+            screen.buttonApplySetting.clicked()
+            var dialog = find(screen, "closePortDialog")
+            compare(dialog.shown, data.asked)
+            if (data.asked) {
+                compare(fixture.sent(), [])
+                compare(answer(data.ok), "Access port 0 closes the agent's network port: "
+                        + "other computers can no longer connect to it. Submit?")
+            }
+            compare(fixture.sent(), data.sent)
+            if (data.sent.length > 0) {
+                compare(fixture.stored("ITEM_COM_SETTING_ACCESSPORT_SET"), 0)
+                compare(fixture.only("sendEvent").slice(-1)[0][2], data.loaded === 0 ? "0" : "1")
+            }
+            compare(screen.accessPortField.text, "0")
+        }
+
+        function find(item, name) {
+            if (item.objectName === name)
+                return item
+            for (var i = 0; i < item.children.length; ++i) {
+                var found = find(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
         }
     }
 }
