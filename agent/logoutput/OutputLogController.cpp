@@ -21,11 +21,13 @@
 #include "OutputLogPdf.h"
 #include "OutputLogUtils.h"
 #include "OutputLogger.h"
+#include "RefusalCodes.h"
 #include "SharedConstants.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
@@ -36,6 +38,17 @@ namespace {
 OutputLogController *self(void *context)
 {
     return static_cast<OutputLogController *>(context);
+}
+
+// A job's result for a file it wrote or failed to: a folder the agent cannot
+// write into is told apart, for the console to name.
+int writtenOrWhy(bool written, const std::string &file)
+{
+    if (written)
+        return 0;
+    const QFileInfo folder(QFileInfo(QString::fromStdString(file)).absolutePath());
+    return folder.isDir() && folder.isWritable() ? RefusalCodes::FAILED
+                                                 : RefusalCodes::FOLDER_NOT_WRITABLE;
 }
 
 void debugLog(const std::string &text)
@@ -872,7 +885,7 @@ int OutputLogController::packStaged(const std::string &staging, const std::strin
     OutputLogCommon::instance()->deleteDirectory(staging, FILTER_LOG_CSV);
     if (!ok)
         qWarning("Log archive %s not written", archive.c_str());
-    return ok ? 0 : -1;
+    return writtenOrWhy(ok, archive);
 }
 
 int OutputLogController::execSaveLogCSV(Log &log, const std::string &language)
@@ -917,7 +930,7 @@ int OutputLogController::execMakePdf(Log &log, const std::string &upsId)
             pdf.addStagedFolder(QString::fromStdString(*staging));
             const bool ok = pdf.write(pdfPath, QString::fromStdString(*staging));
             OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
-            return ok ? 0 : -1;
+            return writtenOrWhy(ok, pdfPath.toStdString());
         });
     }
     auto range = std::make_shared<DataLogRange>();
@@ -944,9 +957,13 @@ int OutputLogController::execMakePdf(Log &log, const std::string &upsId)
                       const QString rows = QDir(folder).filePath(QStringLiteral("datalog.csv"));
                       OutputLogPdf pdf;
                       pdf.addFile(rows);
-                      const bool ok = stageDataLogRows(*range, rows) && pdf.write(pdfPath, folder);
+                      if (!stageDataLogRows(*range, rows)) {
+                          OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+                          return RefusalCodes::FAILED;
+                      }
+                      const bool ok = pdf.write(pdfPath, folder);
                       OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
-                      return ok ? 0 : -1;
+                      return writtenOrWhy(ok, pdfPath.toStdString());
                   });
 }
 
@@ -1007,10 +1024,18 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
         dirs->concatPath(dirs->getImportExportDir(), ZIPNAME_SYSTEM_INFO + LOG_ZIP_EXTENSION);
     auto dataStaging = std::make_shared<std::string>();
     auto eventStaging = std::make_shared<std::string>();
+    // Why the save is refused before anything is packed, told to the console
+    // as the job's result; the log staging is skipped then.
+    auto refusal = std::make_shared<int>(0);
+    const auto unlessRefused = [refusal](JobRunner::Prepare prepare) -> JobRunner::Prepare {
+        return [refusal, prepare] {
+            return *refusal != 0 ? JobRunner::Prepared::Ready : prepare();
+        };
+    };
     return runJob(
         "SAVE_SYSTEM_INFO",
         JobRunner::sequence(
-            {JobRunner::once([this, upsId, language] {
+            {JobRunner::once([this, upsId, language, refusal] {
                  OutputLogCommon *common = OutputLogCommon::instance();
                  const std::string folder = OutputLogPaths::getSaveSystemInfoPath();
                  common->deleteDirectory(folder, FILTER_LOG_ZIP);
@@ -1019,25 +1044,33 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
                  const std::string upsInfo = CommonDirUtils::instance()->concatPath(
                      OutputLogPaths::getSaveSystemInfoPath(),
                      LOGNAME_UPS_INFO_LOG + LOG_CSV_EXTENSION);
-                 if (saveUpsInfoLogCSV(upsId, upsInfo) == 0)
+                 const int saved = saveUpsInfoLogCSV(upsId, upsInfo);
+                 if (saved == 0)
                      return true;
+                 common->deleteDirectory(folder, FILTER_LOG_ZIP);
+                 if (saved == RefusalCodes::NO_OS_NAME) {
+                     qWarning("System information not saved: this computer tells no OS name");
+                     *refusal = saved;
+                     return true;
+                 }
                  qWarning("System information not saved: no UPS or computer information for %s",
                           upsId.c_str());
-                 common->deleteDirectory(folder, FILTER_LOG_ZIP);
                  return false;
              }),
              // As before, a log that cannot be staged is left out of the
              // archive rather than failing it.
-             tolerateFailure(stageLogInSlices(m_dataLog, dataStaging)),
-             tolerateFailure(stageLogInSlices(m_eventLog, eventStaging))}),
-        [folder, archive, dataStaging, eventStaging] {
+             unlessRefused(tolerateFailure(stageLogInSlices(m_dataLog, dataStaging))),
+             unlessRefused(tolerateFailure(stageLogInSlices(m_eventLog, eventStaging)))}),
+        [folder, archive, dataStaging, eventStaging, refusal] {
+            if (*refusal != 0)
+                return *refusal;
             OutputLogCommon *common = OutputLogCommon::instance();
             CommonDirUtils *dirs = CommonDirUtils::instance();
             packStaged(*dataStaging,
                        dirs->concatPath(folder, ZIPNAME_DATA_LOG_CSV + LOG_ZIP_EXTENSION));
             packStaged(*eventStaging,
                        dirs->concatPath(folder, ZIPNAME_EVENT_LOG_CSV + LOG_ZIP_EXTENSION));
-            const int rc = common->createArchiveZipFolder(folder, archive) ? 0 : -1;
+            const int rc = writtenOrWhy(common->createArchiveZipFolder(folder, archive), archive);
             common->deleteDirectory(folder, FILTER_LOG_ZIP);
             return rc;
         });
@@ -1056,9 +1089,10 @@ int OutputLogController::saveUpsInfoLogCSV(const std::string &upsId, const std::
     const std::vector<std::string> ups = getSystemUpsInfo(upsId);
     if (ups.empty())
         return -1;
-    const std::vector<std::string> pc = getSystemPCInfo(upsId);
+    bool noOsName = false;
+    const std::vector<std::string> pc = getSystemPCInfo(upsId, &noOsName);
     if (pc.empty())
-        return -1;
+        return noOsName ? RefusalCodes::NO_OS_NAME : RefusalCodes::FAILED;
     return createUpsInfoLogFile(filePath, makeUpsInfoLogData(pc, ups));
 }
 
@@ -1075,12 +1109,19 @@ std::vector<std::string> OutputLogController::getSystemUpsInfo(const std::string
     return values;
 }
 
-std::vector<std::string> OutputLogController::getSystemPCInfo(const std::string &upsId)
+std::vector<std::string> OutputLogController::getSystemPCInfo(const std::string &upsId,
+                                                              bool *refused)
 {
     ReplyReader reader(
         call(ADDR_KEY_OS_CTRL, "GET_SYSTEM_PC_INFO(" + EscapeSequence::encode(upsId) + ")"));
-    if (!reader.read("RES_GET_SYSTEM_PC_INFO{%n}") || reader.number(0) != 0 ||
-        !reader.read("{%s,%s}"))
+    if (!reader.read("RES_GET_SYSTEM_PC_INFO{%n}"))
+        return {};
+    if (reader.number(0) != 0) {
+        if (refused)
+            *refused = true;
+        return {};
+    }
+    if (!reader.read("{%s,%s}"))
         return {};
     return {reader.string(0), reader.string(1)};
 }

@@ -110,12 +110,14 @@ public:
     int execNotifyDeleteAllEventLog();
     int execNotifyDeleteAllDataLog();
 
-    // Saves; 0 or -1.
+    // Saves; 0 or -1 (the UPS information also RefusalCodes::NO_OS_NAME).
     int saveEventLogCSV(const std::string &archive);
     int saveDataLogCSV(const std::string &archive);
     int saveUpsInfoLogCSV(const std::string &upsId, const std::string &filePath);
     std::vector<std::string> getSystemUpsInfo(const std::string &upsId);
-    std::vector<std::string> getSystemPCInfo(const std::string &upsId);
+    // Empty when not known; *refused is set when the OS controller answered
+    // but refused (it has no OS name to tell).
+    std::vector<std::string> getSystemPCInfo(const std::string &upsId, bool *refused = nullptr);
     // Every field in double quotes with inner quotes doubled, so a value
     // holding "," stays one field.
     std::string makeUpsInfoLogData(const std::vector<std::string> &pc,

@@ -98,6 +98,7 @@ bool SettingsArchive::exportSettings()
 
 bool SettingsArchive::importSettings()
 {
+    m_failure = RefusalCodes::FAILED;
     if (!QFileInfo(m_archive).isFile())
         return false;
     // A pending earlier import is discarded by any import that has an archive.
@@ -167,6 +168,11 @@ bool SettingsArchive::listSettingsFiles(QList<Entry> *entries)
         ZipListedEntry listed;
         if (!readZipListedEntry(line, &listed))
             return false;
+        if (listed.encrypted) {
+            qWarning().noquote() << "Import archive" << m_archive << "holds encrypted entries";
+            m_failure = RefusalCodes::ARCHIVE_ENCRYPTED;
+            return false;
+        }
         const Entry entry{listed.name, listed.size};
         if (listed.kind != ZipEntryKind::RegularFile || !isSettingsFileName(entry.name) ||
             entry.size > MAX_ENTRY_BYTES)

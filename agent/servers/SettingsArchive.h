@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RefusalCodes.h"
 #include "ZipArchiver.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ public:
 
     bool exportSettings();
     bool importSettings();
+    // Why the last export or import failed, as a reply's result code
+    // (RefusalCodes).
+    int failureCode() const { return m_failure; }
 
     // Milliseconds since the epoch as decimal text; empty when missing.
     static QString getLastModifiedDate(const QString &path);
@@ -51,4 +55,5 @@ private:
     QString m_archive;
     QString m_importDir;
     ZipArchiver m_archiver;
+    int m_failure = RefusalCodes::FAILED;
 };

@@ -568,7 +568,7 @@ int UIServer::runSettingsArchive(const std::string &command, bool (SettingsArchi
     auto work = [archive, operation, writer, saved]() mutable {
         if (writer)
             writer->waitFor(saved);
-        return (archive.*operation)() ? 0 : -1;
+        return (archive.*operation)() ? 0 : archive.failureCode();
     };
     const std::string replyPrefix = "RES_" + command + "{";
     if (!DeferredReply::available()) {

@@ -42,13 +42,15 @@ ZipEntryKind zipEntryKind(const QString &permissions, const QString &system, con
 bool readZipListedEntry(const QString &line, ZipListedEntry *entry)
 {
     static const QRegularExpression entryLine(
-        QStringLiteral("^(\\S{7,10})\\s+\\S+\\s+(\\S+)\\s+(\\d+)\\s+\\S+\\s+\\d+\\s+\\S+\\s+\\S+"
+        QStringLiteral("^(\\S{7,10})\\s+\\S+\\s+(\\S+)\\s+(\\d+)\\s+(\\S+)\\s+\\d+\\s+\\S+\\s+\\S+"
                        "\\s+\\S+\\s(.*)$"));
     const QRegularExpressionMatch match = entryLine.match(line);
     if (!match.hasMatch())
         return false;
-    entry->name = match.captured(4);
+    entry->name = match.captured(5);
     entry->size = match.captured(3).toLongLong();
+    const QString type = match.captured(4);
+    entry->encrypted = type.startsWith(QLatin1Char('T')) || type.startsWith(QLatin1Char('B'));
     entry->kind = zipEntryKind(match.captured(1), match.captured(2), entry->name);
     return true;
 }

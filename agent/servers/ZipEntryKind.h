@@ -20,6 +20,8 @@ struct ZipListedEntry
     ZipEntryKind kind = ZipEntryKind::Other;
     QString name;
     qint64 size = 0;
+    // Its type column capitalised: the entry needs a password to unpack.
+    bool encrypted = false;
 };
 
 // Reads one entry line of "unzip -Z -l": permissions, version, system, size,

@@ -264,8 +264,6 @@ public:
     static constexpr long long DATALOG_TERM_MAX = 15;
     static constexpr long long DATALOG_INTERVAL_MIN = 5;
     static constexpr long long DATALOG_INTERVAL_MAX = 30000;
-    // The reply's code for a refused term, told apart from other refusals (-1).
-    static constexpr int DATALOG_TERM_REFUSED = -2;
 
 public slots:
     void notifyOpenResult(int result, int opened, unsigned long faultFlags);

@@ -7,6 +7,7 @@
 
 #include "DataLog.h"
 #include "EscapeSequence.h"
+#include "RefusalCodes.h"
 #include "UPSDataConverter.h"
 #include "UPSLogger.h"
 
@@ -963,7 +964,7 @@ int UPSController::execSetDataLogTermForUI(long long term, long long normalInter
     if (!termTaken) {
         logInfo("[ERR] SET_DATALOG_TERM : term out of range " + decimal(term) + " (stored " +
                 decimal(stored) + ")");
-        return replyForUI("SET_DATALOG_TERM", DATALOG_TERM_REFUSED);
+        return replyForUI("SET_DATALOG_TERM", RefusalCodes::TERM_OUT_OF_RANGE);
     }
     if (!inRange(normalInterval, DATALOG_INTERVAL_MIN, DATALOG_INTERVAL_MAX) ||
         !inRange(batteryInterval, DATALOG_INTERVAL_MIN, DATALOG_INTERVAL_MAX)) {

@@ -257,6 +257,62 @@ Add COM port after deleting the registered COM port.</translation>
         <translation>An error occurs.
 The agent takes a maximum data log recording time of 1 to 15 weeks, or the time it holds (up to 34 weeks).</translation>
     </message>
+    <message>
+        <source>システム情報を保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>Cannot save system information.
+The agent cannot write into this folder:
+%1</translation>
+    </message>
+    <message>
+        <source>システム情報を保存できません。
+エージェントのコンピューターのOS名がわかりません。次のファイルがないか、読み取れません:
+%1</source>
+        <translation>Cannot save system information.
+The OS name of the agent's computer is not known. This file is missing or cannot be read:
+%1</translation>
+    </message>
+    <message>
+        <source>設定をインポートできません。
+ファイルが暗号化されています。暗号化されていないファイルを置いてください:
+%1</source>
+        <translation>Cannot import the settings.
+The file is encrypted. Put a file that is not encrypted here:
+%1</translation>
+    </message>
+    <message>
+        <source>イベントログを保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>Cannot save an event log.
+The agent cannot write into this folder:
+%1</translation>
+    </message>
+    <message>
+        <source>イベントログをPDF出力できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>Cannot output an event log in PDF format.
+The agent cannot write into this folder:
+%1</translation>
+    </message>
+    <message>
+        <source>データログを保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>Cannot save a data log.
+The agent cannot write into this folder:
+%1</translation>
+    </message>
+    <message>
+        <source>データログをPDF出力できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>Cannot output a data log in PDF format.
+The agent cannot write into this folder:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Login</name>

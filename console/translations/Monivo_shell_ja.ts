@@ -257,6 +257,62 @@ SHA-256 フィンガープリント:
         <translation>エラーが発生しました。
 エージェントが受け付ける最大データログ記録時間は1～15週と、保存されている時間(34週まで)です。</translation>
     </message>
+    <message>
+        <source>システム情報を保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>システム情報を保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</translation>
+    </message>
+    <message>
+        <source>システム情報を保存できません。
+エージェントのコンピューターのOS名がわかりません。次のファイルがないか、読み取れません:
+%1</source>
+        <translation>システム情報を保存できません。
+エージェントのコンピューターのOS名がわかりません。次のファイルがないか、読み取れません:
+%1</translation>
+    </message>
+    <message>
+        <source>設定をインポートできません。
+ファイルが暗号化されています。暗号化されていないファイルを置いてください:
+%1</source>
+        <translation>設定をインポートできません。
+ファイルが暗号化されています。暗号化されていないファイルを置いてください:
+%1</translation>
+    </message>
+    <message>
+        <source>イベントログを保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>イベントログを保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</translation>
+    </message>
+    <message>
+        <source>イベントログをPDF出力できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>イベントログをPDF出力できません。
+エージェントは次のフォルダに書き込めません:
+%1</translation>
+    </message>
+    <message>
+        <source>データログを保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>データログを保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</translation>
+    </message>
+    <message>
+        <source>データログをPDF出力できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>データログをPDF出力できません。
+エージェントは次のフォルダに書き込めません:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Login</name>

@@ -257,6 +257,62 @@ SHA-256 指纹：
         <translation>发生错误。
 代理接受的最大数据日志记录时间为1～15周，或其已保存的时间(最多34周)。</translation>
     </message>
+    <message>
+        <source>システム情報を保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>无法保存系统信息。
+代理无法写入以下文件夹:
+%1</translation>
+    </message>
+    <message>
+        <source>システム情報を保存できません。
+エージェントのコンピューターのOS名がわかりません。次のファイルがないか、読み取れません:
+%1</source>
+        <translation>无法保存系统信息。
+无法获知代理所在计算机的操作系统名称。以下文件不存在或无法读取:
+%1</translation>
+    </message>
+    <message>
+        <source>設定をインポートできません。
+ファイルが暗号化されています。暗号化されていないファイルを置いてください:
+%1</source>
+        <translation>无法导入设置。
+文件已加密。请放置未加密的文件:
+%1</translation>
+    </message>
+    <message>
+        <source>イベントログを保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>无法保存事件日志。
+代理无法写入以下文件夹:
+%1</translation>
+    </message>
+    <message>
+        <source>イベントログをPDF出力できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>无法将事件日志输出为PDF。
+代理无法写入以下文件夹:
+%1</translation>
+    </message>
+    <message>
+        <source>データログを保存できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>无法保存数据日志。
+代理无法写入以下文件夹:
+%1</translation>
+    </message>
+    <message>
+        <source>データログをPDF出力できません。
+エージェントは次のフォルダに書き込めません:
+%1</source>
+        <translation>无法将数据日志输出为PDF。
+代理无法写入以下文件夹:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Login</name>

@@ -9,6 +9,7 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "RefusalCodes.h"
 #include "RequestWaitBox.h"
 #include "common/AgentOutputFolder.h"
 #include "sendcommand/EntryToView.h"
@@ -18,13 +19,13 @@
 
 // clang-format off
 const LogFileOutput LogFileOutput::eventLogSave{
-    "DATA_ID_EVENTLOG_SAVE", "SAVE_EVENTLOG", false, true, "60", "SCREEN_ID_EVENT_LOG"};
+    "DATA_ID_EVENTLOG_SAVE", "SAVE_EVENTLOG", false, true, "60", "65", "SCREEN_ID_EVENT_LOG"};
 const LogFileOutput LogFileOutput::eventLogPdf{
-    "DATA_ID_EVENTLOG_MAKE_PDF", "MAKE_PDF_EVENTLOG", false, false, "61", "SCREEN_ID_EVENT_LOG"};
+    "DATA_ID_EVENTLOG_MAKE_PDF", "MAKE_PDF_EVENTLOG", false, false, "61", "66", "SCREEN_ID_EVENT_LOG"};
 const LogFileOutput LogFileOutput::dataLogSave{
-    "DATA_ID_DATALOG_SAVE", "SAVE_DATALOG", true, true, "70", "SCREEN_ID_DATA_LOG"};
+    "DATA_ID_DATALOG_SAVE", "SAVE_DATALOG", true, true, "70", "76", "SCREEN_ID_DATA_LOG"};
 const LogFileOutput LogFileOutput::dataLogPdf{
-    "DATA_ID_DATALOG_MAKE_PDF", "MAKE_PDF_DATALOG", true, false, "71", "SCREEN_ID_DATA_LOG"};
+    "DATA_ID_DATALOG_MAKE_PDF", "MAKE_PDF_DATALOG", true, false, "71", "77", "SCREEN_ID_DATA_LOG"};
 // clang-format on
 
 bool runLogFileOutput(AbstractActionObject &action, const LogFileOutput &output,
@@ -57,9 +58,15 @@ bool runLogFileOutput(AbstractActionObject &action, const LogFileOutput &output,
 
     bool numeric = false;
     const int result = command->result.toInt(&numeric);
-    if (numeric && result == 0)
+    if (numeric && result == 0) {
         action.showErrDialog(QStringLiteral("54"), {agentOutputFolder()});
-    else
-        action.showErrDialog(QLatin1String(output.failureId));
+    } else {
+        const RefusalPopup reasons[] = {
+            {RefusalCodes::FOLDER_NOT_WRITABLE, output.folderFailureId}, {0, nullptr}};
+        QStringList arguments;
+        const QString popup = refusalPopupFor(reasons, numeric ? result : RefusalCodes::FAILED,
+                                              output.failureId, &arguments);
+        action.showErrDialog(popup, arguments);
+    }
     return sendEntryToView(action, "CMD_ID_CHANGE", QLatin1String(output.screenAfter));
 }

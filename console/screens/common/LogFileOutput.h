@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RefusalPopup.h"
+
 class AbstractActionObject;
 class AbstractAppEvent;
 
@@ -12,6 +14,8 @@ struct LogFileOutput
     bool sendsUps;    // the data log's: the UPS the screen selected goes first
     bool sendsLocale; // the saves: the console's locale name
     const char *failureId;
+    // The failure's popup when the agent cannot write into its folder.
+    const char *folderFailureId;
     const char *screenAfter;
 
     static const LogFileOutput eventLogSave;

@@ -1,10 +1,6 @@
 #include "datalog/DataLogOptionApplyAction.h"
 
-namespace {
-// The agent's reply code for a term it does not take; any other negative
-// code is a plain failure.
-constexpr int TERM_REFUSED = -2;
-} // namespace
+#include "RefusalCodes.h"
 
 DataLogOptionApplyAction::DataLogOptionApplyAction(QObject *parent) : LogRequestAction(parent) {}
 
@@ -15,7 +11,7 @@ bool DataLogOptionApplyAction::execActionEvent(AbstractAppEvent *event)
     DataClass *request = entry(QStringLiteral("DATA_ID_SET_DATALOG_OPTION"));
     if (!request || exchange(request, Write::BeforeCheck) != Outcome::Answered)
         return false;
-    if (worstResult(request) == TERM_REFUSED) {
+    if (worstResult(request) == RefusalCodes::TERM_OUT_OF_RANGE) {
         popup(QStringLiteral("75"));
         return false;
     }

@@ -8,6 +8,7 @@
 #include "DataClass.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "RefusalCodes.h"
 #include "RequestWaitBox.h"
 #include "common/AgentOutputFolder.h"
 #include "sendcommand/EntryToView.h"
@@ -19,11 +20,15 @@
 
 // clang-format off
 const SystemInfoFileOperation SystemInfoFileOperation::save{
-    "DATA_ID_SAVE_SYSTEM_INFO", "SAVE_SYSTEM_INFO", true, "54", true, "52", "SCREEN_ID_SYSTEM_INFO"};
+    "DATA_ID_SAVE_SYSTEM_INFO", "SAVE_SYSTEM_INFO", true, "54", true, "52",
+    {{RefusalCodes::NO_OS_NAME, "56"}, {RefusalCodes::FOLDER_NOT_WRITABLE, "55"}, {0, nullptr}},
+    "SCREEN_ID_SYSTEM_INFO"};
 const SystemInfoFileOperation SystemInfoFileOperation::exportSettings{
-    "DATA_ID_EXPORT_SYSTEM_INFO", "EXPORT_SYSTEM_INFO", false, "4", false, "50", "SCREEN_ID_MANUAL_OPERATE"};
+    "DATA_ID_EXPORT_SYSTEM_INFO", "EXPORT_SYSTEM_INFO", false, "4", false, "50", {{0, nullptr}},
+    "SCREEN_ID_MANUAL_OPERATE"};
 const SystemInfoFileOperation SystemInfoFileOperation::importSettings{
-    "DATA_ID_IMPORT_SYSTEM_INFO", "IMPORT_SYSTEM_INFO", false, "53", true, "51", "SCREEN_ID_MANUAL_OPERATE"};
+    "DATA_ID_IMPORT_SYSTEM_INFO", "IMPORT_SYSTEM_INFO", false, "53", true, "51",
+    {{RefusalCodes::ARCHIVE_ENCRYPTED, "57"}, {0, nullptr}}, "SCREEN_ID_MANUAL_OPERATE"};
 // clang-format on
 
 bool runSystemInfoFileOperation(AbstractActionObject &action, const SystemInfoFileOperation &op,
@@ -54,8 +59,11 @@ bool runSystemInfoFileOperation(AbstractActionObject &action, const SystemInfoFi
 
     bool numeric = false;
     const int result = command->result.toInt(&numeric);
+    QStringList arguments;
     if (!numeric || result != 0)
-        action.showErrDialog(QLatin1String(op.failureId));
+        action.showErrDialog(refusalPopupFor(op.reasons, numeric ? result : RefusalCodes::FAILED,
+                                             op.failureId, &arguments),
+                             arguments);
     else if (op.successAsDialog && op.sendsUpsAndLocale)
         action.showErrDialog(QLatin1String(op.successId), {agentOutputFolder()});
     else if (op.successAsDialog)

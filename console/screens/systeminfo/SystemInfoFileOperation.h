@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RefusalPopup.h"
+
 class AbstractActionObject;
 class AbstractAppEvent;
 
@@ -15,6 +17,8 @@ struct SystemInfoFileOperation
     // agent's folder where the file went.
     bool successAsDialog;
     const char *failureId;
+    // The failure's popups for the reasons the agent tells apart.
+    RefusalPopup reasons[3];
     const char *screenAfter;
 
     static const SystemInfoFileOperation save;

@@ -701,7 +701,7 @@ void TestUpsConsoleCommands::commands_data()
                        "START_TIMER_ACTION(7)"};
     QTest::newRow("set data-log term, term out of range")
         << none << none << "SET_DATALOG_TERM(16,60,10)"
-        << "RES_SET_DATALOG_TERM{-2}" << noEvents << none
+        << "RES_SET_DATALOG_TERM{-5}" << noEvents << none
         << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=15"} << none;
     QTest::newRow("set data-log term, stored 34 weeks taken back")
         << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=34"} << none
@@ -713,12 +713,12 @@ void TestUpsConsoleCommands::commands_data()
     QTest::newRow("set data-log term, longer than stored and above 15")
         << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=20"} << none
         << "SET_DATALOG_TERM(21,60,10)"
-        << "RES_SET_DATALOG_TERM{-2}" << noEvents << none
+        << "RES_SET_DATALOG_TERM{-5}" << noEvents << none
         << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=20"} << none;
     QTest::newRow("set data-log term, stored beyond the data log's longest")
         << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=40"} << none
         << "SET_DATALOG_TERM(40,60,10)"
-        << "RES_SET_DATALOG_TERM{-2}" << noEvents << none
+        << "RES_SET_DATALOG_TERM{-5}" << noEvents << none
         << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=40"} << none;
     QTest::newRow("set data-log term, interval out of range")
         << none << none << "SET_DATALOG_TERM(10,60,4)"

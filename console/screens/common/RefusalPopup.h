@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A failed agent file output whose reply code tells why: the popup that
+// keeps the output's own message as its first line and names the reason
+// under it.
+struct RefusalPopup
+{
+    int code;            // RefusalCodes
+    const char *popupId; // nullptr ends a list
+};
+
+// The popup of the first entry of reasons (ended by a nullptr popupId) for
+// code, or fallback; *arguments gets what the popup names (the folder, the
+// file).
+QString refusalPopupFor(const RefusalPopup *reasons, int code, const char *fallback,
+                        QStringList *arguments);

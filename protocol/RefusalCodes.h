@@ -1,0 +1,17 @@
+#pragma once
+
+// Result codes of a console request's reply that tell the reason of a failure
+// apart, so the console can name it. Every negative code is a failure: a
+// console that knows none of these shows its generic failure message, as it
+// does for -1.
+namespace RefusalCodes {
+constexpr int FAILED = -1;
+// The agent cannot write into the folder the file was to be saved in.
+constexpr int FOLDER_NOT_WRITABLE = -2;
+// The agent's computer does not tell its OS name (no readable os-release).
+constexpr int NO_OS_NAME = -3;
+// The settings archive holds encrypted entries, which the agent cannot unpack.
+constexpr int ARCHIVE_ENCRYPTED = -4;
+// A data-log term the agent does not take.
+constexpr int TERM_OUT_OF_RANGE = -5;
+} // namespace RefusalCodes
