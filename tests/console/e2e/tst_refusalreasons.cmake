@@ -1,0 +1,5 @@
+# The session fixture with the desktop's accessibility service, through which
+# the test reads the console's messages. Two sessions, one a language, about
+# a minute each.
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxaccessibletree)
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 400)
