@@ -30,6 +30,8 @@ private slots:
     void listedEntries();
     void linesThatAreNoEntries_data();
     void linesThatAreNoEntries();
+    void encryptedEntriesTold_data();
+    void encryptedEntriesTold();
 };
 
 void TestZipEntryKind::listedEntries_data()
@@ -116,6 +118,50 @@ void TestZipEntryKind::linesThatAreNoEntries()
     entry.name = "kept";
     QVERIFY(!readZipListedEntry(line, &entry));
     QCOMPARE(entry.name, QString("kept"));
+}
+
+// Archives packed by the real zip, with and without a password, of a text
+// and of a binary file: only the entries that need a password are told.
+void TestZipEntryKind::encryptedEntriesTold_data()
+{
+    QTest::addColumn<QStringList>("zipOptions");
+    QTest::addColumn<bool>("encrypted");
+    QTest::newRow("plain") << QStringList{} << false;
+    QTest::newRow("password") << QStringList{"-P", "secret"} << true;
+}
+
+void TestZipEntryKind::encryptedEntriesTold()
+{
+    QFETCH(QStringList, zipOptions);
+    QFETCH(bool, encrypted);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile text(dir.filePath("t.ini"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("[A]\nB=1\n");
+    text.close();
+    QFile binary(dir.filePath("b.ini"));
+    QVERIFY(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\0\x01\x02\xff", 4).repeated(64));
+    binary.close();
+    QProcess zip;
+    zip.setWorkingDirectory(dir.path());
+    zip.start("zip", QStringList{"-q"} + zipOptions + QStringList{"a.zip", "t.ini", "b.ini"});
+    QVERIFY(zip.waitForFinished(10000));
+    QCOMPARE(zip.exitCode(), 0);
+    QProcess unzip;
+    unzip.start("unzip", {"-Z", "-l", dir.filePath("a.zip")});
+    QVERIFY(unzip.waitForFinished(10000));
+    QCOMPARE(unzip.exitCode(), 0);
+    QMap<QString, bool> told;
+    for (const QByteArray &line : unzip.readAllStandardOutput().split('\n')) {
+        ZipListedEntry entry;
+        if (readZipListedEntry(QString::fromUtf8(line), &entry))
+            told.insert(entry.name, entry.encrypted);
+    }
+    QCOMPARE(told.keys(), (QStringList{"b.ini", "t.ini"}));
+    QCOMPARE(told.value("t.ini"), encrypted);
+    QCOMPARE(told.value("b.ini"), encrypted);
 }
 
 QTEST_GUILESS_MAIN(TestZipEntryKind)
