@@ -307,6 +307,10 @@
         <source>次の月</source>
         <translation>次の月</translation>
     </message>
+    <message>
+        <source>MMMM yyyy</source>
+        <translation>yyyy年M月</translation>
+    </message>
 </context>
 <context>
     <name>LogPeriodDateTimeComponent</name>

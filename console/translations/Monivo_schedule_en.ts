@@ -69,6 +69,10 @@
         <source>次の月</source>
         <translation>Next Month</translation>
     </message>
+    <message>
+        <source>MMMM yyyy</source>
+        <translation>MMMM yyyy</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleEditDateTimeComponent</name>

@@ -28,7 +28,7 @@
     </message>
     <message>
         <source>スケジュール運転（起動日)を有効にする</source>
-        <translation>スケジュール運転（起動日)を有効にする</translation>
+        <translation>スケジュール運転（起動日）を有効にする</translation>
     </message>
     <message>
         <source>[注意]</source>
@@ -68,6 +68,10 @@
     <message>
         <source>次の月</source>
         <translation>次の月</translation>
+    </message>
+    <message>
+        <source>MMMM yyyy</source>
+        <translation>yyyy年M月</translation>
     </message>
 </context>
 <context>

@@ -69,6 +69,10 @@
         <source>次の月</source>
         <translation>下个月</translation>
     </message>
+    <message>
+        <source>MMMM yyyy</source>
+        <translation>yyyy年M月</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleEditDateTimeComponent</name>

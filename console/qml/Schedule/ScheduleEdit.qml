@@ -216,7 +216,10 @@ Item {
                         }
                     }
                     Text {
-                        text: styleData.title
+                        // The month and year in the order of the console's language
+                        // ("2026年12月", not "十二月 2026").
+                        text: new Date(calendar.visibleYear, calendar.visibleMonth, 1)
+                              .toLocaleDateString(calendar.locale, qsTr("MMMM yyyy"))
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 20

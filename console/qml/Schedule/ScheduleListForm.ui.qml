@@ -64,6 +64,10 @@ Item {
             anchors.top: schedule.bottom
             anchors.topMargin: visible ? rectangle_title_area.height + 10 : 0
             visible: false
+            // The exception date's pop-up calendar and its Close button reach
+            // below the editor: while it shows, the editor lies above Submit
+            // and Cancel.
+            z: scheduleEditComponent.calendar.visible ? 1 : 0
 
             ScheduleEdit {
                 id: scheduleEditComponent

@@ -262,6 +262,30 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
     session->screenshot("05b_exception_calendar");
     QVERIFY(session->clickMain(EXCEPTION_CALENDAR_BUTTON));
     QVERIFY(waitUntil([&] { return shownDays().isEmpty(); }, 20000));
+    // Its Close button reaches below the editor, where Submit and Cancel
+    // are: a click on its middle closes the calendar and keeps the editor.
+    QVERIFY(session->clickMain(EXCEPTION_CALENDAR_BUTTON));
+    QVERIFY(waitUntil([&] { return showsOneCalendar(); }, 20000));
+    QRect closeButton;
+    QVERIFY(waitUntil(
+        [&] {
+            for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+                if (node.role == QLatin1String("push button") && node.showing &&
+                    node.name == QLatin1String("Close Calendar"))
+                    closeButton = node.extents;
+            }
+            return !closeButton.isEmpty();
+        },
+        20000));
+    QVERIFY2(closeButton.intersects(QRect(session->mainWindow().geometry.topLeft() + SUBMIT -
+                                              QPoint(50, 15),
+                                          QSize(200, 30))),
+             "the Close button no longer reaches Submit and Cancel: the click proves nothing");
+    QVERIFY(session->click(closeButton.center()));
+    QVERIFY(waitUntil([&] { return shownDays().isEmpty(); }, 20000));
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot("05c_exception_calendar_closed");
+    QVERIFY2(!editorTime().isEmpty(), "the editor was closed");
     QVERIFY(session->clickMain(CANCEL));
     QVERIFY(session->waitStill(CONTENTS));
 }
