@@ -142,6 +142,9 @@ Item {
                 width: parent.width
                 clip: true
                 height: delegate.expanded ? subItemRepeater.count * delegate.itemHeight : 0
+                // A closed group's entries are not drawn: assistive tools are
+                // not told they show at the place of the heading below.
+                visible: height > 0
 
                 Behavior on height {
                     NumberAnimation {

@@ -202,6 +202,27 @@ bool inSideMenu(const AccessibleTree::Node &node)
     return node.role == QLatin1String("menu item");
 }
 
+// Side-menu entries reported showing on top of one another: one of them is
+// not drawn there (a closed group's entries at the heading below).
+QStringList overlappingMenuEntries(const QList<AccessibleTree::Node> &nodes)
+{
+    QList<AccessibleTree::Node> shown;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (inSideMenu(node) && node.showing && !node.extents.isEmpty())
+            shown << node;
+    }
+    QStringList found;
+    for (int i = 0; i < shown.size(); ++i) {
+        for (int j = i + 1; j < shown.size(); ++j) {
+            const QRect both = shown.at(i).extents.intersected(shown.at(j).extents);
+            // Neighbours may share a border line.
+            if (both.height() > 2 && both.width() > 2)
+                found << shown.at(i).name + QStringLiteral(" and ") + shown.at(j).name;
+        }
+    }
+    return found;
+}
+
 QList<AccessibleTree::Node> withoutSideMenu(const QList<AccessibleTree::Node> &nodes)
 {
     QList<AccessibleTree::Node> page;
@@ -394,6 +415,10 @@ void tst_MenuWalk::walk()
     QVERIFY2(listed,
              qPrintable(entry.screenId + QStringLiteral(": the menu entry \"") + caption +
                         QStringLiteral("\" is not in the tree:\n") + AccessibleTree::dump(nodes)));
+    const QStringList overlapping = overlappingMenuEntries(nodes);
+    QVERIFY2(overlapping.isEmpty(),
+             qPrintable(entry.screenId + QStringLiteral(": menu entries reported at one place:\n") +
+                        overlapping.join(QLatin1Char('\n'))));
     const QStringList misreported = misreportedControls(nodes);
     QVERIFY2(misreported.isEmpty(),
              qPrintable(entry.screenId +
