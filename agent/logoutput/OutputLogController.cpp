@@ -1028,9 +1028,8 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
     // as the job's result; the log staging is skipped then.
     auto refusal = std::make_shared<int>(0);
     const auto unlessRefused = [refusal](JobRunner::Prepare prepare) -> JobRunner::Prepare {
-        return [refusal, prepare] {
-            return *refusal != 0 ? JobRunner::Prepared::Ready : prepare();
-        };
+        return
+            [refusal, prepare] { return *refusal != 0 ? JobRunner::Prepared::Ready : prepare(); };
     };
     return runJob(
         "SAVE_SYSTEM_INFO",

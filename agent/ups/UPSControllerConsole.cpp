@@ -959,8 +959,9 @@ int UPSController::execSetDataLogTermForUI(long long term, long long normalInter
     // settings (up to the data log's longest) is taken back unchanged, so the
     // intervals can change without shortening the history.
     const long long stored = getDataLogRecordTerm();
-    const bool termTaken = inRange(term, DATALOG_TERM_MIN, DATALOG_TERM_MAX) ||
-                           (term == stored && inRange(term, DATALOG_TERM_MIN, DataLog::MAX_TERM_WEEKS));
+    const bool termTaken =
+        inRange(term, DATALOG_TERM_MIN, DATALOG_TERM_MAX) ||
+        (term == stored && inRange(term, DATALOG_TERM_MIN, DataLog::MAX_TERM_WEEKS));
     if (!termTaken) {
         logInfo("[ERR] SET_DATALOG_TERM : term out of range " + decimal(term) + " (stored " +
                 decimal(stored) + ")");

@@ -61,8 +61,8 @@ bool runLogFileOutput(AbstractActionObject &action, const LogFileOutput &output,
     if (numeric && result == 0) {
         action.showErrDialog(QStringLiteral("54"), {agentOutputFolder()});
     } else {
-        const RefusalPopup reasons[] = {
-            {RefusalCodes::FOLDER_NOT_WRITABLE, output.folderFailureId}, {0, nullptr}};
+        const RefusalPopup reasons[] = {{RefusalCodes::FOLDER_NOT_WRITABLE, output.folderFailureId},
+                                        {0, nullptr}};
         QStringList arguments;
         const QString popup = refusalPopupFor(reasons, numeric ? result : RefusalCodes::FAILED,
                                               output.failureId, &arguments);

@@ -111,7 +111,8 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles_data()
                           "of 1 to 15 weeks, or the time it holds (up to 34 weeks).");
     QTest::newRow("40 weeks, zh")
         << 40 << QStringLiteral("zh_CN") << QStringLiteral("应用")
-        << QStringLiteral("发生错误。\n代理接受的最大数据日志记录时间为1～15周，或其已保存的时间(最多34周)。");
+        << QStringLiteral(
+               "发生错误。\n代理接受的最大数据日志记录时间为1～15周，或其已保存的时间(最多34周)。");
 }
 
 void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()

@@ -170,27 +170,30 @@ void tst_RefusalReasons::refusalsSayWhy_data()
     QTest::newRow("en") << QString() << QStringList{"Save", "Import", "Submit"}
                         << QStringList{
                                "Cannot save an event log.\nThe agent cannot write into this "
-                               "folder:\n" + AGENT_FOLDER,
+                               "folder:\n" +
+                                   AGENT_FOLDER,
                                "Cannot save system information.\nThe OS name of the agent's "
                                "computer is not known. This file is missing or cannot be "
                                "read:\n/etc/os-release",
                                "Cannot import the settings.\nThe file is encrypted. Put a file "
-                               "that is not encrypted here:\n" + AGENT_FOLDER + "/APP_Settings.zip",
+                               "that is not encrypted here:\n" +
+                                   AGENT_FOLDER + "/APP_Settings.zip",
                                "A login ID cannot begin or end with a blank.",
                                "Every Week is selected, but no day of the week is ticked.\nTick "
                                "at least one day of the week."};
-    QTest::newRow("ja") << QStringLiteral("ja_JP") << QStringList{"保存", "インポート", "適用"}
-                        << QStringList{
-                               "イベントログを保存できません。\nエージェントは次のフォルダに書き込め"
-                               "ません:\n" + AGENT_FOLDER,
-                               "システム情報を保存できません。\nエージェントのコンピューターのOS名が"
-                               "わかりません。次のファイルがないか、読み取れません:\n/etc/os-release",
-                               "設定をインポートできません。\nファイルが暗号化されています。暗号化さ"
-                               "れていないファイルを置いてください:\n" + AGENT_FOLDER +
-                                   "/APP_Settings.zip",
-                               "ログインIDの先頭と末尾には空白を使用できません。",
-                               "毎週が選択されていますが、曜日が1つも選択されていません。\n曜日を1つ"
-                               "以上選択してください。"};
+    QTest::newRow("ja")
+        << QStringLiteral("ja_JP") << QStringList{"保存", "インポート", "適用"}
+        << QStringList{"イベントログを保存できません。\nエージェントは次のフォルダに書き込め"
+                       "ません:\n" +
+                           AGENT_FOLDER,
+                       "システム情報を保存できません。\nエージェントのコンピューターのOS名が"
+                       "わかりません。次のファイルがないか、読み取れません:\n/etc/os-release",
+                       "設定をインポートできません。\nファイルが暗号化されています。暗号化さ"
+                       "れていないファイルを置いてください:\n" +
+                           AGENT_FOLDER + "/APP_Settings.zip",
+                       "ログインIDの先頭と末尾には空白を使用できません。",
+                       "毎週が選択されていますが、曜日が1つも選択されていません。\n曜日を1つ"
+                       "以上選択してください。"};
 }
 
 void tst_RefusalReasons::refusalsSayWhy()
@@ -226,12 +229,13 @@ void tst_RefusalReasons::refusalsSayWhy()
                                           QStringLiteral("UPSParam.ini")});
         QVERIFY(zip.waitForFinished(20000) && zip.exitCode() == 0);
     }
-    const QString stagedImport = QString::fromStdString(
-        CommonDirUtils::instance()->getCustomIniDirPath("INI_IMPORT"));
+    const QString stagedImport =
+        QString::fromStdString(CommonDirUtils::instance()->getCustomIniDirPath("INI_IMPORT"));
 
     // The system information saved without an OS name; the settings
     // imported from the manual operation screen.
-    QVERIFY2(session->openPage("SCREEN_ID_SYSTEM_INFO", CONTENTS), qPrintable(session->lastError()));
+    QVERIFY2(session->openPage("SCREEN_ID_SYSTEM_INFO", CONTENTS),
+             qPrintable(session->lastError()));
     QVERIFY(clickNode("push button", buttons.at(0)));
     QVERIFY(messageSays(messages.at(1), "01_system_information_without_os_name"));
     QVERIFY(!QFileInfo::exists(exportDir() + "/SystemInformation.zip"));

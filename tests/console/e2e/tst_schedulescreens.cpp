@@ -277,10 +277,10 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
             return !closeButton.isEmpty();
         },
         20000));
-    QVERIFY2(closeButton.intersects(QRect(session->mainWindow().geometry.topLeft() + SUBMIT -
-                                              QPoint(50, 15),
-                                          QSize(200, 30))),
-             "the Close button no longer reaches Submit and Cancel: the click proves nothing");
+    QVERIFY2(
+        closeButton.intersects(QRect(
+            session->mainWindow().geometry.topLeft() + SUBMIT - QPoint(50, 15), QSize(200, 30))),
+        "the Close button no longer reaches Submit and Cancel: the click proves nothing");
     QVERIFY(session->click(closeButton.center()));
     QVERIFY(waitUntil([&] { return shownDays().isEmpty(); }, 20000));
     QVERIFY(session->waitStill(CONTENTS));
