@@ -10,6 +10,7 @@
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
 #include "LogHistory.h"
+#include "ShownControl.h"
 
 #include <QtTest>
 
@@ -75,21 +76,7 @@ QStringList tst_DataLogTerms::optionBoxes()
 
 bool tst_DataLogTerms::clickNode(const QString &role, const QString &name)
 {
-    const QRect main = session->mainWindow().geometry;
-    QRect at;
-    waitUntil(
-        [&] {
-            for (const AccessibleTree::Node &node : tree->nodes(CONSOLE)) {
-                if (node.role == role && node.name == name && node.showing &&
-                    !node.extents.isEmpty() && main.contains(node.extents.center())) {
-                    at = node.extents;
-                    return true;
-                }
-            }
-            return false;
-        },
-        20000);
-    return !at.isNull() && session->click(at.center());
+    return clickShownControl(*session, *tree, CONSOLE, role, name, session->mainWindow().geometry);
 }
 
 void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles_data()

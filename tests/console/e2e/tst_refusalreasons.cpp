@@ -11,6 +11,7 @@
 #include "AccessibleTree.h"
 #include "CommonDirUtils.h"
 #include "ConsoleSession.h"
+#include "ShownControl.h"
 
 #include <QtTest>
 
@@ -119,32 +120,12 @@ void tst_RefusalReasons::cleanup()
 
 bool tst_RefusalReasons::showing(const QString &role, const QString &name)
 {
-    const QRect main = session->mainWindow().geometry;
-    for (const AccessibleTree::Node &node : tree->nodes(CONSOLE)) {
-        if (node.role == role && node.name == name && node.showing && !node.extents.isEmpty() &&
-            main.contains(node.extents.center()))
-            return true;
-    }
-    return false;
+    return !shownControl(*tree, CONSOLE, role, name, session->mainWindow().geometry).isNull();
 }
 
 bool tst_RefusalReasons::clickNode(const QString &role, const QString &name)
 {
-    const QRect main = session->mainWindow().geometry;
-    QRect at;
-    waitUntil(
-        [&] {
-            for (const AccessibleTree::Node &node : tree->nodes(CONSOLE)) {
-                if (node.role == role && node.name == name && node.showing &&
-                    !node.extents.isEmpty() && main.contains(node.extents.center())) {
-                    at = node.extents;
-                    return true;
-                }
-            }
-            return false;
-        },
-        20000);
-    return !at.isNull() && session->click(at.center());
+    return clickShownControl(*session, *tree, CONSOLE, role, name, session->mainWindow().geometry);
 }
 
 bool tst_RefusalReasons::messageSays(const QString &text, const QString &shot)

@@ -10,6 +10,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "ShownControl.h"
 
 #include <QtTest>
 
@@ -159,20 +160,7 @@ ConsoleSession::Window tst_StoredOnce::messageBox(int timeoutMs)
 
 bool tst_StoredOnce::clickNode(const QString &role, const QString &name, const QRect &area)
 {
-    QRect at;
-    waitUntil(
-        [&] {
-            for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
-                if (node.role == role && node.name == name && node.showing &&
-                    !node.extents.isEmpty() && area.contains(node.extents.center())) {
-                    at = node.extents;
-                    return true;
-                }
-            }
-            return false;
-        },
-        20000);
-    return !at.isNull() && session->click(at.center());
+    return clickShownControl(*session, tree, CONSOLE, role, name, area);
 }
 
 bool tst_StoredOnce::setField(const QPoint &field, int minimum, int value)
