@@ -190,9 +190,7 @@ void TestAgentHardening::searchesDuringMainsFailure(AgentFixture &agent)
         agent.pollSimulator();
         return agent.simulatorLines().contains("MAINS OFF");
     };
-    // The agent has logged the failure, so the simulator has written its
-    // line; on a loaded machine this process may take a while to read it.
-    QTRY_VERIFY_WITH_TIMEOUT(mainsOffSeen(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(mainsOffSeen(), 5000);
     const int mainsOff = agent.simulatorLines().indexOf("MAINS OFF");
     QVERIFY(mainsOff >= 0);
     const qint64 delay = agent.simulatorTimes().at(mainsOff).msecsTo(agent.firstEvent(2001).time);
