@@ -493,8 +493,11 @@ QList<AgentFixture::Event> AgentFixture::events() const
         "^(\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}),(\\d+),(.*)$");
     const QString logDir = rooted("/var/lib/KAVEX/VYX/1.0/LOG");
     QList<Event> result;
-    // A day either side: the agent's clock may be stepped over midnight.
-    for (QDate day = firstDay.addDays(-1); day <= QDate::currentDate().addDays(1);
+    // A day either side when the agent's clock is stepped, as it may be over
+    // midnight; otherwise only the days the agent ran, so that a day file a
+    // test wrote beforehand is not read as the agent's.
+    const int aside = fakeTimeFile.isEmpty() ? 0 : 1;
+    for (QDate day = firstDay.addDays(-aside); day <= QDate::currentDate().addDays(aside);
          day = day.addDays(1)) {
         const QString path = logDir + "/eventlog" + day.toString("MMdd") + ".txt";
         for (const QString &line : readLines(path)) {
