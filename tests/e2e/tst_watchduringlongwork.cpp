@@ -16,6 +16,7 @@
 #include "ExternalCommunicationDataClass.h"
 #include "LogHistoryFiles.h"
 #include "RecordMetaTypes.h"
+#include "RefusalCodes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -372,8 +373,10 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     QVERIFY2(replyMs >= 0, "the operation never replied");
     QCOMPARE(reply.getCommuError(), 0);
     if (mayFail) {
-        // Refused clearly, and nothing staged for the next start.
-        QVERIFY(result == 0 || result == -1);
+        // Refused clearly, with its reason, and nothing staged for the next
+        // start.
+        QVERIFY2(result == 0 || result == RefusalCodes::ARCHIVE_ENCRYPTED,
+                 qPrintable(QString::number(result)));
         if (result != 0)
             QVERIFY(!QFileInfo::exists(QString::fromStdString(
                 CommonDirUtils::instance()->getCustomIniDirPath("INI_IMPORT"))));
