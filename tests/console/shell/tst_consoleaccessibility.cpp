@@ -35,6 +35,12 @@ Column {
         SpinBox { objectName: "spinBoxInGreyedFrame"; value: 3 }
         ComboBox { objectName: "editableComboInGreyedFrame"; editable: true; model: ["a"] }
         Row { Button { objectName: "buttonDeepInGreyedFrame"; text: "Apply" } }
+        // A plain item standing in for a control: a table's cell, a
+        // password's stand-in.
+        Item {
+            objectName: "cellInGreyedFrame"; width: 40; height: 20
+            Accessible.role: Accessible.Cell; Accessible.name: "ups1"
+        }
     }
     // A scroll area 100 high scrolled down by 30, holding rows 40 high.
     Flickable {
@@ -133,6 +139,7 @@ void tst_ConsoleAccessibility::stateOfEachControl_data()
     QTest::newRow("editable combo box in a greyed frame")
         << "editableComboInGreyedFrame" << true << false;
     QTest::newRow("button deep in a greyed frame") << "buttonDeepInGreyedFrame" << true << false;
+    QTest::newRow("plain item in a greyed frame") << "cellInGreyedFrame" << true << false;
 }
 
 void tst_ConsoleAccessibility::stateOfEachControl()
