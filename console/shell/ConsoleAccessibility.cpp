@@ -3,12 +3,25 @@
 #include "ConsoleAccessibleItem.h"
 
 #include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 #include <memory>
 
 void ConsoleAccessibility::install()
 {
+    // Qt Quick installs its factory when QtQuick is first imported, and the
+    // factory installed last is asked first: for a plain Item (a password's
+    // stand-in, a table's cell) Qt Quick's would answer and read it enabled
+    // in a greyed frame. QtQuick is imported here once so that this factory
+    // comes after it.
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.0\nQtObject {}", QUrl());
+        std::unique_ptr<QObject> loaded(component.create());
+    }
     QAccessible::installFactory(&ConsoleAccessibility::create);
 }
 

@@ -14,6 +14,8 @@ QAccessible::State ConsoleAccessibleItem::state() const
         state.disabled = true;
         state.focusable = false;
     }
+    if (!state.invisible && clippedAway())
+        state.offscreen = true;
     const QAccessible::Role ownRole = role();
     const bool takesText =
         ownRole == QAccessible::EditableText || ownRole == QAccessible::SpinBox || state.editable;
@@ -43,4 +45,20 @@ bool ConsoleAccessibleItem::takesInput() const
         return false;
     QQuickWindow *window = item()->window();
     return !window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window);
+}
+
+bool ConsoleAccessibleItem::clippedAway() const
+{
+    const QQuickItem *own = item();
+    QRectF drawn = own->mapRectToScene(QRectF(0, 0, own->width(), own->height()));
+    if (drawn.isEmpty())
+        return false;
+    if (const QQuickWindow *window = own->window())
+        drawn &= QRectF(0, 0, window->width(), window->height());
+    for (const QQuickItem *ancestor = own->parentItem(); ancestor && !drawn.isEmpty();
+         ancestor = ancestor->parentItem()) {
+        if (ancestor->clip())
+            drawn &= ancestor->mapRectToScene(QRectF(0, 0, ancestor->width(), ancestor->height()));
+    }
+    return drawn.isEmpty();
 }

@@ -10,7 +10,9 @@
 // item that takes no input is disabled, and a field that cannot be typed in
 // is read-only. An item of a window that a modal box blocks (the console
 // waiting on the agent, a question asked) takes no input either: it is
-// disabled and offers no action.
+// disabled and offers no action. An item is told showing only where some
+// of it is drawn: inside the window and every clipping ancestor (a scrolled
+// list, a scroll area), so a row scrolled away is off screen.
 class ConsoleAccessibleItem : public QAccessibleQuickItem
 {
 public:
@@ -22,4 +24,5 @@ public:
 
 private:
     bool takesInput() const;
+    bool clippedAway() const;
 };

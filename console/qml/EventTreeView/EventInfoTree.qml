@@ -98,11 +98,22 @@ TreeView {
             color: "#00000000"
             width: parent ? parent.width : 0
             height: childrenRect.height
+            // The tick shows the row's selection and the row takes the
+            // click: the box neither grabs the mouse nor toggles itself, and
+            // so is left enabled, as drawn and as it works; a greyed tree
+            // greys it.
             CheckBox {
                 id: checkBox1
                 anchors.left: parent.left
-                enabled: false
+                activeFocusOnTab: false
                 checked: styleData.selected
+                __cycleStatesHandler: function () {}
+                Component.onCompleted: {
+                    for (var i = 0; i < children.length; ++i) {
+                        if (children[i].acceptedButtons !== undefined)
+                            children[i].acceptedButtons = Qt.NoButton
+                    }
+                }
                 // A screen reader reads the tick with the event's name.
                 Accessible.name: styleData.value === undefined ? "" : styleData.value
             }

@@ -7,6 +7,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "ShownControl.h"
 
 #include <QtTest>
 
@@ -17,12 +18,10 @@ const QString SCREEN = QStringLiteral("SCREEN_ID_ACTION_SETTING");
 
 // Points of the page, in main-window coordinates: the first script's row and
 // its Modify button; the tree's first row (the information group) with its
-// expander, the rows of events 2001 and 2006 once that group is closed; Submit.
+// expander; Submit.
 const QPoint FIRST_SCRIPT(400, 153);
 const QPoint MODIFY(933, 153);
 const QPoint INFORMATION_EXPANDER(226, 340);
-const QPoint POWER_FAILURE(330, 374);
-const QPoint OVER_LOAD(330, 459);
 const QPoint SUBMIT(839, 603);
 const QRect CONTENTS(200, 0, 800, 700);
 
@@ -118,9 +117,13 @@ void tst_EventActionScreens::tickedEventsAreStoredAndShownAfterLogon()
     // The warnings come into view once the information group is closed.
     QVERIFY(session->clickMain(INFORMATION_EXPANDER));
     QVERIFY(session->waitStill(CONTENTS));
-    QVERIFY(session->clickMain(POWER_FAILURE));
-    QVERIFY(session->clickMain(OVER_LOAD));
+    // The ticks are clicked where the tree reports them, once they show
+    // there after the group above closed: a click on the tick ticks its row.
     const QStringList chosen{"Power Failure", "Over Load"};
+    for (const QString &event : chosen)
+        QVERIFY2(clickShownControl(*session, tree, CONSOLE, QStringLiteral("check box"), event,
+                                   session->mainWindow().geometry),
+                 qPrintable(event + "\n" + AccessibleTree::dump(tree.nodes(CONSOLE))));
     QVERIFY2(waitUntil([&] { return ticked() == chosen; }, 20000),
              qPrintable(ticked().join('|') + "\n" + AccessibleTree::dump(tree.nodes(CONSOLE))));
     session->screenshot("01_events_ticked");

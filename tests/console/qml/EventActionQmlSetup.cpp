@@ -1,6 +1,7 @@
 #include "EventActionQmlSetup.h"
 
 #include "CommonTranslations.h"
+#include "ConsoleAccessibility.h"
 #include "TestContext.h"
 #include "eventaction/EventInfoModel.h"
 
@@ -19,6 +20,7 @@ EventActionQmlSetup::~EventActionQmlSetup() = default;
 void EventActionQmlSetup::applicationAvailable()
 {
     initCommonTranslations();
+    ConsoleAccessibility::install();
     if (!console.load(QStringLiteral("Monivo_en"), QStringLiteral(":/translations")) ||
         !events.load(QStringLiteral("logResource_en"), QStringLiteral(":/translations")))
         qFatal("a catalogue is missing");

@@ -1,5 +1,6 @@
 #include "MaintenanceQmlSetup.h"
 
+#include "ConsoleAccessibility.h"
 #include "DataClassController.h"
 #include "TestContext.h"
 #include "common/UpdateDataClass.h"
@@ -21,6 +22,7 @@ void MaintenanceQmlSetup::applicationAvailable()
     if (!translator.load(QStringLiteral("Monivo_en"), QStringLiteral(":/translations")))
         qFatal("catalogue Monivo_en is missing");
     QCoreApplication::installTranslator(&translator);
+    ConsoleAccessibility::install();
     table = std::make_unique<DataClassController>();
     table->init();
     bridge = std::make_unique<UpdateDataClass>(table.get(), nullptr);

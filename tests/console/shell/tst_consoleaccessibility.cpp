@@ -9,6 +9,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +35,44 @@ Column {
         SpinBox { objectName: "spinBoxInGreyedFrame"; value: 3 }
         ComboBox { objectName: "editableComboInGreyedFrame"; editable: true; model: ["a"] }
         Row { Button { objectName: "buttonDeepInGreyedFrame"; text: "Apply" } }
+        // A plain item standing in for a control: a table's cell, a
+        // password's stand-in.
+        Item {
+            objectName: "cellInGreyedFrame"; width: 40; height: 20
+            Accessible.role: Accessible.Cell; Accessible.name: "ups1"
+        }
+    }
+    // A scroll area 100 high scrolled down by 30, holding rows 40 high.
+    Flickable {
+        width: 200; height: 100; clip: true
+        contentHeight: 400; contentY: 30
+        Column {
+            CheckBox { objectName: "rowScrolledAway"; height: 30; text: "a" }
+            CheckBox { objectName: "rowHalfScrolledAway"; height: 40; text: "b" }
+            CheckBox { objectName: "rowInView"; height: 40; text: "c" }
+            CheckBox { objectName: "rowPartlyBelow"; height: 40; text: "d" }
+            CheckBox { objectName: "rowBelow"; height: 40; text: "e" }
+            // An unclipped frame does not hide what leaves it; the scroll
+            // area around it still does.
+            Item {
+                width: 200; height: 10
+                CheckBox { objectName: "outOfUnclippedFrame"; y: -80; height: 10; text: "f" }
+                CheckBox { objectName: "outOfUnclippedBelow"; y: 20; height: 10; text: "g" }
+            }
+        }
+    }
+    // A clipped frame inside a clipped frame: both cut what is drawn.
+    Item {
+        width: 200; height: 50; clip: true
+        Item {
+            x: 100; width: 200; height: 50; clip: true
+            CheckBox { objectName: "insideInnerOutsideOuter"; x: 120; width: 40; height: 20; text: "h" }
+            CheckBox { objectName: "insideBoth"; x: 20; width: 40; height: 20; text: "i" }
+        }
+    }
+    Item {
+        width: 10; height: 1; clip: false
+        CheckBox { objectName: "belowTheWindow"; y: 2000; text: "j" }
     }
 }
 )";
@@ -49,21 +88,30 @@ private slots:
     void stateOfEachControl();
     void roleAndNameStayQtQuicks();
     void stateFollowsTheItem();
+    void showingOnlyWhereDrawn_data();
+    void showingOnlyWhereDrawn();
 
 private:
     QAccessibleInterface *accessibleOf(const QString &name) const;
 
     QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<QObject> root;
 };
 
 void tst_ConsoleAccessibility::initTestCase()
 {
     ConsoleAccessibility::install();
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    window = std::make_unique<QQuickWindow>();
     QQmlComponent component(&engine);
     component.setData(DOCUMENT, QUrl());
     root.reset(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
+    qobject_cast<QQuickItem *>(root.get())->setParentItem(window->contentItem());
+    window->resize(400, 1000);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 QAccessibleInterface *tst_ConsoleAccessibility::accessibleOf(const QString &name) const
@@ -91,6 +139,7 @@ void tst_ConsoleAccessibility::stateOfEachControl_data()
     QTest::newRow("editable combo box in a greyed frame")
         << "editableComboInGreyedFrame" << true << false;
     QTest::newRow("button deep in a greyed frame") << "buttonDeepInGreyedFrame" << true << false;
+    QTest::newRow("plain item in a greyed frame") << "cellInGreyedFrame" << true << false;
 }
 
 void tst_ConsoleAccessibility::stateOfEachControl()
@@ -138,6 +187,35 @@ void tst_ConsoleAccessibility::stateFollowsTheItem()
     QVERIFY(accessible->state().disabled);
     button->setEnabled(true);
     QVERIFY(!accessible->state().disabled);
+}
+
+void tst_ConsoleAccessibility::showingOnlyWhereDrawn_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("showing");
+
+    QTest::newRow("row scrolled away above") << "rowScrolledAway" << false;
+    QTest::newRow("row half scrolled away") << "rowHalfScrolledAway" << true;
+    QTest::newRow("row in view") << "rowInView" << true;
+    QTest::newRow("row partly below the view") << "rowPartlyBelow" << true;
+    QTest::newRow("row below the view") << "rowBelow" << false;
+    QTest::newRow("out of an unclipped frame, inside the view") << "outOfUnclippedFrame" << true;
+    QTest::newRow("out of an unclipped frame and the view") << "outOfUnclippedBelow" << false;
+    QTest::newRow("inside the inner clip, outside the outer") << "insideInnerOutsideOuter" << false;
+    QTest::newRow("inside both clips") << "insideBoth" << true;
+    QTest::newRow("below the window") << "belowTheWindow" << false;
+}
+
+void tst_ConsoleAccessibility::showingOnlyWhereDrawn()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, showing);
+
+    QAccessibleInterface *accessible = accessibleOf(control);
+    QVERIFY(accessible);
+    const QAccessible::State state = accessible->state();
+    QVERIFY(!state.invisible);
+    QCOMPARE(!state.offscreen, showing);
 }
 
 QTEST_MAIN(tst_ConsoleAccessibility)

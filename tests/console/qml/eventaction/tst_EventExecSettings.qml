@@ -155,6 +155,52 @@ Item {
             compare(screen.state, "")
         }
 
+        // The ticks as a screen reader finds them in the tree.
+        function expandAll() {
+            for (var k = 0; k < 3; ++k)
+                screen.treeView.expand(branch(k))
+        }
+        function ticks() {
+            var found = []
+            var nodes = testContext.accessibleNodes(screen)
+            for (var i = 0; i < nodes.length; ++i) {
+                if (nodes[i].role !== "CheckBox")
+                    continue
+                for (var o = nodes[i].item; o; o = o.parent) {
+                    if (o === screen.treeView) {
+                        found.push(nodes[i])
+                        break
+                    }
+                }
+            }
+            return found
+        }
+
+        function test_tickReadsAsItWorks_data() {
+            return [
+                { tag: "editable", auth: 0, usable: true },
+                { tag: "read-only account", auth: 1, usable: false },
+            ]
+        }
+
+        // A tick is enabled exactly when its row can be ticked (the row
+        // takes the click), and reads the row's selection.
+        function test_tickReadsAsItWorks(data) {
+            open({ "ITEM_USER_ACCESS_AUTH": data.auth })
+            verify(modify(1, ""))
+            expandAll()
+            var shown = ticks().filter(function(n) { return !n.offscreen && !n.invisible })
+            verify(shown.length > 0)
+            // The first row is the information group.
+            var tick = shown[0]
+            compare(tick.disabled, !data.usable)
+            verify(!tick.checked)
+            click(branch(0))
+            var after = ticks().filter(function(n) { return n.item === tick.item })
+            compare(after.length, 1)
+            verify(after[0].checked)
+        }
+
         // Each script keeps the groups its editor left open.
         function test_expandStatePerScript() {
             open()

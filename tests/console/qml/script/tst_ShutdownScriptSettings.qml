@@ -239,6 +239,17 @@ Item {
             compare(screen.textField_value_user_pass_name.enabled, data.user)
             compare(screen.comboBoxScriptFilePath.enabled, data.user)
             compare(screen.button_script_sim.enabled, data.test)
+            // A screen reader reads each field greyed as it is drawn, the
+            // passwords' stand-ins included.
+            var read = [[screen.textField_value_ip_name, data.ip],
+                        [screen.textField_value_user_pass_name, data.user],
+                        [screen.textField_value_adm_pass_name, data.user],
+                        [screen.textField_value_script_name, true]]
+            for (var i = 0; i < read.length; ++i) {
+                var node = AccessibleChecks.nodeFor(testContext, read[i][0])
+                verify(node, read[i][0].objectName)
+                compare(node.disabled, !read[i][1], read[i][0].objectName)
+            }
             verify(screen.textField_value_script_name.enabled)
             verify(screen.comboBoxCommandType.enabled)
             // Loaded values; the stored credentials are never shown.
