@@ -87,7 +87,7 @@ bool LocalServer::admits(uid_t uid) const
     if (connections.size() >= limits.maxConnections)
         return false;
     const int kept = std::max(1, limits.maxConnections / 4);
-    const bool privileged = uid == 0 || uid == ::geteuid();
+    const bool privileged = uid == 0 || uid == ownUid;
     if (!privileged && connections.size() >= limits.maxConnections - kept)
         return false;
     int sameUser = 0;

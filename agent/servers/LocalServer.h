@@ -13,6 +13,7 @@
 #include <atomic>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 class LocalConnectSocket;
 class LocalListener;
@@ -93,6 +94,8 @@ private:
     QString serverName;
     LocalListener *m_listener = nullptr;
     Limits limits;
+    // Taken once: the agent's user is not held to the shares of other users.
+    const uid_t ownUid = ::geteuid();
     QElapsedTimer refusalLogged;
     int refusalsUnlogged = 0;
     QString logonKey;

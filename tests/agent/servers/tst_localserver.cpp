@@ -453,13 +453,6 @@ void tst_LocalServer::anotherUserHoldsASmallShareBeforeItsLogon()
 {
     if (::geteuid() != 0)
         QSKIP("needs root to connect as another user");
-    // On a loaded machine the third connection of the other user is now and
-    // then admitted and ended only by the request time-out; until that is
-    // understood the share is proven by tst_consoleflooding's local rows,
-    // against the real agent.
-    if (qEnvironmentVariableIsEmpty("VYX_LOCAL_SHARE_CASE"))
-        QSKIP("admits the other user's third connection now and then under load; "
-              "set VYX_LOCAL_SHARE_CASE=1 to run it");
     for (QString dir = endpoint(); dir.size() > 1; dir = QFileInfo(dir).path())
         ::chmod(QFile::encodeName(QFileInfo(dir).path()).constData(), 0755);
     LocalServer::Limits limits;
@@ -470,20 +463,28 @@ void tst_LocalServer::anotherUserHoldsASmallShareBeforeItsLogon()
     RunningServer server(300, 60000, limits);
     // Listening first: the user is changed for the whole process.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(endpoint()), 5000);
-    auto asNobody = [] {
-        // The peer's credentials are taken at its connect.
+    // The whole process takes the other user's id while each connection is
+    // admitted, so the server cannot tell the other user from itself by
+    // asking for its own id at that moment.
+    auto asNobody = [&server](int admittedBefore, bool expectAdmitted) {
         if (::seteuid(65534) != 0)
             return std::unique_ptr<QLocalSocket>();
         auto socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(endpoint());
-        const bool connected = socket->waitForConnected(1000);
+        bool settled = socket->waitForConnected(5000);
+        if (settled && expectAdmitted)
+            settled =
+                QTest::qWaitFor([&] { return server.lastCount() == admittedBefore + 1; }, 10000);
+        else if (settled)
+            settled = QTest::qWaitFor(
+                [&] { return socket->state() == QLocalSocket::UnconnectedState; }, 10000);
         ::seteuid(0);
-        return connected ? std::move(socket) : nullptr;
+        return settled ? std::move(socket) : nullptr;
     };
     std::vector<std::unique_ptr<QLocalSocket>> nobody;
     for (int i = 0; i < 3; ++i) {
-        nobody.push_back(asNobody());
-        QVERIFY(nobody.back());
+        nobody.push_back(asNobody(i, i < 2));
+        QVERIFY2(nobody.back(), qPrintable(QStringLiteral("connection %1").arg(i + 1)));
     }
     QTRY_COMPARE_WITH_TIMEOUT(nobody[2]->state(), QLocalSocket::UnconnectedState, 5000);
     QCOMPARE(server.lastCount(), 2);
@@ -497,9 +498,8 @@ void tst_LocalServer::anotherUserHoldsASmallShareBeforeItsLogon()
     nobody[0]->write(ConsoleLinkFrame::encode(7, {}));
     QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
     server.setLogon(server.requests->first().at(0).toString());
-    nobody[2] = asNobody();
+    nobody[2] = asNobody(5, true);
     QVERIFY(nobody[2]);
-    QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), 6, 5000);
 }
 
 void tst_LocalServer::overlongSocketPathIsAnError()
