@@ -197,8 +197,9 @@ void tst_DataLogScreen::weekSearchShowsTheRecordsAndTheirFigures()
     // agent goes on recording after it.
     const QList<QStringList> firstPage = tableRows(true);
     QList<Record> expected = stored(from);
+    QList<Record> newer;
     while (!expected.isEmpty() && expected.first().time > firstPage.first().first())
-        expected.removeFirst();
+        newer << expected.takeFirst();
     const int history = 7 * 48;
     QVERIFY2(expected.size() > history, qPrintable(QString::number(expected.size())));
     for (int i = 0; i < PAGE; ++i)
@@ -213,29 +214,40 @@ void tst_DataLogScreen::weekSearchShowsTheRecordsAndTheirFigures()
     QCOMPARE(live.at(9), QStringLiteral("100"));
 
     // The figures of the chosen UPS over the week, computed from the files.
-    QList<int> maximum, minimum;
-    QList<qint64> sum;
-    for (int v = 0; v < 9; ++v) {
-        maximum << INT_MIN;
-        minimum << INT_MAX;
-        sum << 0;
-    }
-    for (const Record &record : expected) {
+    // They come from a second search, over that UPS alone, made just after
+    // the listed one: the records the agent wrote in between count too.
+    const auto figuresOf = [](const QList<Record> &records) {
+        QList<int> maximum, minimum;
+        QList<qint64> sum;
         for (int v = 0; v < 9; ++v) {
-            maximum[v] = qMax(maximum[v], record.values.at(v));
-            minimum[v] = qMin(minimum[v], record.values.at(v));
-            sum[v] += record.values.at(v);
+            maximum << INT_MIN;
+            minimum << INT_MAX;
+            sum << 0;
         }
-    }
-    QList<int> average;
-    const qint64 n = expected.size();
-    for (int v = 0; v < 9; ++v)
-        average << int((sum[v] + n / 2) / n);
+        for (const Record &record : records) {
+            for (int v = 0; v < 9; ++v) {
+                maximum[v] = qMax(maximum[v], record.values.at(v));
+                minimum[v] = qMin(minimum[v], record.values.at(v));
+                sum[v] += record.values.at(v);
+            }
+        }
+        QList<int> average;
+        const qint64 n = records.size();
+        for (int v = 0; v < 9; ++v)
+            average << int((sum[v] + n / 2) / n);
+        return QList<QStringList>{shownRow("Max. Value", maximum), shownRow("Min. Value", minimum),
+                                  shownRow("Av. Value", average)};
+    };
     const QList<QStringList> figures = tableRows(false);
     QCOMPARE(figures.size(), 3);
-    QCOMPARE(figures.at(0), shownRow("Max. Value", maximum));
-    QCOMPARE(figures.at(1), shownRow("Min. Value", minimum));
-    QCOMPARE(figures.at(2), shownRow("Av. Value", average));
+    QList<Record> searched = expected;
+    QList<QList<QStringList>> candidates{figuresOf(searched)};
+    for (int k = 0; k < newer.size(); ++k) {
+        searched.prepend(newer.at(newer.size() - 1 - k));
+        candidates << figuresOf(searched);
+    }
+    if (!candidates.contains(figures))
+        QCOMPARE(figures, candidates.first());
 
     // The number of records: the last page starts at the last multiple of
     // 24 below it and ends with the oldest record of the week.
