@@ -2,7 +2,9 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegion>
 #include <QtGui/private/qguiapplication_p.h>
+#include <QtQuick/private/qquicklistview_p.h>
 
 ConsoleAccessibleItem::ConsoleAccessibleItem(QQuickItem *item) : QAccessibleQuickItem(item) {}
 
@@ -47,18 +49,44 @@ bool ConsoleAccessibleItem::takesInput() const
     return !window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window);
 }
 
+namespace {
+// The parts of a list that it draws over its rows: a header or footer that
+// stays in place while the rows scroll under it (a table's column titles).
+QList<const QQuickItem *> overlaidOnRows(const QQuickItem *ancestor)
+{
+    QList<const QQuickItem *> found;
+    const auto *list = qobject_cast<const QQuickListView *>(ancestor);
+    if (!list)
+        return found;
+    if (list->headerPositioning() != QQuickListView::InlineHeader && list->headerItem())
+        found << list->headerItem();
+    if (list->footerPositioning() != QQuickListView::InlineFooter && list->footerItem())
+        found << list->footerItem();
+    return found;
+}
+
+QRegion sceneRegion(const QQuickItem *item)
+{
+    return QRegion(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect());
+}
+} // namespace
+
 bool ConsoleAccessibleItem::clippedAway() const
 {
     const QQuickItem *own = item();
-    QRectF drawn = own->mapRectToScene(QRectF(0, 0, own->width(), own->height()));
+    QRegion drawn = sceneRegion(own);
     if (drawn.isEmpty())
         return false;
     if (const QQuickWindow *window = own->window())
-        drawn &= QRectF(0, 0, window->width(), window->height());
+        drawn &= QRegion(0, 0, window->width(), window->height());
     for (const QQuickItem *ancestor = own->parentItem(); ancestor && !drawn.isEmpty();
          ancestor = ancestor->parentItem()) {
         if (ancestor->clip())
-            drawn &= ancestor->mapRectToScene(QRectF(0, 0, ancestor->width(), ancestor->height()));
+            drawn &= sceneRegion(ancestor);
+        for (const QQuickItem *over : overlaidOnRows(ancestor)) {
+            if (over->isVisible() && over != own && !over->isAncestorOf(own))
+                drawn -= sceneRegion(over);
+        }
     }
     return drawn.isEmpty();
 }

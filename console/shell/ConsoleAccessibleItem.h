@@ -12,7 +12,8 @@
 // waiting on the agent, a question asked) takes no input either: it is
 // disabled and offers no action. An item is told showing only where some
 // of it is drawn: inside the window and every clipping ancestor (a scrolled
-// list, a scroll area), so a row scrolled away is off screen.
+// list, a scroll area), and not under a list's header or footer that stays
+// over the rows, so a row scrolled away is off screen.
 class ConsoleAccessibleItem : public QAccessibleQuickItem
 {
 public:

@@ -183,6 +183,7 @@ void readAccessible(QAccessibleInterface *node, int depth, QVariantList *nodes)
     read.insert(QStringLiteral("invisible"), bool(state.invisible));
     read.insert(QStringLiteral("offscreen"), bool(state.offscreen));
     read.insert(QStringLiteral("checked"), bool(state.checked));
+    read.insert(QStringLiteral("rect"), QRectF(node->rect()));
     read.insert(QStringLiteral("item"), QVariant::fromValue(node->object()));
     nodes->append(read);
     for (int i = 0; i < node->childCount(); ++i)

@@ -37,7 +37,8 @@ public:
     // item's window tells an assistive tool, in tree order: "role" (the
     // QAccessible::Role name), "name", "description", "value", "text" (all of
     // the text interface), "password", "disabled", "editable", "readOnly",
-    // "invisible" and "item" (the object itself). Turns accessibility on, as
+    // "invisible", "offscreen", "checked", "rect" (its extents on the
+    // screen) and "item" (the object itself). Turns accessibility on, as
     // a screen reader on the bus does.
     Q_INVOKABLE QVariantList accessibleNodes(QQuickItem *itemInWindow);
     // Runs the press action of the item's accessible object, as a screen

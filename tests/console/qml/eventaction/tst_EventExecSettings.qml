@@ -216,5 +216,88 @@ Item {
             verify(!screen.treeView.isExpanded(branch(0)))
             verify(screen.treeView.isExpanded(branch(1)))
         }
+
+        // Where the tree's rows can be seen, on the screen: its viewport
+        // below the column titles, which stay over the rows.
+        function rowBand() {
+            var view = screen.treeView
+            var titles = view.__listView.headerItem
+            var top = titles.mapToGlobal(0, titles.height).y
+            var corner = view.viewport.mapToGlobal(0, 0)
+            return Qt.rect(corner.x, top, view.viewport.width,
+                           corner.y + view.viewport.height - top)
+        }
+        function meets(a, b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height
+                   && b.y < a.y + a.height
+        }
+        function ticksByName() {
+            var found = {}
+            var nodes = ticks()
+            for (var i = 0; i < nodes.length; ++i)
+                found[nodes[i].name] = nodes[i]
+            return found
+        }
+
+        function test_ticksFollowTheScrolling_data() {
+            return [
+                { tag: "down a few rows", rows: 4, right: 0, kept: true, shown: 5 },
+                { tag: "a row under the column titles", rows: 2.5, right: 0, kept: true,
+                  shown: 5 },
+                { tag: "to the end", rows: 1000, right: 0, kept: false, shown: 5 },
+                { tag: "a little to the right", rows: 0, right: 20, kept: true, shown: 5 },
+                { tag: "the ticks out to the left", rows: 3, right: 300, kept: true, shown: 0 },
+            ]
+        }
+
+        // After the tree scrolls, each tick is reported where it is drawn
+        // now, and shown exactly when some of it lies in the rows' band.
+        function test_ticksFollowTheScrolling(data) {
+            open()
+            verify(modify(1, ""))
+            expandAll()
+            var view = screen.treeView.flickableItem
+            tryVerify(function() { return view.contentHeight > view.height * 2 })
+            waitForRendering(screen)
+            var before = ticksByName()
+            var startY = view.contentY
+            var rowHeight = before["Information"].item.parent.height
+            verify(rowHeight > 0)
+            view.contentY = Math.min(startY + data.rows * rowHeight,
+                                     view.contentHeight + view.originY - view.height)
+            view.contentX = Math.min(data.right, view.contentWidth - view.width)
+            waitForRendering(screen)
+            var dy = view.contentY - startY
+            var dx = view.contentX
+            verify(dx > 0 || dy > 0)
+            var band = rowBand()
+            var after = ticks()
+            var shown = 0
+            var moved = 0
+            for (var i = 0; i < after.length; ++i) {
+                var tick = after[i]
+                var at = tick.item.mapToGlobal(0, 0)
+                compare(Qt.point(tick.rect.x, tick.rect.y), at, tick.name)
+                var old = before[tick.name]
+                if (old) {
+                    compare(tick.rect.y, old.rect.y - dy, tick.name)
+                    compare(tick.rect.x, old.rect.x - dx, tick.name)
+                    ++moved
+                }
+                compare(tick.offscreen, !meets(tick.rect, band), tick.name + " at " + tick.rect)
+                if (!tick.offscreen)
+                    ++shown
+            }
+            verify(moved > 0 || !data.kept)
+            verify(shown >= data.shown, shown)
+            // Nothing under the column titles reads as shown.
+            var titles = screen.treeView.__listView.headerItem
+            var titleTop = titles.mapToGlobal(0, 0).y
+            for (var k = 0; k < after.length; ++k) {
+                var r = after[k].rect
+                if (r.y >= titleTop && r.y + r.height <= band.y)
+                    verify(after[k].offscreen, after[k].name)
+            }
+        }
     }
 }
