@@ -1,8 +1,10 @@
 #include "ConsoleAccessibility.h"
 
+#include "ConsoleAccessibleApplication.h"
 #include "ConsoleAccessibleItem.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -28,6 +30,8 @@ void ConsoleAccessibility::install()
 QAccessibleInterface *ConsoleAccessibility::create(const QString &className, QObject *object)
 {
     Q_UNUSED(className)
+    if (object && object == QCoreApplication::instance())
+        return new ConsoleAccessibleApplication;
     // Asked first with the object's most derived class, so this answers
     // before Qt Quick's own factory, which answers only for QQuickItem
     // itself; windows stay Qt Quick's.

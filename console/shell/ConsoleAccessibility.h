@@ -6,7 +6,8 @@ class QString;
 
 // Puts the console's accessible items (ConsoleAccessibleItem) in place of
 // Qt Quick's own, so that the accessibility tree tells which controls are
-// greyed out.
+// greyed out, and lists open pop-ups among the console's windows
+// (ConsoleAccessibleApplication).
 class ConsoleAccessibility
 {
 public:

@@ -201,6 +201,14 @@ QVariantList TestContext::accessibleNodes(QQuickItem *itemInWindow)
     return nodes;
 }
 
+QVariantList TestContext::applicationAccessibleNodes()
+{
+    QVariantList nodes;
+    QAccessible::setActive(true);
+    readAccessible(QAccessible::queryAccessibleInterface(QCoreApplication::instance()), 0, &nodes);
+    return nodes;
+}
+
 bool TestContext::pressAccessible(QQuickItem *item)
 {
     if (!item)

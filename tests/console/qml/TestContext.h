@@ -41,6 +41,9 @@ public:
     // screen) and "item" (the object itself). Turns accessibility on, as
     // a screen reader on the bus does.
     Q_INVOKABLE QVariantList accessibleNodes(QQuickItem *itemInWindow);
+    // The same from the application down, over all its windows, as a
+    // screen reader starts.
+    Q_INVOKABLE QVariantList applicationAccessibleNodes();
     // Runs the press action of the item's accessible object, as a screen
     // reader's "press" does; false when the object offers no such action.
     Q_INVOKABLE bool pressAccessible(QQuickItem *item);

@@ -288,6 +288,68 @@ Item {
             }
         }
 
+        // The open list of a combo box as a screen reader finds it from the
+        // application down: "PopupMenu" with one "MenuItem" an entry.
+        function openList(box) {
+            var nodes = testContext.applicationAccessibleNodes()
+            for (var i = 0; i < nodes.length; ++i) {
+                if (nodes[i].role !== "PopupMenu" || nodes[i].offscreen || nodes[i].invisible)
+                    continue
+                var entries = []
+                for (var j = i + 1; j < nodes.length && nodes[j].role !== "PopupMenu"; ++j) {
+                    if (nodes[j].role === "MenuItem")
+                        entries.push(nodes[j])
+                }
+                return { list: nodes[i], entries: entries }
+            }
+            return null
+        }
+
+        function test_comboListInTheTree_data() {
+            return [{tag: "command type", box: "comboBoxCommandType", pick: 1},
+                    {tag: "script file", box: "comboBoxScriptFilePath", pick: 0}]
+        }
+
+        // While a combo box's list is open, each entry is read by its text,
+        // enabled, shown in the list's window where it is drawn, the current
+        // one checked; pressing an entry picks it and closes the list.
+        function test_comboListInTheTree(data) {
+            open(3)
+            actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(3)); return true }
+            clickRow(1)
+            screen.modify(1)
+            var box = screen[data.box]
+            verify(box.enabled)
+            compare(openList(box), null)
+            box.__popup.toggleShow()
+            // The list's window takes its size once it is laid out.
+            var found = null
+            tryVerify(function() {
+                found = openList(box)
+                return found !== null && found.entries.length === box.count
+                       && found.entries.every(function(e) { return !e.offscreen })
+            }, 5000, JSON.stringify(found && found.entries.map(function(e) { return e.rect })))
+            compare(found.entries.length, box.count)
+            var list = found.list.rect
+            verify(list.width > 0 && list.height > 0)
+            for (var i = 0; i < box.count; ++i) {
+                var entry = found.entries[i]
+                compare(entry.name, box.textAt(i))
+                verify(!entry.disabled, entry.name)
+                verify(!entry.offscreen && !entry.invisible, entry.name)
+                compare(entry.checked, i === box.currentIndex, entry.name)
+                var at = entry.item.mapToGlobal(0, 0)
+                compare(Qt.point(entry.rect.x, entry.rect.y), at, entry.name)
+                verify(entry.rect.width > 0 && entry.rect.height > 0, entry.name)
+                verify(entry.rect.y >= list.y && entry.rect.y + entry.rect.height <= list.y + list.height,
+                       entry.name)
+            }
+            var picked = found.entries[data.pick]
+            verify(testContext.pressAccessible(picked.item))
+            tryVerify(function() { return openList(box) === null })
+            compare(box.currentIndex, data.pick)
+        }
+
         function test_pickingCommandTypeSetsState() {
             open(3)
             screen.buttonNew.clicked()
