@@ -136,7 +136,7 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
                       kShowing = 1u << 25;
     const QString kind = role(bus, at);
     // States and places of the controls only: each is one more call a node.
-    const bool control = AccessibleTree::isControl(kind);
+    const bool control = AccessibleTree::isPlaced(kind);
     const quint32 state = control ? states(bus, at) : 0;
     nodes.append({kind, name(bus, at), depth,
                   kind == QLatin1String("check box") && (state & kChecked), (state & kEnabled) != 0,
@@ -257,6 +257,11 @@ bool AccessibleTree::isControl(const QString &role)
     return controls.contains(role);
 }
 
+bool AccessibleTree::isPlaced(const QString &role)
+{
+    return isControl(role) || role == QLatin1String("menu item");
+}
+
 QStringList AccessibleTree::names(const QString &application, const QString &wanted)
 {
     QStringList found;
@@ -283,7 +288,7 @@ QString AccessibleTree::dump(const QList<Node> &nodes)
     for (const Node &node : nodes) {
         text += QString(node.depth * 2, QLatin1Char(' ')) + node.role + QStringLiteral(": ") +
                 node.name;
-        if (isControl(node.role))
+        if (isPlaced(node.role))
             text += (node.enabled ? QString() : QStringLiteral(" (disabled)")) +
                     (node.editable ? QStringLiteral(" (editable)") : QString()) +
                     (node.showing ? QString() : QStringLiteral(" (hidden)"));

@@ -29,9 +29,10 @@ public:
         int depth = 0;
         // Read for check boxes only.
         bool checked = false;
-        // Read for controls only (isControl): whether the user can operate
-        // it, whether text can be typed into it, whether it is drawn
-        // (itself and its parents visible), and where it is on the screen.
+        // Read for controls and menu entries only (isPlaced): whether the
+        // user can operate it, whether text can be typed into it, whether it
+        // is drawn (itself and its parents visible), and where it is on the
+        // screen.
         bool enabled = false;
         bool editable = false;
         bool showing = false;
@@ -63,6 +64,9 @@ public:
     QStringList checkedNames(const QString &application);
     // Roles of the objects a user operates: buttons, boxes, fields, tabs.
     static bool isControl(const QString &role);
+    // Roles whose states and extents are read: the controls and the
+    // entries of menus (the side menu, a combo box's open list).
+    static bool isPlaced(const QString &role);
     // Every node as one "role: name" line a depth, for failure messages.
     static QString dump(const QList<Node> &nodes);
 

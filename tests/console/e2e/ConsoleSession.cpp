@@ -342,6 +342,15 @@ bool ConsoleSession::click(const QPoint &screenPoint)
                     "sleep", "0.2", "click", "1"});
 }
 
+bool ConsoleSession::scroll(const QPoint &screenPoint, int notches)
+{
+    // Buttons 4 and 5 are the wheel's turns up and down.
+    return notches == 0 ||
+           xdotool({"mousemove", QString::number(screenPoint.x()), QString::number(screenPoint.y()),
+                    "sleep", "0.2", "click", "--repeat", QString::number(qAbs(notches)), "--delay",
+                    "50", notches < 0 ? "4" : "5"});
+}
+
 bool ConsoleSession::clickMain(const QPoint &point)
 {
     const Window main = mainWindow();

@@ -104,6 +104,8 @@ public:
 
     // Input on the display.
     bool click(const QPoint &screenPoint);
+    // Turns the mouse wheel over a point: notches down (negative: up).
+    bool scroll(const QPoint &screenPoint, int notches);
     bool key(const QString &keys);
     // One key pressed times times in a row.
     bool pressKey(const QString &key, int times);

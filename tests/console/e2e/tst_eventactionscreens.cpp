@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString CONSOLE = QStringLiteral("Monivo");
@@ -23,7 +25,41 @@ const QPoint FIRST_SCRIPT(400, 153);
 const QPoint MODIFY(933, 153);
 const QPoint INFORMATION_EXPANDER(226, 340);
 const QPoint SUBMIT(839, 603);
+const QPoint CANCEL(929, 603);
 const QRect CONTENTS(200, 0, 800, 700);
+// A point over the tree's rows, for the mouse wheel.
+const QPoint TREE_ROWS(500, 450);
+
+// The lines of a tick's box, as the screen shows them: the middle lines of
+// its extents, from its left edge, where the box is drawn.
+QList<QImage> boxLines(const QImage &screen, const QRect &extents)
+{
+    QList<QImage> lines;
+    const int middle = extents.center().y();
+    for (int y = middle - 6; y <= middle + 6; ++y)
+        lines << screen.copy(extents.left(), y, qMin(16, extents.width()), 1);
+    return lines;
+}
+
+bool sameLine(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    int difference = 0;
+    for (int x = 0; x < a.width(); ++x)
+        difference += qAbs(qGray(a.pixel(x, 0)) - qGray(b.pixel(x, 0)));
+    return difference <= 8 * a.width();
+}
+
+// How many lines of a tick's box are drawn at its extents, against a box
+// drawn whole.
+int linesDrawn(const QList<QImage> &lines, const QList<QImage> &whole)
+{
+    int drawn = 0;
+    for (int i = 0; i < lines.size() && i < whole.size(); ++i)
+        drawn += sameLine(lines.at(i), whole.at(i)) ? 1 : 0;
+    return drawn;
+}
 
 } // namespace
 
@@ -32,6 +68,7 @@ class tst_EventActionScreens : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void treeTellsWhatItDraws();
     void tickedEventsAreStoredAndShownAfterLogon();
     void treeInEveryLanguage_data();
     void treeInEveryLanguage();
@@ -108,6 +145,87 @@ bool tst_EventActionScreens::openEvents()
     return session->openPage(SCREEN, CONTENTS) && session->clickMain(FIRST_SCRIPT) &&
            session->waitStill(CONTENTS) && session->clickMain(MODIFY) &&
            session->waitStill(CONTENTS);
+}
+
+// The ticks' states and extents against the screen, before and after the
+// tree scrolls under the mouse wheel: a tick told showing has its box drawn
+// (wholly, or in part at the rows' edges) at its extents, one told hidden has
+// none there, and every tick moves by the same distance.
+void tst_EventActionScreens::treeTellsWhatItDraws()
+{
+    QVERIFY2(openEvents(), qPrintable(session->lastError()));
+    // The next test opens the events afresh, from the list.
+    struct CancelAtEnd
+    {
+        ConsoleSession &session;
+        ~CancelAtEnd()
+        {
+            session.clickMain(CANCEL);
+            session.waitStill(CONTENTS);
+        }
+    } cancelAtEnd{*session};
+    auto ticks = [&] {
+        QList<AccessibleTree::Node> found;
+        for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+            if (node.role == QLatin1String("check box"))
+                found << node;
+        }
+        return found;
+    };
+    QList<AccessibleTree::Node> before;
+    QVERIFY2(waitUntil(
+                 [&] {
+                     before = ticks();
+                     return std::count_if(before.cbegin(), before.cend(),
+                                          [](const auto &n) { return n.showing; }) >= 5;
+                 },
+                 20000),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    const QPoint atTree = session->mainWindow().geometry.topLeft() + TREE_ROWS;
+    QVERIFY(session->regionChanges(CONTENTS, [&] { return session->scroll(atTree, 3); }));
+    QVERIFY(session->waitStill(CONTENTS));
+    const QList<AccessibleTree::Node> after = ticks();
+    const QImage screen = session->grab();
+    session->screenshot("00_tree_scrolled");
+
+    QList<AccessibleTree::Node> shown;
+    for (const AccessibleTree::Node &node : after) {
+        if (node.showing)
+            shown << node;
+    }
+    QVERIFY2(shown.size() >= 5, qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    // A box in the middle of the rows is drawn whole.
+    const QList<QImage> whole = boxLines(screen, shown.at(shown.size() / 2).extents);
+    QStringList wrong;
+    for (int i = 0; i < after.size(); ++i) {
+        const AccessibleTree::Node &tick = after.at(i);
+        const int drawn = linesDrawn(boxLines(screen, tick.extents), whole);
+        const bool edge =
+            !shown.isEmpty() && (tick.name == shown.first().name || tick.name == shown.last().name);
+        const bool right = tick.showing ? drawn == whole.size() || (edge && drawn > 0) : drawn == 0;
+        if (!right)
+            wrong << QStringLiteral("%1 told %2 at %3,%4, %5 of %6 lines of its box drawn there")
+                         .arg(tick.name, tick.showing ? "showing" : "hidden")
+                         .arg(tick.extents.x())
+                         .arg(tick.extents.y())
+                         .arg(drawn)
+                         .arg(whole.size());
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    // The rows moved up together, and some went out of sight.
+    QSet<int> moves;
+    int gone = 0;
+    for (const AccessibleTree::Node &old : before) {
+        const auto now = std::find_if(after.cbegin(), after.cend(),
+                                      [&](const auto &n) { return n.name == old.name; });
+        if (now == after.cend())
+            continue;
+        moves.insert(now->extents.y() - old.extents.y());
+        gone += old.showing && !now->showing ? 1 : 0;
+    }
+    QCOMPARE(moves.size(), 1);
+    QVERIFY2(*moves.cbegin() < 0, qPrintable(QString::number(*moves.cbegin())));
+    QVERIFY(gone > 0);
 }
 
 void tst_EventActionScreens::tickedEventsAreStoredAndShownAfterLogon()

@@ -223,6 +223,99 @@ QStringList overlappingMenuEntries(const QList<AccessibleTree::Node> &nodes)
     return found;
 }
 
+// Whether a pixel differs from the background it lies on.
+bool inked(QRgb pixel, QRgb background)
+{
+    return qAbs(qRed(pixel) - qRed(background)) + qAbs(qGreen(pixel) - qGreen(background)) +
+               qAbs(qBlue(pixel) - qBlue(background)) >
+           60;
+}
+
+// The side menu against its drawing (menu: the menu's place on the screen):
+// each entry reported showing has its caption drawn inside its extents, and
+// every line of the menu where something is drawn lies inside an entry
+// reported showing, so an entry told hidden is drawn nowhere and one told
+// showing is drawn where it is told.
+QStringList menuUnlikeItsDrawing(const QList<AccessibleTree::Node> &nodes, const QImage &screen,
+                                 const QRect &menu)
+{
+    QStringList found;
+    const QRect area = menu.intersected(screen.rect());
+    const QRgb background = screen.pixel(area.left() + 1, area.bottom() - 1);
+    QList<QRect> shown;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (!inSideMenu(node) || !node.showing)
+            continue;
+        const QRect at = node.extents;
+        shown << at;
+        if (!area.contains(at)) {
+            found << QStringLiteral("%1 told at %2,%3 %4x%5, outside the menu")
+                         .arg(node.name)
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(at.width())
+                         .arg(at.height());
+            continue;
+        }
+        int ink = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                ink += inked(screen.pixel(x, y), background) ? 1 : 0;
+        if (ink < 20)
+            found << node.name + QStringLiteral(" told showing where nothing is drawn");
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool drawn = false;
+        for (int x = area.left(); x <= area.right() && !drawn; ++x)
+            drawn = inked(screen.pixel(x, y), background);
+        // An entry's frame may reach a line past its extents.
+        const bool told = std::any_of(shown.cbegin(), shown.cend(), [&](const QRect &at) {
+            return y >= at.top() - 1 && y <= at.bottom() + 1;
+        });
+        if (drawn && !told) {
+            found << QStringLiteral("a menu line drawn at y %1 that no entry told showing covers")
+                         .arg(y);
+            break;
+        }
+    }
+    return found;
+}
+
+// Controls and menu entries told showing but placed outside the window
+// (window: its place on the screen), or where the drawing is all one
+// colour: nothing of them is drawn there.
+QStringList placedUnlikeTheDrawing(const QList<AccessibleTree::Node> &nodes, const QImage &screen,
+                                   const QRect &window)
+{
+    QStringList found;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (!AccessibleTree::isPlaced(node.role) || !node.showing)
+            continue;
+        const QRect at = node.extents;
+        const QString where = QStringLiteral("%1: %2 at %3,%4 %5x%6")
+                                  .arg(node.role, node.name)
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(at.width())
+                                  .arg(at.height());
+        if (at.isEmpty() || !window.contains(at)) {
+            found << where + QStringLiteral(" (outside the window)");
+            continue;
+        }
+        const QImage drawn = screen.copy(at);
+        int darkest = 255, lightest = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int gray = qGray(drawn.pixel(x, y));
+                darkest = qMin(darkest, gray);
+                lightest = qMax(lightest, gray);
+            }
+        if (lightest - darkest < 8)
+            found << where + QStringLiteral(" (nothing drawn there)");
+    }
+    return found;
+}
+
 QList<AccessibleTree::Node> withoutSideMenu(const QList<AccessibleTree::Node> &nodes)
 {
     QList<AccessibleTree::Node> page;
@@ -419,6 +512,23 @@ void tst_MenuWalk::walk()
     QVERIFY2(overlapping.isEmpty(),
              qPrintable(entry.screenId + QStringLiteral(": menu entries reported at one place:\n") +
                         overlapping.join(QLatin1Char('\n'))));
+    // The side menu's column under the logo, to the window's foot.
+    const QRect sideMenuColumn(0, ConsoleSession::MENU.top(), ConsoleSession::MENU.width(),
+                               ConsoleSession::MAIN_HEIGHT - ConsoleSession::MENU.top());
+    const QImage screenNow = session->grab();
+    const QRect window = session->mainWindow().geometry;
+    const QStringList menuMisdrawn =
+        menuUnlikeItsDrawing(nodes, screenNow, sideMenuColumn.translated(window.topLeft()));
+    QVERIFY2(menuMisdrawn.isEmpty(),
+             qPrintable(entry.screenId +
+                        QStringLiteral(": the side menu is told otherwise than drawn:\n") +
+                        menuMisdrawn.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                        AccessibleTree::dump(nodes)));
+    const QStringList misplaced = placedUnlikeTheDrawing(nodes, screenNow, window);
+    QVERIFY2(misplaced.isEmpty(),
+             qPrintable(entry.screenId +
+                        QStringLiteral(" tells objects showing where they are not drawn:\n") +
+                        misplaced.join(QLatin1Char('\n'))));
     const QStringList misreported = misreportedControls(nodes);
     QVERIFY2(misreported.isEmpty(),
              qPrintable(entry.screenId +
