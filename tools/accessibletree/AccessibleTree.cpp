@@ -139,8 +139,9 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
     const bool control = AccessibleTree::isPlaced(kind);
     const quint32 state = control ? states(bus, at) : 0;
     nodes.append({kind, name(bus, at), depth,
-                  kind == QLatin1String("check box") && (state & kChecked), (state & kEnabled) != 0,
-                  (state & kEditable) != 0, (state & kShowing) != 0,
+                  (kind == QLatin1String("check box") || kind == QLatin1String("menu item")) &&
+                      (state & kChecked),
+                  (state & kEnabled) != 0, (state & kEditable) != 0, (state & kShowing) != 0,
                   control ? extents(bus, at) : QRect()});
     for (const Reference &child : children(bus, at))
         walk(bus, child, depth + 1, nodes);

@@ -27,7 +27,7 @@ public:
         QString role;
         QString name;
         int depth = 0;
-        // Read for check boxes only.
+        // Read for check boxes and menu entries (a list's current one).
         bool checked = false;
         // Read for controls and menu entries only (isPlaced): whether the
         // user can operate it, whether text can be typed into it, whether it
@@ -60,7 +60,7 @@ public:
     qint64 slowestAnswer() const { return slowestAnswerMs; }
     // The names of its objects of one role ("label", "text", ...).
     QStringList names(const QString &application, const QString &role);
-    // The names of its ticked check boxes.
+    // The names of its ticked check boxes (and checked menu entries).
     QStringList checkedNames(const QString &application);
     // Roles of the objects a user operates: buttons, boxes, fields, tabs.
     static bool isControl(const QString &role);

@@ -13,10 +13,13 @@
 #include "CryptCodec.h"
 #include "LocalIpcNames.h"
 #include "ScriptSettingFileAccess.h"
+#include "ShownControl.h"
 #include "SshServer.h"
 
 #include <QDirIterator>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -47,7 +50,25 @@ const QPoint USER(487, 528);
 const QPoint PASSWORD(487, 555);
 const QPoint TEST(453, 651);
 const QPoint SUBMIT(839, 692);
+const QPoint CANCEL(929, 692);
 const QRect CONTENTS(200, 0, 800, 700);
+
+// The entries of the open pop-up list, as a screen reader finds them: the
+// menu entries under a pop-up menu.
+QList<AccessibleTree::Node> openListEntries(const QList<AccessibleTree::Node> &nodes)
+{
+    QList<AccessibleTree::Node> entries;
+    int listDepth = -1;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (listDepth >= 0 && node.depth <= listDepth)
+            listDepth = -1;
+        if (node.role == QLatin1String("popup menu"))
+            listDepth = node.depth;
+        else if (listDepth >= 0 && node.role == QLatin1String("menu item"))
+            entries << node;
+    }
+    return entries;
+}
 
 QStringList storedOrder()
 {
@@ -67,6 +88,8 @@ private slots:
     void scriptMadeOnThePageIsStoredAndTested();
     void credentialsAreNowhereInTheClear();
     void swapChangesTheStoredOrder();
+    void comboListsAreInTheTree_data();
+    void comboListsAreInTheTree();
     void pagesInEveryLanguage_data();
     void pagesInEveryLanguage();
 
@@ -215,6 +238,100 @@ void tst_ScriptScreen::swapChangesTheStoredOrder()
              qPrintable(storedOrder().join(',')));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("03_swapped");
+}
+
+void tst_ScriptScreen::comboListsAreInTheTree_data()
+{
+    // The combo box by its shown value, an entry its list must offer and the
+    // one to pick (empty: close the list with Escape).
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("pick");
+    QTest::newRow("command type") << "SSH V2"
+                                  << "SSH V1"
+                                  << "Telnet";
+    QTest::newRow("script file") << "touch.usc"
+                                 << "touch.usc"
+                                 << "";
+}
+
+// A combo box's open list is in the tree with its entries named, enabled,
+// showing and placed where they are drawn; a click at an entry's place
+// picks it.
+void tst_ScriptScreen::comboListsAreInTheTree()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, offered);
+    QFETCH(QString, pick);
+    QVERIFY(openPage());
+    // "ssh test", second in the list since the swap.
+    QVERIFY(session->clickMain(ROW_1));
+    QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_1.y())));
+    QVERIFY(session->waitStill(CONTENTS));
+    struct CancelAtEnd
+    {
+        ConsoleSession &session;
+        ~CancelAtEnd()
+        {
+            session.key(QStringLiteral("Escape"));
+            session.clickMain(CANCEL);
+            session.waitStill(CONTENTS);
+        }
+    } cancelAtEnd{*session};
+    const QRect window = session->mainWindow().geometry;
+    QVERIFY2(clickShownControl(*session, tree, CONSOLE, QStringLiteral("combo box"), shown, window),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    QList<AccessibleTree::Node> entries;
+    QVERIFY2(waitUntil(
+                 [&] {
+                     entries = openListEntries(tree.nodes(CONSOLE));
+                     return std::any_of(entries.cbegin(), entries.cend(), [&](const auto &e) {
+                         return e.name == offered && e.showing;
+                     });
+                 },
+                 20000),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    QVERIFY(session->waitStill(CONTENTS));
+    entries = openListEntries(tree.nodes(CONSOLE));
+    const QImage screen = session->grab();
+    session->screenshot("04_list_open_" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    QRect list;
+    for (const AccessibleTree::Node &entry : qAsConst(entries)) {
+        QVERIFY2(!entry.name.isEmpty() && entry.enabled && entry.showing,
+                 qPrintable(AccessibleTree::dump(entries)));
+        // The value shown is the entry checked.
+        QVERIFY2(entry.checked == (entry.name == shown), qPrintable(entry.name));
+        QVERIFY2(!entry.extents.isEmpty() && screen.rect().contains(entry.extents),
+                 qPrintable(entry.name));
+        // Its text is drawn at its place: not all one colour there.
+        const QImage drawn = screen.copy(entry.extents);
+        QSet<QRgb> colours;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                colours.insert(drawn.pixel(x, y));
+        QVERIFY2(colours.size() > 4, qPrintable(entry.name));
+        QVERIFY2(!list.intersects(entry.extents), qPrintable(entry.name + " overlaps another"));
+        list |= entry.extents;
+    }
+    if (pick.isEmpty()) {
+        QVERIFY(session->key(QStringLiteral("Escape")));
+    } else {
+        const auto chosen = std::find_if(entries.cbegin(), entries.cend(),
+                                         [&](const auto &e) { return e.name == pick; });
+        QVERIFY2(chosen != entries.cend(), qPrintable(AccessibleTree::dump(entries)));
+        QVERIFY(session->click(chosen->extents.center()));
+        // The combo box then shows the entry picked.
+        QVERIFY2(waitUntil(
+                     [&] {
+                         return !shownControl(tree, CONSOLE, QStringLiteral("combo box"), pick,
+                                              window)
+                                     .isNull();
+                     },
+                     20000),
+                 qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    }
+    QVERIFY2(waitUntil([&] { return openListEntries(tree.nodes(CONSOLE)).isEmpty(); }, 20000),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
 }
 
 void tst_ScriptScreen::pagesInEveryLanguage_data()
