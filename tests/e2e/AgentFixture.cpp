@@ -28,6 +28,9 @@
 #endif
 
 namespace {
+// A killed process ends, but only once the kernel lets it: one blocked in a
+// write to a busy disk ends when that write does.
+constexpr int kKilledBoundMs = 60000;
 const char kDeviceFile[] = "/usr/local/bin/KAVEX/VYX/1.0/KavexUPSDevices.conf";
 
 bool writeFile(const QString &path, const QByteArray &content, QFile::Permissions permissions)
@@ -68,7 +71,7 @@ AgentFixture::~AgentFixture()
     stopSimulator();
     if (agent.state() != QProcess::NotRunning) {
         agent.kill();
-        agent.waitForFinished(5000);
+        agent.waitForFinished(kKilledBoundMs);
     }
     qunsetenv("VYX_ROOT");
 }
@@ -304,7 +307,7 @@ int AgentFixture::stopAgent()
     stopper.waitForFinished();
     if (!agent.waitForFinished(30000)) {
         agent.kill();
-        agent.waitForFinished(5000);
+        agent.waitForFinished(kKilledBoundMs);
         return -1;
     }
     return agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -1;
@@ -317,7 +320,7 @@ int AgentFixture::terminateAgent()
     ::kill(pid_t(agent.processId()), SIGTERM);
     if (!agent.waitForFinished(30000)) {
         agent.kill();
-        agent.waitForFinished(5000);
+        agent.waitForFinished(kKilledBoundMs);
         return -1;
     }
     return agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -1;
@@ -326,7 +329,7 @@ int AgentFixture::terminateAgent()
 void AgentFixture::killAgent()
 {
     agent.kill();
-    agent.waitForFinished(5000);
+    agent.waitForFinished(kKilledBoundMs);
 }
 
 bool AgentFixture::agentRunning() const
@@ -430,7 +433,7 @@ void AgentFixture::stopSimulator()
         simulator->terminate();
         if (!simulator->waitForFinished(5000)) {
             simulator->kill();
-            simulator->waitForFinished(5000);
+            simulator->waitForFinished(kKilledBoundMs);
         }
     }
     pollSimulator();
