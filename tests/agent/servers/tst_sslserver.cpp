@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -424,6 +426,26 @@ std::unique_ptr<QSslSocket> tlsAsUser(uid_t uid, const QString &from, quint16 po
     return socket;
 }
 
+namespace {
+
+// When the server began a period of refusal: stamped as it says so, on its
+// own thread, on the monotonic clock QElapsedTimer reads.
+std::atomic<qint64> penaltyBeganMs{-1};
+QtMessageHandler previousHandler = nullptr;
+
+void stampPenalty(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("its connections end without a logon"))) {
+        QElapsedTimer now;
+        now.start();
+        penaltyBeganMs.store(now.msecsSinceReference());
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
 // A user whose connection ended without a logon is refused from every
 // address for a second, said once in the log; root meanwhile is not, and the
 // user is taken again afterwards.
@@ -437,17 +459,24 @@ void tst_SSLServer::silentSourceIsRefusedForAWhile()
     QTest::ignoreMessage(QtWarningMsg,
                          "TLS console server: uid 65534 refused for 1 s: its connections end "
                          "without a logon");
+    penaltyBeganMs.store(-1);
+    previousHandler = qInstallMessageHandler(stampPenalty);
+    auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
     auto silent = tlsAsUser(nobody, QStringLiteral("127.0.0.7"), port);
     QVERIFY(silent && silent->waitForEncrypted(5000));
     QVERIFY(waitClosed(silent.get(), 6000)); // the request time-out
+    QTRY_VERIFY_WITH_TIMEOUT(penaltyBeganMs.load() >= 0, 5000);
 
-    QElapsedTimer timer;
-    timer.start();
     auto refused = tlsAsUser(nobody, QStringLiteral("127.0.0.8"), port);
     QVERIFY(refused);
     const bool encrypted = refused->waitForEncrypted(5000);
-    if (timer.elapsed() < 900) // a loaded machine may come to it after the period
-        QVERIFY(!encrypted);
+    // A loaded machine may come to the try after the period; a handshake
+    // done before the period was over was let in during it.
+    QElapsedTimer now;
+    now.start();
+    if (encrypted)
+        QVERIFY2(now.msecsSinceReference() - penaltyBeganMs.load() >= 1000,
+                 qPrintable(QString::number(now.msecsSinceReference() - penaltyBeganMs.load())));
     auto root = connectConsole(port, certificate);
     QVERIFY(root);
     auto takenAgain = [&] {
