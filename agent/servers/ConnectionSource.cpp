@@ -95,6 +95,10 @@ uid_t lookUp(int family, const QHostAddress &local, quint16 localPort, const QHo
     return owner;
 }
 
+// The agent's own user, taken once at load: a test process that takes
+// another user's id for a moment must not make that user the agent's.
+const uid_t kAgentUid = ::geteuid();
+
 } // namespace
 
 ConnectionSource::ConnectionSource(const QHostAddress &peer, uid_t ownerUid)
@@ -106,7 +110,7 @@ ConnectionSource::ConnectionSource(const QHostAddress &peer, uid_t ownerUid)
         m_key = address.isLoopback() ? QStringLiteral("uid ?") : networkOf(address);
         return;
     }
-    m_privileged = ownerUid == 0 || ownerUid == ::geteuid();
+    m_privileged = ownerUid == 0 || ownerUid == kAgentUid;
     m_key = QStringLiteral("uid %1").arg(uint(ownerUid));
     if (m_privileged)
         m_key += QStringLiteral(" at ") + address.toString();
