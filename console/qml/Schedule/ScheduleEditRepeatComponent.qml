@@ -23,13 +23,16 @@ Rectangle {
     property alias exceptionTable: scheduleExceptionListTable
     property alias exceptionEntry: exceptionDateTime
     property alias dialog: dialog
+    property alias exceptionFrame: rectangle30
+    property alias everyMonthButton: everyMonthRadioButton
 
     // Monday first: the bit of box i is 1 << i.
     readonly property var weekdayBoxes: [monCheckBox, tueCheckBox, wedCheckBox, thuCheckBox,
                                          friCheckBox, satCheckBox, sunCheckBox]
 
     width: 700
-    height: 155
+    // Taller only when the weekdays take a second line.
+    implicitHeight: Math.max(155, groupBox1.height + 10)
     color: "#00000000"
     border.width: 1
 
@@ -95,7 +98,8 @@ Rectangle {
 
         GroupBox {
             id: groupBox1
-            width: 480
+            // Up to the exception frame, which the weekdays never run under.
+            width: parent.width - rectangle30.width - 10
             flat: true
             title: qsTr("繰り返し設定")
 
@@ -118,7 +122,7 @@ Rectangle {
                 }
                 Rectangle {
                     id: rectangle5
-                    height: 16
+                    height: row1.height
                     color: "#00000000"
                     anchors.left: parent.left
                     anchors.right: parent.right
@@ -127,21 +131,25 @@ Rectangle {
                         id: everyWeekRadioButton
                         text: qsTr("毎週")
                         height: 20
+                        // In line with the first line of weekdays.
+                        y: (sunCheckBox.height - height) / 2
                         anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
                         exclusiveGroup: repeatSettingExclusiveGroup
                     }
                     Rectangle {
                         id: rectangle1
-                        height: 16
+                        height: row1.height
                         color: "#00000000"
                         anchors.left: everyWeekRadioButton.right
                         anchors.leftMargin: 13
                         anchors.right: parent.right
 
-                        Row {
+                        // The weekdays wrap where a language's names need
+                        // more than the width left of the exception frame.
+                        Flow {
                             id: row1
-                            anchors.fill: parent
+                            objectName: "weekdayFlow"
+                            width: parent.width
                             spacing: 5
                             CheckBox {
                                 id: sunCheckBox
