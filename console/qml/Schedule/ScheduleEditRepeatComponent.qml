@@ -99,7 +99,7 @@ Rectangle {
         GroupBox {
             id: groupBox1
             // Up to the exception frame, which the weekdays never run under.
-            width: parent.width - rectangle30.width - 10
+            width: parent.width - rectangle30.width - 2
             flat: true
             title: qsTr("繰り返し設定")
 
