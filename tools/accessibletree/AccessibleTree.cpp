@@ -304,6 +304,7 @@ QString AccessibleTree::dump(const QList<Node> &nodes)
             text += (node.enabled ? QString() : QStringLiteral(" (disabled)")) +
                     (node.editable ? QStringLiteral(" (editable)") : QString()) +
                     (node.showing ? QString() : QStringLiteral(" (hidden)"));
+        // What a text field holds, where its name does not say it.
         if (!node.text.isEmpty() && node.text != node.name)
             text += QStringLiteral(" holding \"") + node.text + QLatin1Char('"');
         text += QLatin1Char('\n');
