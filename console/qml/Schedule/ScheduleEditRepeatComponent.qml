@@ -31,7 +31,7 @@ Rectangle {
                                          friCheckBox, satCheckBox, sunCheckBox]
 
     width: 700
-    // Taller only when the weekdays take a second line.
+    // Taller only where even the closer rows leave no room.
     implicitHeight: Math.max(155, groupBox1.height + 10)
     color: "#00000000"
     border.width: 1
@@ -98,15 +98,19 @@ Rectangle {
 
         GroupBox {
             id: groupBox1
-            // Up to the exception frame, which the weekdays never run under.
-            width: parent.width - rectangle30.width - 2
+            // Its contents reach up to 3 pixels short of the exception
+            // frame (the flat box's own right padding is 8), which the
+            // weekdays never run under.
+            width: parent.width - rectangle30.width + 8 - 3
             flat: true
             title: qsTr("繰り返し設定")
 
             Column {
                 id: column1
                 anchors.fill: parent
-                spacing: 10
+                // Closer rows where the weekdays take a second line, so that
+                // the editor keeps its height in every language.
+                spacing: Math.max(1, 10 - Math.ceil((row1.height - sunCheckBox.height) / 3))
 
                 RadioButton {
                     id: onceRadioButton

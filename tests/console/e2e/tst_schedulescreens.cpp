@@ -37,9 +37,6 @@ const QPoint CALENDAR_BUTTON(945, 490);
 const QPoint EXCEPTION_CALENDAR_BUTTON(883, 449);
 const QPoint SUBMIT(839, 687);
 const QPoint CANCEL(929, 687);
-// The Japanese weekday names take a second line: what lies below them is
-// that much lower.
-const QPoint JAPANESE_WEEKDAYS_LINE(0, 26);
 // The weekday boxes, Sunday first.
 const int WEEKDAY_X[] = {312, 360, 412, 458, 510, 558, 597};
 constexpr int WEEKDAY_Y = 417;
@@ -309,12 +306,11 @@ void tst_ScheduleScreens::screensInEveryLanguage()
     QVERIFY(session->clickMain(REGISTER));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("11_editor_" + tag);
-    const QPoint below = tag == QLatin1String("ja") ? JAPANESE_WEEKDAYS_LINE : QPoint();
-    QVERIFY(session->clickMain(CALENDAR_BUTTON + below));
+    QVERIFY(session->clickMain(CALENDAR_BUTTON));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("12_calendar_" + tag);
-    QVERIFY(session->clickMain(CALENDAR_BUTTON + below));
-    QVERIFY(session->clickMain(CANCEL + below));
+    QVERIFY(session->clickMain(CALENDAR_BUTTON));
+    QVERIFY(session->clickMain(CANCEL));
     QVERIFY(session->waitStill(CONTENTS));
 }
 
