@@ -366,7 +366,8 @@ Item {
         }
 
         // Every weekday shows its whole name left of the exception frame and
-        // above Monthly, in each language: a row too long for the room wraps.
+        // above Monthly, in each language, and the editor keeps its height: a
+        // row too long for the room wraps onto closer rows.
         function test_weekdaysInsideTheirFrame_data() {
             return [{ tag: "en", saturday: "Sat" }, { tag: "ja", saturday: "土曜日" },
                     { tag: "zh", saturday: "周六" }]
@@ -394,6 +395,9 @@ Item {
                 }
                 verify(monthly.y + repeat.everyMonthButton.height <= repeat.height,
                        "Monthly is below its frame")
+                // Submit stays inside the console's 808 x 694 page area.
+                var submit = screen.buttonOkCancel.mapToItem(screen, 0, screen.buttonOkCancel.height)
+                verify(submit.y <= 694, "Submit ends at " + submit.y)
             } finally {
                 testContext.setLanguage("")
             }
