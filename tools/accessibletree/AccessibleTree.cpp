@@ -126,6 +126,15 @@ QRect extents(const QDBusConnection &bus, const Reference &at)
     return QRect(x, y, width, height);
 }
 
+QString text(const QDBusConnection &bus, const Reference &at)
+{
+    const QDBusMessage reply =
+        call(bus, at, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QString();
+    return reply.arguments().first().toString();
+}
+
 void walk(const QDBusConnection &bus, const Reference &at, int depth,
           QList<AccessibleTree::Node> &nodes)
 {
@@ -143,6 +152,8 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
                       (state & kChecked),
                   (state & kEnabled) != 0, (state & kEditable) != 0, (state & kShowing) != 0,
                   control ? extents(bus, at) : QRect()});
+    if (kind == QLatin1String("text"))
+        nodes.last().text = text(bus, at);
     for (const Reference &child : children(bus, at))
         walk(bus, child, depth + 1, nodes);
 }
@@ -293,6 +304,9 @@ QString AccessibleTree::dump(const QList<Node> &nodes)
             text += (node.enabled ? QString() : QStringLiteral(" (disabled)")) +
                     (node.editable ? QStringLiteral(" (editable)") : QString()) +
                     (node.showing ? QString() : QStringLiteral(" (hidden)"));
+        // What a text field holds, where its name does not say it.
+        if (!node.text.isEmpty() && node.text != node.name)
+            text += QStringLiteral(" holding \"") + node.text + QLatin1Char('"');
         text += QLatin1Char('\n');
     }
     return text;

@@ -37,6 +37,8 @@ public:
         bool editable = false;
         bool showing = false;
         QRect extents;
+        // Read for text fields only: what they hold.
+        QString text{};
     };
 
     AccessibleTree();

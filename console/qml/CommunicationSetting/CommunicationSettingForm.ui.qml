@@ -233,6 +233,7 @@ Item {
                     }
                 }
                 Row {
+                    width: parent.width
                     spacing: 40
                     Row {
                         id: row2
@@ -279,13 +280,17 @@ Item {
                             }
                         }
                     }
+                    // The remark takes the rest of the row, so that it wraps
+                    // only where a language needs more than the row.
                     Column {
+                        width: parent.width - row2.width - parent.spacing
                         spacing: 5
                         Label {
                             text: qsTr("【備考】")
                         }
                         Label {
-                            width: 360
+                            objectName: "accessPortRemark"
+                            width: parent.width
                             leftPadding: 20
                             wrapMode: Text.WordWrap
                             text: qsTr("ネットワークポートをクローズしたい場合は、「0」と入力してください。")

@@ -95,7 +95,7 @@ Item {
 
     Rectangle {
         id: rectangle_scheduleRunningItem
-        height: 190
+        height: rectangle_operateItem.height + 5 + rectangle_repeat.height
         color: "#00000000"
         border.width: 1
         anchors.left: parent.left
@@ -135,7 +135,6 @@ Item {
 
         ScheduleEditRepeatComponent {
             id: rectangle_repeat
-            height: 155
             z: 1
             border.width: 0
             anchors.left: parent.left

@@ -23,13 +23,16 @@ Rectangle {
     property alias exceptionTable: scheduleExceptionListTable
     property alias exceptionEntry: exceptionDateTime
     property alias dialog: dialog
+    property alias exceptionFrame: rectangle30
+    property alias everyMonthButton: everyMonthRadioButton
 
     // Monday first: the bit of box i is 1 << i.
     readonly property var weekdayBoxes: [monCheckBox, tueCheckBox, wedCheckBox, thuCheckBox,
                                          friCheckBox, satCheckBox, sunCheckBox]
 
     width: 700
-    height: 155
+    // Taller only where even the closer rows leave no room.
+    implicitHeight: Math.max(155, groupBox1.height + 10)
     color: "#00000000"
     border.width: 1
 
@@ -95,14 +98,19 @@ Rectangle {
 
         GroupBox {
             id: groupBox1
-            width: 480
+            // Its contents reach up to 3 pixels short of the exception
+            // frame (the flat box's own right padding is 8), which the
+            // weekdays never run under.
+            width: parent.width - rectangle30.width + 8 - 3
             flat: true
             title: qsTr("繰り返し設定")
 
             Column {
                 id: column1
                 anchors.fill: parent
-                spacing: 10
+                // Closer rows where the weekdays take a second line, so that
+                // the editor keeps its height in every language.
+                spacing: Math.max(1, 10 - Math.ceil((row1.height - sunCheckBox.height) / 3))
 
                 RadioButton {
                     id: onceRadioButton
@@ -118,7 +126,7 @@ Rectangle {
                 }
                 Rectangle {
                     id: rectangle5
-                    height: 16
+                    height: row1.height
                     color: "#00000000"
                     anchors.left: parent.left
                     anchors.right: parent.right
@@ -127,21 +135,25 @@ Rectangle {
                         id: everyWeekRadioButton
                         text: qsTr("毎週")
                         height: 20
+                        // In line with the first line of weekdays.
+                        y: (sunCheckBox.height - height) / 2
                         anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
                         exclusiveGroup: repeatSettingExclusiveGroup
                     }
                     Rectangle {
                         id: rectangle1
-                        height: 16
+                        height: row1.height
                         color: "#00000000"
                         anchors.left: everyWeekRadioButton.right
                         anchors.leftMargin: 13
                         anchors.right: parent.right
 
-                        Row {
+                        // The weekdays wrap where a language's names need
+                        // more than the width left of the exception frame.
+                        Flow {
                             id: row1
-                            anchors.fill: parent
+                            objectName: "weekdayFlow"
+                            width: parent.width
                             spacing: 5
                             CheckBox {
                                 id: sunCheckBox

@@ -289,7 +289,7 @@ ShutdownScriptSettingsForm {
         dataUpdate.updateData("ITEM_SCRIPT_SETTING_EXEC_TIME", customSpinBox_command_exec_time.value)
         isSimulateResultShow = true
         if (send("ACT_SCRIPT_SETTING_TEST", "")) {
-            area.textField_result.text = "Testing..."
+            area.textField_result.text = simulationResultText("", true)
             isSimulate = true
         } else {
             // The agent's reason, such as "Busy Error".
@@ -297,12 +297,28 @@ ShutdownScriptSettingsForm {
                     ? "" : String(ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT)
         }
     }
+    // The Test's result: "Testing..." while it runs, and once it has ended
+    // "success" or the agent's error under it, one line for each line of
+    // the error (the agent ends each of its parts with CR LF).
+    function simulationResultText(result, running) {
+        var shown = "Testing..."
+        if (running)
+            return shown
+        var lines = String(result).split(/\r\n|\r|\n/)
+        for (var i = 0; i < lines.length; ++i) {
+            if (lines[i].trim() !== "")
+                shown += "\n" + lines[i]
+        }
+        return shown
+    }
     function scriptRefrect() {
+        var ended = ITEM_SCRIPT_SETTING_EXEC_RESULT_STATUS == 0
         if (isSimulateResultShow)
-            shutdownScriptSettingsArea.textField_result.text = ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT
+            shutdownScriptSettingsArea.textField_result.text =
+                    simulationResultText(ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT, !ended)
         else
             shutdownScriptSettingsArea.textField_result.text = ""
-        if (ITEM_SCRIPT_SETTING_EXEC_RESULT_STATUS == 0)
+        if (ended)
             isSimulate = false
     }
     function cancelSimulation() {

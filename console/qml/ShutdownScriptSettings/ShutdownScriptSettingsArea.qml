@@ -14,6 +14,14 @@ Item {
     property int valueWidth: (width - 80) * 2 / 10
     // Set by the screen while a test it started runs.
     property bool simulating: false
+    // The Test's result area: two whole lines in view, the rest scrolls.
+    readonly property int resultHeight: Math.ceil(2 * resultFont.lineSpacing)
+                                        + 2 * textField_result.textMargin + 2
+
+    FontMetrics {
+        id: resultFont
+        font: textField_result.font
+    }
 
     // Each row carries the code that the agent stores for it.
     property ListModel protocolListModel: ListModel {
@@ -118,7 +126,10 @@ Item {
         }
     ]
 
+    implicitHeight: editorColumn.height
+
     Column {
+        id: editorColumn
         spacing: 7
 
         Row {
@@ -340,11 +351,11 @@ Item {
                 textRole: "text"
             }
         }
+        // Label and button in line with the result's first line.
         Row {
             spacing: 5
             Label {
-                width: root.itemWidth; height: 20
-                anchors.verticalCenter: parent.verticalCenter
+                width: root.itemWidth; height: 26
                 horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
                 text: qsTr("スクリプトシミュレーション")
             }
@@ -359,18 +370,22 @@ Item {
                 onClicked: root.scriptSimulate()
             }
             Label {
-                width: root.itemWidth * 0.25; height: 20
-                anchors.verticalCenter: parent.verticalCenter
+                width: root.itemWidth * 0.25; height: 26
                 horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
                 text: qsTr("結果:")
-                TextField {
-                    id: textField_result
-                    objectName: "textField_result"
-                    x: root.itemWidth * 0.25 + 5; y: 0
-                    width: root.itemWidth * 3 * 0.25 + root.valueWidth * 3 * 0.5; height: 20
-                    readOnly: true
-                    text: ""
-                }
+            }
+            // "Testing...", then "success" or the agent's error, each on a
+            // line of its own; a long error scrolls.
+            TextArea {
+                id: textField_result
+                objectName: "textField_result"
+                width: root.itemWidth * 3 * 0.25 + root.valueWidth * 3 * 0.5
+                height: root.resultHeight
+                readOnly: true
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                text: ""
+                Accessible.name: qsTr("結果:")
             }
         }
     }

@@ -98,7 +98,7 @@ Item {
                 anchors.topMargin: 5
                 width: 750
                 itemHeight: 30
-                height: itemHeight * 9
+                height: Math.max(itemHeight * 9, implicitHeight)
                 visible: false
             }
         }

@@ -70,7 +70,7 @@ Item {
             id: column_shutdown_used
             title: qsTr("シャットダウン時の使用")
             role: "shutdown"
-            width: 160
+            width: 152
             delegate: Label {
                 width: parent ? parent.width : 0
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
@@ -84,7 +84,8 @@ Item {
             id: column_ip_address
             title: qsTr("デバイスIPアドレス")
             role: "ipAddress"
-            width: 120
+            // Wide enough for its title in every language.
+            width: 128
             delegate: valueCell
         }
         TableViewColumn {

@@ -4,8 +4,10 @@
 // offers) is stored by the agent, its Test button runs it against the sshd
 // and the page shows success, the credentials are nowhere in the clear
 // under the data root, in the logs or on the page, and the priority swap
-// changes the order the agent stores. The list and the editor are kept as
-// screenshots in English, Japanese and Chinese.
+// changes the order the agent stores. The Test's result reads "Testing..."
+// and then "success", or the ssh client's error, each on a line of its own.
+// The list and the editor are kept as screenshots in English, Japanese and
+// Chinese.
 
 #include "AccessibleTree.h"
 #include "CommonDirUtils.h"
@@ -20,6 +22,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -49,8 +52,8 @@ const QPoint ADDRESS(832, 435);
 const QPoint USER(487, 528);
 const QPoint PASSWORD(487, 555);
 const QPoint TEST(453, 651);
-const QPoint SUBMIT(839, 692);
-const QPoint CANCEL(929, 692);
+const QPoint SUBMIT(839, 702);
+const QPoint CANCEL(929, 702);
 const QRect CONTENTS(200, 0, 800, 700);
 
 // The entries of the open pop-up list, as a screen reader finds them: the
@@ -86,6 +89,7 @@ class tst_ScriptScreen : public QObject
 private slots:
     void initTestCase();
     void scriptMadeOnThePageIsStoredAndTested();
+    void failedTestShowsEachPartOnALine();
     void credentialsAreNowhereInTheClear();
     void swapChangesTheStoredOrder();
     void comboListsAreInTheTree_data();
@@ -97,6 +101,16 @@ private:
     bool openPage() { return session->openPage(SCREEN, CONTENTS); }
     bool typeAt(const QPoint &field, const QString &text);
     QStringList texts() { return tree.names(CONSOLE, QStringLiteral("text")); }
+    // The Test's result area as a screen reader finds it, by its label.
+    AccessibleTree::Node result();
+    // Paragraphs come as U+2029 from a text document.
+    QStringList resultLines()
+    {
+        return result().text.replace(QChar(0x2029), QLatin1Char('\n')).split(QLatin1Char('\n'));
+    }
+    // The text fields and what they hold, for failure messages.
+    QString fields();
+    bool runTest(const std::function<bool(const QStringList &)> &ended);
 
     SshServer server;
     AccessibleTree tree;
@@ -130,6 +144,41 @@ bool tst_ScriptScreen::typeAt(const QPoint &field, const QString &text)
     return session->clickMain(field) && session->type(text);
 }
 
+AccessibleTree::Node tst_ScriptScreen::result()
+{
+    for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+        if (node.role == QLatin1String("text") && node.name == QLatin1String("Results:"))
+            return node;
+    }
+    return {};
+}
+
+QString tst_ScriptScreen::fields()
+{
+    QString shown;
+    for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+        if (node.role == QLatin1String("text"))
+            shown += node.name + QStringLiteral(" holding \"") + node.text + QStringLiteral("\"\n");
+    }
+    return shown;
+}
+
+// Clicks Test (usable once the page's first poll found no run going) and
+// waits until the result's lines tell the run `ended`.
+bool tst_ScriptScreen::runTest(const std::function<bool(const QStringList &)> &ended)
+{
+    const bool started = waitUntil(
+        [&] {
+            session->clickMain(TEST);
+            QTest::qWait(500);
+            return resultLines().first() == QLatin1String("Testing...");
+        },
+        30000, 1000);
+    if (!started)
+        return false;
+    return waitUntil([&] { return ended(resultLines()); }, 60000);
+}
+
 void tst_ScriptScreen::scriptMadeOnThePageIsStoredAndTested()
 {
     QVERIFY2(openPage(), qPrintable(session->lastError()));
@@ -149,22 +198,17 @@ void tst_ScriptScreen::scriptMadeOnThePageIsStoredAndTested()
     QVERIFY(typeAt(PASSWORD, server.password()));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("01_editor_filled");
-    // The password shows as bullets only.
+    // The password shows as bullets only, also to what reads the fields' text.
     QVERIFY2(!texts().contains(server.password()), qPrintable(texts().join('|')));
+    QVERIFY(!AccessibleTree::dump(tree.nodes(CONSOLE)).contains(server.password()));
 
     // The test runs on the agent (the dialogue leaves "done" in the user's
     // home) against the sshd; the page polls it.
-    // The button is usable once the page's first poll found no run going.
-    QVERIFY(waitUntil(
-        [&] {
-            session->clickMain(TEST);
-            QTest::qWait(500);
-            return texts().contains(QStringLiteral("Testing...")) ||
-                   texts().contains(QStringLiteral("success"));
-        },
-        30000, 1000));
-    QVERIFY2(waitUntil([&] { return texts().contains(QStringLiteral("success")); }, 60000),
-             qPrintable(texts().join('|') + "\n" + session->agent().agentOutput().right(3000)));
+    QVERIFY2(runTest([](const QStringList &lines) {
+                 return lines == QStringList{"Testing...", "success"};
+             }),
+             qPrintable(fields() + "\n" + session->agent().agentOutput().right(3000)));
+    QVERIFY(!result().editable);
     QVERIFY(QFile::exists(done));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("01_test_succeeded");
@@ -194,6 +238,46 @@ void tst_ScriptScreen::scriptMadeOnThePageIsStoredAndTested()
         stored.getEncryptedGeneralUserPass());
 }
 
+void tst_ScriptScreen::failedTestShowsEachPartOnALine()
+{
+    // The stored script with an address where nothing listens: the ssh
+    // client's own complaint comes back on a line under "Testing...".
+    QVERIFY(openPage());
+    QVERIFY(session->clickMain(ROW_0));
+    QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_0.y())));
+    QVERIFY(session->waitStill(CONTENTS));
+    QVERIFY(session->clickMain(ADDRESS));
+    QVERIFY(session->key(QStringLiteral("ctrl+a")));
+    QVERIFY(session->type(QStringLiteral("127.0.0.2")));
+    QVERIFY(typeAt(PASSWORD, server.password()));
+    QStringList lines;
+    QVERIFY2(runTest([&](const QStringList &shown) {
+                 lines = shown;
+                 return shown.size() >= 2;
+             }),
+             qPrintable(fields()));
+    QCOMPARE(lines.first(), QStringLiteral("Testing..."));
+    QVERIFY2(!lines.contains(QStringLiteral("success")), qPrintable(lines.join('|')));
+    // Each part on its own line, none run together, none blank.
+    int refused = 0;
+    for (const QString &line : lines.mid(1)) {
+        QVERIFY2(!line.trimmed().isEmpty() && !line.contains(QLatin1String("Testing...")) &&
+                     line.count(QStringLiteral("RemoteTerminalProcess")) <= 1,
+                 qPrintable(lines.join('|')));
+        refused += line.contains(QLatin1String("Connection refused")) ? 1 : 0;
+        QVERIFY(!line.contains(server.password()));
+    }
+    QVERIFY2(refused >= 1, qPrintable(lines.join('|')));
+    QVERIFY(!result().editable);
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot("01_test_failed");
+    // Nothing stored from the failed try.
+    QVERIFY(session->clickMain(CANCEL));
+    QVERIFY(session->waitStill(CONTENTS));
+    QCOMPARE(ScriptSettingFileAccess().readPrioritySortedList().first().getHostName(),
+             QStringLiteral("127.0.0.1"));
+}
+
 void tst_ScriptScreen::credentialsAreNowhereInTheClear()
 {
     const QByteArray secrets[] = {server.password().toUtf8(), server.user().toUtf8()};
@@ -215,7 +299,7 @@ void tst_ScriptScreen::credentialsAreNowhereInTheClear()
         QVERIFY(!session->agent().agentOutput().contains(secret));
         QVERIFY(!session->consoleOutput().contains(secret));
         QVERIFY2(!AccessibleTree::dump(tree.nodes(CONSOLE)).toUtf8().contains(secret),
-                 qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+                 qPrintable(fields()));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
+#include <QFont>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaEnum>
 #include <QMutex>
@@ -14,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 QMutex s_mutex;
@@ -33,6 +36,32 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 TestContext::TestContext(QQmlContext *context, QObject *parent) : QObject(parent), context(context)
 {
+}
+
+TestContext::~TestContext() = default;
+
+bool TestContext::setLanguage(const QString &wanted)
+{
+    if (language)
+        QCoreApplication::removeTranslator(language.get());
+    language.reset();
+    if (runnerFont) {
+        QGuiApplication::setFont(*runnerFont);
+        runnerFont.reset();
+    }
+    if (!wanted.isEmpty()) {
+        // The offscreen platform's 12 points would wrap what the console's
+        // 9-point Sans Serif (its desktop theme's) lays out on one line.
+        runnerFont = std::make_unique<QFont>(QGuiApplication::font());
+        QGuiApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+        language = std::make_unique<QTranslator>();
+        if (!language->load(QStringLiteral("Monivo_") + wanted, QStringLiteral(":/translations"))) {
+            language.reset();
+            return false;
+        }
+        QCoreApplication::installTranslator(language.get());
+    }
+    return true;
 }
 
 void TestContext::installMessageRecorder()

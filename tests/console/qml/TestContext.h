@@ -4,8 +4,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 class QQmlContext;
 class QQuickItem;
+class QFont;
+class QTranslator;
 
 // Lets a QML test set root context properties, read the debug output and
 // send input to items of any window (the login dialog is a window of its own,
@@ -15,6 +19,7 @@ class TestContext : public QObject
     Q_OBJECT
 public:
     TestContext(QQmlContext *context, QObject *parent);
+    ~TestContext() override;
 
     Q_INVOKABLE void setContextProperty(const QString &name, const QVariant &value);
     // Messages from the last clearMessages() on.
@@ -48,6 +53,12 @@ public:
     // reader's "press" does; false when the object offers no such action.
     Q_INVOKABLE bool pressAccessible(QQuickItem *item);
 
+    // Items made from here on show the console's texts in `language` ("en",
+    // "ja", "zh") over the runner's own catalogue, in the console's 9-point
+    // Sans Serif; "" goes back to the runner's texts and font. False when
+    // the catalogue is missing.
+    Q_INVOKABLE bool setLanguage(const QString &language);
+
 public slots:
     void openUrl(const QUrl &url);
 
@@ -56,4 +67,7 @@ private:
 
     QQmlContext *context;
     QStringList urls;
+    std::unique_ptr<QTranslator> language;
+    // The runner's font while a language is set.
+    std::unique_ptr<QFont> runnerFont;
 };

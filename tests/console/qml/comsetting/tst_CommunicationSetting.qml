@@ -117,6 +117,27 @@ Item {
             compare(screen.accessPortField.text, "0")
         }
 
+        // The access port remark is one sentence that the row has room
+        // for: in no language does its end wrap onto a line of its own.
+        function test_remarkOnOneLine_data() {
+            return [{ tag: "en", text: "Enter \"0\" when using as a standalone system." },
+                    { tag: "ja", text: "スタンドアロンで使用する場合は「0」と入力してください。" },
+                    { tag: "zh", text: "单机使用时，请输入“0”。" }]
+        }
+        function test_remarkOnOneLine(data) {
+            verify(testContext.setLanguage(data.tag))
+            try {
+                screen.destroy()
+                init()
+                var remark = find(screen, "accessPortRemark")
+                compare(remark.text, data.text)
+                compare(remark.lineCount, 1, remark.text + " needs " + remark.implicitWidth
+                        + " pixels, has " + remark.width)
+            } finally {
+                testContext.setLanguage("")
+            }
+        }
+
         function find(item, name) {
             if (item.objectName === name)
                 return item

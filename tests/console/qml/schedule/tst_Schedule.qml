@@ -365,6 +365,44 @@ Item {
             probe.destroy()
         }
 
+        // Every weekday shows its whole name left of the exception frame and
+        // above Monthly, in each language, and the editor keeps its height: a
+        // row too long for the room wraps onto closer rows.
+        function test_weekdaysInsideTheirFrame_data() {
+            return [{ tag: "en", saturday: "Sat" }, { tag: "ja", saturday: "土曜日" },
+                    { tag: "zh", saturday: "周六" }]
+        }
+        function test_weekdaysInsideTheirFrame(data) {
+            verify(testContext.setLanguage(data.tag))
+            try {
+                open()
+                screen.newButton.clicked()
+                screen.everyWeekChecked = true
+                var repeat = screen.scheduleEdit.repeatComponent
+                // The rows and the flow are laid out before the frame is drawn.
+                waitForRendering(repeat)
+                var frame = repeat.exceptionFrame
+                var monthly = repeat.everyMonthButton.mapToItem(repeat, 0, 0)
+                var boxes = repeat.weekdayBoxes
+                compare(boxes[5].text, data.saturday)
+                for (var i = 0; i < boxes.length; ++i) {
+                    var box = boxes[i]
+                    var at = box.mapToItem(repeat, 0, 0)
+                    verify(box.visible && box.width >= box.implicitWidth, box.text + " is cut")
+                    verify(at.x + box.width <= frame.x, box.text + " ends at " + (at.x + box.width)
+                           + ", the exception frame starts at " + frame.x)
+                    verify(at.y + box.height <= monthly.y, box.text + " runs into Monthly")
+                }
+                verify(monthly.y + repeat.everyMonthButton.height <= repeat.height,
+                       "Monthly is below its frame")
+                // Submit stays inside the console's 808 x 694 page area.
+                var submit = screen.buttonOkCancel.mapToItem(screen, 0, screen.buttonOkCancel.height)
+                verify(submit.y <= 694, "Submit ends at " + submit.y)
+            } finally {
+                testContext.setLanguage("")
+            }
+        }
+
         function test_overlapAccepted_data() {
             return [{ tag: "applied", applied: true, state: "" },
                     { tag: "apply failed", applied: false, state: "NotEdit" }]

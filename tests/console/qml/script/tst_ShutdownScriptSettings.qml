@@ -464,7 +464,7 @@ Item {
             publish({"ITEM_SCRIPT_SETTING_EXEC_RESULT_STATUS": 0,
                      "ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT": "success"})
             screen.scriptRefrect()
-            compare(area().textField_result.text, "success")
+            compare(area().textField_result.text, "Testing...\nsuccess")
             verify(screen.button_script_sim.enabled)
             // Another script's editor starts without the old result.
             screen.buttonCancel.clicked()
@@ -472,6 +472,77 @@ Item {
             screen.modify(1)
             screen.scriptRefrect()
             compare(area().textField_result.text, "")
+        }
+
+        // What the result area shows of a run, a line for each part: the
+        // polls while it runs, its end, and a start the agent refused. An
+        // assistive tool reads the area by its label, read-only, with the
+        // same lines and never the password typed for the run.
+        function test_resultLines_data() {
+            var refused = "Connection refused"
+            var stderr = "RemoteTerminalProcess Standard Error : ssh: connect to host 10.0.0.7 port 22: "
+                    + refused + "\r\n"
+            return [{tag: "success", started: true, polls: [[1, "Testing..."], [0, "success"]],
+                     lines: ["Testing...", "success"]},
+                     {tag: "still running", started: true, polls: [[1, "Testing..."], [1, "Testing..."]],
+                      lines: ["Testing..."]},
+                     {tag: "one error", started: true, polls: [[0, "Terminal closed.\r\n"]],
+                      lines: ["Testing...", "Terminal closed."]},
+                     {tag: "errors of each try", started: true,
+                      polls: [[1, "Testing..."], [0, stderr + "\r\n" + stderr + "\r\nTerminal closed.\r\n"]],
+                      lines: ["Testing...", stderr.trim(), stderr.trim(), "Terminal closed."]},
+                     {tag: "bare line feeds", started: true, polls: [[0, "first\nsecond"]],
+                      lines: ["Testing...", "first", "second"]},
+                     {tag: "refused start", started: false, polls: [], lines: ["Busy Error"]}]
+        }
+        function test_resultLines(data) {
+            open(3)
+            actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(3)); return true }
+            actions["ACT_SCRIPT_SETTING_TEST"] = function() {
+                if (!data.started)
+                    publish({"ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT": "Busy Error"})
+                return data.started
+            }
+            clickRow(0)
+            screen.modify(0)
+            area().textField_value_user_pass_name.text = "pw-7Qx"
+            screen.button_script_sim.clicked()
+            for (var i = 0; i < data.polls.length; ++i) {
+                publish({"ITEM_SCRIPT_SETTING_EXEC_RESULT_STATUS": data.polls[i][0],
+                         "ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT": data.polls[i][1]})
+                screen.scriptRefrect()
+            }
+            var result = area().textField_result
+            compare(result.text.split("\n"), data.lines)
+            verify(result.readOnly)
+            var node = AccessibleChecks.nodeFor(testContext, result)
+            verify(node, "the result area is in the accessibility tree")
+            compare(node.name, "Results:")
+            compare(node.role, "EditableText")
+            verify(node.readOnly)
+            compare(String(node.text).split(/\r?\n|\u2029/), data.lines)
+            compare(AccessibleChecks.leaks(testContext, result, "pw-7Qx"), [])
+        }
+
+        // A result longer than the area scrolls inside it; the page below
+        // does not move.
+        function test_longResultScrolls() {
+            open(3)
+            actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(3)); return true }
+            clickRow(0)
+            screen.modify(0)
+            var result = area().textField_result
+            var height = result.height
+            screen.button_script_sim.clicked()
+            var lines = []
+            for (var i = 0; i < 12; ++i)
+                lines.push("line " + i)
+            publish({"ITEM_SCRIPT_SETTING_EXEC_RESULT_STATUS": 0,
+                     "ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT": lines.join("\r\n")})
+            screen.scriptRefrect()
+            compare(result.height, height)
+            verify(result.flickableItem.contentHeight > result.viewport.height,
+                   result.flickableItem.contentHeight + " <= " + result.viewport.height)
         }
 
         function test_leavingDuringATestCancelsIt() {
