@@ -32,7 +32,6 @@ const QPoint LOGIN_FIELD(506, 402);
 const QPoint PASS_FIELD(506, 433);
 const QPoint CONFIRM_FIELD(506, 463);
 const QPoint ACCOUNT_SUBMIT(839, 608);
-const QPoint WEEKLY(235, 415);
 const QPoint SCHEDULE_SUBMIT(839, 687);
 
 // The folder where the agent writes its saves and reads its imports, as the
@@ -148,7 +147,7 @@ void tst_RefusalReasons::refusalsSayWhy_data()
     // information save, the import, the login ID, the weekly schedule.
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("en") << QString() << QStringList{"Save", "Import", "Submit"}
+    QTest::newRow("en") << QString() << QStringList{"Save", "Import", "Submit", "Weekly"}
                         << QStringList{
                                "Cannot save an event log.\nThe agent cannot write into this "
                                "folder:\n" +
@@ -163,7 +162,7 @@ void tst_RefusalReasons::refusalsSayWhy_data()
                                "Every Week is selected, but no day of the week is ticked.\nTick "
                                "at least one day of the week."};
     QTest::newRow("ja")
-        << QStringLiteral("ja_JP") << QStringList{"保存", "インポート", "適用"}
+        << QStringLiteral("ja_JP") << QStringList{"保存", "インポート", "適用", "毎週"}
         << QStringList{"イベントログを保存できません。\nエージェントは次のフォルダに書き込め"
                        "ません:\n" +
                            AGENT_FOLDER,
@@ -265,7 +264,8 @@ void tst_RefusalReasons::refusalsSayWhy()
              qPrintable(session->lastError()));
     QVERIFY(session->clickMain(REGISTER));
     QVERIFY(waitUntil([&] { return showing("push button", buttons.at(2)); }, 20000));
-    QVERIFY(session->clickMain(WEEKLY));
+    // Found by its name: where it lies depends on how the weekdays wrap.
+    QVERIFY(clickNode("radio button", buttons.at(3)));
     QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(session->clickMain(SCHEDULE_SUBMIT));
     QVERIFY(messageSays(messages.at(4), "05_weekly_without_day"));
