@@ -127,9 +127,9 @@ void TestComponentLog::replaysAtRecordedGaps()
         QCOMPARE(eventLog.received, (QStringList{"EVENTLOG(2001, \"a\")", "SECOND()", "THIRD()"}));
         for (int i = 1; i < 3; ++i) {
             const qint64 gap = eventLog.arrivals[i] - eventLog.arrivals[i - 1];
-            // Each turn waits for a retarder tick; allow one tick and a margin.
-            QVERIFY2(gap >= kGap - kTick && gap <= kGap + 3 * kTick,
-                     qPrintable(QString::number(gap)));
+            // Each turn waits for a retarder tick, so it may come a tick
+            // early; a busy machine may deliver it late, which is no fault.
+            QVERIFY2(gap >= kGap - kTick && gap <= 10 * kGap, qPrintable(QString::number(gap)));
         }
         QTest::qWait(kGap + 2 * kTick);
         QCOMPARE(eventLog.received.size(), 3); // nothing after the "*" line

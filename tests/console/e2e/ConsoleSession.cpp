@@ -206,11 +206,18 @@ bool ConsoleSession::xdotool(const QStringList &arguments, QByteArray *output)
     environment.insert("DISPLAY", m_display);
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(10000)) {
+    // A bound, not a wait: xdotool ends at once unless the machine is very busy.
+    if (!tool.waitForFinished(30000)) {
+        qWarning().noquote() << "xdotool" << arguments.join(' ') << "did not end in 30 s";
         tool.kill();
         tool.waitForFinished(1000);
         return false;
     }
+    // A search that finds nothing ends with 1, which polls meet all the time.
+    const bool searching = arguments.value(0) == QLatin1String("search");
+    if (!searching && (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0))
+        qWarning().noquote() << "xdotool" << arguments.join(' ')
+                             << "failed:" << tool.readAllStandardError().trimmed();
     if (output)
         *output = tool.readAllStandardOutput();
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;

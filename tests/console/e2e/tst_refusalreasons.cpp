@@ -129,15 +129,20 @@ bool tst_RefusalReasons::clickNode(const QString &role, const QString &name)
 
 bool tst_RefusalReasons::messageSays(const QString &text, const QString &shot)
 {
-    if (session->waitForMessageBox(60000).isEmpty())
+    if (session->waitForMessageBox(60000).isEmpty()) {
+        qWarning("no message box for %s", qPrintable(shot));
         return false;
+    }
     const bool said = waitUntil(
         [&] { return tree->names(CONSOLE, QStringLiteral("label")).contains(text); }, 10000);
     session->screenshot(shot);
     if (!said)
         qWarning().noquote() << "shown:"
                              << tree->names(CONSOLE, QStringLiteral("label")).join(" | ");
-    return session->closeMessageBox() && said;
+    const bool closed = session->closeMessageBox();
+    if (!closed)
+        qWarning("the message box of %s did not take the Return key", qPrintable(shot));
+    return closed && said;
 }
 
 void tst_RefusalReasons::refusalsSayWhy_data()

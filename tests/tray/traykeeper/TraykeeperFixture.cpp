@@ -29,14 +29,20 @@ bool RawTrayPeer::connect(int timeoutMs)
         (qEnvironmentVariable("VYX_ROOT") + kVersionDir + "/tmp/Traykeeper.in").toLocal8Bit();
     const QByteArray out =
         (qEnvironmentVariable("VYX_ROOT") + kVersionDir + "/tmp/Traykeeper.out").toLocal8Bit();
-    holderFd = ::open(out.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    readFd = ::open(out.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    // The pipes appear a moment before the daemon reads them; until then a
-    // write-only open finds no reader.
+    // A daemon just started makes its pipes a moment later, and reads them a
+    // moment after that: until then a write-only open finds no reader.
     QDeadlineTimer opening(timeoutMs);
-    while ((writeFd = ::open(in.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
-           !opening.hasExpired())
+    for (;;) {
+        if (holderFd < 0)
+            holderFd = ::open(out.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (readFd < 0)
+            readFd = ::open(out.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writeFd < 0)
+            writeFd = ::open(in.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if ((holderFd >= 0 && readFd >= 0 && writeFd >= 0) || opening.hasExpired())
+            break;
         QTest::qWait(10);
+    }
     if (holderFd < 0 || readFd < 0 || writeFd < 0)
         return false;
     if (!send(frame(1, 0, 0)))
