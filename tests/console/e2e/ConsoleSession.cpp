@@ -623,8 +623,11 @@ QString ConsoleSession::waitForMessageBox(int timeoutMs)
         [&] {
             for (const Window &window : visibleWindows()) {
                 const QSize size = window.geometry.size();
+                // A window without a name is gone again (a tool tip that
+                // closed before its name was read) or not yet titled.
                 if (size != QSize(MAIN_WIDTH, MAIN_HEIGHT) &&
-                    size != QSize(LOGIN_WIDTH, LOGIN_HEIGHT) && size.width() > 50) {
+                    size != QSize(LOGIN_WIDTH, LOGIN_HEIGHT) && size.width() > 50 &&
+                    !window.name.isEmpty()) {
                     title = window.name;
                     return true;
                 }

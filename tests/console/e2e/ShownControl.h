@@ -31,3 +31,16 @@ inline bool clickShownControl(ConsoleSession &session, AccessibleTree &tree,
         20000);
     return !at.isNull() && session.click(at.center());
 }
+
+// Whether the console's short notice has said text since it started. The
+// notice keeps its last text as its accessible name after it fades, so this
+// stays true where a look at the screen would have to catch the notice in
+// the two seconds it shows.
+inline bool noticeSaid(AccessibleTree &tree, const QString &application, const QString &text)
+{
+    for (const AccessibleTree::Node &node : tree.nodes(application)) {
+        if (node.role == QLatin1String("alert message") && node.name == text)
+            return true;
+    }
+    return false;
+}

@@ -37,7 +37,6 @@ private:
     QStringList names(const QString &role) { return tree->names(CONSOLE, role); }
     // What the option boxes show, term first; empty while they are hidden.
     QStringList optionBoxes();
-    // The console's short notice, drawn in its own colour over the page.
     // Every data-log day file by name, with its contents.
     QMap<QString, QByteArray> dayFiles() const;
     bool clickNode(const QString &role, const QString &name);
@@ -84,20 +83,26 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles_data()
     QTest::addColumn<int>("weeks");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("submit");
+    // The notice of a taken Submit.
+    QTest::addColumn<QString>("notice");
     // The refusal's message, "" for an accepted Submit.
     QTest::addColumn<QString>("refusal");
     const QString submit = QStringLiteral("Submit");
-    QTest::newRow("4 weeks") << 4 << QString() << submit << QString();
-    QTest::newRow("15 weeks, the list's last") << 15 << QString() << submit << QString();
-    QTest::newRow("16 weeks, beyond the list") << 16 << QString() << submit << QString();
+    const QString submitted = QStringLiteral("Submitted");
+    QTest::newRow("4 weeks") << 4 << QString() << submit << submitted << QString();
+    QTest::newRow("15 weeks, the list's last")
+        << 15 << QString() << submit << submitted << QString();
+    QTest::newRow("16 weeks, beyond the list")
+        << 16 << QString() << submit << submitted << QString();
     QTest::newRow("34 weeks, the agent's longest, ja")
-        << 34 << QStringLiteral("ja_JP") << QStringLiteral("適用") << QString();
+        << 34 << QStringLiteral("ja_JP") << QStringLiteral("適用") << QStringLiteral("適用しました")
+        << QString();
     QTest::newRow("40 weeks, beyond the agent's longest")
-        << 40 << QString() << submit
+        << 40 << QString() << submit << submitted
         << QStringLiteral("An error occurs.\nThe agent takes a maximum data log recording time "
                           "of 1 to 15 weeks, or the time it holds (up to 34 weeks).");
     QTest::newRow("40 weeks, zh")
-        << 40 << QStringLiteral("zh_CN") << QStringLiteral("应用")
+        << 40 << QStringLiteral("zh_CN") << QStringLiteral("应用") << QStringLiteral("已应用")
         << QStringLiteral(
                "发生错误。\n代理接受的最大数据日志记录时间为1～15周，或其已保存的时间(最多34周)。");
 }
@@ -107,6 +112,7 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
     QFETCH(int, weeks);
     QFETCH(QString, locale);
     QFETCH(QString, submit);
+    QFETCH(QString, notice);
     QFETCH(QString, refusal);
     const bool accepted = refusal.isEmpty();
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
@@ -140,14 +146,18 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
     const QStringList shown = optionBoxes();
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot(QString("01_option_%1_weeks").arg(weeks));
+    // Nothing has been noticed yet, so a notice from here on is the Submit's.
+    QVERIFY(!noticeSaid(*tree, CONSOLE, notice));
     QVERIFY(clickNode("push button", submit));
     // The console tells a taken Submit with its notice once the agent
     // answered, a refused one with its message box.
     bool refused = false;
+    bool noticed = false;
     QVERIFY(waitUntil(
         [&] {
-            refused = !session->waitForMessageBox(300).isEmpty();
-            return refused || session->toastShown();
+            noticed = noticeSaid(*tree, CONSOLE, notice);
+            refused = !noticed && !session->waitForMessageBox(300).isEmpty();
+            return refused || noticed;
         },
         20000));
     session->screenshot(QString("02_submitted_%1_weeks").arg(weeks));

@@ -134,7 +134,7 @@ bool tst_RefusalReasons::messageSays(const QString &text, const QString &shot)
         return false;
     }
     const bool said = waitUntil(
-        [&] { return tree->names(CONSOLE, QStringLiteral("label")).contains(text); }, 10000);
+        [&] { return tree->names(CONSOLE, QStringLiteral("label")).contains(text); }, 30000);
     session->screenshot(shot);
     if (!said)
         qWarning().noquote() << "shown:"

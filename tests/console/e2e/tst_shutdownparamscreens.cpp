@@ -65,7 +65,7 @@ private:
     {
         return waitUntil([&] { return fields() == expected; }, 30000);
     }
-    // The notice box's text is no accessible object; its colour shows it.
+    // The notice, drawn in its own colour while it shows (two seconds).
     bool toastShown() { return session->toastShown(); }
     bool openPage(const QString &screenId) { return session->openPage(screenId, CONTENTS); }
 
