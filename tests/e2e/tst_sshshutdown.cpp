@@ -19,7 +19,23 @@
 #include <sys/stat.h>
 
 namespace {
-constexpr int kExternalWaitS = 20;
+constexpr int kExternalWaitS = 40;
+
+// What a failure needs to say which step of the script's run did not come:
+// the agent's events and the UPS's reports in time order, the script
+// runner's own log and the server's.
+QByteArray scriptStory(const AgentFixture &fixture, SshServer &server)
+{
+    QByteArray story = "--- events, the UPS and the agent's output\n" + fixture.timeline().toUtf8();
+    const QDir logs(QString::fromStdString(CommonDirUtils::instance()->getLogDir()));
+    for (const QString &name :
+         logs.entryList({QStringLiteral("ScriptExecutionController*")}, QDir::Files)) {
+        QFile log(logs.filePath(name));
+        if (log.open(QIODevice::ReadOnly))
+            story += "\n--- " + name.toUtf8() + "\n" + log.readAll().right(6000);
+    }
+    return story + "\n--- sshd\n" + server.serverLog().right(4000);
+}
 } // namespace
 
 class TestSshShutdown : public QObject
@@ -44,6 +60,12 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
     QVERIFY(fixture.writeShutdownTimes(3, 1, kExternalWaitS, 19));
     QVERIFY(fixture.writeSettings("ScriptExecutionController.ini", "TERMINAL_PROGRAM_PARAM",
                                   {{"SSH_PATH", server.clientWrapper()}}));
+    {
+        // The script runner's own log, for a failure to tell.
+        QFile settings(fixture.iniDir() + "/ScriptExecutionController.ini");
+        QVERIFY(settings.open(QIODevice::Append));
+        settings.write("[SCRIPTLOG_PARAM]\nDBGLOG=1\n");
+    }
     QVERIFY(QDir().mkpath(MAC_INST_DIR()));
     QVERIFY(QFile::copy(QStringLiteral(PASSWICK), MAC_INST_DIR() + "Passwick"));
 
@@ -64,8 +86,10 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
     setting.setCharSetName(QStringLiteral("UTF-8"));
     setting.setEncryptedGeneralUserName(CryptCodec().encrypt(server.user().toUtf8()));
     setting.setEncryptedGeneralUserPass(CryptCodec().encrypt(server.password().toUtf8()));
-    setting.setConnectionTimeout(10);
-    setting.setShutdownTime(15);
+    // A login on a busy machine (the client, sshd's re-exec, the askpass
+    // helper, the user's shell) has been seen to take more than 10 s.
+    setting.setConnectionTimeout(30);
+    setting.setShutdownTime(30);
     setting.setScriptPath(QStringLiteral("down.usc"));
     setting.setEnabledExecShutdown(1);
     ScriptSettingFileAccess().create(setting);
@@ -76,8 +100,10 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
     QVERIFY(fixture.startWithSimulator(scenario));
     QVERIFY2(fixture.waitForEvent(2001, 30000), fixture.agentOutput().right(3000).constData());
 
-    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(done), fixture.agentOutput().right(3000).constData(),
-                              (kExternalWaitS + 30) * 1000);
+    if (!QTest::qWaitFor([&] { return QFile::exists(done); }, (kExternalWaitS + 30) * 1000)) {
+        qWarning().noquote() << scriptStory(fixture, server);
+        QFAIL("the script left no file");
+    }
     QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"},
                               (kExternalWaitS + 30) * 1000);
     QTRY_VERIFY_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"), 30000);
