@@ -23,6 +23,9 @@ std::string askRetarder(Communication &bus, const std::string &message)
 
 // Fast ticks on a clock the test moves: delivery depends only on the clock.
 constexpr int kFastTick = 10;
+// The retarder and the test read their clocks in whole milliseconds, so a
+// delay can read one short of itself though it was kept.
+constexpr int kClockGrainMs = 1;
 constexpr int kSettle = 100; // several fast ticks
 
 // Counts the retarder's passes over its pending entries: each pass traces
@@ -122,7 +125,8 @@ void TestRetarderController::deliveredAfterDelay()
     QTRY_COMPARE_WITH_TIMEOUT(ups.received.size(), 1, latest + 1000);
     const qint64 took = since.elapsed();
     QCOMPARE(ups.received.first(), QString("X"));
-    QVERIFY2(took >= earliest && took <= latest, qPrintable(QString::number(took)));
+    QVERIFY2(took >= earliest - kClockGrainMs && took <= latest,
+             qPrintable(QString::number(took)));
 }
 
 void TestRetarderController::requests_data()
@@ -199,13 +203,11 @@ void TestRetarderController::sleepsThroughTicksBeforeTheDueOne()
     RetarderController retarder(&bus, nullptr, kFastTick);
     RecordingComponent ups(&bus, "UPSController");
 
-    QElapsedTimer since;
-    since.start();
     askRetarder(bus, "SET_RETARD(UPSController,600,\"LATER\")");
     askRetarder(bus, "SET_RETARD(UPSController,300,\"SOONER\")");
     QTRY_COMPARE_WITH_TIMEOUT(ups.received.size(), 2, 3000);
     QCOMPARE(ups.received, (QStringList{"SOONER", "LATER"}));
-    QVERIFY2(ups.arrivals[0] >= 300 && ups.arrivals[1] >= 600,
+    QVERIFY2(ups.arrivals[0] >= 300 - kClockGrainMs && ups.arrivals[1] >= 600 - kClockGrainMs,
              qPrintable(QString("%1 %2").arg(ups.arrivals[0]).arg(ups.arrivals[1])));
     // Ticking through 60 ticks would trace about 90 lines; a pass at each due
     // tick traces three (and a late wake on a busy machine a few more).
@@ -229,7 +231,8 @@ void TestRetarderController::periodicWorkKeepsItsPace()
     // (with a margin for a busy machine), as with a tick every 100 ms.
     qint64 previous = 0;
     for (qint64 arrival : ups.arrivals) {
-        QVERIFY2(arrival - previous >= kDelay && arrival - previous <= kDelay + kTick + 300,
+        QVERIFY2(arrival - previous >= kDelay - kClockGrainMs &&
+                     arrival - previous <= kDelay + kTick + 300,
                  qPrintable(QString::number(arrival - previous)));
         previous = arrival;
     }
