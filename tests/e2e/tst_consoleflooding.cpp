@@ -34,6 +34,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -548,14 +549,23 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     // The peers' sources are refused for a while (over TLS) or beyond their
     // share (locally), and the agent's log says so.
     const QString log = m_agent->diagnosticLog().mid(logBefore);
-    // A source still refused from the row before begins no new period.
-    const QString source = peers == "namespace"  ? m_network->peerAddress(0)
-                           : peers == "loopback" ? QStringLiteral("uid 65534")
-                                                 : QString();
-    const bool penalised = source.isEmpty()
-                               ? log.contains("refused, the last of uid")
-                               : log.contains(source + " refused for") ||
-                                     log.contains("the last from " + source + ": refused for");
+    // A source still refused from the row before begins no new period, and
+    // the log names only the last refused source each second: any one of
+    // the peers' sources will do.
+    QStringList sourcesNamed;
+    if (peers == "namespace") {
+        for (int s = 0; s < sources; ++s)
+            sourcesNamed << m_network->peerAddress(s);
+    } else if (peers == "loopback") {
+        sourcesNamed << QStringLiteral("uid 65534");
+    }
+    const bool penalised =
+        sourcesNamed.isEmpty()
+            ? log.contains("refused, the last of uid")
+            : std::any_of(sourcesNamed.cbegin(), sourcesNamed.cend(), [&](const QString &source) {
+                  return log.contains(source + " refused for") ||
+                         log.contains("the last from " + source + ": refused for");
+              });
     qInfo("%d periods of refusal begun, %d refusals said", int(log.count(" refused for ")),
           int(log.count("connection(s) refused")));
     QVERIFY2(penalised, qPrintable(log.right(3000)));
