@@ -358,8 +358,10 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     // the operation when it could have held the loop past the bound: it
     // went on for a bound or more after the mains failed, and the failure
     // was not logged a bound or more before its reply (by a loop that ran
-    // during the operation). Otherwise only the load can make 2001 late.
-    const bool heldPastTheBound = replyMs < 0 || replyMs - mainsOffMs >= kDetectionMs;
+    // during the operation). Otherwise, and with no operation at all, only
+    // the load can make 2001 late.
+    const bool heldPastTheBound =
+        requestMs >= 0 && (replyMs < 0 || replyMs - mainsOffMs >= kDetectionMs);
     const bool loggedWellBeforeReply =
         replyMs >= 0 && mainsOffMs + detected + kDetectionMs <= replyMs;
     QVERIFY2(detected <=
