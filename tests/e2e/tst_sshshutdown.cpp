@@ -87,7 +87,7 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
     setting.setEncryptedGeneralUserName(CryptCodec().encrypt(server.user().toUtf8()));
     setting.setEncryptedGeneralUserPass(CryptCodec().encrypt(server.password().toUtf8()));
     // A login on a busy machine (the client, sshd's re-exec, the askpass
-    // helper, the user's shell) has been seen to take more than 10 s.
+    // helper, the user's shell) can take more than 10 s.
     setting.setConnectionTimeout(30);
     setting.setShutdownTime(30);
     setting.setScriptPath(QStringLiteral("down.usc"));
