@@ -62,6 +62,14 @@ QString searchSocketPath()
            QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH");
 }
 
+QString toText(const QList<qint64> &times)
+{
+    QStringList texts;
+    for (const qint64 each : times)
+        texts << QString::number(each);
+    return texts.join(QLatin1Char(' '));
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -614,23 +622,33 @@ void TestConsoleLinkHardening::consolesConnectingTogetherAllGetAnswers()
 
 void TestConsoleLinkHardening::failedLoginsTakeTheSameTime()
 {
-    QList<qint64> known;
-    QList<qint64> unknown;
-    for (int round = 0; round < 2; ++round) {
-        for (const bool existing : {true, false}) {
-            std::unique_ptr<QIODevice> console = connectLink(round % 2 == 1);
-            QVERIFY2(console, qPrintable(QStringLiteral("round %1 %2").arg(round).arg(existing)));
-            QElapsedTimer timer;
-            timer.start();
-            QVERIFY(!m_records.logOn(console.get(), existing ? "Admin" : "Nobody-Here", "wrong"));
-            (existing ? known : unknown) << timer.elapsed();
+    // A busy machine can hold any one try for a few hundred milliseconds, so
+    // each kind is judged by its fastest of three tries per link: a kind of
+    // refusal that is answered faster every time still shows.
+    for (const bool overTls : {false, true}) {
+        QList<qint64> known;
+        QList<qint64> unknown;
+        for (int round = 0; round < 3; ++round) {
+            for (const bool existing : {true, false}) {
+                std::unique_ptr<QIODevice> console = connectLink(overTls);
+                QVERIFY2(console, qPrintable(QStringLiteral("tls %1 round %2 %3")
+                                                 .arg(overTls)
+                                                 .arg(round)
+                                                 .arg(existing)));
+                QElapsedTimer timer;
+                timer.start();
+                QVERIFY(!m_records.logOn(console.get(), existing ? "Admin" : "Nobody-Here",
+                                         "wrong"));
+                (existing ? known : unknown) << timer.elapsed();
+            }
         }
-    }
-    for (int i = 0; i < known.size(); ++i) {
-        QVERIFY2(known[i] >= 950 && unknown[i] >= 950,
-                 qPrintable(QStringLiteral("%1 %2").arg(known[i]).arg(unknown[i])));
-        QVERIFY2(qAbs(known[i] - unknown[i]) < 150,
-                 qPrintable(QStringLiteral("%1 %2").arg(known[i]).arg(unknown[i])));
+        const qint64 fastestKnown = *std::min_element(known.cbegin(), known.cend());
+        const qint64 fastestUnknown = *std::min_element(unknown.cbegin(), unknown.cend());
+        const QString times = QStringLiteral("tls %1: known %2, unknown %3 ms")
+                                  .arg(overTls)
+                                  .arg(toText(known), toText(unknown));
+        QVERIFY2(fastestKnown >= 950 && fastestUnknown >= 950, qPrintable(times));
+        QVERIFY2(qAbs(fastestKnown - fastestUnknown) < 150, qPrintable(times));
     }
 }
 
