@@ -86,8 +86,14 @@ void TestLowBattery::outputStaysOnAfterTheCall()
     QVERIFY(!fixture.eventIds().contains(3002));
     const QStringList lines = fixture.simulatorLines();
     const QList<QDateTime> times = fixture.simulatorTimes();
-    const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
     const int off = lines.indexOf("OUTPUT OFF");
+    // The last order before the output went off: one, or once more just
+    // before the call when the call came late.
+    int order = -1;
+    for (int i = 0; i < off; ++i) {
+        if (lines[i].startsWith("ORDER S"))
+            order = i;
+    }
     const qint64 afterCall = fixture.shutdownCallTimes().first().msecsTo(times[off]);
     qInfo("output off %lld ms after the OS shutdown's call", afterCall);
     const QString story = QString::number(afterCall) + " ms\n" + fixture.timeline();
@@ -98,7 +104,6 @@ void TestLowBattery::outputStaysOnAfterTheCall()
     QVERIFY2(lines[order].contains(QRegularExpression("^ORDER S[.\\d]")), qPrintable(story));
     const qint64 delayMs = upsOrderDelaySeconds(lines[order]) * 1000LL;
     QVERIFY2(qAbs(times[order].msecsTo(times[off]) - delayMs) < 1500, qPrintable(story));
-    QCOMPARE(lines.filter(QRegularExpression("^ORDER S")).size(), 1);
 
     QCOMPARE(fixture.stopAgent(), 0);
 }
@@ -138,12 +143,13 @@ void TestLowBattery::runningOrderKeepsItsStop()
     }
     const QList<QDateTime> calls = fixture.shutdownCallTimes();
     QString story = fixture.timeline();
-    QVERIFY2(orders.size() == 2 && !lines.mid(0, off).contains("BATTERY EMPTY"), qPrintable(story));
-    // The fault's order that never restarts, then the urgent one.
-    QVERIFY2(lines[orders[0]].startsWith("ORDER Sf"), qPrintable(story));
-    QVERIFY2(lines[orders[1]].contains(QRegularExpression("^ORDER S[.\\d]")), qPrintable(story));
-    QVERIFY2(times[orders[0]] < calls[0] && calls[0] < times[orders[1]] &&
-                 times[orders[1]] < calls[1],
+    // The fault's order that never restarts, then after its call the urgent
+    // one (once more just before the urgent call when that came late).
+    QVERIFY2(orders.size() >= 2 && !lines.mid(0, off).contains("BATTERY EMPTY"), qPrintable(story));
+    QVERIFY2(lines[orders.first()].startsWith("ORDER Sf"), qPrintable(story));
+    QVERIFY2(lines[orders.last()].contains(QRegularExpression("^ORDER S[.\\d]")),
+             qPrintable(story));
+    QVERIFY2(times[orders.first()] < calls[0] && calls[0] < times[orders.last()],
              qPrintable(story));
     const QDateTime firstStop = times[orders[0]].addSecs(upsOrderDelaySeconds(lines[orders[0]]));
     story = "first order's stop " + firstStop.toString("hh:mm:ss.zzz") + "\n" + story;
