@@ -30,6 +30,8 @@ int UPSStopOrder::delayToKeepOn(long long nowMs, int afterCall) const
     if (!running(nowMs) ||
         m_earliestStopMs >= nowMs + static_cast<long long>(std::max(afterCall, 0)) * 1000)
         return 0;
+    // The UPS counts in seconds: an order that gains less is not worth it
+    // (the longest order, sent a moment before the call).
     const int delay = delayFor(nowMs, afterCall);
-    return nowMs + static_cast<long long>(delay) * 1000 > m_latestStopMs ? delay : 0;
+    return nowMs + static_cast<long long>(delay) * 1000 >= m_latestStopMs + 1000 ? delay : 0;
 }

@@ -28,8 +28,8 @@ public:
     // the UPS took it in between.
     void ordered(long long sentMs, long long answeredMs, int delay);
     // At the OS call: the delay of a new order when the running one would
-    // stop the output before afterCall seconds from nowMs and a new one can
-    // stop it later; 0 when none is needed or none helps.
+    // stop the output before afterCall seconds from nowMs and a new one
+    // stops it a second or more later; 0 when none is needed or none helps.
     int delayToKeepOn(long long nowMs, int afterCall) const;
     // Whether an order went out that has not stopped the output yet.
     bool running(long long nowMs) const { return m_latestStopMs > nowMs; }

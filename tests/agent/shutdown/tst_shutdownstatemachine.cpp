@@ -869,7 +869,7 @@ void TestShutdownStateMachine::lateOsCallRenewsTheOrder_data()
         << "user" << 60 << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(60,-1,-1)";
     QTest::newRow("schedule with restart, OS time on the grid")
         << "schedule" << 60 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,119,60,-1,-1)";
-    // 50 s is ordered as 54 s: the call may come 4 s late.
+    // 50 s is ordered as 54 s: the call may come up to 4 s late.
     QTest::newRow("user, room on the grid") << "user" << 50 << QString();
 }
 
@@ -900,8 +900,8 @@ void TestShutdownStateMachine::lateOsCallRenewsTheOrder()
     QCOMPARE(machine->execEvent(step(stepKind, 3)), 0);
     QCOMPARE(matching(fake->take(), "_FOR_SHUTDOWN(").size(), 1);
     // At least this long between the order and the call, however fast the
-    // machine runs.
-    QTest::qSleep(20);
+    // machine runs: more than the second a new order must gain.
+    QTest::qSleep(1100);
     QCOMPARE(machine->execEvent(step(stepKind, 4)), 0);
     const QStringList calls = fake->take();
     QCOMPARE(matching(calls, "UPSController: "),

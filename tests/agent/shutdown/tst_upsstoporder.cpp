@@ -106,24 +106,29 @@ void TestUPSStopOrder::laterOrderKeepsTheRunningStop()
 
 void TestUPSStopOrder::renewalAtTheCall_data()
 {
+    QTest::addColumn<int>("firstDelay");
     QTest::addColumn<int>("afterCall");
     QTest::addColumn<qlonglong>("callMs");
     QTest::addColumn<int>("renewal"); // 0: none
     // An order of 60 s sent at 0 with no room: a call at 1.5 s would see
     // the output go off 58.5 s after it.
-    QTest::newRow("late call") << 60 << 1500LL << 120;
-    QTest::newRow("call in time") << 60 << 0LL << 0;
-    QTest::newRow("shorter OS time covered") << 50 << 9000LL << 0;
-    QTest::newRow("shorter OS time not covered") << 50 << 10500LL << 54;
+    QTest::newRow("late call") << 60 << 60 << 1500LL << 120;
+    QTest::newRow("call in time") << 60 << 60 << 0LL << 0;
+    QTest::newRow("shorter OS time covered") << 60 << 50 << 9000LL << 0;
+    QTest::newRow("shorter OS time not covered") << 60 << 50 << 10500LL << 54;
+    // The longest order can gain only the time since it went out.
+    QTest::newRow("longest order, call a moment later") << 1800 << 1800 << 300LL << 0;
+    QTest::newRow("longest order, call late") << 1800 << 1800 << 1500LL << 1800;
 }
 
 void TestUPSStopOrder::renewalAtTheCall()
 {
+    QFETCH(int, firstDelay);
     QFETCH(int, afterCall);
     QFETCH(qlonglong, callMs);
     QFETCH(int, renewal);
     UPSStopOrder order(1000);
-    order.ordered(0, 0, 60);
+    order.ordered(0, 0, firstDelay);
     QVERIFY(order.running(callMs));
     QCOMPARE(order.delayToKeepOn(callMs, afterCall), renewal);
 }
