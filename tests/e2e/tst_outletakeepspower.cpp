@@ -43,21 +43,16 @@ qint64 outputOffAfterCall(AgentFixture &fixture, int boundMs)
 // the OS time after that call, by the UPS's clock.
 void verifyOutputOffAfterOsTime(AgentFixture &fixture, int boundMs)
 {
-    QTRY_VERIFY2_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"),
-                              qPrintable(fixture.timeline()), boundMs);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCallTimes().size(), 1, 10000);
-    const QStringList lines = fixture.simulatorLines();
-    const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
-    const int off = lines.indexOf("OUTPUT OFF");
-    QVERIFY2(order >= 0 && off > order, qPrintable(fixture.timeline()));
-    const qint64 afterCall =
-        fixture.shutdownCallTimes().first().msecsTo(fixture.simulatorTimes()[off]);
+    const qint64 afterCall = outputOffAfterCall(fixture, boundMs);
     qInfo("output off %lld ms after the OS shutdown's call", afterCall);
     QVERIFY2(afterCall >= kOsSeconds * 1000,
              qPrintable(QString::number(afterCall) + " ms\n" + fixture.timeline()));
+    const QStringList lines = fixture.simulatorLines();
     QCOMPARE(lines.filter(QRegularExpression("^ORDER S")).size(), 1);
-    // 20 s as the UPS takes delays: in tenths of a minute, rounded up.
-    QVERIFY2(lines[order].endsWith(".4"), qPrintable(lines[order]));
+    // 20 s and the 2 s in which the OS call follows the order, as the UPS
+    // takes delays: in tenths of a minute, rounded up.
+    const QString order = lines[AgentFixture::indexOfPrefix(lines, "ORDER S")];
+    QVERIFY2(order.endsWith(".4"), qPrintable(order));
 }
 
 int outletALogLines(const AgentFixture &fixture)
