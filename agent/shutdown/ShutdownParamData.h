@@ -73,7 +73,8 @@ public:
     int getEffectiveExternalDeviceWaitTimeA();
     // Outlet A's order delay: from the effective time.
     int getWaitTimeRemainingOutletA();
-    // From the stored time as it stands; the urgent order's.
+    // From the stored time as it stands; no order takes it, every order
+    // stops outlet A at its effective time.
     int getStoredWaitTimeRemainingOutletA();
     int getWaitTimeRemainingOutletB();
     int getWaitTimeRemainingOutletC();

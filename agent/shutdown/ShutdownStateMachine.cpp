@@ -109,7 +109,7 @@ bool replyResult(const std::string &reply, const std::string &format, long long 
 } // namespace
 
 ShutdownStateMachine::ShutdownStateMachine(ICommu *commu, ShutdownWaits waits)
-    : commu(commu), waits(waits)
+    : commu(commu), waits(waits), stopOrder(waits.orderBeforeCallMs)
 {
 }
 
@@ -681,9 +681,13 @@ bool ShutdownStateMachine::execVirtualPCShutdown(ShutdownParamData param)
     return true;
 }
 
-std::string ShutdownStateMachine::buildOutletTriple()
+int ShutdownStateMachine::outletADelay()
 {
-    const int a = fixedParam.getWaitTimeRemainingOutletA();
+    return stopOrder.delayFor(clock.nowMs(), fixedParam.getWaitTimeRemainingOutletA());
+}
+
+std::string ShutdownStateMachine::buildOutletTriple(int a)
+{
     int b = -1;
     if (fixedParam.outletBPending()) {
         b = fixedParam.getWaitTimeRemainingOutletB();
@@ -700,7 +704,8 @@ std::string ShutdownStateMachine::buildOutletTriple()
 bool ShutdownStateMachine::execUPSShutdown(ShutdownParamData param)
 {
     traceEntry("execUPSShutdown");
-    const std::string triple = buildOutletTriple();
+    const int a = outletADelay();
+    const std::string triple = buildOutletTriple(a);
     std::string order;
     if (param.execType() == EXEC_EVENT) {
         if (param.getUPSAutoStopType() != 0)
@@ -711,7 +716,7 @@ bool ShutdownStateMachine::execUPSShutdown(ShutdownParamData param)
         order = "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN";
     }
     if (!order.empty())
-        commu->call(ADDR_KEY_UPS_CTRL, order + "(" + triple + ")");
+        sendStopOrder(order, std::string(), a, triple);
     const std::string result =
         sendShutdownTimerStart(param.execType(), 0, stepCommand(param.execType()), STEP_4);
     trace("ShtdnStateMachine::execUPSShutdown (result : %s)", result.c_str());
@@ -723,8 +728,8 @@ bool ShutdownStateMachine::execUPSScheduleShutdown(ShutdownParamData param)
     traceEntry("execUPSScheduleShutdown");
     trace("Data : isRestart = %d, RestartTime = %llu", scheduleBootEnable,
           static_cast<unsigned long long>(scheduleIntervalMinutes));
-    const int a = fixedParam.getWaitTimeRemainingOutletA();
-    const std::string triple = buildOutletTriple();
+    const int a = outletADelay();
+    const std::string triple = buildOutletTriple(a);
     long long minutes = scheduleIntervalMinutes;
     if (scheduleBootEnable == 1) {
         const int seconds = static_cast<int>(minutes * 60);
@@ -732,9 +737,10 @@ bool ShutdownStateMachine::execUPSScheduleShutdown(ShutdownParamData param)
         trace("RestartTime (SubtractsShutdownElapseTime) = %llu",
               static_cast<unsigned long long>(minutes));
     }
-    commu->call(ADDR_KEY_UPS_CTRL,
-                "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(" + decimal(scheduleBootEnable) + "," +
-                    udecimal(static_cast<unsigned long long>(minutes)) + "," + triple + ")");
+    sendStopOrder("EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN",
+                  decimal(scheduleBootEnable) + "," +
+                      udecimal(static_cast<unsigned long long>(minutes)) + ",",
+                  a, triple);
     const std::string result =
         sendShutdownTimerStart(param.execType(), 0, stepCommand(param.execType()), STEP_4);
     trace("ShtdnStateMachine::execUPSScheduleShutdown (result : %s)", result.c_str());
@@ -748,6 +754,7 @@ bool ShutdownStateMachine::execOSShutdown(ShutdownParamData param, bool useOSShu
     sendAllEentTimerStop();
     const int mode = useOSShutdownMode ? param.getOSShutdownMode() : 0;
     registRetardNortifyShutdownComplete(GetNowTime());
+    keepOutputOnForCall();
     const std::string reply =
         commu->call(ADDR_KEY_OS_CTRL, "EXEC_SHUTDOWN_OS(" + decimal(mode) + ")");
     long long rc = -1;
@@ -766,6 +773,7 @@ bool ShutdownStateMachine::execUrgencyShutdown(ShutdownParamData param)
     execUPSUrgencyShutdown(param);
     sendEventLog(EVT_OS_SHUTDOWN, std::string());
     registRetardNortifyShutdownComplete(GetNowTime());
+    keepOutputOnForCall();
     const std::string reply = commu->call(ADDR_KEY_OS_CTRL, CMD_EXEC_URGENCY_OS_SHUTDOWN);
     long long rc = -1;
     const bool ok = replyResult(reply, "RES_EXEC_URGENCY_OS_SHUTDOWN{%n}", rc) && rc == 0;
@@ -779,9 +787,9 @@ bool ShutdownStateMachine::execUPSUrgencyShutdown(ShutdownParamData param)
 {
     if (param.getUPSAutoStopType() == 0)
         return true;
-    // Every outlet still pending stops together with outlet A, at outlet A's
-    // stored time: the OS is already going down at once.
-    const int a = fixedParam.getStoredWaitTimeRemainingOutletA();
+    // Every outlet still pending stops together with outlet A, which keeps
+    // the output on for the OS time after the call that follows at once.
+    const int a = outletADelay();
     int b = -1;
     if (fixedParam.outletBPending()) {
         fixedParam.setOutletBPending(0);
@@ -792,9 +800,29 @@ bool ShutdownStateMachine::execUPSUrgencyShutdown(ShutdownParamData param)
         fixedParam.setOutletCPending(0);
         c = a;
     }
-    commu->call(ADDR_KEY_UPS_CTRL, "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(" + decimal(a) + "," +
-                                       decimal(b) + "," + decimal(c) + ")");
+    sendStopOrder("EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN", std::string(), a,
+                  decimal(a) + "," + decimal(b) + "," + decimal(c));
     return true;
+}
+
+void ShutdownStateMachine::sendStopOrder(const std::string &name, const std::string &head, int a,
+                                         const std::string &triple)
+{
+    const long long sent = clock.nowMs();
+    commu->call(ADDR_KEY_UPS_CTRL, name + "(" + head + triple + ")");
+    stopOrder.ordered(sent, clock.nowMs(), a);
+    stopOrderName = name;
+    stopOrderHead = head;
+}
+
+void ShutdownStateMachine::keepOutputOnForCall()
+{
+    const int a = stopOrder.delayToKeepOn(clock.nowMs(), fixedParam.getWaitTimeRemainingOutletA());
+    if (a == 0 || stopOrderName.empty())
+        return;
+    // The outlets B and C keep their own orders.
+    trace("ShtdnStateMachine::keepOutputOnForCall (delay : %d)", a);
+    sendStopOrder(stopOrderName, stopOrderHead, a, decimal(a) + ",-1,-1");
 }
 
 void ShutdownStateMachine::registTimerOutletDelay(ShutdownParamData param)

@@ -5,6 +5,9 @@
 #include "ShutdownParam.h"
 #include "ShutdownParamData.h"
 #include "ShutdownWaits.h"
+#include "UPSStopOrder.h"
+
+#include "MonotonicClock.h"
 
 #include <map>
 #include <string>
@@ -120,8 +123,18 @@ private:
     bool setOutletDelayTimer(int upsOutlet, unsigned long long ms);
     void registRetardNortifyShutdownComplete(long long time);
     void finishedShutdownProc();
-    // "A,B,C" for the UPS order; clears both pending flags of fixedParam.
-    std::string buildOutletTriple();
+    // "A,B,C" for the UPS order with outlet A's delay a; clears both pending
+    // flags of fixedParam.
+    std::string buildOutletTriple(int a);
+    // Outlet A's delay for an order sent now: the OS time after the call,
+    // and no sooner than the running order.
+    int outletADelay();
+    // name(head + triple) to the UPS controller, kept as the running order.
+    void sendStopOrder(const std::string &name, const std::string &head, int a,
+                       const std::string &triple);
+    // Just before the OS call: orders the output again when the running
+    // order, sent a while before, would stop it within the OS time.
+    void keepOutputOnForCall();
     static std::string stepCommand(shutdownExecType kind);
 
     // Timer actions.
@@ -164,4 +177,8 @@ private:
     std::map<shutdownExecType, unsigned long long> shutdownTimers;
     std::map<int, unsigned long long> outletTimers;
     ShutdownWaits waits;
+    MonotonicClock clock;
+    UPSStopOrder stopOrder;
+    std::string stopOrderName;
+    std::string stopOrderHead;
 };

@@ -10,4 +10,7 @@ struct ShutdownWaits
     long long commErrorDelayMs = 30000;
     // Time the external commands get when WAIT_EXTERNAL_CMD_TIME is 0.
     long long externalCmdDefaultMs = 5000;
+    // How long before the OS shutdown call the UPS's stop order may go out:
+    // the OS step follows the order at the timer service's next tick.
+    long long orderBeforeCallMs = 2000;
 };

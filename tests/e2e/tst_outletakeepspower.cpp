@@ -1,43 +1,58 @@
 // Outlet A has no control and powers this computer: the real agent never has
-// the UPS switch it off before the OS has had its shutdown time, whatever the
-// stored outlet times say. The OS is given 20 s; the output's switching is
-// timed by the UPS simulator's own clock against the OS shutdown's call.
+// the UPS switch it off before the OS has had its shutdown time after the OS
+// shutdown's call, whatever the stored outlet times say and whatever steps
+// the UPS takes its delay in. The output's switching is timed by the UPS
+// simulator's own clock against the OS shutdown stub's record of its call.
 
 #include "AgentFixture.h"
+#include "ConsoleRecordExchange.h"
+#include "RecordMetaTypes.h"
+#include "UpsOrderDelay.h"
 
+#include <QLocalSocket>
 #include <QtTest>
 
 namespace {
 constexpr int kOsSeconds = 20;
 
-bool writeOsTime(const AgentFixture &fixture, const AgentFixture::Values &more = {})
+bool writeOsTime(const AgentFixture &fixture, int seconds = kOsSeconds)
 {
     return fixture.writeSettings(
         "ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
-        AgentFixture::Values{{"VERSION", "1.0.0"},
-                             {"SHUTDOWN_EXE_TIME", QString::number(kOsSeconds)}} +
-            more);
+        {{"VERSION", "1.0.0"}, {"SHUTDOWN_EXE_TIME", QString::number(seconds)}});
+}
+
+// The output off by the UPS's order, and how long after the OS shutdown's
+// call; -1 when it did not go off by an order within boundMs.
+qint64 outputOffAfterCall(AgentFixture &fixture, int boundMs)
+{
+    if (!QTest::qWaitFor([&] { return fixture.simulatorLines().contains("OUTPUT OFF"); },
+                         boundMs) ||
+        !QTest::qWaitFor([&] { return !fixture.shutdownCallTimes().isEmpty(); }, 10000))
+        return -1;
+    const QStringList lines = fixture.simulatorLines();
+    const int off = lines.indexOf("OUTPUT OFF");
+    if (AgentFixture::indexOfPrefix(lines, "ORDER S") < 0 ||
+        AgentFixture::indexOfPrefix(lines, "ORDER S") > off ||
+        lines.mid(0, off).contains("BATTERY EMPTY"))
+        return -1;
+    return fixture.shutdownCallTimes().first().msecsTo(fixture.simulatorTimes()[off]);
 }
 
 // One UPS order, then the OS shutdown, then the output off no sooner than
 // the OS time after that call, by the UPS's clock.
 void verifyOutputOffAfterOsTime(AgentFixture &fixture, int boundMs)
 {
-    QTRY_VERIFY2_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"),
-                              qPrintable(fixture.timeline()), boundMs);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCallTimes().size(), 1, 10000);
-    const QStringList lines = fixture.simulatorLines();
-    const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
-    const int off = lines.indexOf("OUTPUT OFF");
-    QVERIFY2(order >= 0 && off > order, qPrintable(fixture.timeline()));
-    const qint64 afterCall =
-        fixture.shutdownCallTimes().first().msecsTo(fixture.simulatorTimes()[off]);
+    const qint64 afterCall = outputOffAfterCall(fixture, boundMs);
     qInfo("output off %lld ms after the OS shutdown's call", afterCall);
     QVERIFY2(afterCall >= kOsSeconds * 1000,
              qPrintable(QString::number(afterCall) + " ms\n" + fixture.timeline()));
+    const QStringList lines = fixture.simulatorLines();
     QCOMPARE(lines.filter(QRegularExpression("^ORDER S")).size(), 1);
-    // 20 s as the UPS takes delays: in tenths of a minute, rounded up.
-    QVERIFY2(lines[order].endsWith(".4"), qPrintable(lines[order]));
+    // 20 s and the 2 s in which the OS call follows the order, as the UPS
+    // takes delays: in tenths of a minute, rounded up.
+    const QString order = lines[AgentFixture::indexOfPrefix(lines, "ORDER S")];
+    QVERIFY2(order.endsWith(".4"), qPrintable(order));
 }
 
 int outletALogLines(const AgentFixture &fixture)
@@ -46,8 +61,9 @@ int outletALogLines(const AgentFixture &fixture)
 }
 
 // A one-time schedule at the next minute with a warning time that reaches
-// back past now: it runs at that minute, from the agent's start.
-QDateTime writeScheduleAtNextMinute(const AgentFixture &fixture)
+// back past now: it runs at that minute, from the agent's start. With
+// restartMinutes the UPS starts again that long after the run.
+QDateTime writeScheduleAtNextMinute(const AgentFixture &fixture, int restartMinutes = 0)
 {
     QDateTime runAt = QDateTime::currentDateTime().addSecs(75);
     runAt.setTime(QTime(runAt.time().hour(), runAt.time().minute()));
@@ -56,7 +72,10 @@ QDateTime writeScheduleAtNextMinute(const AgentFixture &fixture)
         fixture.writeSettings("scheduler.ini", "SCHEDULER",
                               {{"VERSION", "1.0.0"},
                                {"PRE_SHUTDOWN_WARNING_SECONDS", "600"},
-                               {"SCHEDULE_DATA", "{1,0,0,0," + when + ",0,0,\"\"}"}});
+                               {"SCHEDULE_DATA", QStringLiteral("{1,0,0,0,%1,%2,%3,\"\"}")
+                                                     .arg(when)
+                                                     .arg(restartMinutes > 0 ? 1 : 0)
+                                                     .arg(restartMinutes)}});
     return written ? runAt : QDateTime();
 }
 } // namespace
@@ -70,7 +89,10 @@ class TestOutletAKeepsPower : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerRecordMetaTypes(); }
     void outletAStopsAfterTheOsTime();
+    void outputStaysOnAfterAMinuteOsTime_data();
+    void outputStaysOnAfterAMinuteOsTime();
 };
 
 void TestOutletAKeepsPower::outletAStopsAfterTheOsTime()
@@ -114,6 +136,72 @@ void TestOutletAKeepsPower::outletAStopsAfterTheOsTime()
     QCOMPARE(stored.iniValue("ShutdownUPSParam.ini", "CONCENT_A_OTHER_TIME"), QStringLiteral("5"));
     QCOMPARE(outletALogLines(fresh), 0);
     QCOMPARE(outletALogLines(scheduled), 0);
+}
+
+// An OS time of whole minutes lands on the UPS's delay steps: the order goes
+// out a moment before the OS call, so it must reach the next step. One row a
+// run, each a ctest test of its own: each waits two to four minutes.
+void TestOutletAKeepsPower::outputStaysOnAfterAMinuteOsTime_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("order"); // the UPS's order, its delay left out
+    QTest::newRow("mains failure") << "mains"
+                                   << "^ORDER S[.\\d]";
+    QTest::newRow("user shutdown") << "user"
+                                   << "^ORDER Scr";
+    QTest::newRow("schedule with restart") << "schedule"
+                                           << "^ORDER S[.\\d].*R\\d{5}$";
+}
+
+void TestOutletAKeepsPower::outputStaysOnAfterAMinuteOsTime()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, order);
+    constexpr int osSeconds = 60;
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(writeOsTime(fixture, osSeconds));
+    fixture.stampSimulatorReports();
+    QString scenario = QStringLiteral("on-line.scn");
+    // After the run's minute, the order's steps and its delay.
+    int boundMs = 150000;
+    if (kind == "mains") {
+        // The battery lasts 500 s: the output goes off by the order alone.
+        scenario = fixture.scenarioCopy("mains-fails.scn", "drain 0.2\n");
+        QVERIFY(!scenario.isEmpty());
+        boundMs += 70000; // the mains failure's 60 s countdown
+    } else if (kind == "schedule") {
+        const QDateTime runAt = writeScheduleAtNextMinute(fixture, 30);
+        QVERIFY(runAt.isValid());
+        boundMs += int(QDateTime::currentDateTime().msecsTo(runAt));
+    } else {
+        QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    }
+    QVERIFY(fixture.startWithSimulator(scenario));
+    if (kind == "user") {
+        QLocalSocket link;
+        ConsoleRecordExchange records;
+        records.init();
+        QVERIFY(ConsoleRecordExchange::connectLink(&link));
+        QVERIFY(records.logOn(&link));
+        const QList<ExternalCommunicationDataClass> reply = records.exchange(
+            &link, "DATA_ID_EXEC_USER_SHUTDOWN", {{"ITEM_SHUTDOWN_DELAYTIME_SET", 0}});
+        QCOMPARE(reply.size(), 1);
+        QCOMPARE(reply.first().commandClassMap().value("EXEC_USER_SHUTDOWN").result.toInt(), 0);
+    }
+
+    const qint64 afterCall = outputOffAfterCall(fixture, boundMs);
+    qInfo("output off %lld ms after the OS shutdown's call", afterCall);
+    const QString story = QString::number(afterCall) + " ms\n" + fixture.timeline();
+    QVERIFY2(afterCall >= osSeconds * 1000, qPrintable(story));
+    // No later than one step of the UPS's (a minute here) beyond.
+    QVERIFY2(afterCall < (2 * osSeconds + 5) * 1000, qPrintable(story));
+    const QStringList orders = fixture.simulatorLines().filter(QRegularExpression("^ORDER S"));
+    QVERIFY2(!orders.isEmpty() && orders.first().contains(QRegularExpression(order)),
+             qPrintable(story));
+    QVERIFY2(upsOrderDelaySeconds(orders.first()) > osSeconds, qPrintable(story));
+    QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
+    QCOMPARE(fixture.stopAgent(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestOutletAKeepsPower)

@@ -23,9 +23,10 @@ void TestPowerFailure::mainsFailureRunsToOSShutdown()
 {
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
-    // Outlet A stops 14 s into the sequence: 12 s after the UPS step, which
-    // comes after the 1 s start delay and the 1 s for external commands.
-    QVERIFY(fixture.writeShutdownTimes(kCountdown, 1, 1, 14));
+    // Outlet A stops 12 s into the sequence: the OS's 10 s after the 1 s
+    // start delay and the 1 s for external commands. The order counts 12 s:
+    // the OS time and the 2 s in which the OS call follows it.
+    QVERIFY(fixture.writeShutdownTimes(kCountdown, 1, 1, 12));
     // An order's minute lasts 20 s here, so the output goes off 4 s after
     // an order of 0.2 minutes.
     const QString scenario = fixture.scenarioCopy("mains-fails.scn", "minute 20");

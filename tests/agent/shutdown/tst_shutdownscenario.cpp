@@ -311,7 +311,7 @@ void TestShutdownScenario::powerFailureCountdownRunsTheSequence()
                   "SchedulerComponent: NOTIFY_SHUTDOWN(0)", "LoginController: NOTIFY_SHUTDOWN(0)",
                   "UPSController: EXEC_UPS_OUTLET_B_SHUTDOWN(0)",
                   "ScriptExecutionController: EXEC_SHUTDOWN_SCRIPT",
-                  "UPSController: EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(180,-1,1)",
+                  "UPSController: EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(240,-1,1)",
                   "OSController: EXEC_SHUTDOWN_OS(0)"}));
     // The events of the sequence, as the tray saw them distributed.
     QStringList events;
@@ -383,7 +383,7 @@ void TestShutdownScenario::faultEventsFollowTheirFlags()
     QTRY_COMPARE_WITH_TIMEOUT(state(), 1, WAIT_MS);
     QTRY_COMPARE_WITH_TIMEOUT(state(), 4, WAIT_MS);
     QCOMPARE(log.texts("UPSController: EXEC_UPS"),
-             QStringList({"UPSController: EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(180,0,0)"}));
+             QStringList({"UPSController: EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(240,0,0)"}));
     QCOMPARE(log.texts("OSController: EXEC_SHUTDOWN_OS"),
              QStringList({"OSController: EXEC_SHUTDOWN_OS(0)"}));
     // No power-failure start event for a fault.
@@ -399,8 +399,10 @@ void TestShutdownScenario::urgentShutdown()
                           "\"EXEC_URGENCY_SHUTDOWN\",\"3001\")",
                           "TimerController: START_TIMER_ACTION(1)"}));
     QTRY_COMPARE_WITH_TIMEOUT(state(), 13, WAIT_MS);
+    // Outlet A's stored 30 s is shorter than the OS time: 180 s after the
+    // call, as the UPS takes it, for every outlet.
     QCOMPARE(log.texts("UPSController: EXEC_UPS"),
-             QStringList({"UPSController: EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(30,30,30)"}));
+             QStringList({"UPSController: EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(240,240,240)"}));
     QCOMPARE(log.texts("OSController"), QStringList({"OSController: EXEC_URGENCY_OS_SHUTDOWN"}));
     QCOMPARE(shutdownStubArgs(), QByteArray("-h\nnow\n"));
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -472,7 +474,7 @@ void TestShutdownScenario::failedOsShutdownReturnsToIdle()
     QVERIFY(
         log.texts("TrayIconController").contains("TrayIconController: NOTIFY_SHUTDOWN_EVENT(2)"));
     QCOMPARE(log.texts("UPSController: EXEC_UPS"),
-             QStringList({"UPSController: EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(180,0,0)"}));
+             QStringList({"UPSController: EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(240,0,0)"}));
     QCOMPARE(ask("GET_SHUTDOWN_COUNT_STATUS()", "TrayIconController"),
              QString("RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}"));
     // A new user shutdown is accepted again.

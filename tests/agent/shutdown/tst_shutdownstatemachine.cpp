@@ -194,6 +194,10 @@ private slots:
     void urgentShutdown_data();
     void urgentShutdown();
     void urgentDuringUserShutdownKeepsItsParameters();
+    void lateOsCallRenewsTheOrder_data();
+    void lateOsCallRenewsTheOrder();
+    void laterOrderKeepsTheRunningStop_data();
+    void laterOrderKeepsTheRunningStop();
     void failedOsShutdownReturnsToIdle_data();
     void failedOsShutdownReturnsToIdle();
     void completionCheck_data();
@@ -545,25 +549,25 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders_data()
     QTest::newRow("power failure, outlet B ends early")
         << "event" << 2001 << example
         << QStringList({create(15000, "EXEC_UPS_OUTLET_SHUTDOWN", "1")})
-        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,-1,10)" << QList<int>({10000, 20000, 0})
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(36,-1,10)" << QList<int>({10000, 20000, 0})
         << "EXEC_SHUTDOWN_OS(0)";
     Params laterB = example;
     laterB["b"] = 30;
     QTest::newRow("power failure, outlet B at the UPS step")
         << "event" << 2001 << laterB << QStringList()
-        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,0,10)" << QList<int>({10000, 20000, 0})
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(36,0,10)" << QList<int>({10000, 20000, 0})
         << "EXEC_SHUTDOWN_OS(0)";
     QTest::newRow("fault event") << "event" << 3013 << Params({{"a", 45}, {"exe", 45}})
                                  << QStringList()
-                                 << "EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(45,0,0)"
+                                 << "EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(48,0,0)"
                                  << QList<int>({0, 5000, 0}) << "EXEC_SHUTDOWN_OS(0)";
     QTest::newRow("bypass event without auto stop")
         << "event" << 2009 << Params({{"autoStop", 0}, {"delay", 5}, {"b", 1}}) << QStringList()
         << QString() << QList<int>({5000, 5000, 0}) << "EXEC_SHUTDOWN_OS(0)";
     QTest::newRow("user, auto stop off")
         << "user" << 0 << Params({{"autoStop", 0}, {"external", 7}, {"exe", 0}, {"b", 7}, {"c", 7}})
-        << QStringList() << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(0,0,0)" << QList<int>({0, 7000, 0})
-        << "EXEC_SHUTDOWN_OS(0)";
+        << QStringList() << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(12,0,0)"
+        << QList<int>({0, 7000, 0}) << "EXEC_SHUTDOWN_OS(0)";
 }
 
 void TestShutdownStateMachine::sequenceStepsAndUpsOrders()
@@ -650,8 +654,9 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders()
 }
 
 // The UPS order of each kind of shutdown: outlet A, which powers this
-// computer, stops no earlier than the OS has had its time after the UPS step,
-// nor before outlets B and C; the urgent order keeps outlet A's stored time.
+// computer, stops no earlier than the OS has had its time after the OS call
+// that follows the order within 2 s, nor before outlets B and C; the delay
+// is one the UPS takes (tenths of a minute up to 54 s, then whole minutes).
 void TestShutdownStateMachine::outletAOutlivesTheOs_data()
 {
     QTest::addColumn<QString>("kind");
@@ -659,23 +664,33 @@ void TestShutdownStateMachine::outletAOutlivesTheOs_data()
     QTest::addColumn<QString>("order");
 
     QTest::newRow("power failure, defaults")
-        << "event" << Params() << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(180,0,0)";
+        << "event" << Params() << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(240,0,0)";
     QTest::newRow("power failure, A below the OS time")
         << "event" << Params({{"exe", 20}, {"a", 5}})
-        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(20,0,0)";
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(24,0,0)";
+    QTest::newRow("power failure, OS time at the end of the tenths")
+        << "event" << Params({{"exe", 52}}) << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(54,0,0)";
+    QTest::newRow("power failure, OS time of whole minutes")
+        << "event" << Params({{"exe", 60}}) << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(120,0,0)";
     QTest::newRow("power failure, A within the start delay and scripts")
         << "event" << Params({{"delay", 10}, {"external", 20}, {"exe", 30}, {"a", 25}})
-        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,0,0)";
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(36,0,0)";
     QTest::newRow("power failure, A beyond the longest order")
         << "event" << Params({{"exe", 20}, {"a", 3000}})
         << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(1800,0,0)";
     QTest::newRow("user, B later than A") << "user" << Params({{"exe", 20}, {"a", 10}, {"b", 300}})
-                                          << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(300,300,0)";
-    // The restart counts from the output's real stop.
+                                          << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(360,300,0)";
+    // The restart counts from the output's real stop: 120 min less 240 s.
     QTest::newRow("schedule with restart, defaults")
-        << "schedule" << Params() << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,117,180,0,0)";
-    QTest::newRow("urgent, A below the OS time") << "urgent" << Params({{"exe", 20}, {"a", 5}})
-                                                 << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(5,5,5)";
+        << "schedule" << Params() << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,116,240,0,0)";
+    QTest::newRow("urgent, A below the OS time")
+        << "urgent" << Params({{"exe", 20}, {"a", 5}})
+        << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(24,24,24)";
+    QTest::newRow("urgent, defaults")
+        << "urgent" << Params() << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(240,240,240)";
+    QTest::newRow("urgent, B later than A")
+        << "urgent" << Params({{"exe", 20}, {"b", 300}})
+        << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(360,360,360)";
 }
 
 void TestShutdownStateMachine::outletAOutlivesTheOs()
@@ -746,11 +761,12 @@ void TestShutdownStateMachine::scheduledRestartMinutes_data()
     QTest::addColumn<int>("bootEnable");
     QTest::addColumn<int>("interval");
     QTest::addColumn<QString>("order");
-    QTest::newRow("restart") << 1 << 120 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,118,0,0,0)";
+    // Outlet A at the UPS's shortest delay, 12 s: 120 min less 132 s.
+    QTest::newRow("restart") << 1 << 120 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,117,12,0,0)";
     QTest::newRow("no restart") << 0 << 120
-                                << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(0,120,0,0,0)";
+                                << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(0,120,12,0,0)";
     QTest::newRow("restart sooner than the sequence")
-        << 1 << 1 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,0,0,0,0)";
+        << 1 << 1 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,0,12,0,0)";
 }
 
 void TestShutdownStateMachine::scheduledRestartMinutes()
@@ -779,7 +795,7 @@ void TestShutdownStateMachine::outletTimerAfterUpsOrderSendsNothing()
     const QStringList calls = runEventShutdown(2001);
     // Both outlets got timers; neither fired before the UPS order took them.
     QCOMPARE(matching(calls, "\"EXEC_UPS_OUTLET_SHUTDOWN\"").size(), 2);
-    QVERIFY(calls.contains("UPSController: EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,0,0)"));
+    QVERIFY(calls.contains("UPSController: EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(36,0,0)"));
     QCOMPARE(machine->execOutletShutdown(2), 0);
     QCOMPARE(machine->execOutletShutdown(1), 0);
     QCOMPARE(fake->take(), QStringList());
@@ -789,8 +805,9 @@ void TestShutdownStateMachine::urgentShutdown_data()
 {
     QTest::addColumn<Params>("params");
     QTest::addColumn<QString>("order");
+    // The OS time is 180 s: outlet A's stored 30 s is not taken.
     QTest::newRow("both outlets pending") << Params({{"a", 30}, {"b", 10}, {"c", 90}})
-                                          << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(30,30,30)";
+                                          << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(240,240,240)";
     QTest::newRow("no auto stop") << Params({{"a", 30}, {"autoStop", 0}}) << QString();
 }
 
@@ -833,10 +850,104 @@ void TestShutdownStateMachine::urgentDuringUserShutdownKeepsItsParameters()
     QCOMPARE(matching(calls, "NOTIFY_SHUTDOWN_EVENT"), QStringList());
     // The user sequence's step timer is stopped.
     QVERIFY(calls.contains(timer("STOP_TIMER_ACTION(5)")));
+    // Outlet A's time counts from the urgent OS call: 180 s and the allowance.
     QCOMPARE(matching(calls, "UPSController: "),
-             QStringList({"UPSController: EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(30,30,30)"}));
+             QStringList({"UPSController: EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(240,240,240)"}));
     // The interrupted sequence's next step is refused.
     QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 3)), -1);
+}
+
+// The OS call comes after the order: when it comes so late that the order
+// would stop the output within the OS time, the order is sent again, outlet A
+// alone, just before the call. Here the order may not precede the call at all.
+void TestShutdownStateMachine::lateOsCallRenewsTheOrder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("exe");
+    QTest::addColumn<QString>("renewal"); // empty: none
+    QTest::newRow("user, OS time on the grid")
+        << "user" << 60 << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(60,-1,-1)";
+    QTest::newRow("schedule with restart, OS time on the grid")
+        << "schedule" << 60 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,119,60,-1,-1)";
+    // 50 s is ordered as 54 s: the call may come up to 4 s late.
+    QTest::newRow("user, room on the grid") << "user" << 50 << QString();
+}
+
+void TestShutdownStateMachine::lateOsCallRenewsTheOrder()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, exe);
+    QFETCH(QString, renewal);
+    ShutdownWaits waits;
+    waits.orderBeforeCallMs = 0;
+    fake->machine = nullptr;
+    machine = std::make_unique<ShutdownStateMachine>(fake.get(), waits);
+    fake->machine = machine.get();
+    setParams({{"exe", exe}});
+    const bool user = kind == "user";
+    const std::string stepKind =
+        user ? USER_SHUTDOWN_EXEC_PROC_CMD : SCHEDULE_SHUTDOWN_EXEC_PROC_CMD;
+    if (user) {
+        machine->execEvent(userRequest(0));
+        machine->execEvent(step(stepKind, 1));
+    } else {
+        ShutdownData schedule(EXEC_SCHEDULE_SHUTDOWN_PROC);
+        schedule.bootEnable = 1;
+        schedule.intervalMinutes = 120;
+        machine->execEvent(schedule);
+    }
+    machine->execEvent(step(stepKind, 2));
+    QCOMPARE(machine->execEvent(step(stepKind, 3)), 0);
+    QCOMPARE(matching(fake->take(), "_FOR_SHUTDOWN(").size(), 1);
+    // At least this long between the order and the call, however fast the
+    // machine runs: more than the second a new order must gain.
+    QTest::qSleep(1100);
+    QCOMPARE(machine->execEvent(step(stepKind, 4)), 0);
+    const QStringList calls = fake->take();
+    QCOMPARE(matching(calls, "UPSController: "),
+             renewal.isEmpty() ? QStringList() : QStringList({"UPSController: " + renewal}));
+    const QString os = QStringLiteral("OSController: EXEC_SHUTDOWN_OS(0)");
+    QCOMPARE(calls.last(), os);
+    if (!renewal.isEmpty())
+        QCOMPARE(calls[calls.size() - 2], "UPSController: " + renewal);
+}
+
+// An OS shutdown that failed leaves its order running at the UPS: a later
+// order with a shorter OS time does not bring the output's stop forward.
+void TestShutdownStateMachine::laterOrderKeepsTheRunningStop_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("urgent") << "urgent"
+                            << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(660,660,660)";
+    QTest::newRow("user") << "user"
+                          << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(660,0,0)";
+}
+
+void TestShutdownStateMachine::laterOrderKeepsTheRunningStop()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, order);
+    setParams({{"exe", 600}});
+    fake->osReply = "RES_EXEC_SHUTDOWN_OS{-1}";
+    machine->execEvent(userRequest(0));
+    for (int number = 1; number <= 4; ++number)
+        QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number)), 0);
+    QCOMPARE(machine->state(), 0);
+    // 600 s and the allowance: 11 minutes as the UPS takes them.
+    QCOMPARE(matching(fake->take(), "_FOR_SHUTDOWN("),
+             QStringList({"UPSController: EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(660,0,0)"}));
+
+    setParams({{"exe", 20}});
+    QStringList calls;
+    if (kind == "urgent") {
+        QCOMPARE(machine->execEvent(request(EXEC_URGENCY_SHUTDOWN_PROC)), 0);
+    } else {
+        machine->execEvent(userRequest(0));
+        for (int number = 1; number <= 3; ++number)
+            QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number)), 0);
+    }
+    QCOMPARE(matching(fake->take(), "_FOR_SHUTDOWN("), QStringList({"UPSController: " + order}));
 }
 
 void TestShutdownStateMachine::failedOsShutdownReturnsToIdle_data()
