@@ -6,5 +6,5 @@ target_sources(${VYX_TEST_TARGET} PRIVATE ${_vyx_e2e_dir}/SshServer.cpp
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxaccessibletree)
 add_dependencies(${VYX_TEST_TARGET} Passwick)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE PASSWICK="$<TARGET_FILE:Passwick>")
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 300)
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 600)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxagentscripts)

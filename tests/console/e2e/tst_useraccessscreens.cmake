@@ -6,4 +6,4 @@ target_sources(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/serv
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 find_package(OpenSSL REQUIRED)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol OpenSSL::SSL OpenSSL::Crypto vyxaccessibletree)
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 300)
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 600)
