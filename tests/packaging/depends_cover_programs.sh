@@ -244,8 +244,8 @@ EOF
 
 # The package: its Depends and the programs it ships.
 depends=$(dpkg-deb -f "$deb" Depends) || fail "no Depends in $deb"
-shipped=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-..x/ && $NF ~ /\/s?bin\/[^\/]+$/ {
-    sub(/.*\//, "", $NF); print $NF }' | tr '\n' ' ')
+shipped=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-..x/ { sub(/.*\//, "", $NF); print $NF }' |
+    tr '\n' ' ')
 scan_cpp "$src/agent" "$src/tray" "$src/common" "$src/platform" "$src/console" \
     "$src/passwick" "$src/keyfell" > "$work/programs"
 for script in "$src/platform/service/launchctl" "$src/platform/service/vyx-certs" \
