@@ -241,6 +241,11 @@ EOF
 try "a program the table does not know" "" "" "unknown frobnicate" << 'EOF'
 frobnicate --all
 EOF
+optional="frobnicate"
+try "a listed optional program" "" "" "" << 'EOF'
+frobnicate --all
+EOF
+optional=""
 
 # The package: its Depends and the programs it ships.
 depends=$(dpkg-deb -f "$deb" Depends) || fail "no Depends in $deb"
