@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
@@ -92,6 +93,24 @@ QList<Process> processes()
                          QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0))};
     }
     return found;
+}
+
+// The agent itself: started with a terminal, it runs below the launcher.
+qint64 agentProcess(qint64 started)
+{
+    const QList<Process> all = processes();
+    QList<qint64> family{started};
+    for (int i = 0; i < family.size(); ++i) {
+        for (const Process &process : all) {
+            if (process.parent == family.at(i))
+                family << process.pid;
+        }
+    }
+    for (const Process &process : all) {
+        if (family.contains(process.pid) && QFileInfo(process.program).fileName() == "Sentrel")
+            return process.pid;
+    }
+    return started;
 }
 
 qint64 statusKiB(qint64 pid, const char *field)
@@ -324,7 +343,7 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     while (m_clock.elapsed() < qMax<qint64>(requestMs, 0) + failAfterMs)
         tick();
     const bool endedBeforeFailure = replyMs >= 0;
-    ThreadSampler watch(fixture.agentPid());
+    ThreadSampler watch(agentProcess(fixture.agentPid()));
     watch.start();
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
