@@ -30,6 +30,7 @@ function(vyx_add_fuzz_target name)
         add_test(NAME ${target} COMMAND ${target} ${VYX_FUZZ_DIR}/corpus/${name}
                  ${VYX_FUZZ_DIR}/regressions/${name})
         set_tests_properties(${target} PROPERTIES TIMEOUT 120)
+        vyx_check_real_roots()
     endif()
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})

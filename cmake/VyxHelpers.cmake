@@ -23,6 +23,25 @@ function(vyx_track_sources target)
     endif()
 endfunction()
 
+# vyx_check_real_roots(): every test of the calling folder requires the
+# fixture vyx_realroots (tests/CMakeLists.txt), whose last test checks that
+# the suite created nothing under the real data roots. Set when the folder's
+# file is done, so it covers the tests added after the call too.
+function(vyx_check_real_roots)
+    get_property(scheduled DIRECTORY PROPERTY VYX_REAL_ROOTS_CHECKED)
+    if(NOT scheduled)
+        set_property(DIRECTORY PROPERTY VYX_REAL_ROOTS_CHECKED TRUE)
+        cmake_language(DEFER CALL vyx_require_real_roots_check)
+    endif()
+endfunction()
+
+function(vyx_require_real_roots_check)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    foreach(test ${tests})
+        set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED vyx_realroots)
+    endforeach()
+endfunction()
+
 # vyx_add_qtests(LIBS <libs...>): one test program per tst_<name>.cpp in the
 # calling folder, linked with Qt Test and <libs>. A file tst_<name>.cmake next
 # to the source is included afterwards to add sources, libraries or properties
@@ -79,8 +98,12 @@ endfunction()
 # debug information. It is made for a folder of three or more programs and
 # reused by any later folder with the same key. A program that links
 # libraries of its own compiles without it.
+#
+# A program named in CASES_ONLY is no test as a whole: its tst_<name>.cmake
+# adds a test for each of its cases (ctest then has nothing to list as not
+# run for it).
 function(vyx_add_qtests)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;CASES_ONLY" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     vyx_usage_key(usage_key Qt5::Test ${ARG_LIBS})
     set(pch_holder vyxtestpch_${usage_key})
@@ -94,14 +117,17 @@ function(vyx_add_qtests)
     if(NOT TARGET ${pch_holder})
         set(pch_holder "")
     endif()
+    vyx_check_real_roots()
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
         add_executable(${name} ${src})
         target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
-        add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-            TIMEOUT 300)
+        if(NOT name IN_LIST ARG_CASES_ONLY)
+            add_test(NAME ${name} COMMAND ${name})
+            set_tests_properties(${name} PROPERTIES
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                TIMEOUT 300)
+        endif()
         set(VYX_TEST_TARGET ${name})
         if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)
             include(${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)

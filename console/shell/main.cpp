@@ -2,6 +2,7 @@
 #include "CommonTranslations.h"
 #include "ConsoleAccessibility.h"
 #include "CryptCodec.h"
+#include "DisplayLoss.h"
 #include "ImportTranslation.h"
 #include "LocalIpcNames.h"
 #include "Monivo.h"
@@ -29,7 +30,10 @@ int main(int argc, char *argv[])
     int exitCode = -1;
     {
         // Qt takes its own options (-platform, -style, ...) out of argv here.
+        prepareForDisplayLoss(qgetenv("QT_QUICK_BACKEND") == "software" ? Drawing::WithoutOpenGl
+                                                                        : Drawing::WithOpenGl);
         Monivo application(argc, argv);
+        endQuietlyOnDisplayLoss();
         // "--stop" is accepted and changes nothing; plain arguments are ignored.
         CommandLineSyntax syntax;
         syntax.program = "Monivo";

@@ -18,6 +18,7 @@
 #include "ReapChild.h"
 #include "RecordMetaTypes.h"
 #include "RemoteAgentTlsFixture.h"
+#include "ThreadSampler.h"
 
 #include "../agent/logoutput/ZipBuilder.h"
 
@@ -47,6 +48,9 @@ namespace {
 constexpr int kSearchers = 20;
 constexpr int kBusy = -1793;
 // A status poll every 2 s: the agent logs a mains failure within one poll.
+// That is what a loaded 2-core machine allows the watch (the agent's main
+// thread) once it touches no disk; a late failure prints what the thread
+// did meanwhile.
 constexpr qint64 kPowerFailureBoundMs = 3000;
 
 QByteArray utf16(const QString &text)
@@ -160,6 +164,9 @@ void TestAgentHardening::searchesDuringMainsFailure(AgentFixture &agent)
 
     int answered = 0;
     int busy = 0;
+    ThreadSampler watch(agent.agentPid());
+    const QDateTime sampling = QDateTime::currentDateTime();
+    watch.start();
     QElapsedTimer timer;
     timer.start();
     while (!agent.waitForEvent(2001, 0) && timer.elapsed() < 40000) {
@@ -185,6 +192,7 @@ void TestAgentHardening::searchesDuringMainsFailure(AgentFixture &agent)
         agent.pollSimulator();
         QTest::qWait(20);
     }
+    watch.stop();
     QVERIFY2(agent.waitForEvent(2001, 0), "no power failure logged");
     const auto mainsOffSeen = [&] {
         agent.pollSimulator();
@@ -196,7 +204,10 @@ void TestAgentHardening::searchesDuringMainsFailure(AgentFixture &agent)
     const qint64 delay = agent.simulatorTimes().at(mainsOff).msecsTo(agent.firstEvent(2001).time);
     qInfo().noquote() << "mains off to 2001:" << delay << "ms;" << answered
                       << "searches answered meanwhile," << busy << "of them busy";
-    QVERIFY2(delay < kPowerFailureBoundMs, qPrintable(QString::number(delay)));
+    const qint64 offAt = sampling.msecsTo(agent.simulatorTimes().at(mainsOff));
+    QVERIFY2(delay < kPowerFailureBoundMs,
+             qPrintable("mains off to 2001: " + QString::number(delay) +
+                        " ms; the watch meanwhile: " + watch.summary(offAt, offAt + delay)));
     // All come from one user: one search at a time waits on the network,
     // the others are answered busy at once.
     QVERIFY(busy >= kSearchers - 1);

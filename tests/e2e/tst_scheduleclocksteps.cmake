@@ -1,5 +1,6 @@
 # Real minutes under a stepped wall clock: each case is a ctest test of its
-# own, so they wait side by side. The longest (a run, then three minutes back
+# own, so they wait side by side (the whole program, one case after another,
+# would take a quarter of an hour). The longest (a run, then three minutes back
 # to it) takes about five minutes, the others one to three, the search and
 # the forward step half a minute or less.
 include(${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cmake)
@@ -13,8 +14,6 @@ set(_vyx_cases
     "stepBetweenAnnounceAndRun:forward 50 s" "stepBetweenAnnounceAndRun:back 50 s"
     forwardStepOverTheAnnouncingMinute backwardStepAfterTheRun
     stallOverTheAnnouncingCheck searchAfterBackwardStep)
-# The whole program, one case after another, would take a quarter of an hour.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES DISABLED TRUE)
 foreach(_vyx_case ${_vyx_cases})
     string(REGEX REPLACE "[^A-Za-z0-9]+" "_" _vyx_suffix "${_vyx_case}")
     add_test(NAME ${VYX_TEST_TARGET}_${_vyx_suffix} COMMAND ${VYX_TEST_TARGET} "${_vyx_case}")

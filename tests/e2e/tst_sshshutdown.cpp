@@ -106,7 +106,25 @@ void TestSshShutdown::mainsFailureRunsShutdownScriptOverSsh()
     }
     QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"},
                               (kExternalWaitS + 30) * 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"), 30000);
+    if (!QTest::qWaitFor([&] { return fixture.simulatorLines().contains("OUTPUT OFF"); }, 30000)) {
+        // Which order the UPS got and when, against the OS shutdown call.
+        const QDateTime called = fixture.shutdownCallTimes().value(0);
+        const QStringList lines = fixture.simulatorLines();
+        const QList<QDateTime> times = fixture.simulatorTimes();
+        QString orders;
+        for (int i = 0; i < lines.size() && i < times.size(); ++i) {
+            if (!lines.at(i).startsWith("ORDER"))
+                continue;
+            const qint64 after = called.msecsTo(times.at(i));
+            orders += QStringLiteral("\n  %1 at %2, %3 ms %4 the OS shutdown call")
+                          .arg(lines.at(i), times.at(i).toString("hh:mm:ss.zzz"))
+                          .arg(qAbs(after))
+                          .arg(after < 0 ? "before" : "after");
+        }
+        qWarning().noquote() << "the UPS's orders:" << (orders.isEmpty() ? " none" : orders) << "\n"
+                             << fixture.timeline();
+        QFAIL("the UPS's output did not go off within 30 s of the OS shutdown call");
+    }
 
     // Each time is the thing's own: the script's file's modification time,
     // the stub's record of its call, the agent's log entry and the UPS's own

@@ -4,6 +4,7 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cmake)
 target_sources(${VYX_TEST_TARGET} PRIVATE
     ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ThreadSampler.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/LogHistoryFiles.h)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 find_package(OpenSSL REQUIRED)

@@ -17,10 +17,12 @@
 #include "LogHistoryFiles.h"
 #include "RecordMetaTypes.h"
 #include "RefusalCodes.h"
+#include "ThreadSampler.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,6 +42,10 @@ const char kUpsId[] = "SIM0000001SIMUPS-1000";
 // 105 days back on.
 constexpr int kHistoryDays = 104;
 constexpr int kCountdownS = 10;
+// The bounds are what a loaded 2-core machine allows the agent's watch
+// (its main thread) once it touches no disk: a late event prints what that
+// thread did while the event was pending (ThreadSampler), so a late run says
+// whether it waited for the disk, a lock or a CPU.
 // How long mains takes to show up as 2001 in the log while the operation
 // runs: the UPS is polled every second, and a held loop showed as 3.1-280 s.
 constexpr qint64 kDetectionMs = 3000;
@@ -87,6 +93,24 @@ QList<Process> processes()
                          QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0))};
     }
     return found;
+}
+
+// The agent itself: started with a terminal, it runs below the launcher.
+qint64 agentProcess(qint64 started)
+{
+    const QList<Process> all = processes();
+    QList<qint64> family{started};
+    for (int i = 0; i < family.size(); ++i) {
+        for (const Process &process : all) {
+            if (process.parent == family.at(i))
+                family << process.pid;
+        }
+    }
+    for (const Process &process : all) {
+        if (family.contains(process.pid) && QFileInfo(process.program).fileName() == "Sentrel")
+            return process.pid;
+    }
+    return started;
 }
 
 qint64 statusKiB(qint64 pid, const char *field)
@@ -319,6 +343,8 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     while (m_clock.elapsed() < qMax<qint64>(requestMs, 0) + failAfterMs)
         tick();
     const bool endedBeforeFailure = replyMs >= 0;
+    ThreadSampler watch(agentProcess(fixture.agentPid()));
+    watch.start();
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
     const qint64 mainsOffMs = m_clock.elapsed();
@@ -330,6 +356,7 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     };
     while (!done() && m_clock.elapsed() - mainsOffMs < kOperationBoundMs)
         tick();
+    watch.stop();
 
     const AgentFixture::Event failure = fixture.firstEvent(2001);
     const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
@@ -364,12 +391,14 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
         requestMs >= 0 && (replyMs < 0 || replyMs - mainsOffMs >= kDetectionMs);
     const bool loggedWellBeforeReply =
         replyMs >= 0 && mainsOffMs + detected + kDetectionMs <= replyMs;
-    QVERIFY2(detected <=
-                 (heldPastTheBound && !loggedWellBeforeReply ? kDetectionMs : kLateDetectionMs),
-             qPrintable("2001 came " + ms(detected) + " after the mains failed"));
+    QVERIFY2(
+        detected <= (heldPastTheBound && !loggedWellBeforeReply ? kDetectionMs : kLateDetectionMs),
+        qPrintable("2001 came " + ms(detected) +
+                   " after the mains failed; the watch meanwhile: " + watch.summary(0, detected)));
     QVERIFY2(counted >= 0, "the countdown never ended");
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable("3002 came " + ms(counted) + " after 2001"));
+             qPrintable("3002 came " + ms(counted) + " after 2001; the watch meanwhile: " +
+                        watch.summary(detected, detected + counted)));
     if (requestMs < 0)
         return;
     QVERIFY2(replyMs >= 0, "the operation never replied");

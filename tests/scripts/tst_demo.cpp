@@ -311,7 +311,7 @@ void TestDemo::completeRunsOnABusyMachine()
     for (const char *line :
          {"MONIVO logged on to the agent as Admin", "console-link client: read the UPS status",
           "console Monivo: logged on; during the power failure: ", "OS shutdown: shutdown -h now",
-          "output turned off"})
+          "output turned off", "programs that crashed: none"})
         QVERIFY2(output.contains(QLatin1String(line)), line);
 
     // What each window showed when its picture was taken, as the demo read
@@ -397,6 +397,8 @@ void TestDemo::interruptedDuringThePowerFailure()
     const QString output = QString::fromLocal8Bit(demo.output);
     QVERIFY2(demo.leftovers.isEmpty(), qPrintable(demo.leftovers + "\n" + output));
     QVERIFY2(output.contains("event 2001") && !output.contains("Summary"), qPrintable(output));
+    // Its display goes with the rest: no program may crash on the way out.
+    QVERIFY2(!output.contains(QLatin1String("ended by signal")), qPrintable(output));
     QCOMPARE(demo.exitCode, exitCode);
 }
 

@@ -212,6 +212,10 @@ void TestTrayIconController::cleanup()
     ups.reset();
     timer.reset();
     bus.reset();
+    // The tray server's transport goes with the next event loop pass, and its
+    // thread may only now start listening: both must happen under this
+    // test's root, not the real one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     root.reset();
     qunsetenv("VYX_ROOT");
 }

@@ -164,16 +164,14 @@ QString tst_ScriptScreen::fields()
 }
 
 // Clicks Test (usable once the page's first poll found no run going) and
-// waits until the result's lines tell the run `ended`.
+// waits until the result's lines tell the run `ended`. A click the page
+// took shows "Testing..." at once, on a loaded machine within seconds; only
+// one that did not show it by then is repeated.
 bool tst_ScriptScreen::runTest(const std::function<bool(const QStringList &)> &ended)
 {
+    const auto testing = [&] { return resultLines().first() == QLatin1String("Testing..."); };
     const bool started = waitUntil(
-        [&] {
-            session->clickMain(TEST);
-            QTest::qWait(500);
-            return resultLines().first() == QLatin1String("Testing...");
-        },
-        30000, 1000);
+        [&] { return session->clickMain(TEST) && waitUntil(testing, 5000, 100); }, 30000, 0);
     if (!started)
         return false;
     return waitUntil([&] { return ended(resultLines()); }, 60000);

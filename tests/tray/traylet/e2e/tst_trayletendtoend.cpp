@@ -127,9 +127,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 30000);
 
         QCOMPARE(fixture.stopAgent(), 0);
+        // The daemon ends by itself on SIGTERM, as under systemd; it never
+        // ended by a signal before.
+        QCOMPARE(traykeeper.state(), QProcess::Running);
         traykeeper.terminate();
         if (!traykeeper.waitForFinished(10000))
             traykeeper.kill();
+        QVERIFY2(traykeeper.exitStatus() == QProcess::NormalExit,
+                 traykeeper.readAll().right(3000).constData());
+        QCOMPARE(traykeeper.exitCode(), 0);
     }
 };
 
