@@ -4,7 +4,6 @@ target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/UpsOrderDe
 # the run-down at once takes about half a minute; the urgent order of an OS
 # time of 20 s about a minute, of 60 s about two and a half minutes, and the
 # urgent order over a running one about three minutes.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES DISABLED TRUE)
 add_test(NAME ${VYX_TEST_TARGET}_lowBatteryShutsDownAtOnce
     COMMAND ${VYX_TEST_TARGET} lowBatteryShutsDownAtOnce)
 set_tests_properties(${VYX_TEST_TARGET}_lowBatteryShutsDownAtOnce PROPERTIES TIMEOUT 300

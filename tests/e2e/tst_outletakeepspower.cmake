@@ -13,7 +13,6 @@ target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSS
 # time of a minute: the order's two minutes after a mains failure's countdown
 # (about 3 min 20 s), after a user's request (about 2 min 20 s) or after a
 # schedule's minute (up to 3 min 30 s).
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES DISABLED TRUE)
 add_test(NAME ${VYX_TEST_TARGET}_outletAStopsAfterTheOsTime
     COMMAND ${VYX_TEST_TARGET} outletAStopsAfterTheOsTime)
 set_tests_properties(${VYX_TEST_TARGET}_outletAStopsAfterTheOsTime PROPERTIES TIMEOUT 400 COST 900
