@@ -4,14 +4,15 @@
 #include "DiagnosticPause.h"
 #include "ExternalCommunicationClient.h"
 #include "RequestWaitBox.h"
+#include "UserInputDropper.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QSemaphore>
+#include <QTimer>
 
 #include <memory>
 
@@ -46,7 +47,9 @@ struct WorkerCall
 };
 
 thread_local int waitsRunning = 0;
-constexpr int kEventsSliceMs = 500;
+// A reply in this time is taken without a turn of the event loop.
+constexpr int kQuickReplyMs = 20;
+constexpr int kWaitBoxAfterMs = 1000;
 
 } // namespace
 
@@ -148,26 +151,32 @@ int ExternalCommClientOperation::onWorker(ExternalCommunicationClient *client,
         },
         Qt::QueuedConnection);
     ++waitsRunning;
-    if (RequestWaitBox::anyShown()) {
-        // The box is modal: it takes the input, the windows under it paint.
+    {
+        // Input made while the request is out is dropped, never carried out
+        // once the reply is in: the page it was aimed at may be gone by then.
+        const UserInputDropper dropper;
         QEventLoop loop;
         state->loop = &loop;
-        loop.exec();
+        // A request the agent answers at once shows nothing; one that takes
+        // longer shows the wait box, so the window never looks frozen.
+        std::unique_ptr<RequestWaitBox> box;
+        QTimer showBox;
+        showBox.setSingleShot(true);
+        QObject::connect(&showBox, &QTimer::timeout, [&box, state] {
+            if (state->loop && !RequestWaitBox::anyShown())
+                box = std::make_unique<RequestWaitBox>(QCoreApplication::translate(
+                    "ExternalCommClientOperation",
+                    "エージェントの応答を待っています。しばらくお待ちください。"));
+        });
+        if (!RequestWaitBox::anyShown())
+            showBox.start(kWaitBoxAfterMs);
+        if (!state->done.tryAcquire(1, kQuickReplyMs))
+            loop.exec();
+        else
+            state->done.release();
         state->loop = nullptr;
-    } else {
-        // A request of a moment: the console looks at its events (painting,
-        // the accessibility service) twice a second, holding input back, so
-        // that nothing of a page runs in the middle of its own request.
-        while (!state->done.tryAcquire(1, kEventsSliceMs))
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        state->done.release();
     }
     --waitsRunning;
-    // Input held back meanwhile is taken the next time the display's queue
-    // is looked at; without a wake-up, that would be the display's next
-    // event, and a click made during the wait would be handled only then.
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-        dispatcher->wakeUp();
     // Only an application that quits ends the loop before the call is done;
     // the call still ends before this returns.
     state->done.acquire();

@@ -14,10 +14,10 @@ class ExternalCommunicationClient;
 // Owns the agent client of one request adapter and the worker thread that
 // holds it. The client is made at the first connect and dropped at the
 // disconnect. Every call into it runs on the worker, while the caller's
-// thread looks at its own events: all the time while a RequestWaitBox shows
-// (the box takes the input; the windows under it paint and answer the
-// accessibility service), twice a second otherwise, with input held back
-// until the call is done.
+// thread goes on with its own events (the windows paint and answer the
+// accessibility service). Input the user makes meanwhile is dropped, never
+// carried out once the call is done; a call not done within a second shows
+// the wait box until it is.
 class ExternalCommClientOperation : public QObject
 {
     Q_OBJECT

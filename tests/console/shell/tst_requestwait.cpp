@@ -1,8 +1,9 @@
 // The console's wait for an agent's reply: the caller's thread keeps handling
 // its events meanwhile (a window repaints, the accessibility service is
-// answered), a click made then reaches the window only once the reply is in,
-// and while a wait box shows the click is refused instead and the window's
-// controls read as unavailable to a screen reader.
+// answered), a click made then is dropped, never carried out once the reply
+// is in, a reply slower than a second shows the wait box until it comes, and
+// while a wait box shows the window's controls read as unavailable to a
+// screen reader.
 
 #include "ConsoleAccessibility.h"
 #include "ExternalCommClientAdpter.h"
@@ -11,6 +12,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -46,6 +49,8 @@ private slots:
     void initTestCase();
     void clickDuringTheWait_data();
     void clickDuringTheWait();
+    void slowReplyShowsTheWaitBox_data();
+    void slowReplyShowsTheWaitBox();
     void controlsUnderAWaitBoxAreUnavailable();
 
 private:
@@ -109,8 +114,8 @@ void tst_RequestWait::clickDuringTheWait_data()
 {
     QTest::addColumn<bool>("withBox");
     QTest::addColumn<int>("pressesAfter");
-    // Held back until the reply is in, then handled as the user meant.
-    QTest::newRow("no box") << false << 1;
+    // Dropped: the page it was aimed at may be gone once the reply is in.
+    QTest::newRow("no box") << false << 0;
     // Refused: the box is modal to the whole console.
     QTest::newRow("wait box") << true << 0;
 }
@@ -142,6 +147,77 @@ void tst_RequestWait::clickDuringTheWait()
     box.reset();
     QCoreApplication::processEvents();
     QCOMPARE(window.presses, pressesAfter);
+}
+
+namespace {
+// The wait box the console shows of itself, if one shows now.
+QMessageBox *shownWaitBox()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+} // namespace
+
+void tst_RequestWait::slowReplyShowsTheWaitBox_data()
+{
+    QTest::addColumn<int>("replyAfterMs");
+    QTest::addColumn<bool>("boxShown");
+    QTest::newRow("reply of a moment") << 300 << false;
+    // -1: the agent answers only once the box shows.
+    QTest::newRow("slow reply") << -1 << true;
+}
+
+void tst_RequestWait::slowReplyShowsTheWaitBox()
+{
+    QFETCH(int, replyAfterMs);
+    QFETCH(bool, boxShown);
+    FakeAgent agent;
+    QVERIFY(agent.listenLocal(SERVER));
+    QSemaphore answer;
+    agent.setResponder([&](const QVariant &, const QVariantList &) {
+        if (replyAfterMs >= 0)
+            answer.tryAcquire(1, replyAfterMs);
+        else
+            answer.acquire();
+        return FakeAgent::frame(0, {QStringLiteral("done")});
+    });
+    ExternalCommClientAdpter adapter;
+    QCOMPARE(adapter.connectToServer(QString(), 0, SERVER, TIMEOUT), 0);
+
+    QElapsedTimer sinceSent;
+    qint64 shownAfterMs = -1;
+    QString shownText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox *box = shownWaitBox();
+        if (!box || shownAfterMs >= 0)
+            return;
+        shownAfterMs = sinceSent.elapsed();
+        shownText = box->text();
+        answer.release();
+    });
+    poll.start(10);
+    // A bound on the slow row: the reply comes at the latest then.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&] { answer.release(); });
+    bound.start(10000);
+    sinceSent.start();
+    QList<QVariant> reply;
+    QCOMPARE(adapter.dataToUIServer(0, {}, reply), 0);
+    QCOMPARE(reply, QList<QVariant>{QStringLiteral("done")});
+    QCOMPARE(shownAfterMs >= 0, boxShown);
+    if (boxShown) {
+        QVERIFY2(shownAfterMs >= 900 && shownAfterMs < 5000,
+                 qPrintable(QString::number(shownAfterMs)));
+        QVERIFY(!shownText.isEmpty());
+    }
+    // The box goes with the reply.
+    QVERIFY(!shownWaitBox());
 }
 
 void tst_RequestWait::controlsUnderAWaitBoxAreUnavailable()
