@@ -6,6 +6,7 @@
 #include "RequestWaitBox.h"
 #include "UserInputDropper.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
@@ -168,7 +169,10 @@ int ExternalCommClientOperation::onWorker(ExternalCommunicationClient *client,
                     "ExternalCommClientOperation",
                     "エージェントの応答を待っています。しばらくお待ちください。"));
         });
-        if (!RequestWaitBox::anyShown())
+        // A box needs the widgets' application; a program without one waits
+        // all the same.
+        if (!RequestWaitBox::anyShown() &&
+            qobject_cast<QApplication *>(QCoreApplication::instance()))
             showBox.start(kWaitBoxAfterMs);
         if (!state->done.tryAcquire(1, kQuickReplyMs))
             loop.exec();
