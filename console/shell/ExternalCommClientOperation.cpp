@@ -6,14 +6,15 @@
 #include "RequestWaitBox.h"
 #include "UserInputDropper.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QSemaphore>
-#include <QTimer>
 
 #include <memory>
 
@@ -48,9 +49,23 @@ struct WorkerCall
 };
 
 thread_local int waitsRunning = 0;
-// A reply in this time is taken without a turn of the event loop.
-constexpr int kQuickReplyMs = 20;
+constexpr int kEventsSliceMs = 100;
 constexpr int kWaitBoxAfterMs = 1000;
+
+// Runs the thread's event loop until the call is done.
+void waitInLoop(WorkerCall *state)
+{
+    QEventLoop loop;
+    state->loop = &loop;
+    // The worker posts the loop's end after it marks the call done: a call
+    // done before this point is not waited on.
+    if (!state->done.tryAcquire())
+        loop.exec();
+    else
+        state->done.release();
+    state->loop = nullptr;
+    state->done.acquire();
+}
 
 } // namespace
 
@@ -152,35 +167,44 @@ int ExternalCommClientOperation::onWorker(ExternalCommunicationClient *client,
         },
         Qt::QueuedConnection);
     ++waitsRunning;
-    {
-        // Input made while the request is out is dropped, never carried out
-        // once the reply is in: the page it was aimed at may be gone by then.
-        const UserInputDropper dropper;
-        QEventLoop loop;
-        state->loop = &loop;
-        // A request the agent answers at once shows nothing; one that takes
-        // longer shows the wait box, so the window never looks frozen.
-        std::unique_ptr<RequestWaitBox> box;
-        QTimer showBox;
-        showBox.setSingleShot(true);
-        QObject::connect(&showBox, &QTimer::timeout, [&box, state] {
-            if (state->loop && !RequestWaitBox::anyShown())
-                box = std::make_unique<RequestWaitBox>(QCoreApplication::translate(
-                    "ExternalCommClientOperation",
-                    "エージェントの応答を待っています。しばらくお待ちください。"));
-        });
+    if (!RequestWaitBox::anyShown()) {
+        // A request of a moment: the console looks at its events (painting,
+        // the accessibility service), holding input back, so that nothing of
+        // a page runs in the middle of its own request; the input is taken
+        // once the reply is in.
+        QElapsedTimer since;
+        since.start();
         // A box needs the widgets' application; a program without one waits
         // all the same.
-        if (!RequestWaitBox::anyShown() &&
-            qobject_cast<QApplication *>(QCoreApplication::instance()))
-            showBox.start(kWaitBoxAfterMs);
-        if (!state->done.tryAcquire(1, kQuickReplyMs))
-            loop.exec();
-        else
-            state->done.release();
-        state->loop = nullptr;
+        const bool boxCanShow = qobject_cast<QApplication *>(QCoreApplication::instance());
+        while (!state->done.tryAcquire(1, kEventsSliceMs)) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (boxCanShow && since.elapsed() >= kWaitBoxAfterMs) {
+                // Longer: the wait box shows, so the window never looks
+                // frozen, and the input held so far is dropped with any made
+                // while it shows: the page it was aimed at may be gone by
+                // the time the reply is in.
+                const UserInputDropper dropper;
+                const RequestWaitBox box(QCoreApplication::translate(
+                    "ExternalCommClientOperation",
+                    "エージェントの応答を待っています。しばらくお待ちください。"));
+                waitInLoop(state.get());
+                break;
+            }
+        }
+        state->done.release();
+    } else {
+        // The box is modal: it refuses the input, the windows under it paint.
+        const UserInputDropper dropper;
+        waitInLoop(state.get());
+        state->done.release();
     }
     --waitsRunning;
+    // Input held back meanwhile is taken the next time the display's queue
+    // is looked at; without a wake-up, that would be the display's next
+    // event, and a click made during the wait would be handled only then.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
     // Only an application that quits ends the loop before the call is done;
     // the call still ends before this returns.
     state->done.acquire();

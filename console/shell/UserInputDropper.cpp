@@ -1,6 +1,7 @@
 #include "UserInputDropper.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEvent>
 
 namespace {
@@ -12,20 +13,17 @@ bool isUserInput(const QEvent *event)
     case QEvent::Shortcut:
     case QEvent::ShortcutOverride:
         return true;
+    // What starts an act. The end of one (a release) goes through: without
+    // its press it does nothing, and after a press taken before the request
+    // it ends that press instead of leaving a control held.
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
     case QEvent::NonClientAreaMouseButtonDblClick:
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
     case QEvent::Wheel:
     case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
     case QEvent::TabletPress:
-    case QEvent::TabletRelease:
     case QEvent::ContextMenu:
         // What the console's own code sends on is not the user's.
         return event->spontaneous();
@@ -48,7 +46,10 @@ UserInputDropper::~UserInputDropper()
         application->removeEventFilter(this);
 }
 
-bool UserInputDropper::eventFilter(QObject *, QEvent *event)
+bool UserInputDropper::eventFilter(QObject *watched, QEvent *event)
 {
-    return isUserInput(event);
+    if (!isUserInput(event))
+        return false;
+    qInfo() << "UserInputDropper: dropped" << event->type() << watched;
+    return true;
 }

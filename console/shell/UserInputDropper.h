@@ -3,9 +3,9 @@
 #include <QObject>
 
 // While it lives, the input a user makes on any window of the console (a
-// click, a key, the wheel, a touch, a shortcut) is dropped as it arrives,
-// instead of being held and carried out later. Everything else (painting,
-// timers, the accessibility service) goes on.
+// press of a button or key, the wheel, a touch, a shortcut) is dropped as it
+// is delivered, instead of being carried out later; releases go through.
+// Everything else (painting, timers, the accessibility service) goes on.
 class UserInputDropper : public QObject
 {
 public:

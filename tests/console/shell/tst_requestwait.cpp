@@ -1,9 +1,9 @@
 // The console's wait for an agent's reply: the caller's thread keeps handling
 // its events meanwhile (a window repaints, the accessibility service is
-// answered), a click made then is dropped, never carried out once the reply
-// is in, a reply slower than a second shows the wait box until it comes, and
-// while a wait box shows the window's controls read as unavailable to a
-// screen reader.
+// answered), a click made then reaches the window once a quick reply is in,
+// a reply slower than a second shows the wait box until it comes and the
+// clicks made before and while it shows are dropped, and while a wait box
+// shows the window's controls read as unavailable to a screen reader.
 
 #include "ConsoleAccessibility.h"
 #include "ExternalCommClientAdpter.h"
@@ -29,6 +29,17 @@ namespace {
 
 const QString SERVER = QStringLiteral("UISERVER_SOCKETSERVER");
 const int TIMEOUT = 600000;
+
+// The wait box the console shows of itself, if one shows now.
+QMessageBox *shownWaitBox()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
 
 // A window that counts the mouse presses it gets.
 class CountingWindow : public QWindow
@@ -56,7 +67,9 @@ private slots:
 private:
     // Runs one request that the agent answers only once during() and then
     // later() have run on the caller's thread, inside the wait.
-    bool requestAround(const std::function<void()> &during, const std::function<void()> &later);
+    // With untilOwnBox, later() runs only once the wait shows its own box.
+    bool requestAround(const std::function<void()> &during, const std::function<void()> &later,
+                       bool untilOwnBox = false);
 
     QTemporaryDir root{QStringLiteral("/tmp/rw-XXXXXX")};
 };
@@ -69,7 +82,7 @@ void tst_RequestWait::initTestCase()
 }
 
 bool tst_RequestWait::requestAround(const std::function<void()> &during,
-                                    const std::function<void()> &later)
+                                    const std::function<void()> &later, bool untilOwnBox)
 {
     FakeAgent agent;
     if (!agent.listenLocal(SERVER))
@@ -96,6 +109,8 @@ bool tst_RequestWait::requestAround(const std::function<void()> &during,
                 return;
             during();
             turnsSince = 0;
+        } else if (untilOwnBox && !shownWaitBox()) {
+            return;
         } else if (++turnsSince == kTurnsBetween) {
             later();
             answer.release();
@@ -113,16 +128,21 @@ bool tst_RequestWait::requestAround(const std::function<void()> &during,
 void tst_RequestWait::clickDuringTheWait_data()
 {
     QTest::addColumn<bool>("withBox");
+    QTest::addColumn<bool>("untilOwnBox");
     QTest::addColumn<int>("pressesAfter");
-    // Dropped: the page it was aimed at may be gone once the reply is in.
-    QTest::newRow("no box") << false << 0;
+    // Held back until the reply is in, then handled as the user meant.
+    QTest::newRow("reply of a moment") << false << false << 1;
+    // Dropped when the wait box shows: the page it was aimed at may be gone
+    // once the reply is in.
+    QTest::newRow("slow reply") << false << true << 0;
     // Refused: the box is modal to the whole console.
-    QTest::newRow("wait box") << true << 0;
+    QTest::newRow("wait box") << true << false << 0;
 }
 
 void tst_RequestWait::clickDuringTheWait()
 {
     QFETCH(bool, withBox);
+    QFETCH(bool, untilOwnBox);
     QFETCH(int, pressesAfter);
     CountingWindow window;
     window.resize(200, 200);
@@ -142,25 +162,12 @@ void tst_RequestWait::clickDuringTheWait()
             QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
                 &window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
         },
-        [&] { pressesDuring = window.presses; }));
+        [&] { pressesDuring = window.presses; }, untilOwnBox));
     QCOMPARE(pressesDuring, 0);
     box.reset();
     QCoreApplication::processEvents();
     QCOMPARE(window.presses, pressesAfter);
 }
-
-namespace {
-// The wait box the console shows of itself, if one shows now.
-QMessageBox *shownWaitBox()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(widget);
-        if (box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-} // namespace
 
 void tst_RequestWait::slowReplyShowsTheWaitBox_data()
 {
