@@ -517,6 +517,10 @@ void TestTerminalProcesses::localScriptEnd_data()
                             << "Local script failed : exit code 3.";
     QTest::newRow("crash") << QByteArray("read -r _\nkill -SEGV $$\n") << true
                            << "Local script failed : it crashed.";
+    // What it says on standard error is told as the local script's.
+    QTest::newRow("complaint") << QByteArray("read -r _\necho 'failing on purpose' >&2\nexit 1\n")
+                               << true
+                               << "Standard error of the local script : failing on purpose\n\r\n";
 }
 
 void TestTerminalProcesses::localScriptEnd()
