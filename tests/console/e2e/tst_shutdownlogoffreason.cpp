@@ -2,10 +2,13 @@
 // UPS simulator: the system information has just been saved and its result
 // box ("Saved.") is still open when the mains fail and the agent starts its
 // shutdown. The console goes back to the agent list and its box tells why:
-// the agent has started a shutdown, not that the connection is cut.
+// the agent has started a shutdown, not that the connection is cut. Then,
+// the agent stopped, a manual agent search says the agent cannot be reached:
+// there never was a connection to be cut.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "ShownControl.h"
 
 #include <QtTest>
 
@@ -28,6 +31,7 @@ class tst_ShutdownLogoffReason : public QObject
 private slots:
     void initTestCase();
     void reasonReplacesAnOpenResultBox();
+    void searchWithTheAgentStopped();
 
 private:
     // The texts of the console's labels.
@@ -96,6 +100,38 @@ void tst_ShutdownLogoffReason::reasonReplacesAnOpenResultBox()
     session->screenshot("02_logged_off");
     // The reason stays: nothing said after it covers it.
     QVERIFY2(shows(LOGGED_OFF) && !shows(CUT) && !shows(SAVED), qPrintable(labels.join(" | ")));
+}
+
+void tst_ShutdownLogoffReason::searchWithTheAgentStopped()
+{
+    QVERIFY(session->closeMessageBox());
+    QCOMPARE(session->agent().stopAgent(), 0);
+    QRect search;
+    QVERIFY2(waitUntil(
+                 [&] {
+                     search = shownControl(*tree, CONSOLE, "push button", "Search",
+                                           session->mainWindow().geometry);
+                     return !search.isNull();
+                 },
+                 30000),
+             qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
+    // The address field is just left of the button.
+    QVERIFY(session->click(search.center() - QPoint(search.width() / 2 + 40, 0)));
+    QVERIFY(session->type(QStringLiteral("127.0.0.1")));
+    QVERIFY(session->click(search.center()));
+    const QString unreachable =
+        QStringLiteral("The connection failed.\nAgent: this computer\n"
+                       "The agent cannot be reached or refused the connection.");
+    QStringList labels;
+    const bool told = waitUntil(
+        [&] {
+            labels = shownLabels();
+            return labels.contains(unreachable);
+        },
+        30000);
+    session->screenshot("03_search_unreachable");
+    QVERIFY2(told, qPrintable(labels.join(" | ")));
+    QVERIFY(!labels.contains(CUT));
 }
 
 QTEST_GUILESS_MAIN(tst_ShutdownLogoffReason)
