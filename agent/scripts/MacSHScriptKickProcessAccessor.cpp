@@ -83,3 +83,8 @@ QString MacSHScriptKickProcessAccessor::endFailure(int exitCode, QProcess::ExitS
         return tr("Local script failed : exit code %1.").arg(exitCode);
     return QString();
 }
+
+QString MacSHScriptKickProcessAccessor::scriptKind() const
+{
+    return tr("local");
+}

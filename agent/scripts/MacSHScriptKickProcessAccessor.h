@@ -30,6 +30,7 @@ public slots:
     void close() override;
 
 protected:
+    QString scriptKind() const override;
     QString endFailure(int exitCode, QProcess::ExitStatus status) const override;
 
 private:

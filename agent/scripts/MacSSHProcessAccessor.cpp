@@ -109,3 +109,8 @@ QStringList MacSSHProcessAccessor::userConfigArguments(const QString &user)
     }
     return {QStringLiteral("-F"), path};
 }
+
+QString MacSSHProcessAccessor::scriptKind() const
+{
+    return QStringLiteral("ssh");
+}

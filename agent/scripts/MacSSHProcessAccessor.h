@@ -45,4 +45,7 @@ private:
 
     AskPassResponder askPassResponder;
     std::unique_ptr<QTemporaryDir> m_configDir;
+
+protected:
+    QString scriptKind() const override;
 };

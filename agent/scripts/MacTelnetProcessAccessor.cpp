@@ -28,3 +28,8 @@ void MacTelnetProcessAccessor::open(const ScriptShutdownParams &params)
         throw MacBotException(text);
     }
 }
+
+QString MacTelnetProcessAccessor::scriptKind() const
+{
+    return QStringLiteral("telnet");
+}

@@ -20,4 +20,7 @@ public slots:
     // MacBotException when telnet does not start or the host or user is
     // refused.
     void open(const ScriptShutdownParams &params) override;
+
+protected:
+    QString scriptKind() const override;
 };

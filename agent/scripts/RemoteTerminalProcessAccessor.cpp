@@ -197,7 +197,8 @@ void RemoteTerminalProcessAccessor::emitError(QProcess::ProcessError processErro
 {
     if (processError == QProcess::FailedToStart)
         m_startFailed = true;
-    const QString text = tr("RemoteTerminalProcess Aborted : %1").arg(int(processError));
+    const QString text =
+        tr("The %1 script was aborted : %2").arg(scriptKind()).arg(int(processError));
     qWarning("%s", qUtf8Printable(text));
     emit error(text);
 }
@@ -209,8 +210,8 @@ void RemoteTerminalProcessAccessor::emitStandardError()
     if (nul >= 0)
         bytes.truncate(nul);
     // ssh may echo what it was given; no script value leaves in the clear.
-    const QString text =
-        tr("RemoteTerminalProcess Standard Error : %1\r\n").arg(masked(QString::fromUtf8(bytes)));
+    const QString text = tr("Standard error of the %1 script : %2\r\n")
+                             .arg(scriptKind(), masked(QString::fromUtf8(bytes)));
     qWarning("%s", qUtf8Printable(text));
     emit error(text);
 }

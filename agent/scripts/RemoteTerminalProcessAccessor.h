@@ -72,6 +72,9 @@ protected:
     // Why the terminal's end counts as a failure; "" when it does not. The
     // exit of ssh and telnet is the remote side's affair and is not judged.
     virtual QString endFailure(int exitCode, QProcess::ExitStatus status) const;
+    // The kind of script this terminal runs, as a user names it ("local",
+    // "ssh", "telnet"), for the texts it reports.
+    virtual QString scriptKind() const = 0;
 
     ChildProcess process{ChildProcess::Terminal};
     QString terminalDir;

@@ -62,17 +62,21 @@
         <source>Local script failed : exit code %1.</source>
         <translation>Local script failed : exit code %1.</translation>
     </message>
+    <message>
+        <source>local</source>
+        <translation>local</translation>
+    </message>
 </context>
 <context>
     <name>RemoteTerminalProcessAccessor</name>
     <message>
-        <source>RemoteTerminalProcess Aborted : %1</source>
-        <translation>RemoteTerminalProcess Aborted : %1</translation>
+        <source>The %1 script was aborted : %2</source>
+        <translation>The %1 script was aborted : %2</translation>
     </message>
     <message>
-        <source>RemoteTerminalProcess Standard Error : %1<byte value="xd"/>
+        <source>Standard error of the %1 script : %2<byte value="xd"/>
 </source>
-        <translation>RemoteTerminalProcess Standard Error : %1<byte value="xd"/>
+        <translation>Standard error of the %1 script : %2<byte value="xd"/>
 </translation>
     </message>
 </context>

@@ -62,17 +62,21 @@
         <source>Local script failed : exit code %1.</source>
         <translation>ローカルスクリプトが失敗しました：終了コード %1。</translation>
     </message>
+    <message>
+        <source>local</source>
+        <translation>ローカル</translation>
+    </message>
 </context>
 <context>
     <name>RemoteTerminalProcessAccessor</name>
     <message>
-        <source>RemoteTerminalProcess Aborted : %1</source>
-        <translation>リモート端末プロセスが中断しました：%1</translation>
+        <source>The %1 script was aborted : %2</source>
+        <translation>%1スクリプトが中断しました：%2</translation>
     </message>
     <message>
-        <source>RemoteTerminalProcess Standard Error : %1<byte value="xd"/>
+        <source>Standard error of the %1 script : %2<byte value="xd"/>
 </source>
-        <translation>リモート端末プロセスの標準エラー出力：%1<byte value="xd"/>
+        <translation>%1スクリプトの標準エラー出力：%2<byte value="xd"/>
 </translation>
     </message>
 </context>

@@ -62,17 +62,21 @@
         <source>Local script failed : exit code %1.</source>
         <translation>本地脚本执行失败：退出代码 %1。</translation>
     </message>
+    <message>
+        <source>local</source>
+        <translation>本地</translation>
+    </message>
 </context>
 <context>
     <name>RemoteTerminalProcessAccessor</name>
     <message>
-        <source>RemoteTerminalProcess Aborted : %1</source>
-        <translation>远程终端进程已中止：%1</translation>
+        <source>The %1 script was aborted : %2</source>
+        <translation>%1脚本已中止：%2</translation>
     </message>
     <message>
-        <source>RemoteTerminalProcess Standard Error : %1<byte value="xd"/>
+        <source>Standard error of the %1 script : %2<byte value="xd"/>
 </source>
-        <translation>远程终端进程标准错误输出：%1<byte value="xd"/>
+        <translation>%1脚本标准错误输出：%2<byte value="xd"/>
 </translation>
     </message>
 </context>

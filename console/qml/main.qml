@@ -82,6 +82,11 @@ Window {
                 break
             }
         }
+        // A box already open shows the text it opened with: it is shown
+        // again, so that a later message (a logoff's reason over a result)
+        // is the one read.
+        if (errorPopupDialog.shown)
+            errorPopupDialog.close()
         errorPopupDialog.text = text
         errorPopupDialog.open()
     }

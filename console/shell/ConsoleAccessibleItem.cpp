@@ -1,5 +1,7 @@
 #include "ConsoleAccessibleItem.h"
 
+#include "ExternalCommClientOperation.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegion>
@@ -36,7 +38,8 @@ QStringList ConsoleAccessibleItem::actionNames() const
 
 void ConsoleAccessibleItem::doAction(const QString &actionName)
 {
-    if (takesInput())
+    // Like a click, an action asked for while a request is out is dropped.
+    if (takesInput() && !ExternalCommClientOperation::waiting())
         QAccessibleQuickItem::doAction(actionName);
 }
 

@@ -4,10 +4,13 @@
 #include "DiagnosticPause.h"
 #include "ExternalCommunicationClient.h"
 #include "RequestWaitBox.h"
+#include "UserInputDropper.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -46,7 +49,23 @@ struct WorkerCall
 };
 
 thread_local int waitsRunning = 0;
-constexpr int kEventsSliceMs = 500;
+constexpr int kEventsSliceMs = 100;
+constexpr int kWaitBoxAfterMs = 1000;
+
+// Runs the thread's event loop until the call is done.
+void waitInLoop(WorkerCall *state)
+{
+    QEventLoop loop;
+    state->loop = &loop;
+    // The worker posts the loop's end after it marks the call done: a call
+    // done before this point is not waited on.
+    if (!state->done.tryAcquire())
+        loop.exec();
+    else
+        state->done.release();
+    state->loop = nullptr;
+    state->done.acquire();
+}
 
 } // namespace
 
@@ -148,18 +167,36 @@ int ExternalCommClientOperation::onWorker(ExternalCommunicationClient *client,
         },
         Qt::QueuedConnection);
     ++waitsRunning;
-    if (RequestWaitBox::anyShown()) {
-        // The box is modal: it takes the input, the windows under it paint.
-        QEventLoop loop;
-        state->loop = &loop;
-        loop.exec();
-        state->loop = nullptr;
-    } else {
+    if (!RequestWaitBox::anyShown()) {
         // A request of a moment: the console looks at its events (painting,
-        // the accessibility service) twice a second, holding input back, so
-        // that nothing of a page runs in the middle of its own request.
-        while (!state->done.tryAcquire(1, kEventsSliceMs))
+        // the accessibility service), holding input back, so that nothing of
+        // a page runs in the middle of its own request; the input is taken
+        // once the reply is in.
+        QElapsedTimer since;
+        since.start();
+        // A box needs the widgets' application; a program without one waits
+        // all the same.
+        const bool boxCanShow = qobject_cast<QApplication *>(QCoreApplication::instance());
+        while (!state->done.tryAcquire(1, kEventsSliceMs)) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (boxCanShow && since.elapsed() >= kWaitBoxAfterMs) {
+                // Longer: the wait box shows, so the window never looks
+                // frozen, and the input held so far is dropped with any made
+                // while it shows: the page it was aimed at may be gone by
+                // the time the reply is in.
+                const UserInputDropper dropper;
+                const RequestWaitBox box(QCoreApplication::translate(
+                    "ExternalCommClientOperation",
+                    "エージェントの応答を待っています。しばらくお待ちください。"));
+                waitInLoop(state.get());
+                break;
+            }
+        }
+        state->done.release();
+    } else {
+        // The box is modal: it refuses the input, the windows under it paint.
+        const UserInputDropper dropper;
+        waitInLoop(state.get());
         state->done.release();
     }
     --waitsRunning;

@@ -14,10 +14,11 @@ class ExternalCommunicationClient;
 // Owns the agent client of one request adapter and the worker thread that
 // holds it. The client is made at the first connect and dropped at the
 // disconnect. Every call into it runs on the worker, while the caller's
-// thread looks at its own events: all the time while a RequestWaitBox shows
-// (the box takes the input; the windows under it paint and answer the
-// accessibility service), twice a second otherwise, with input held back
-// until the call is done.
+// thread looks at its own events (the windows paint and answer the
+// accessibility service). Input made meanwhile is held back and taken once
+// a quick reply is in; a call not done within a second shows the wait box,
+// and the input held so far and any made while the box shows is dropped,
+// never carried out once the reply is in.
 class ExternalCommClientOperation : public QObject
 {
     Q_OBJECT

@@ -128,7 +128,7 @@
     </message>
     <message>
         <source>アクセスポートを0にすると、エージェントのネットワークポートが閉じられ、ほかのコンピューターから接続できなくなります。適用しますか?</source>
-        <translation>访问端口设为0时，将关闭代理的网络端口，其他计算机将无法再连接。是否应用?</translation>
+        <translation>访问端口设为0时，将关闭代理的网络端口，其他计算机将无法再连接。是否应用？</translation>
     </message>
 </context>
 <context>

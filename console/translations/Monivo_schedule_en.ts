@@ -212,10 +212,6 @@
 <context>
     <name>ScheduleListForm.ui</name>
     <message>
-        <source>スケジュール</source>
-        <translation>Schedule Registration</translation>
-    </message>
-    <message>
         <source>登録済みスケジュール</source>
         <translation>Registered Schedule</translation>
     </message>

@@ -212,10 +212,6 @@
 <context>
     <name>ScheduleListForm.ui</name>
     <message>
-        <source>スケジュール</source>
-        <translation>スケジュール</translation>
-    </message>
-    <message>
         <source>登録済みスケジュール</source>
         <translation>登録済みスケジュール</translation>
     </message>

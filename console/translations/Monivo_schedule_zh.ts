@@ -202,7 +202,7 @@
     </message>
     <message>
         <source>スケジュールが50件登録されています。これ以上登録できません。</source>
-        <translation>已登记50个计划。无法再登记。</translation>
+        <translation>已注册50个计划。无法再注册。</translation>
     </message>
     <message>
         <source>曜日を1つ以上選択してください。</source>
@@ -212,20 +212,16 @@
 <context>
     <name>ScheduleListForm.ui</name>
     <message>
-        <source>スケジュール</source>
-        <translation>计划</translation>
-    </message>
-    <message>
         <source>登録済みスケジュール</source>
-        <translation>已登记的计划</translation>
+        <translation>已注册的计划</translation>
     </message>
     <message>
         <source>スケジュール登録</source>
-        <translation>计划登记</translation>
+        <translation>计划注册</translation>
     </message>
     <message>
         <source>他のスケジュールと重複しています。登録しますか？</source>
-        <translation>与其他计划重叠。是否登记？</translation>
+        <translation>与其他计划重叠。是否注册？</translation>
     </message>
 </context>
 <context>

@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>スクリプトが20件登録されています。これ以上登録できません。</source>
-        <translation>已登记20个脚本，无法再登记。</translation>
+        <translation>已注册20个脚本，无法再注册。</translation>
     </message>
 </context>
 <context>

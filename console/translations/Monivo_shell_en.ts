@@ -608,4 +608,11 @@ Part of the VYX UPS power protection suite.</translation>
         <translation>this computer</translation>
     </message>
 </context>
+<context>
+    <name>ExternalCommClientOperation</name>
+    <message>
+        <source>エージェントの応答を待っています。しばらくお待ちください。</source>
+        <translation>Waiting for the agent&apos;s reply. Wait for a while.</translation>
+    </message>
+</context>
 </TS>

@@ -277,8 +277,8 @@ SHA-256 フィンガープリント:
         <source>設定をインポートできません。
 ファイルが暗号化されています。暗号化されていないファイルを置いてください:
 %1</source>
-        <translation>設定をインポートできません。
-ファイルが暗号化されています。暗号化されていないファイルを置いてください:
+        <translation>設定をインポートできません。ファイルが暗号化されています。
+暗号化されていないファイルを次の場所に置いてください:
 %1</translation>
     </message>
     <message>
@@ -606,6 +606,13 @@ VYX UPS 電源保護スイートの一部です。</translation>
     <message>
         <source>このコンピューター</source>
         <translation>このコンピューター</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalCommClientOperation</name>
+    <message>
+        <source>エージェントの応答を待っています。しばらくお待ちください。</source>
+        <translation>エージェントの応答を待っています。しばらくお待ちください。</translation>
     </message>
 </context>
 </TS>

@@ -249,7 +249,7 @@ SHA-256 指纹：
     </message>
     <message>
         <source>例外日は30件までしか登録できません。</source>
-        <translation>最多只能登记30个例外日期。</translation>
+        <translation>最多只能注册30个例外日期。</translation>
     </message>
     <message>
         <source>エラーが発生しました。
@@ -606,6 +606,13 @@ VYX UPS 电源保护套件的组成部分。</translation>
     <message>
         <source>このコンピューター</source>
         <translation>本计算机</translation>
+    </message>
+</context>
+<context>
+    <name>ExternalCommClientOperation</name>
+    <message>
+        <source>エージェントの応答を待っています。しばらくお待ちください。</source>
+        <translation>正在等待代理的响应。请稍候。</translation>
     </message>
 </context>
 </TS>

@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>パスワードが入力されていません。登録しますか?</source>
-        <translation>尚未输入密码。是否注册?</translation>
+        <translation>尚未输入密码。是否注册？</translation>
     </message>
     <message>
         <source>ログインIDには半角の英数字と記号だけを入力できます。</source>

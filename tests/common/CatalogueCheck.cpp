@@ -172,6 +172,21 @@ QStringList CatalogueCheck::kana(const Messages &chinese)
     return problems;
 }
 
+QStringList CatalogueCheck::chineseWording(const Messages &chinese)
+{
+    QStringList problems;
+    for (const Message &message : chinese) {
+        for (const QString &text : message.translations) {
+            if (text.contains(QLatin1Char('?')) || text.contains(QStringLiteral("登记"))) {
+                problems << QStringLiteral("wording: ") + describe(message) +
+                                QStringLiteral(" -> ") + text;
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
 QStringList CatalogueCheck::placeholders(const Messages &catalogue, const Messages &english)
 {
     const auto englishIndex = byKey(english);

@@ -30,6 +30,9 @@ public:
     // Every text of `wanted` must be in `catalogue`, finished and non-empty.
     static QStringList untranslated(const Messages &wanted, const Messages &catalogue);
     static QStringList kana(const Messages &chinese);
+    // Chinese texts that ask with the half-width question mark, or name
+    // registering "登记" where the catalogues say "注册".
+    static QStringList chineseWording(const Messages &chinese);
     // Placeholders (%1..%9, %n, line breaks) of each translation against its
     // source; a key-like source ("ShutdownCountMessage") is measured against
     // the English translation instead.

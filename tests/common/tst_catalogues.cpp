@@ -238,6 +238,16 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(joined(problems)));
     }
 
+    void chineseWordingOfItsOwn_data() { chineseHasNoKana_data(); }
+
+    void chineseWordingOfItsOwn()
+    {
+        QFETCH(QString, family);
+        const QStringList problems =
+            CatalogueCheck::chineseWording(families[family].byLanguage.value(QStringLiteral("zh")));
+        QVERIFY2(problems.isEmpty(), qPrintable(joined(problems)));
+    }
+
     void placeholdersKept_data() { complete_data(); }
 
     void placeholdersKept()

@@ -1,4 +1,4 @@
-import QtQuick 2.4
+import QtQuick 2.7
 import QtQuick.Layouts 1.2
 import QtQuick.Controls 1.4
 import "../CommonComponent/CustomControls"
@@ -54,6 +54,8 @@ Item {
             verticalAlignment: Text.AlignVCenter
             font.pointSize: agentListTable.tableTextFontPoint
             fontSizeMode: Text.HorizontalFit
+            // A value fitted to its column keeps apart from the next one.
+            rightPadding: 8
             minimumPointSize: 9
             color: styleData.selected ? "#fff" : "#000"
         }
@@ -126,6 +128,7 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 font.pointSize: agentListTable.tableTextFontPoint
                 fontSizeMode: Text.HorizontalFit
+                rightPadding: 8
                 minimumPointSize: 9
                 color: styleData.selected ? "#fff" : "#000"
             }
@@ -142,6 +145,8 @@ Item {
             verticalAlignment: Text.AlignVCenter
             font.pointSize: agentListTable.tableTextFontPoint
             fontSizeMode: Text.HorizontalFit
+            // A value fitted to its column keeps apart from the next one.
+            rightPadding: 8
             minimumPointSize: 9
             color: styleData.selected ? "#fff" : "#000"
         }
@@ -157,6 +162,8 @@ Item {
             verticalAlignment: Text.AlignVCenter
             font.pointSize: agentListTable.tableTextFontPoint
             fontSizeMode: Text.HorizontalFit
+            // A value fitted to its column keeps apart from the next one.
+            rightPadding: 8
             minimumPointSize: 9
             color: styleData.selected ? "#fff" : "#000"
         }
@@ -172,6 +179,8 @@ Item {
             verticalAlignment: Text.AlignVCenter
             font.pointSize: agentListTable.tableTextFontPoint
             fontSizeMode: Text.HorizontalFit
+            // A value fitted to its column keeps apart from the next one.
+            rightPadding: 8
             minimumPointSize: 9
             color: styleData.selected ? "#fff" : "#000"
         }

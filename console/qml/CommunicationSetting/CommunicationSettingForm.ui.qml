@@ -253,6 +253,7 @@ Item {
                                 height: 30
                                 horizontalAlignment: Text.AlignRight
                                 verticalAlignment: Text.AlignVCenter
+                                objectName: "broadcastLabel"
                                 text: qsTr("ブロードキャスト")
                             }
                         }
@@ -261,6 +262,7 @@ Item {
                             spacing: 5
                             InputComponent {
                                 id: textField5
+                                objectName: "accessPortInput"
                                 height: 30
                                 captionVisible: false
                                 unitVisible: false
@@ -273,10 +275,18 @@ Item {
                                     top: 65535
                                 }
                             }
-                            ComboBox {
-                                id: comboBoxBroadcastActList
-                                width: 130
-                                model: actBroadcastListModel
+                            // Under the port's field, as high as its label.
+                            Item {
+                                width: parent.width
+                                height: 30
+                                ComboBox {
+                                    id: comboBoxBroadcastActList
+                                    objectName: "broadcastCombo"
+                                    x: textField5.valueField.parent.x + textField5.valueField.x
+                                    width: 130
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    model: actBroadcastListModel
+                                }
                             }
                         }
                     }

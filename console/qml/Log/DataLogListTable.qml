@@ -115,7 +115,7 @@ Item {
                 TableViewColumn {
                     id: item
                     title: qsTr("項目")
-                    width: tableView1.columnwidth3 + 20
+                    width: tableView1.columnwidth3 + 40
                     resizable: false
                     delegate: dataNameColumn
                 }
@@ -139,7 +139,7 @@ Item {
                     id: inputFrequency
                     title: qsTr("入力<br>周波数(Hz)")
                     role: "dataLogInputFreq"
-                    width: tableView1.columnwidth4 + 10
+                    width: tableView1.columnwidth4
                     resizable: false
                     delegate: whiteColumn
                 }
@@ -147,7 +147,7 @@ Item {
                     id: outputFrequency
                     title: qsTr("出力<br>周波数(Hz)")
                     role: "dataLogOutputFreq"
-                    width: tableView1.columnwidth4 + 10
+                    width: tableView1.columnwidth4
                     resizable: false
                     delegate: whiteColumn
                 }
@@ -220,7 +220,9 @@ Item {
                     id: item1
                     title: qsTr("日時")
                     role: "dataLogDate"
-                    width: tableView2.columnwidth2 + 20
+                    // A full time stamp with room before the next column;
+                    // the item column above keeps the same width.
+                    width: tableView2.columnwidth2 + 40
                     resizable: false
                     delegate: whiteColumn2
                 }
@@ -244,7 +246,7 @@ Item {
                     id: inputFrequency1
                     title: qsTr("入力<br>周波数(Hz)")
                     role: "dataLogInputFreq"
-                    width: tableView2.columnwidth1 + 10
+                    width: tableView2.columnwidth1
                     resizable: false
                     delegate: whiteColumn2
                 }
@@ -252,7 +254,7 @@ Item {
                     id: outputFrequency1
                     title: qsTr("出力<br>周波数(Hz)")
                     role: "dataLogOutputFreq"
-                    width: tableView2.columnwidth1 + 10
+                    width: tableView2.columnwidth1
                     resizable: false
                     delegate: whiteColumn2
                 }

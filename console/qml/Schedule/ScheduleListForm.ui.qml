@@ -40,7 +40,7 @@ Item {
 
     TitleFrame {
         id: title
-        label_menu_title: qsTr("スケジュール")
+        label_menu_title: qsTr("スケジュール登録")
         height: childrenRect.height - label_menu_height
 
         SectionFrame {

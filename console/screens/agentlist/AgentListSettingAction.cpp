@@ -11,6 +11,9 @@
 #include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "agentlist/AgentSearchLink.h"
+#include "common/ConnectFailureReason.h"
+
+#include <QCoreApplication>
 
 AgentListSettingAction::AgentListSettingAction(QObject *parent) : AbstractActionObject(parent) {}
 
@@ -23,7 +26,17 @@ AgentListSettingAction::AgentListSettingAction(QLatin1String name,
 
 bool AgentListSettingAction::execActionEvent(AbstractAppEvent *)
 {
-    AgentSearchLink::connect(searchAdapter());
+    // The search runs in this computer's agent: when that cannot be reached,
+    // there never was a connection to be cut.
+    const int connected = AgentSearchLink::connect(searchAdapter());
+    if (connected != 0) {
+        showErrDialog(QStringLiteral("32"),
+                      {QCoreApplication::translate("LoginAction", "このコンピューター"),
+                       connectFailureReason(connected)});
+        if (searchAdapter())
+            searchAdapter()->disconnectFromServer();
+        return false;
+    }
     CommandClass *local =
         commandOf(entry(QStringLiteral("DATA_LOCAL_ID_AGENT_LIST")), "AGENT_LIST_LOCALDATA");
     const QString address =

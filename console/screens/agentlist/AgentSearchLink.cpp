@@ -10,12 +10,13 @@
 
 namespace AgentSearchLink {
 
-void connect(ExternalCommClientAdpter *adapter)
+int connect(ExternalCommClientAdpter *adapter)
 {
+    if (!adapter)
+        return 3;
     // An empty address is this computer: the local socket.
-    if (adapter)
-        adapter->connectToServer(QString(), 0,
-                                 QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH"), 600000);
+    return adapter->connectToServer(
+        QString(), 0, QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH"), 600000);
 }
 
 int send(ExternalCommClientAdpter *adapter, const DataClass &record, QList<QVariant> &reply)

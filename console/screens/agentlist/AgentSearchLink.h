@@ -11,7 +11,8 @@ class ExternalCommClientAdpter;
 // computer's agent-search server) and the view's refresh interval.
 namespace AgentSearchLink {
 
-void connect(ExternalCommClientAdpter *adapter);
+// The connect's result; 3 (cannot send) without an adapter.
+int connect(ExternalCommClientAdpter *adapter);
 // One request for the record; 3 (cannot send) without an adapter.
 int send(ExternalCommClientAdpter *adapter, const DataClass &record, QList<QVariant> &reply);
 // Seconds after which the view refreshes the current screen.

@@ -1,5 +1,7 @@
 #include "login/LoginAction.h"
 
+#include "common/ConnectFailureReason.h"
+
 #include "AbstractAppData.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
@@ -39,24 +41,6 @@ QString passwordDigest(const QString &typed)
     if (zero >= 0)
         bytes.truncate(zero);
     return QString::fromLatin1(PasswordHash(bytes).getHexString());
-}
-
-// The reason for a connect result, in the user's language.
-QString connectFailureReason(int result)
-{
-    switch (result) {
-    case RETURN_ERR_LOCAL_COMMU_CANNOT_CONNECT:
-        return QCoreApplication::translate("LoginAction",
-                                           "エージェントに到達できないか、接続が拒否されました。");
-    case RETURN_ERR_COMMU_TIMEOUT:
-        return QCoreApplication::translate("LoginAction",
-                                           "エージェントが時間内に応答しませんでした。");
-    case RETURN_ERR_COMMU_INVALID_TARGET:
-        return QCoreApplication::translate("LoginAction", "接続先のアドレスが見つかりません。");
-    default:
-        return QCoreApplication::translate("LoginAction", "接続できませんでした（コード %1）。")
-            .arg(result);
-    }
 }
 
 } // namespace

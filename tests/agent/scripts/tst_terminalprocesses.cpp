@@ -339,7 +339,7 @@ void TestTerminalProcesses::passwordOnlyThroughAskpass()
     // ssh's complaint is reported, with the secrets masked.
     QTRY_VERIFY(!errors.isEmpty());
     const QString error = errors.first().first().toString();
-    QCOMPARE(error, QStringLiteral("RemoteTerminalProcess Standard Error : "
+    QCOMPARE(error, QStringLiteral("Standard error of the ssh script : "
                                    "Permission denied for ***\n\r\n"));
     const QString log = allLogged();
     QVERIFY(log.contains(QStringLiteral("Permission denied for ***")));
@@ -397,7 +397,8 @@ void TestTerminalProcesses::failedStartsThrow()
     QVERIFY(terminal->endedInFailure());
     QVERIFY(!errors.isEmpty());
     QCOMPARE(errors.first().first().toString(),
-             QStringLiteral("RemoteTerminalProcess Aborted : 0"));
+             QStringLiteral("The %1 script was aborted : 0")
+                 .arg(kind == QLatin1String("shell") ? QStringLiteral("local") : kind));
     QVERIFY(!QFile::exists(SVIN_FILE_PATH()));
     QCOMPARE(modeOf(scriptDir() + "/ok.sh"), mode_t(0600));
 }
@@ -416,7 +417,7 @@ void TestTerminalProcesses::standardErrorAndCharacterSet()
     QCOMPARE(telnet.read(), QString::fromUtf8("café\n"));
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().first().toString(),
-             QStringLiteral("RemoteTerminalProcess Standard Error : abc\r\n"));
+             QStringLiteral("Standard error of the telnet script : abc\r\n"));
 }
 
 void TestTerminalProcesses::localScriptRunsAsFile()
@@ -516,6 +517,10 @@ void TestTerminalProcesses::localScriptEnd_data()
                             << "Local script failed : exit code 3.";
     QTest::newRow("crash") << QByteArray("read -r _\nkill -SEGV $$\n") << true
                            << "Local script failed : it crashed.";
+    // What it says on standard error is told as the local script's.
+    QTest::newRow("complaint") << QByteArray("read -r _\necho 'failing on purpose' >&2\nexit 1\n")
+                               << true
+                               << "Standard error of the local script : failing on purpose\n\r\n";
 }
 
 void TestTerminalProcesses::localScriptEnd()

@@ -563,11 +563,13 @@ bool ConsoleSession::openScreen(const QString &screenId)
 
 bool ConsoleSession::openMenuEntry(bool fullMenu, int group, int entry)
 {
-    // The first row switches between the two menus and shows the top page.
+    // The first row switches between the two menus and shows the top page;
+    // the console drops a click made while the page still asks the agent,
+    // so the next one waits until the page is still.
     if (fullMenu != m_fullMenu) {
         if (!regionChanges(
                 MENU, [&] { return openMenu(0); }, 30000) ||
-            !waitStill(MENU)) {
+            !waitStill(MENU) || !waitStill(CONTENTS)) {
             m_error = QStringLiteral("the menu did not switch");
             return false;
         }

@@ -257,12 +257,18 @@ void tst_ScriptScreen::failedTestShowsEachPartOnALine()
     QCOMPARE(lines.first(), QStringLiteral("Testing..."));
     QVERIFY2(!lines.contains(QStringLiteral("success")), qPrintable(lines.join('|')));
     // Each part on its own line, none run together, none blank.
+    // ssh's complaint is told as the ssh script's, never under a class name.
     int refused = 0;
     for (const QString &line : lines.mid(1)) {
         QVERIFY2(!line.trimmed().isEmpty() && !line.contains(QLatin1String("Testing...")) &&
-                     line.count(QStringLiteral("RemoteTerminalProcess")) <= 1,
+                     line.count(QStringLiteral("Standard error of the ")) <= 1 &&
+                     !line.contains(QLatin1String("RemoteTerminal")),
                  qPrintable(lines.join('|')));
-        refused += line.contains(QLatin1String("Connection refused")) ? 1 : 0;
+        if (line.contains(QLatin1String("Connection refused"))) {
+            QVERIFY2(line.startsWith(QLatin1String("Standard error of the ssh script : ")),
+                     qPrintable(line));
+            ++refused;
+        }
         QVERIFY(!line.contains(server.password()));
     }
     QVERIFY2(refused >= 1, qPrintable(lines.join('|')));

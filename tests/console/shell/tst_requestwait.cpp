@@ -1,8 +1,9 @@
 // The console's wait for an agent's reply: the caller's thread keeps handling
 // its events meanwhile (a window repaints, the accessibility service is
-// answered), a click made then reaches the window only once the reply is in,
-// and while a wait box shows the click is refused instead and the window's
-// controls read as unavailable to a screen reader.
+// answered), a click made then reaches the window once a quick reply is in,
+// a reply slower than a second shows the wait box until it comes and the
+// clicks made before and while it shows are dropped, and while a wait box
+// shows the window's controls read as unavailable to a screen reader.
 
 #include "ConsoleAccessibility.h"
 #include "ExternalCommClientAdpter.h"
@@ -11,6 +12,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,6 +29,17 @@ namespace {
 
 const QString SERVER = QStringLiteral("UISERVER_SOCKETSERVER");
 const int TIMEOUT = 600000;
+
+// The wait box the console shows of itself, if one shows now.
+QMessageBox *shownWaitBox()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
 
 // A window that counts the mouse presses it gets.
 class CountingWindow : public QWindow
@@ -46,12 +60,16 @@ private slots:
     void initTestCase();
     void clickDuringTheWait_data();
     void clickDuringTheWait();
+    void slowReplyShowsTheWaitBox_data();
+    void slowReplyShowsTheWaitBox();
     void controlsUnderAWaitBoxAreUnavailable();
 
 private:
     // Runs one request that the agent answers only once during() and then
     // later() have run on the caller's thread, inside the wait.
-    bool requestAround(const std::function<void()> &during, const std::function<void()> &later);
+    // With untilOwnBox, later() runs only once the wait shows its own box.
+    bool requestAround(const std::function<void()> &during, const std::function<void()> &later,
+                       bool untilOwnBox = false);
 
     QTemporaryDir root{QStringLiteral("/tmp/rw-XXXXXX")};
 };
@@ -64,7 +82,7 @@ void tst_RequestWait::initTestCase()
 }
 
 bool tst_RequestWait::requestAround(const std::function<void()> &during,
-                                    const std::function<void()> &later)
+                                    const std::function<void()> &later, bool untilOwnBox)
 {
     FakeAgent agent;
     if (!agent.listenLocal(SERVER))
@@ -91,6 +109,8 @@ bool tst_RequestWait::requestAround(const std::function<void()> &during,
                 return;
             during();
             turnsSince = 0;
+        } else if (untilOwnBox && !shownWaitBox()) {
+            return;
         } else if (++turnsSince == kTurnsBetween) {
             later();
             answer.release();
@@ -108,16 +128,21 @@ bool tst_RequestWait::requestAround(const std::function<void()> &during,
 void tst_RequestWait::clickDuringTheWait_data()
 {
     QTest::addColumn<bool>("withBox");
+    QTest::addColumn<bool>("untilOwnBox");
     QTest::addColumn<int>("pressesAfter");
     // Held back until the reply is in, then handled as the user meant.
-    QTest::newRow("no box") << false << 1;
+    QTest::newRow("reply of a moment") << false << false << 1;
+    // Dropped when the wait box shows: the page it was aimed at may be gone
+    // once the reply is in.
+    QTest::newRow("slow reply") << false << true << 0;
     // Refused: the box is modal to the whole console.
-    QTest::newRow("wait box") << true << 0;
+    QTest::newRow("wait box") << true << false << 0;
 }
 
 void tst_RequestWait::clickDuringTheWait()
 {
     QFETCH(bool, withBox);
+    QFETCH(bool, untilOwnBox);
     QFETCH(int, pressesAfter);
     CountingWindow window;
     window.resize(200, 200);
@@ -137,11 +162,69 @@ void tst_RequestWait::clickDuringTheWait()
             QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
                 &window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
         },
-        [&] { pressesDuring = window.presses; }));
+        [&] { pressesDuring = window.presses; }, untilOwnBox));
     QCOMPARE(pressesDuring, 0);
     box.reset();
     QCoreApplication::processEvents();
     QCOMPARE(window.presses, pressesAfter);
+}
+
+void tst_RequestWait::slowReplyShowsTheWaitBox_data()
+{
+    QTest::addColumn<int>("replyAfterMs");
+    QTest::addColumn<bool>("boxShown");
+    QTest::newRow("reply of a moment") << 300 << false;
+    // -1: the agent answers only once the box shows.
+    QTest::newRow("slow reply") << -1 << true;
+}
+
+void tst_RequestWait::slowReplyShowsTheWaitBox()
+{
+    QFETCH(int, replyAfterMs);
+    QFETCH(bool, boxShown);
+    FakeAgent agent;
+    QVERIFY(agent.listenLocal(SERVER));
+    QSemaphore answer;
+    agent.setResponder([&](const QVariant &, const QVariantList &) {
+        if (replyAfterMs >= 0)
+            answer.tryAcquire(1, replyAfterMs);
+        else
+            answer.acquire();
+        return FakeAgent::frame(0, {QStringLiteral("done")});
+    });
+    ExternalCommClientAdpter adapter;
+    QCOMPARE(adapter.connectToServer(QString(), 0, SERVER, TIMEOUT), 0);
+
+    QElapsedTimer sinceSent;
+    qint64 shownAfterMs = -1;
+    QString shownText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox *box = shownWaitBox();
+        if (!box || shownAfterMs >= 0)
+            return;
+        shownAfterMs = sinceSent.elapsed();
+        shownText = box->text();
+        answer.release();
+    });
+    poll.start(10);
+    // A bound on the slow row: the reply comes at the latest then.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&] { answer.release(); });
+    bound.start(10000);
+    sinceSent.start();
+    QList<QVariant> reply;
+    QCOMPARE(adapter.dataToUIServer(0, {}, reply), 0);
+    QCOMPARE(reply, QList<QVariant>{QStringLiteral("done")});
+    QCOMPARE(shownAfterMs >= 0, boxShown);
+    if (boxShown) {
+        QVERIFY2(shownAfterMs >= 900 && shownAfterMs < 5000,
+                 qPrintable(QString::number(shownAfterMs)));
+        QVERIFY(!shownText.isEmpty());
+    }
+    // The box goes with the reply.
+    QVERIFY(!shownWaitBox());
 }
 
 void tst_RequestWait::controlsUnderAWaitBoxAreUnavailable()

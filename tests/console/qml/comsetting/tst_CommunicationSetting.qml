@@ -138,6 +138,21 @@ Item {
             }
         }
 
+        // The broadcast choice sits under the access port's field, apart
+        // from its label, and level with it.
+        function test_broadcastUnderPortField() {
+            var field = find(screen, "accessPortInput").valueField
+            var combo = find(screen, "broadcastCombo")
+            var label = find(screen, "broadcastLabel")
+            var fieldAt = field.mapToItem(screen, 0, 0)
+            var comboAt = combo.mapToItem(screen, 0, 0)
+            var labelAt = label.mapToItem(screen, 0, 0)
+            compare(comboAt.x, fieldAt.x)
+            verify(comboAt.x - (labelAt.x + label.width) >= 5,
+                   "the label ends at " + (labelAt.x + label.width) + ", the choice starts at " + comboAt.x)
+            compare(Math.round(comboAt.y + combo.height / 2), Math.round(labelAt.y + label.height / 2))
+        }
+
         function find(item, name) {
             if (item.objectName === name)
                 return item

@@ -297,6 +297,50 @@ Item {
             compare(box.find("15"), 14)
         }
 
+        // Each record's widest values fit their columns with room to spare,
+        // in every language, so no value runs into the next column.
+        function test_valuesFitTheirColumns_data() {
+            return [{ tag: "en" }, { tag: "ja" }, { tag: "zh" }]
+        }
+        function test_valuesFitTheirColumns(data) {
+            verify(testContext.setLanguage(data.tag))
+            try {
+                var widest = { "dataLogDate": "2026-09-13 00:23:11", "dataLogInputVoltage": "240.0",
+                               "dataLogOutputVoltage": "240.0", "dataLogInputFreq": "60.0",
+                               "dataLogOutputFreq": "60.0", "dataLogLoadCapacity": "100",
+                               "dataLogInternaltemp": "45.5", "dataLogBackupTime": "9999",
+                               "dataLogBatteryVoltage": "54.6", "dataLogBatteryCapacity": "100" }
+                open()
+                records.rows = [widest]
+                records.updateData()
+                var texts = []
+                for (var role in widest)
+                    texts.push(widest[role])
+                var cells = []
+                tryVerify(function () {
+                    cells = textsShowing(screen, texts)
+                    return cells.length >= texts.length
+                }, 5000, "the record's cells show")
+                for (var i = 0; i < cells.length; ++i) {
+                    verify(cells[i].implicitWidth + 6 <= cells[i].width,
+                           cells[i].text + " needs " + cells[i].implicitWidth + " pixels, its column has "
+                           + cells[i].width)
+                }
+            } finally {
+                testContext.setLanguage("")
+            }
+        }
+        function textsShowing(item, texts) {
+            var found = []
+            if (item.visible === false)
+                return found
+            if (item.text !== undefined && item.implicitWidth !== undefined && texts.indexOf(item.text) >= 0)
+                found.push(item)
+            for (var i = 0; i < item.children.length; ++i)
+                found = found.concat(textsShowing(item.children[i], texts))
+            return found
+        }
+
         // Week counts read as English counts them.
         function test_weekTexts() {
             open()

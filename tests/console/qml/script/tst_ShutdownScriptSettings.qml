@@ -480,7 +480,7 @@ Item {
         // same lines and never the password typed for the run.
         function test_resultLines_data() {
             var refused = "Connection refused"
-            var stderr = "RemoteTerminalProcess Standard Error : ssh: connect to host 10.0.0.7 port 22: "
+            var stderr = "Standard error of the ssh script : ssh: connect to host 10.0.0.7 port 22: "
                     + refused + "\r\n"
             return [{tag: "success", started: true, polls: [[1, "Testing..."], [0, "success"]],
                      lines: ["Testing...", "success"]},

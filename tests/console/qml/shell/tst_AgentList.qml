@@ -99,6 +99,42 @@ Item {
             verify(shown.indexOf("-1") < 0, "a state of -1 shows nothing")
         }
 
+        // Every value, fitted to its column, keeps apart from the next
+        // column in each language.
+        function test_cellsKeepApart_data() {
+            return [{ tag: "en" }, { tag: "ja" }, { tag: "zh" }]
+        }
+        function test_cellsKeepApart(data) {
+            verify(testContext.setLanguage(data.tag))
+            try {
+                // The widest of each column as a real agent lists them.
+                make(agents().concat([{ agentName: "ups-room-2", agentType: 1, upsSeries: "SIMUPS-1000",
+                                        upsState: 7, batteryState: 6, comPort: "COM:/dev/ttyUSB0",
+                                        comState: 0, ipAddress: "192.168.100.200", portNo: 50001 }]))
+                tryVerify(function () { return texts(table()).indexOf("ups-room-2") >= 0 })
+                // The rows' cells; the column titles have a rule between them.
+                var cells = textItems(table()).filter(function (cell) {
+                    return cell.rightPadding > 0
+                })
+                verify(cells.length >= 20, cells.length)
+                for (var i = 0; i < cells.length; ++i) {
+                    verify(cells[i].contentWidth + 6 <= cells[i].width,
+                           cells[i].text + " takes " + cells[i].contentWidth + " of " + cells[i].width)
+                }
+            } finally {
+                testContext.setLanguage("")
+            }
+        }
+        function textItems(item, found) {
+            found = found || []
+            if (item.hasOwnProperty("text") && item.hasOwnProperty("fontSizeMode") && item.visible
+                    && String(item.text) !== "" && item.width > 0)
+                found.push(item)
+            for (var i = 0; i < item.children.length; ++i)
+                textItems(item.children[i], found)
+            return found
+        }
+
         // A click fills the login dialog first, then asks once for it.
         function test_rowClick() {
             make(agents())

@@ -557,7 +557,13 @@ void tst_LogonActions::agentListSearch_data()
     QTest::newRow("found") << true << 0 << QList<Delivery>{change("SCREEN_ID_AGENT_LIST")} << true;
     QTest::newRow("nobody at the address")
         << true << -1 << QList<Delivery>{popup("30"), change("SCREEN_ID_AGENT_LIST")} << false;
-    QTest::newRow("local agent not running") << false << 0 << QList<Delivery>{popup("22")} << false;
+    // There never was a connection: the agent is told unreachable.
+    const QString unreachable =
+        QStringLiteral("32 (このコンピューター%1"
+                       "エージェントに到達できないか、接続が拒否されました。)")
+            .arg(AbstractActionObject::kArgumentSeparator);
+    QTest::newRow("local agent not running")
+        << false << 0 << QList<Delivery>{{VIEW_MAIN, CMD_ID_ERRORPOPUP, unreachable}} << false;
 }
 
 void tst_LogonActions::agentListSearch()

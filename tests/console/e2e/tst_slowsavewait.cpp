@@ -1,0 +1,138 @@
+// The real console on its own X display, logged on to the real agent whose
+// disk takes 1.5 s for each flush: a save of the administrator information
+// waits for the disk. The console shows its wait box about a second after
+// the click, not at once and not only with the answer; a click on the menu's
+// Top entry made before the box shows and another made beside it are
+// dropped, so once the agent has answered the page is still the one saved.
+
+#include "AccessibleTree.h"
+#include "ConsoleSession.h"
+#include "ShownControl.h"
+
+#include <QImage>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QString CONSOLE = QStringLiteral("Monivo");
+const QString WAIT_TEXT = QStringLiteral("Waiting for the agent's reply. Wait for a while.");
+// The page's button, in main-window coordinates.
+const QPoint SET_BUTTON(844, 313);
+const QString SUBMITTED = QStringLiteral("Submitted");
+constexpr int kSlowFsyncMs = 1500;
+// The detailed menu's row of the top page.
+constexpr int kTopRow = 1;
+
+// The share of pixels of two pictures of the same size that are the same.
+double sameShare(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 0;
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    qint64 same = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x)
+            same += left.pixel(x, y) == right.pixel(x, y);
+    }
+    return double(same) / (qint64(left.width()) * left.height());
+}
+
+} // namespace
+
+class tst_SlowSaveWait : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void slowSaveShowsTheWaitBoxAndDropsClicks();
+
+private:
+    QRect boxGeometry();
+    bool labelShows(const QString &text);
+
+    std::unique_ptr<AccessibleTree> tree;
+    std::unique_ptr<ConsoleSession> session;
+    QString slowDisk;
+};
+
+void tst_SlowSaveWait::initTestCase()
+{
+    session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    AgentFixture &agent = session->agent();
+    // The disk is quick until the marker is made.
+    slowDisk = agent.root() + "/slow-disk";
+    agent.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
+    agent.setAgentEnvironment("SLOW_FSYNC_WHILE", slowDisk);
+    agent.setAgentEnvironment("SLOW_FSYNC_MS", QString::number(kSlowFsyncMs));
+    tree = std::make_unique<AccessibleTree>();
+    QVERIFY(tree->start());
+    tree->exportEnvironment();
+    QVERIFY2(session->start(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    QVERIFY(waitUntil([&] { return !tree->nodes(CONSOLE).isEmpty(); }, 30000));
+}
+
+QRect tst_SlowSaveWait::boxGeometry()
+{
+    const QSize main(ConsoleSession::MAIN_WIDTH, ConsoleSession::MAIN_HEIGHT);
+    for (const ConsoleSession::Window &window : session->visibleWindows()) {
+        if (window.name == "VYX" && window.geometry.size() != main)
+            return window.geometry;
+    }
+    return QRect();
+}
+
+bool tst_SlowSaveWait::labelShows(const QString &text)
+{
+    for (const AccessibleTree::Node &node : tree->nodes(CONSOLE)) {
+        if (node.role == QLatin1String("label") && node.name == text)
+            return true;
+    }
+    return false;
+}
+
+void tst_SlowSaveWait::slowSaveShowsTheWaitBoxAndDropsClicks()
+{
+    QVERIFY2(session->openPage("SCREEN_ID_ADMINISTRATOR_INFO"), qPrintable(session->lastError()));
+    const QImage pageBefore = session->area(ConsoleSession::CONTENTS);
+    QVERIFY(!pageBefore.isNull());
+    QVERIFY(QFile(slowDisk).open(QIODevice::WriteOnly));
+
+    QElapsedTimer sinceClick;
+    QVERIFY(session->clickMain(SET_BUTTON));
+    sinceClick.start();
+    // Top, at once: the save is out by the time the console takes it.
+    QVERIFY(session->openMenu(kTopRow));
+
+    QRect box;
+    QVERIFY2(waitUntil([&] { return !(box = boxGeometry()).isEmpty(); }, 30000, 50),
+             "no wait box showed");
+    const qint64 shownAfterMs = sinceClick.elapsed();
+    session->screenshot("01_waiting");
+    // Not at once, and well before the save's own two flushes are done.
+    QVERIFY2(shownAfterMs >= 900, qPrintable(QString::number(shownAfterMs)));
+    QVERIFY2(waitUntil([&] { return labelShows(WAIT_TEXT); }, 10000),
+             qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
+    // Beside the box, Top again.
+    QVERIFY(session->openMenu(kTopRow));
+
+    QVERIFY2(waitUntil([&] { return noticeSaid(*tree, CONSOLE, SUBMITTED); }, 120000),
+             qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
+    QVERIFY2(shownAfterMs < sinceClick.elapsed(), "the box showed only with the answer");
+    QVERIFY(waitUntil([&] { return boxGeometry().isEmpty(); }, 30000));
+    QVERIFY(session->waitStill(ConsoleSession::CONTENTS));
+    QVERIFY(session->waitStill(ConsoleSession::MENU));
+    session->screenshot("02_answered");
+    // Neither click was carried out: the page saved is still there, as it
+    // was (the top page would differ nearly everywhere).
+    QVERIFY2(sameShare(session->area(ConsoleSession::CONTENTS), pageBefore) > 0.95,
+             "the page changed with a click made while the console waited");
+    QVERIFY(!labelShows(WAIT_TEXT));
+}
+
+QTEST_GUILESS_MAIN(tst_SlowSaveWait)
+#include "tst_slowsavewait.moc"

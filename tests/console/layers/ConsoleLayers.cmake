@@ -1,0 +1,33 @@
+cmake_minimum_required(VERSION 3.25)
+# cmake -DCONSOLE_DIR=<console folder> -P ConsoleLayers.cmake
+# Fails naming every include of a folder that may not see the header: shell/
+# sees neither screens/ nor app/, screens/ does not see app/.
+file(GLOB_RECURSE _screens_headers RELATIVE ${CONSOLE_DIR}/screens ${CONSOLE_DIR}/screens/*.h)
+file(GLOB _app_headers RELATIVE ${CONSOLE_DIR}/app ${CONSOLE_DIR}/app/*.h)
+
+set(_problems "")
+function(check_folder folder)
+    set(forbidden ${ARGN})
+    file(GLOB_RECURSE sources ${CONSOLE_DIR}/${folder}/*.cpp ${CONSOLE_DIR}/${folder}/*.h)
+    foreach(source ${sources})
+        file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line ${lines})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+            if(included IN_LIST forbidden)
+                file(RELATIVE_PATH shown ${CONSOLE_DIR} ${source})
+                list(APPEND _problems "${shown} includes ${included}")
+            endif()
+        endforeach()
+    endforeach()
+    set(_problems ${_problems} PARENT_SCOPE)
+endfunction()
+
+if(NOT _screens_headers OR NOT _app_headers)
+    message(FATAL_ERROR "no headers found under ${CONSOLE_DIR}/screens or ${CONSOLE_DIR}/app")
+endif()
+check_folder(shell ${_screens_headers} ${_app_headers})
+check_folder(screens ${_app_headers})
+if(_problems)
+    list(JOIN _problems "\n  " text)
+    message(FATAL_ERROR "includes against the folders' order:\n  ${text}")
+endif()
