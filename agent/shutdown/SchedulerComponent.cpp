@@ -5,6 +5,7 @@
 #include "Connector.h"
 #include "EscapeSequence.h"
 #include "IniFile.h"
+#include "LocalMinuteInstant.h"
 #include "MessageGrammar.h"
 #include "ScheduleClock.h"
 #include "SharedConstants.h"
@@ -76,9 +77,9 @@ SchedulerComponent::SchedulerComponent(Connector *connector) : connector(connect
     builder.setInstanceName(ADDR_KEY_SCHEDULER_CTRL);
     address = builder.createAddress();
     connector->connect(address, this);
+    clockWatch = std::make_unique<WallClockWatch>([this] { clockStepped(); });
     ReadSettingFile();
     ComCheckAction();
-    clockWatch = std::make_unique<WallClockWatch>([this] { clockStepped(); });
 }
 
 SchedulerComponent::~SchedulerComponent()
@@ -164,6 +165,9 @@ std::string SchedulerComponent::ComCheckAction()
     // chain of checks.
     if (!isReplacedWake(checkWakeSteadyMs))
         armMinuteCheck();
+    // A step not yet seen to hold: the look comes when it does.
+    if (clockWatch && !clockWatch->holds())
+        return "FOUND_NO_ACTION";
     return examineMinutes();
 }
 
@@ -174,17 +178,33 @@ void SchedulerComponent::armMinuteCheck()
     SetRetarder(delay, "CHECK_ACTION");
 }
 
+namespace {
+long long minuteStartMs(long long ms)
+{
+    return ms - ((ms % 60000) + 60000) % 60000;
+}
+
+// Local minutes around an instant that may stand for instants near it: a
+// zone's offset changes by at most this at once.
+constexpr int OFFSET_CHANGE_MINUTES = 180;
+} // namespace
+
+long long SchedulerComponent::lookAheadLimitMs(long long nowMs) const
+{
+    return minuteStartMs(nowMs) + lookAheadMinutes() * 60000LL;
+}
+
 std::string SchedulerComponent::examineMinutes()
 {
-    const Datetime now;
-    const int last = now.minutes + lookAheadMinutes();
+    const long long nowMs = ScheduleClock::nowMs();
+    const long long limit = lookAheadLimitMs(nowMs);
     // A check that comes late, or after a forward step, also looks at the
-    // minutes it skipped; after a backward step it looks at the look-ahead
+    // instants it skipped; after a backward step it looks at the look-ahead
     // minute again.
-    const int first =
-        lastCheckedMinute >= 0 && lastCheckedMinute < last ? lastCheckedMinute + 1 : last;
-    lastCheckedMinute = last;
-    const std::map<int, long long> runs = runsBetween(first, last);
+    const long long after = lastLimitMs >= 0 && lastLimitMs < limit ? lastLimitMs : limit - 60000;
+    lastLimitMs = limit;
+    checkLastRunsAhead(nowMs);
+    const std::map<long long, Found> runs = runsBetween(after, limit);
     if (runs.empty())
         return "FOUND_NO_ACTION";
     CleanUpExecMap();
@@ -193,19 +213,24 @@ std::string SchedulerComponent::examineMinutes()
     {
         int first = 0;
         int last = 0;
+        long long firstMs = 0;
         int count = 0;
     };
     std::map<long long, Missed> missed;
     for (const auto &entry : runs) {
-        const int minute = entry.first;
-        const long long id = entry.second;
+        const long long atMs = entry.first;
+        const int minute = entry.second.minute;
+        const long long id = entry.second.id;
         if (execMap.count(id) != 0) {
             reply = "ALREADY_PUBLISHED" + braced(id);
             continue;
         }
-        if (minute < now.minutes - MISSED_AFTER_MINUTES) {
+        if (atMs < nowMs - MISSED_AFTER_MINUTES * 60000LL) {
             Missed &m = missed[id];
-            m.first = m.count == 0 ? minute : m.first;
+            if (m.count == 0) {
+                m.first = minute;
+                m.firstMs = atMs;
+            }
             m.last = minute;
             ++m.count;
             reply = "FOUND_NO_ACTION";
@@ -213,62 +238,75 @@ std::string SchedulerComponent::examineMinutes()
         }
         Schedule *schedule = nullptr;
         db.Get(id, schedule);
-        announce(*schedule, minute, false);
+        announce(*schedule, minute, atMs, false);
         reply = "PUBLISHED_WARN_SHUTDOWN_COMMAND" + braced(id);
     }
     for (const auto &entry : missed) {
         Schedule *schedule = nullptr;
         if (db.Get(entry.first, schedule) == 0)
             reportMissed(*schedule, entry.second.first, entry.second.last, entry.second.count,
-                         now.minutes);
+                         static_cast<int>((nowMs - entry.second.firstMs) / 60000));
     }
     return reply;
 }
 
-std::map<int, long long> SchedulerComponent::runsBetween(int first, int last) const
+bool SchedulerComponent::firstRunBetween(const Schedule &schedule, long long afterMs,
+                                         long long untilMs, Found &found, long long &atMs) const
 {
-    std::map<int, long long> shutdowns;
-    std::map<int, long long> selfTests;
+    const int done = lastRunOf(schedule.GetID());
+    const int lowest = LocalMinuteInstant::minuteAt(afterMs) - OFFSET_CHANGE_MINUTES;
+    const int highest = LocalMinuteInstant::minuteAt(untilMs) + OFFSET_CHANGE_MINUTES;
+    const std::vector<Action> &actions = schedule.actionList.actions;
+    bool any = false;
+    for (int i = schedule.actionList.Next(std::max(lowest - 1, done));
+         i >= 0 && i < static_cast<int>(actions.size()) && actions[i].start <= highest; ++i) {
+        // Of a minute that comes twice, the first instance after the last look.
+        const long long at = LocalMinuteInstant::instantMs(actions[i].start, afterMs + 1);
+        if (at <= afterMs || at > untilMs || (any && at >= atMs))
+            continue;
+        any = true;
+        atMs = at;
+        found.id = schedule.GetID();
+        found.minute = actions[i].start;
+    }
+    return any;
+}
+
+std::map<long long, SchedulerComponent::Found>
+SchedulerComponent::runsBetween(long long afterMs, long long untilMs) const
+{
+    std::map<long long, Found> shutdowns;
+    std::map<long long, Found> selfTests;
     for (const auto &s : db.schedules) {
         const int item = s->GetItem();
         if (item != 0 && item != 1)
             continue;
         const int done = lastRunOf(s->GetID());
+        const int lowest = LocalMinuteInstant::minuteAt(afterMs) - OFFSET_CHANGE_MINUTES;
+        const int highest = LocalMinuteInstant::minuteAt(untilMs) + OFFSET_CHANGE_MINUTES;
         const std::vector<Action> &actions = s->actionList.actions;
-        for (int i = s->actionList.Next(std::max(first - 1, done));
-             i >= 0 && i < static_cast<int>(actions.size()) && actions[i].start <= last; ++i)
-            (item == 0 ? shutdowns : selfTests)[actions[i].start] = s->GetID();
+        for (int i = s->actionList.Next(std::max(lowest - 1, done));
+             i >= 0 && i < static_cast<int>(actions.size()) && actions[i].start <= highest; ++i) {
+            const long long at = LocalMinuteInstant::instantMs(actions[i].start, afterMs + 1);
+            if (at > afterMs && at <= untilMs)
+                (item == 0 ? shutdowns : selfTests)
+                    .emplace(at, Found{s->GetID(), actions[i].start});
+        }
     }
     for (const auto &test : selfTests)
         shutdowns.insert(test);
     return shutdowns;
 }
 
-namespace {
-// The wall instant a local minute number begins at; the zone decides on
-// summer time.
-long long minuteWallMs(int minute)
-{
-    Datetime at;
-    at.SetMinutes(minute);
-    struct tm local = {};
-    local.tm_year = at.year - 1900;
-    local.tm_mon = at.month - 1;
-    local.tm_mday = at.day;
-    local.tm_hour = at.hour;
-    local.tm_min = at.minute;
-    local.tm_isdst = -1;
-    return static_cast<long long>(std::mktime(&local)) * 1000;
-}
-} // namespace
-
-void SchedulerComponent::announce(const Schedule &schedule, int minute, bool warnAtOnce)
+void SchedulerComponent::announce(const Schedule &schedule, int minute, long long atMs,
+                                  bool warnAtOnce)
 {
     const long long id = schedule.GetID();
     SetExecMap(id);
     ScheduleExec &run = execMap[id];
     run.runMinute = minute;
-    run.runMs = minuteWallMs(minute);
+    run.minuteMs = atMs;
+    run.runMs = atMs;
     run.warnMs = run.runMs - db.GetShutwarn() * 1000LL;
     if (warnAtOnce && run.warnMs <= ScheduleClock::nowMs())
         warnRun(schedule, run);
@@ -303,7 +341,7 @@ bool SchedulerComponent::isReplacedWake(long long dueSteadyMs)
 }
 
 void SchedulerComponent::reportMissed(const Schedule &schedule, int firstMinute, int lastMinute,
-                                      int count, int nowMinute) const
+                                      int count, int minutesPassed) const
 {
     Datetime first;
     first.SetMinutes(firstMinute);
@@ -313,8 +351,7 @@ void SchedulerComponent::reportMissed(const Schedule &schedule, int firstMinute,
         qWarning("schedule %lld (%s %s) missed its run of %s: the clock passed it by %d minutes; "
                  "not run",
                  schedule.GetID(), schedule.GetItem() == 0 ? "shutdown" : "self test",
-                 schedule.ExecTimeToString().c_str(), first.ToString().c_str(),
-                 nowMinute - firstMinute);
+                 schedule.ExecTimeToString().c_str(), first.ToString().c_str(), minutesPassed);
     else
         qWarning("schedule %lld (%s %s) missed %d runs from %s to %s: the clock passed them; "
                  "not run",
@@ -326,11 +363,12 @@ void SchedulerComponent::reportMissed(const Schedule &schedule, int firstMinute,
 bool SchedulerComponent::dropIfMissed(const Schedule &schedule,
                                       std::map<long long, ScheduleExec>::iterator entry)
 {
-    const Datetime now;
-    const int minute = entry->second.runMinute;
-    if (minute >= now.minutes - MISSED_AFTER_MINUTES)
+    const long long nowMs = ScheduleClock::nowMs();
+    const ScheduleExec &run = entry->second;
+    if (run.minuteMs >= nowMs - MISSED_AFTER_MINUTES * 60000LL)
         return false;
-    reportMissed(schedule, minute, minute, 1, now.minutes);
+    reportMissed(schedule, run.runMinute, run.runMinute, 1,
+                 static_cast<int>((nowMs - run.minuteMs) / 60000));
     execMap.erase(entry);
     return true;
 }
@@ -348,6 +386,12 @@ void SchedulerComponent::clockStepped()
     qInfo("SchedulerComponent: the wall clock was stepped; the schedule's waits are re-armed");
     std::printf("SchedulerComponent::clock stepped\n");
     std::fflush(stdout);
+    // The runs are listed from the day they were listed on: a step back over
+    // days needs the days it went back to.
+    for (auto &s : db.schedules) {
+        s->actionList.Clear();
+        s->SetActionList();
+    }
     for (auto &entry : execMap) {
         ScheduleExec &run = entry.second;
         if (run.executed)
@@ -385,6 +429,9 @@ std::string SchedulerComponent::ComWarnShutdown(char *args)
     ScheduleExec &run = entry->second;
     if (run.warned || run.executed || isReplacedWake(run.wakeSteadyMs))
         return "ALREADY_PUBLISHED" + braced(id);
+    // A step not yet seen to hold: the wait is armed again when it does.
+    if (clockWatch && !clockWatch->holds())
+        return "ALREADY_PUBLISHED" + braced(id);
     if (dropIfMissed(*schedule, entry))
         return "NOT_FOUND" + braced(id);
     // Early: the wall clock went back since the wait was posted.
@@ -412,6 +459,8 @@ std::string SchedulerComponent::ComExecSchedule(char *args)
         return "SCHEDULE_EXECUTED" + braced(id);
     // Not warned yet: a command of an earlier, cancelled run of this schedule.
     if (!run.warned || isReplacedWake(run.wakeSteadyMs))
+        return "ALREADY_PUBLISHED" + braced(id);
+    if (clockWatch && !clockWatch->holds())
         return "ALREADY_PUBLISHED" + braced(id);
     if (ScheduleClock::nowMs() < run.runMs) {
         armWake(id, run);
@@ -449,17 +498,49 @@ long long SchedulerComponent::ExecAction(const Schedule &schedule, int seconds, 
 
 void SchedulerComponent::ImmediateExec(const Schedule &schedule)
 {
-    const Datetime now;
-    Action run;
-    Datetime from = now;
-    from.SetMinutes(std::max(now.minutes, lastRunOf(schedule.GetID())));
-    if (!schedule.Next(from, run))
-        return;
+    const long long nowMs = ScheduleClock::nowMs();
+    checkLastRunAhead(schedule, nowMs);
     // The minute check of this minute has already looked at its look-ahead
-    // minute, and the next one looks a minute further: a run at or before
-    // that minute is announced here or never.
-    if (run.start <= now.minutes + lookAheadMinutes())
-        announce(schedule, run.start, true);
+    // minute, and the next one looks a minute further: a run after this
+    // minute and at or before that one is announced here or never.
+    Found found;
+    long long atMs = 0;
+    if (firstRunBetween(schedule, minuteStartMs(nowMs), lookAheadLimitMs(nowMs), found, atMs))
+        announce(schedule, found.minute, atMs, true);
+}
+
+void SchedulerComponent::checkLastRunsAhead(long long nowMs)
+{
+    for (const auto &s : db.schedules)
+        checkLastRunAhead(*s, nowMs);
+}
+
+void SchedulerComponent::checkLastRunAhead(const Schedule &schedule, long long nowMs)
+{
+    const long long id = schedule.GetID();
+    const int last = lastRunOf(id);
+    if (last < 0)
+        return;
+    const long long limit = lookAheadLimitMs(nowMs);
+    if (LocalMinuteInstant::instantMs(last, limit) <= limit)
+        return;
+    // A run of the schedule lies between the clock and the stored one: the
+    // clock was set back by more than the schedule repeats in, or ran ahead
+    // when the run was made. A step back shorter than that leaves the stored
+    // run the next one, and it still is not made twice.
+    const int index = schedule.actionList.Next(LocalMinuteInstant::minuteAt(nowMs));
+    const bool stale = index >= 0 && schedule.actionList.actions[index].start < last;
+    if (aheadLogged.insert({id, last}).second) {
+        Datetime at;
+        at.SetMinutes(last);
+        qWarning("schedule %lld (%s %s): its last run, %s, lies ahead of the clock; %s", id,
+                 schedule.GetItem() == 0 ? "shutdown" : "self test",
+                 schedule.ExecTimeToString().c_str(), at.ToString().c_str(),
+                 stale ? "the clock ran ahead when it was made, the runs before it are made"
+                       : "it is not made again");
+    }
+    if (stale)
+        lastRuns.erase(id);
 }
 
 void SchedulerComponent::SetExecMap(long long id)
@@ -628,19 +709,38 @@ std::string SchedulerComponent::ComSearchSchedule(char *args)
 
 std::string SchedulerComponent::ComGetNextShutdownInfo()
 {
-    const Datetime now;
-    Action run;
-    const long long id = db.FindNextShutdown(now, run);
-    if (id == 0)
+    const long long nowMs = ScheduleClock::nowMs();
+    checkLastRunsAhead(nowMs);
+    // The first run to come: after this minute and after what has been run.
+    const Schedule *best = nullptr;
+    Action bestRun;
+    long long bestMs = 0;
+    const int thisMinute = LocalMinuteInstant::minuteAt(nowMs);
+    for (auto it = db.schedules.rbegin(); it != db.schedules.rend(); ++it) {
+        const Schedule &s = **it;
+        if (s.GetItem() != 0)
+            continue;
+        const int index = s.actionList.Next(std::max(thisMinute, lastRunOf(s.GetID())));
+        if (index < 0)
+            continue;
+        const Action &run = s.actionList.actions[index];
+        const long long atMs = LocalMinuteInstant::instantMs(run.start, nowMs);
+        if (best == nullptr || atMs < bestMs) {
+            best = &s;
+            bestRun = run;
+            bestMs = atMs;
+        }
+    }
+    if (best == nullptr)
         return "RES_GET_NEXT_SHUTDOWN_INFO{0}";
-    Schedule *schedule = nullptr;
-    db.Get(id, schedule);
+    // Told as the local time it comes at: a minute the spring change skips
+    // comes at the end of the gap.
     Datetime start;
-    start.SetMinutes(run.start);
+    start.SetMinutes(LocalMinuteInstant::minuteAt(bestMs));
     std::string text = "RES_GET_NEXT_SHUTDOWN_INFO{0}{" + start.ToString();
-    if (schedule->GetBootEnable() != 0) {
+    if (best->GetBootEnable() != 0) {
         Datetime boot;
-        boot.SetMinutes(run.end);
+        boot.SetMinutes(start.minutes + (bestRun.end - bestRun.start));
         text += "," + boot.ToString();
     }
     return text + "}";

@@ -77,6 +77,7 @@ private slots:
     void noRunTwice();
     void stepIsNoticed_data();
     void stepIsNoticed();
+    void quickStepsTakenAsTheirSum();
     void shutdownCancelsPendingRuns();
     void shutdownWinsOverSelfTest();
     void changedScheduleDropsItsRun();
@@ -341,44 +342,51 @@ void TestSchedulerComponent::waitsCheckedAgainstTheWall_data()
 {
     QTest::addColumn<bool>("warnFirst"); // the wait toward the run, else toward the warning
     QTest::addColumn<int>("stepMs");     // of the wall clock while the wait runs
+    // Posted once the step holds (the minute check aside); a wait of 0 is
+    // then answered with reply.
+    QTest::addColumn<QStringList>("rearmed");
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<QStringList>("posted");
     QTest::addColumn<QStringList>("tray");
     QTest::addColumn<bool>("runs");
 
     const QString warning = "PUBLISHED_EXEC_SCHEDULE_COMMAND{1}";
+    const QString warn = "WARN_SHUTDOWN(1)";
+    const QString exec = "EXEC_SCHEDULE(1)";
+    const QString warned = "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)";
     QTest::newRow("warning on time")
-        << false << 0 << warning << QStringList{retard(30000, "EXEC_SCHEDULE(1)")}
+        << false << 0 << QStringList() << warning
         << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)"} << false;
-    QTest::newRow("warning, clock set back")
-        << false << -50000 << "PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"
-        << QStringList{retard(50000, "WARN_SHUTDOWN(1)")} << QStringList() << false;
+    QTest::newRow("warning, clock set back") << false << -50000 << QStringList{retard(50000, warn)}
+                                             << QString() << QStringList() << false;
     QTest::newRow("warning, clock set forward: the shortest warning")
-        << false << 25000 << warning << QStringList{retard(10000, "EXEC_SCHEDULE(1)")}
+        << false << 25000 << QStringList{retard(0, warn)} << warning
         << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"} << false;
     QTest::newRow("warning, clock set forward by hours: missed")
-        << false << 7200000 << "NOT_FOUND{1}" << QStringList() << QStringList() << false;
-    QTest::newRow("run on time") << true << 0 << "SCHEDULE_EXECUTED{1}" << QStringList()
-                                 << QStringList() << true;
+        << false << 7200000 << QStringList{retard(0, warn)} << "NOT_FOUND{1}" << QStringList()
+        << false;
+    QTest::newRow("run on time") << true << 0 << QStringList() << "SCHEDULE_EXECUTED{1}"
+                                 << QStringList{warned} << true;
     QTest::newRow("run, clock set back")
-        << true << -50000 << "PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"
-        << QStringList{retard(50000, "EXEC_SCHEDULE(1)")} << QStringList() << false;
+        << true << -50000 << QStringList{retard(50000, exec)} << QString()
+        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(50)"} << false;
     QTest::newRow("run, clock set forward")
-        << true << 50000 << "SCHEDULE_EXECUTED{1}" << QStringList() << QStringList() << true;
+        << true << 50000 << QStringList{retard(0, exec)} << "SCHEDULE_EXECUTED{1}"
+        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(0)"} << true;
     QTest::newRow("run, clock set forward by hours: missed")
-        << true << 7200000 << "NOT_FOUND{1}" << QStringList() << QStringList() << false;
+        << true << 7200000 << QStringList{retard(0, exec)} << "NOT_FOUND{1}"
+        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(0)"} << false;
 }
 
 // The waits are monotonic; what their commands do when they come is decided
-// by the wall clock: early, the wait is posted again for what is left; late,
-// the step is taken at once, or the run is reported missed when its minute is
-// long past.
+// by the wall clock once a step of it holds: the waits are posted again for
+// what is left; late, the step is taken at once, or the run is reported
+// missed when its minute is long past.
 void TestSchedulerComponent::waitsCheckedAgainstTheWall()
 {
     QFETCH(bool, warnFirst);
     QFETCH(int, stepMs);
+    QFETCH(QStringList, rearmed);
     QFETCH(QString, reply);
-    QFETCH(QStringList, posted);
     QFETCH(QStringList, tray);
     QFETCH(bool, runs);
 
@@ -394,13 +402,23 @@ void TestSchedulerComponent::waitsCheckedAgainstTheWall()
         QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
         pass(30000);
     }
-    clearSent();
+    const QString command = warnFirst ? "EXEC_SCHEDULE(1)" : "WARN_SHUTDOWN(1)";
+    sent("RetarderController").clear();
     now += stepMs;
+    if (stepMs != 0) {
+        // Not yet seen to hold: nothing is decided on the stepped clock.
+        QCOMPARE(ask(command), QString("ALREADY_PUBLISHED{1}"));
+        QVERIFY(sent("RetarderController").isEmpty());
+        QTRY_VERIFY(sent("RetarderController").filter("CHECK_ACTION").size() == 1);
+        QStringList posted = sent("RetarderController");
+        posted.removeAll(posted.filter("CHECK_ACTION").value(0));
+        QCOMPARE(posted, rearmed);
+    }
     if (stepMs > 3600000)
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("missed its run of 2017-05-01 10:30"));
-    QCOMPARE(ask(warnFirst ? "EXEC_SCHEDULE(1)" : "WARN_SHUTDOWN(1)"), reply);
-    QCOMPARE(sent("RetarderController"), posted);
+    if (!reply.isEmpty())
+        QCOMPARE(ask(command), reply);
     QCOMPARE(sent("TrayIconController"), tray);
     QCOMPARE(sent("ShtdnController"),
              runs ? QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"} : QStringList());
@@ -507,25 +525,33 @@ void TestSchedulerComponent::stepIsNoticed_data()
 {
     QTest::addColumn<bool>("warnFirst");
     QTest::addColumn<int>("stepMs");
+    QTest::addColumn<int>("untilNoticed"); // until a wait of the scheduler comes
     QTest::addColumn<QStringList>("tray");
+    QTest::addColumn<int>("left");
 
-    // 10:28:55 becomes 10:29:45: past the warning's instant, 15 s left.
-    QTest::newRow("before the warning")
-        << false << 50000 << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(15)"};
-    // 10:29:30 becomes 10:29:50: the countdown is told the 10 s left.
-    QTest::newRow("after the warning") << true << 20000
-                                       << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)",
-                                                      "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"};
+    // 10:28:55 becomes 10:29:45; the minute check of 10:29 comes at 10:29:50,
+    // past the warning's instant: warned at once, 10 s left.
+    QTest::newRow("forward, before the warning")
+        << false << 50000 << 5000 << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"} << 10000;
+    // 10:29:30 becomes 10:28:50; the wait toward the run comes at 10:29:20:
+    // posted again for the 40 s left, and the countdown is told them.
+    QTest::newRow("back, after the warning") << true << -40000 << 30000
+                                             << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)",
+                                                            "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(40)"}
+                                             << 40000;
 }
 
-// A forward step of the wall clock is noticed within a second or two, with the
-// real retarder, whose clock the step does not move: without the re-armed
-// waits nothing would come until that clock reached the old instants.
+// A step of the wall clock that the kernel does not report is noticed when
+// a wait of the scheduler comes, with the real retarder, whose clock the
+// step does not move, and acted on once it holds: the run still comes at its
+// wall instant.
 void TestSchedulerComponent::stepIsNoticed()
 {
     QFETCH(bool, warnFirst);
     QFETCH(int, stepMs);
+    QFETCH(int, untilNoticed);
     QFETCH(QStringList, tray);
+    QFETCH(int, left);
 
     QCOMPARE(bus->disconnect(addr("RetarderController"), peers["RetarderController"].get()), 0);
     auto clock = std::make_shared<TestClock>();
@@ -540,17 +566,59 @@ void TestSchedulerComponent::stepIsNoticed()
     QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
     QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
 
-    if (warnFirst) {
-        advance(40000);
+    advance(warnFirst ? 40000 : 5000);
+    if (warnFirst)
         QTRY_COMPARE(sent("TrayIconController").size(), 1);
-    } else {
-        advance(5000);
-    }
     now += stepMs;
+    advance(untilNoticed);
     QTRY_COMPARE_WITH_TIMEOUT(sent("TrayIconController"), tray, 5000);
     QVERIFY(sent("ShtdnController").isEmpty());
-    advance(warnFirst ? 10000 : 15000);
+    advance(left - 100);
+    QTest::qWait(50); // the retarder ticks every 10 ms: its due commands have come
+    QVERIFY(sent("ShtdnController").isEmpty());
+    advance(100);
     QTRY_COMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
+    QCOMPARE(sent("EventLogComponent").filter("EVENTLOG(2002,").size(), 1);
+}
+
+namespace {
+QStringList *capturedWarnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void captureWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && capturedWarnings)
+        *capturedWarnings << text;
+    previousHandler(type, context, text);
+}
+} // namespace
+
+// Two steps in a row, the second back to where the first came from, are
+// taken as their sum: the warning comes once, and nothing is missed.
+void TestSchedulerComponent::quickStepsTakenAsTheirSum()
+{
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    ownSteadyClock();
+    setNow(10, 29, 10);
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
+    pass(20000);
+    clearSent();
+    now += 7200000;
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("ALREADY_PUBLISHED{1}"));
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    pass(900);
+    now -= 7200000;
+    QTRY_VERIFY(sent("RetarderController").contains(retard(0, "WARN_SHUTDOWN(1)")));
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
+    QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)"});
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(2002,\"2017-05-01 10:30\")"});
+    QCOMPARE(warnings.filter("missed").size(), 0);
 }
 
 void TestSchedulerComponent::shutdownCancelsPendingRuns()
