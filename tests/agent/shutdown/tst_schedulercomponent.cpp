@@ -78,6 +78,11 @@ private slots:
     void stepIsNoticed_data();
     void stepIsNoticed();
     void quickStepsTakenAsTheirSum();
+    void summerTimeChanges_data();
+    void summerTimeChanges();
+    void lastRunAheadOfTheClock_data();
+    void lastRunAheadOfTheClock();
+    void stepBackOverMidnight();
     void shutdownCancelsPendingRuns();
     void shutdownWinsOverSelfTest();
     void changedScheduleDropsItsRun();
@@ -112,6 +117,8 @@ private:
             p.second->messages.clear();
     }
     long long setSchedule(const QString &record);
+    // The delay of the latest wait posted for command, or -1.
+    long long postedDelay(const QString &command);
 
     // The monotonic clock, apart from the wall clock: a change of now alone is
     // a step of the wall clock.
@@ -190,6 +197,19 @@ long long TestSchedulerComponent::setSchedule(const QString &record)
         return 0;
     }
     return m.captured(1).toLongLong();
+}
+
+long long TestSchedulerComponent::postedDelay(const QString &command)
+{
+    const QRegularExpression form("^SET_RETARD\\(SchedulerComponent,(\\d+),\"" +
+                                  QRegularExpression::escape(command) + "\"\\)$");
+    const QStringList &posted = sent("RetarderController");
+    for (int i = posted.size() - 1; i >= 0; --i) {
+        const QRegularExpressionMatch m = form.match(posted[i]);
+        if (m.hasMatch())
+            return m.captured(1).toLongLong();
+    }
+    return -1;
 }
 
 void TestSchedulerComponent::minuteCheckWarnsAndExecutes_data()
@@ -619,6 +639,190 @@ void TestSchedulerComponent::quickStepsTakenAsTheirSum()
     QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)"});
     QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(2002,\"2017-05-01 10:30\")"});
     QCOMPARE(warnings.filter("missed").size(), 0);
+}
+
+namespace {
+long long utcMs(const QString &text)
+{
+    QDateTime at = QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss");
+    at.setTimeSpec(Qt::UTC);
+    return at.toMSecsSinceEpoch();
+}
+
+// The zone of a test, put back to UTC when it ends.
+struct LocalZone
+{
+    explicit LocalZone(const char *zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+};
+} // namespace
+
+void TestSchedulerComponent::summerTimeChanges_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<long long>("startAt");
+    QTest::addColumn<long long>("checkAt"); // 0: none, announced when set
+    QTest::addColumn<long long>("warnAt");
+    QTest::addColumn<long long>("runAt");
+    QTest::addColumn<long long>("laterCheck"); // finds nothing: run once, nothing missed
+
+    // Europe/Berlin, 2027-03-28: 02:00 CET is 03:00 CEST (01:00 UTC). A
+    // minute of the skipped hour runs at its end, warned 45 s before.
+    const long long springCheck = utcMs("2027-03-28 00:59:00");
+    const long long springWarn = utcMs("2027-03-28 00:59:15");
+    const long long springRun = utcMs("2027-03-28 01:00:00");
+    const long long start = utcMs("2027-03-28 00:58:30");
+    for (const char *minute : {"02:00", "02:30", "02:57", "03:00"})
+        QTest::newRow(qPrintable(QString("spring, once at %1").arg(minute)))
+            << QString("0,0,0,0,2027-03-28 %1,0,0,\"\"").arg(minute) << start << springCheck
+            << springWarn << springRun << utcMs("2027-03-28 02:00:00");
+    QTest::newRow("spring, daily at 02:30")
+        << QString("0,0,1,0,2027-03-01 02:30,0,0,\"\"") << start << springCheck << springWarn
+        << springRun << utcMs("2027-03-28 02:00:00");
+    // 2027-10-31: 03:00 CEST is 02:00 CET; the hour from 02:00 comes twice.
+    QTest::newRow("autumn, once at 02:01, running through")
+        << QString("0,0,0,0,2027-10-31 02:01,0,0,\"\"") << utcMs("2027-10-30 23:59:30")
+        << utcMs("2027-10-31 00:00:00") << utcMs("2027-10-31 00:00:15")
+        << utcMs("2027-10-31 00:01:00") << utcMs("2027-10-31 01:00:00");
+    QTest::newRow("autumn, daily at 02:01, running through")
+        << QString("0,0,1,0,2027-10-01 02:01,0,0,\"\"") << utcMs("2027-10-30 23:59:30")
+        << utcMs("2027-10-31 00:00:00") << utcMs("2027-10-31 00:00:15")
+        << utcMs("2027-10-31 00:01:00") << utcMs("2027-10-31 01:00:00");
+    // Set in the repeated hour, after the first 02:01 has passed: the second
+    // one, warned at once with what is left, never the hour-old first.
+    QTest::newRow("autumn, once at 02:01, set in the repeated hour")
+        << QString("0,0,0,0,2027-10-31 02:01,0,0,\"\"") << utcMs("2027-10-31 01:00:20") << 0LL
+        << utcMs("2027-10-31 01:00:20") << utcMs("2027-10-31 01:01:00")
+        << utcMs("2027-10-31 01:02:00");
+}
+
+// Schedules name local minutes; their runs come at the wall instants cron
+// gives them at summer-time changes.
+void TestSchedulerComponent::summerTimeChanges()
+{
+    QFETCH(QString, record);
+    QFETCH(long long, startAt);
+    QFETCH(long long, checkAt);
+    QFETCH(long long, warnAt);
+    QFETCH(long long, runAt);
+    QFETCH(long long, laterCheck);
+
+    const LocalZone zone("Europe/Berlin");
+    now = startAt;
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(45)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule(record), 1LL);
+    if (checkAt != 0) {
+        now = checkAt;
+        QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"));
+        const long long delay = postedDelay("WARN_SHUTDOWN(1)");
+        QVERIFY(delay >= 0);
+        QCOMPARE(now + delay, warnAt);
+        now = warnAt;
+        QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+    }
+    QCOMPARE(now, warnAt);
+    QCOMPARE(sent("EventLogComponent").filter(QRegularExpression("^EVENTLOG\\(20(02|11),")).size(),
+             1);
+    const long long delay = postedDelay("EXEC_SCHEDULE(1)");
+    QVERIFY(delay >= 0);
+    QCOMPARE(now + delay, runAt);
+    now = runAt;
+    QCOMPARE(ask("EXEC_SCHEDULE(1)"), QString("SCHEDULE_EXECUTED{1}"));
+    QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
+    now = laterCheck;
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+}
+
+void TestSchedulerComponent::lastRunAheadOfTheClock_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("lastRun");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("nextShutdown");
+    QTest::addColumn<QString>("logged");
+
+    // The clock ran a day ahead when the daily run was made: today's run
+    // still comes.
+    QTest::newRow("daily, a day ahead") << "1,0,1,0,2017-04-01 10:30,0,0,\"\""
+                                        << "2017-05-02 10:30"
+                                        << "PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"
+                                        << "2017-05-01 10:30"
+                                        << "the clock ran ahead when it was made";
+    QTest::newRow("once, a minute after its run") << "1,0,0,0,2017-05-01 10:30,0,0,\"\""
+                                                  << "2017-05-01 10:31"
+                                                  << "PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"
+                                                  << "2017-05-01 10:30"
+                                                  << "the clock ran ahead when it was made";
+    // Set back a minute after the run: the stored run is the next one, and
+    // is not made again.
+    QTest::newRow("daily, the clock set back over its run") << "1,0,1,0,2017-04-01 10:30,0,0,\"\""
+                                                            << "2017-05-01 10:30"
+                                                            << "FOUND_NO_ACTION"
+                                                            << "2017-05-02 10:30"
+                                                            << "it is not made again";
+}
+
+// A stored last run later than the clock is logged once; it stops no run
+// that lies before it unless it is the next run itself.
+void TestSchedulerComponent::lastRunAheadOfTheClock()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, lastRun);
+    QFETCH(QString, check);
+    QFETCH(QString, nextShutdown);
+    QFETCH(QString, logged);
+
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    QVERIFY(QDir().mkpath(
+        QFileInfo(QString::fromStdString(SchedulerComponent::settingFilePath())).absolutePath()));
+    QFile file(QString::fromStdString(SchedulerComponent::settingFilePath()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(("[SCHEDULER]\nVERSION=1.0.0\nPRE_SHUTDOWN_WARNING_SECONDS=30\nSCHEDULE_DATA={" +
+                record + "}\nLAST_RUN_DATA={1," + lastRun + "}\n")
+                   .toUtf8());
+    file.close();
+    setNow(10, 28, 10);
+    start();
+    setNow(10, 29, 0);
+    QCOMPARE(ask("CHECK_ACTION"), check);
+    QCOMPARE(ask("GET_NEXT_SHUTDOWN_INFO"),
+             QString("RES_GET_NEXT_SHUTDOWN_INFO{0}{%1}").arg(nextShutdown));
+    setNow(10, 30, 0);
+    ask("CHECK_ACTION");
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
+    const QStringList ahead = warnings.filter("lies ahead of the clock");
+    QCOMPARE(ahead.size(), 1);
+    QVERIFY2(ahead.first().contains(logged), qPrintable(ahead.first()));
+}
+
+// Listed when loaded shortly after midnight, a daily run of 23:59 is still
+// there after the clock is set back over midnight.
+void TestSchedulerComponent::stepBackOverMidnight()
+{
+    ownSteadyClock();
+    setNow(0, 2, 0, 2);
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,1,0,2017-04-01 23:59,0,0,\"\""), 1LL);
+    now -= 5 * 60000; // 05-01 23:57
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    clearSent();
+    QTRY_VERIFY(postedDelay("CHECK_ACTION") >= 0);
+    pass(postedDelay("CHECK_ACTION")); // 23:58
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"));
+    QCOMPARE(postedDelay("WARN_SHUTDOWN(1)"), 30000LL);
 }
 
 void TestSchedulerComponent::shutdownCancelsPendingRuns()
