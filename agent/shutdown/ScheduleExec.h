@@ -40,4 +40,6 @@ public:
     // The monotonic instant the latest wait toward this run was armed for; a
     // wait that comes before it was replaced by a later one.
     long long wakeSteadyMs = 0;
+    // The monotonic instant the run was first found missed; 0 while it is not.
+    long long missedSteadyMs = 0;
 };

@@ -88,6 +88,12 @@ SchedulerComponent::~SchedulerComponent()
     connector->disconnect(address, this);
 }
 
+void SchedulerComponent::lookAtClock()
+{
+    if (clockWatch)
+        clockWatch->holds();
+}
+
 std::string SchedulerComponent::settingFilePath()
 {
     CommonDirUtils *dirs = CommonDirUtils::instance();
@@ -204,19 +210,12 @@ std::string SchedulerComponent::examineMinutes()
     const long long after = lastLimitMs >= 0 && lastLimitMs < limit ? lastLimitMs : limit - 60000;
     lastLimitMs = limit;
     checkLastRunsAhead(nowMs);
+    CleanUpExecMap();
+    settleMissedRuns(nowMs, limit);
     const std::map<long long, Found> runs = runsBetween(after, limit);
     if (runs.empty())
         return "FOUND_NO_ACTION";
-    CleanUpExecMap();
     std::string reply;
-    struct Missed
-    {
-        int first = 0;
-        int last = 0;
-        long long firstMs = 0;
-        int count = 0;
-    };
-    std::map<long long, Missed> missed;
     for (const auto &entry : runs) {
         const long long atMs = entry.first;
         const int minute = entry.second.minute;
@@ -226,12 +225,15 @@ std::string SchedulerComponent::examineMinutes()
             continue;
         }
         if (atMs < nowMs - MISSED_AFTER_MINUTES * 60000LL) {
-            Missed &m = missed[id];
+            // Reported by a later check that still finds it missed.
+            MissedRuns &m = missedRuns[id];
             if (m.count == 0) {
                 m.first = minute;
                 m.firstMs = atMs;
+                m.seenSteadyMs = ScheduleClock::steadyMs();
             }
             m.last = minute;
+            m.lastMs = atMs;
             ++m.count;
             reply = "FOUND_NO_ACTION";
             continue;
@@ -241,12 +243,9 @@ std::string SchedulerComponent::examineMinutes()
         announce(*schedule, minute, atMs, false);
         reply = "PUBLISHED_WARN_SHUTDOWN_COMMAND" + braced(id);
     }
-    for (const auto &entry : missed) {
-        Schedule *schedule = nullptr;
-        if (db.Get(entry.first, schedule) == 0)
-            reportMissed(*schedule, entry.second.first, entry.second.last, entry.second.count,
-                         static_cast<int>((nowMs - entry.second.firstMs) / 60000));
-    }
+    // A moment later, to report them or find that the clock came back.
+    if (!missedRuns.empty())
+        SetRetarder(MISSED_CONFIRM_MS, "CHECK_ACTION");
     return reply;
 }
 
@@ -360,17 +359,58 @@ void SchedulerComponent::reportMissed(const Schedule &schedule, int firstMinute,
                  last.ToString().c_str());
 }
 
-bool SchedulerComponent::dropIfMissed(const Schedule &schedule,
-                                      std::map<long long, ScheduleExec>::iterator entry)
+SchedulerComponent::Missed
+SchedulerComponent::dropIfMissed(const Schedule &schedule,
+                                 std::map<long long, ScheduleExec>::iterator entry)
 {
     const long long nowMs = ScheduleClock::nowMs();
-    const ScheduleExec &run = entry->second;
-    if (run.minuteMs >= nowMs - MISSED_AFTER_MINUTES * 60000LL)
-        return false;
+    ScheduleExec &run = entry->second;
+    if (run.minuteMs >= nowMs - MISSED_AFTER_MINUTES * 60000LL) {
+        run.missedSteadyMs = 0;
+        return Missed::No;
+    }
+    const long long steady = ScheduleClock::steadyMs();
+    if (run.missedSteadyMs == 0 || steady - run.missedSteadyMs < MISSED_CONFIRM_MS) {
+        if (run.missedSteadyMs == 0)
+            run.missedSteadyMs = steady;
+        // Looked at again once a step that is undone at once would be.
+        const long long delay = run.missedSteadyMs + MISSED_CONFIRM_MS - steady;
+        run.wakeSteadyMs = steady + delay;
+        SetRetarder(delay, (run.warned ? "EXEC_SCHEDULE(" : "WARN_SHUTDOWN(") +
+                               std::to_string(schedule.GetID()) + ")");
+        return Missed::Pending;
+    }
     reportMissed(schedule, run.runMinute, run.runMinute, 1,
                  static_cast<int>((nowMs - run.minuteMs) / 60000));
     execMap.erase(entry);
-    return true;
+    return Missed::Dropped;
+}
+
+void SchedulerComponent::settleMissedRuns(long long nowMs, long long limitMs)
+{
+    const long long steady = ScheduleClock::steadyMs();
+    for (auto it = missedRuns.begin(); it != missedRuns.end();) {
+        const MissedRuns &m = it->second;
+        Schedule *schedule = nullptr;
+        if (db.Get(it->first, schedule) != 0) {
+            it = missedRuns.erase(it);
+            continue;
+        }
+        const bool stillMissed = m.lastMs < nowMs - MISSED_AFTER_MINUTES * 60000LL;
+        if (stillMissed && steady - m.seenSteadyMs < MISSED_CONFIRM_MS) {
+            ++it;
+            continue;
+        }
+        if (stillMissed) {
+            reportMissed(*schedule, m.first, m.last, m.count,
+                         static_cast<int>((nowMs - m.firstMs) / 60000));
+        } else if (m.lastMs <= limitMs && execMap.count(it->first) == 0 &&
+                   m.last > lastRunOf(it->first)) {
+            // The clock came back over it: late, not missed.
+            announce(*schedule, m.last, m.lastMs, false);
+        }
+        it = missedRuns.erase(it);
+    }
 }
 
 void SchedulerComponent::clockStepped()
@@ -432,8 +472,10 @@ std::string SchedulerComponent::ComWarnShutdown(char *args)
     // A step not yet seen to hold: the wait is armed again when it does.
     if (clockWatch && !clockWatch->holds())
         return "ALREADY_PUBLISHED" + braced(id);
-    if (dropIfMissed(*schedule, entry))
-        return "NOT_FOUND" + braced(id);
+    const Missed missed = dropIfMissed(*schedule, entry);
+    if (missed != Missed::No)
+        return missed == Missed::Pending ? "ALREADY_PUBLISHED" + braced(id)
+                                         : "NOT_FOUND" + braced(id);
     // Early: the wall clock went back since the wait was posted.
     if (ScheduleClock::nowMs() < run.warnMs) {
         armWake(id, run);
@@ -466,8 +508,10 @@ std::string SchedulerComponent::ComExecSchedule(char *args)
         armWake(id, run);
         return "PUBLISHED_EXEC_SCHEDULE_COMMAND" + braced(id);
     }
-    if (dropIfMissed(*schedule, entry))
-        return "NOT_FOUND" + braced(id);
+    const Missed missed = dropIfMissed(*schedule, entry);
+    if (missed != Missed::No)
+        return missed == Missed::Pending ? "ALREADY_PUBLISHED" + braced(id)
+                                         : "NOT_FOUND" + braced(id);
     if (run.runMinute <= lastRunOf(id)) {
         qWarning("schedule %lld: the run of minute %d has already been made; not run again", id,
                  run.runMinute);

@@ -29,6 +29,9 @@ public:
     // A run whose minute the clock passed by more than this (a forward step,
     // a long stall) is not run late; it is reported as missed.
     static constexpr int MISSED_AFTER_MINUTES = 5;
+    // A run found missed is reported and dropped only when it is still missed
+    // this long after, so a step that is undone at once loses no run.
+    static constexpr int MISSED_CONFIRM_MS = 3000;
     // The shortest warning of a run that is announced late.
     static constexpr int MIN_WARNING_SECONDS = 10;
 
@@ -38,6 +41,9 @@ public:
     SchedulerComponent &operator=(const SchedulerComponent &) = delete;
 
     CommunicationData receive(CommunicationData message) override;
+    // Compares the wall clock with the monotonic one; a step found is acted
+    // on once it holds. For timers that run anyway to call.
+    void lookAtClock();
 
     // The settings file, in the settings directory.
     static std::string settingFilePath();
@@ -102,8 +108,29 @@ private:
     // when the schedule has a run between the clock and it.
     void checkLastRunAhead(const Schedule &schedule, long long nowMs);
     void checkLastRunsAhead(long long nowMs);
-    // A run whose minute lies too far back is reported and dropped.
-    bool dropIfMissed(const Schedule &schedule, std::map<long long, ScheduleExec>::iterator entry);
+    enum class Missed
+    {
+        No,
+        Pending, // looked at again in a moment
+        Dropped,
+    };
+    // A run whose minute lies too far back, and still does a moment later,
+    // is reported and dropped.
+    Missed dropIfMissed(const Schedule &schedule,
+                        std::map<long long, ScheduleExec>::iterator entry);
+    struct MissedRuns
+    {
+        int first = 0;
+        int last = 0;
+        long long firstMs = 0;
+        long long lastMs = 0;
+        int count = 0;
+        long long seenSteadyMs = 0;
+    };
+    // Runs the minute checks found missed, by schedule id, until a check at
+    // least MISSED_CONFIRM_MS later still finds them so.
+    void settleMissedRuns(long long nowMs, long long limitMs);
+    std::map<long long, MissedRuns> missedRuns;
     void clockStepped();
     int minimumWarning() const { return std::min(db.GetShutwarn(), MIN_WARNING_SECONDS); }
     int lastRunOf(long long id) const;

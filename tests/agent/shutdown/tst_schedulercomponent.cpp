@@ -78,6 +78,7 @@ private slots:
     void stepIsNoticed_data();
     void stepIsNoticed();
     void quickStepsTakenAsTheirSum();
+    void missedRunKeptUntilItHolds();
     void summerTimeChanges_data();
     void summerTimeChanges();
     void lastRunAheadOfTheClock_data();
@@ -434,9 +435,14 @@ void TestSchedulerComponent::waitsCheckedAgainstTheWall()
         posted.removeAll(posted.filter("CHECK_ACTION").value(0));
         QCOMPARE(posted, rearmed);
     }
-    if (stepMs > 3600000)
+    if (stepMs > 3600000) {
+        // Kept a moment, in case the clock comes back.
+        QCOMPARE(ask(command), QString("ALREADY_PUBLISHED{1}"));
+        QCOMPARE(postedDelay(command), 3000LL);
+        pass(3000);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("missed its run of 2017-05-01 10:30"));
+    }
     if (!reply.isEmpty())
         QCOMPARE(ask(command), reply);
     QCOMPARE(sent("TrayIconController"), tray);
@@ -471,16 +477,20 @@ void TestSchedulerComponent::skippedMinutes()
     QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
     setNow(checkAt.hour(), checkAt.minute(), 0);
     clearSent();
-    if (missed)
+    if (missed) {
+        // Reported by a check a moment later that still finds it missed.
+        QCOMPARE(ask("CHECK_ACTION"), reply);
+        QCOMPARE(sent("RetarderController"),
+                 (QStringList{retard(60000, "CHECK_ACTION"), retard(3000, "CHECK_ACTION")}));
+        now += 3000;
         QTest::ignoreMessage(
             QtWarningMsg,
             QRegularExpression("schedule 1 \\(shutdown 2017-05-01 10:30\\) missed its run of "
                                "2017-05-01 10:30: the clock passed it by 119 minutes"));
-    QCOMPARE(ask("CHECK_ACTION"), reply);
-    if (missed) {
-        QCOMPARE(sent("RetarderController"), QStringList{retard(60000, "CHECK_ACTION")});
+        QCOMPARE(ask("CHECK_ACTION"), reply);
         return;
     }
+    QCOMPARE(ask("CHECK_ACTION"), reply);
     QCOMPARE(sent("RetarderController"),
              (QStringList{retard(60000, "CHECK_ACTION"), retard(0, "WARN_SHUTDOWN(1)")}));
     QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
@@ -637,6 +647,37 @@ void TestSchedulerComponent::quickStepsTakenAsTheirSum()
     qInstallMessageHandler(previousHandler);
     capturedWarnings = nullptr;
     QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)"});
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(2002,\"2017-05-01 10:30\")"});
+    QCOMPARE(warnings.filter("missed").size(), 0);
+}
+
+// A run found missed after a step is kept a moment: when the clock comes
+// back within it, the run is warned of and made, and nothing is reported.
+void TestSchedulerComponent::missedRunKeptUntilItHolds()
+{
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    ownSteadyClock();
+    setNow(10, 29, 10);
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
+    pass(20000);
+    now += 7200000;
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("ALREADY_PUBLISHED{1}"));
+    clearSent();
+    QTRY_VERIFY(postedDelay("WARN_SHUTDOWN(1)") == 0);
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("ALREADY_PUBLISHED{1}"));
+    QCOMPARE(postedDelay("WARN_SHUTDOWN(1)"), 3000LL);
+    now -= 7200000;
+    pass(3000);
+    clearSent();
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("ALREADY_PUBLISHED{1}"));
+    QTRY_VERIFY(postedDelay("WARN_SHUTDOWN(1)") == 0);
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
     QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(2002,\"2017-05-01 10:30\")"});
     QCOMPARE(warnings.filter("missed").size(), 0);
 }
