@@ -382,8 +382,19 @@ SchedulerComponent::dropIfMissed(const Schedule &schedule,
     }
     reportMissed(schedule, run.runMinute, run.runMinute, 1,
                  static_cast<int>((nowMs - run.minuteMs) / 60000));
-    execMap.erase(entry);
+    dropRun(schedule, entry);
     return Missed::Dropped;
+}
+
+void SchedulerComponent::dropRun(const Schedule &schedule,
+                                 std::map<long long, ScheduleExec>::iterator entry)
+{
+    const ScheduleExec &run = entry->second;
+    if (run.warned && !run.executed && run.item == 0) {
+        SendLog(Schedule::EVENT_ID_CANCELLED, schedule.ExecTimeToString());
+        CallComponent(ADDR_KEY_TRAY_ICON_CTRL, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)");
+    }
+    execMap.erase(entry);
 }
 
 void SchedulerComponent::settleMissedRuns(long long nowMs, long long limitMs)
@@ -515,7 +526,7 @@ std::string SchedulerComponent::ComExecSchedule(char *args)
     if (run.runMinute <= lastRunOf(id)) {
         qWarning("schedule %lld: the run of minute %d has already been made; not run again", id,
                  run.runMinute);
-        execMap.erase(entry);
+        dropRun(*schedule, entry);
         return "NOT_FOUND" + braced(id);
     }
     lastRuns[id] = run.runMinute;
@@ -655,6 +666,10 @@ std::string SchedulerComponent::ComSetSchedule(char *args)
     // running schedules always match the file.
     if (!canSaveSettingFile())
         return "RES_SET_SCHEDULE{-5}";
+    Schedule *replaced = nullptr;
+    const auto pending = execMap.find(recordId);
+    if (pending != execMap.end() && db.Get(recordId, replaced) == 0)
+        dropRun(*replaced, pending);
     Schedule *stored = schedule.release();
     const long long newId = db.Set(stored);
     lastRuns.erase(recordId);
@@ -687,6 +702,9 @@ std::string SchedulerComponent::ComEraseSchedule(char *args)
     if (db.Get(id, schedule) != 0 || !canSaveSettingFile())
         return "RES_ERASE_SCHEDULE{-1}";
     SendLog(schedule->EventIDofDelete(), schedule->ExecTimeToString());
+    const auto pending = execMap.find(id);
+    if (pending != execMap.end())
+        dropRun(*schedule, pending);
     db.Delete(id);
     lastRuns.erase(id);
     return WriteSettingFile() ? "RES_ERASE_SCHEDULE{0}" : "RES_ERASE_SCHEDULE{-1}";

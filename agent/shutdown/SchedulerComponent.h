@@ -118,6 +118,9 @@ private:
     // is reported and dropped.
     Missed dropIfMissed(const Schedule &schedule,
                         std::map<long long, ScheduleExec>::iterator entry);
+    // The run of a schedule is not made: a warned shutdown is ended as a
+    // cancelled one is, its countdown closed and the event log told.
+    void dropRun(const Schedule &schedule, std::map<long long, ScheduleExec>::iterator entry);
     struct MissedRuns
     {
         int first = 0;

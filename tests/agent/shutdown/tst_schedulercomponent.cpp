@@ -393,9 +393,12 @@ void TestSchedulerComponent::waitsCheckedAgainstTheWall_data()
     QTest::newRow("run, clock set forward")
         << true << 50000 << QStringList{retard(0, exec)} << "SCHEDULE_EXECUTED{1}"
         << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(0)"} << true;
+    // Warned and then missed: the countdown is closed.
     QTest::newRow("run, clock set forward by hours: missed")
         << true << 7200000 << QStringList{retard(0, exec)} << "NOT_FOUND{1}"
-        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(0)"} << false;
+        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(0)",
+                       "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)"}
+        << false;
 }
 
 // The waits are monotonic; what their commands do when they come is decided
@@ -448,6 +451,9 @@ void TestSchedulerComponent::waitsCheckedAgainstTheWall()
     QCOMPARE(sent("TrayIconController"), tray);
     QCOMPARE(sent("ShtdnController"),
              runs ? QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"} : QStringList());
+    // The event log says when a warned run will not come.
+    QCOMPARE(sent("EventLogComponent").filter("EVENTLOG(2012,").size(),
+             tray.contains("NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)") ? 1 : 0);
 }
 
 void TestSchedulerComponent::skippedMinutes_data()
@@ -915,15 +921,30 @@ void TestSchedulerComponent::changedScheduleDropsItsRun()
 {
     start();
     const long long id = setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\"");
+    const long long other = setSchedule("0,0,0,0,2017-05-01 10:40,0,0,\"\"");
     setNow(10, 20, 0);
     QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{%1}").arg(id));
+    QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(id)),
+             QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{%1}").arg(id));
+    clearSent();
     const long long changed = setSchedule(QString("%1,0,0,0,2017-05-01 11:30,0,0,\"\"").arg(id));
     QVERIFY(changed > id);
-    QVERIFY(sent("EventLogComponent").contains("EVENTLOG(1029,\"2017-05-01 11:30\")"));
+    // The warned run will not come: ended as a cancelled shutdown is.
+    QCOMPARE(sent("EventLogComponent"), (QStringList{"EVENTLOG(2012,\"2017-05-01 10:30\")",
+                                                     "EVENTLOG(1029,\"2017-05-01 11:30\")"}));
+    QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)"});
     clearSent();
     QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(id)), QString("SCHEDULE_DB_ERROR{%1}").arg(id));
-    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(id)), QString("SCHEDULE_DB_ERROR{%1}").arg(id));
+    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(id)), QString("NOT_FOUND{%1}").arg(id));
     QVERIFY(sent("ShtdnController").isEmpty());
+
+    // Erased while announced, not yet warned: nothing to end.
+    setNow(10, 30, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{%1}").arg(other));
+    clearSent();
+    QCOMPARE(ask(QString("ERASE_SCHEDULE(%1)").arg(other)), QString("RES_ERASE_SCHEDULE{0}"));
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(1032,\"2017-05-01 10:40\")"});
+    QVERIFY(sent("TrayIconController").isEmpty());
 }
 
 void TestSchedulerComponent::limits()
