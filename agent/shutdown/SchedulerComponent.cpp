@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -249,26 +250,22 @@ std::string SchedulerComponent::examineMinutes()
     return reply;
 }
 
-bool SchedulerComponent::firstRunBetween(const Schedule &schedule, long long afterMs,
-                                         long long untilMs, Found &found, long long &atMs) const
+std::map<long long, SchedulerComponent::Found>
+SchedulerComponent::runsOf(const Schedule &schedule, long long afterMs, long long untilMs) const
 {
+    std::map<long long, Found> runs;
     const int done = lastRunOf(schedule.GetID());
     const int lowest = LocalMinuteInstant::minuteAt(afterMs) - OFFSET_CHANGE_MINUTES;
     const int highest = LocalMinuteInstant::minuteAt(untilMs) + OFFSET_CHANGE_MINUTES;
     const std::vector<Action> &actions = schedule.actionList.actions;
-    bool any = false;
     for (int i = schedule.actionList.Next(std::max(lowest - 1, done));
          i >= 0 && i < static_cast<int>(actions.size()) && actions[i].start <= highest; ++i) {
         // Of a minute that comes twice, the first instance after the last look.
         const long long at = LocalMinuteInstant::instantMs(actions[i].start, afterMs + 1);
-        if (at <= afterMs || at > untilMs || (any && at >= atMs))
-            continue;
-        any = true;
-        atMs = at;
-        found.id = schedule.GetID();
-        found.minute = actions[i].start;
+        if (at > afterMs && at <= untilMs)
+            runs.emplace(at, Found{schedule.GetID(), actions[i].start});
     }
-    return any;
+    return runs;
 }
 
 std::map<long long, SchedulerComponent::Found>
@@ -280,17 +277,8 @@ SchedulerComponent::runsBetween(long long afterMs, long long untilMs) const
         const int item = s->GetItem();
         if (item != 0 && item != 1)
             continue;
-        const int done = lastRunOf(s->GetID());
-        const int lowest = LocalMinuteInstant::minuteAt(afterMs) - OFFSET_CHANGE_MINUTES;
-        const int highest = LocalMinuteInstant::minuteAt(untilMs) + OFFSET_CHANGE_MINUTES;
-        const std::vector<Action> &actions = s->actionList.actions;
-        for (int i = s->actionList.Next(std::max(lowest - 1, done));
-             i >= 0 && i < static_cast<int>(actions.size()) && actions[i].start <= highest; ++i) {
-            const long long at = LocalMinuteInstant::instantMs(actions[i].start, afterMs + 1);
-            if (at > afterMs && at <= untilMs)
-                (item == 0 ? shutdowns : selfTests)
-                    .emplace(at, Found{s->GetID(), actions[i].start});
-        }
+        const std::map<long long, Found> runs = runsOf(*s, afterMs, untilMs);
+        (item == 0 ? shutdowns : selfTests).insert(runs.begin(), runs.end());
     }
     for (const auto &test : selfTests)
         shutdowns.insert(test);
@@ -558,10 +546,10 @@ void SchedulerComponent::ImmediateExec(const Schedule &schedule)
     // The minute check of this minute has already looked at its look-ahead
     // minute, and the next one looks a minute further: a run after this
     // minute and at or before that one is announced here or never.
-    Found found;
-    long long atMs = 0;
-    if (firstRunBetween(schedule, minuteStartMs(nowMs), lookAheadLimitMs(nowMs), found, atMs))
-        announce(schedule, found.minute, atMs, true);
+    const std::map<long long, Found> runs =
+        runsOf(schedule, minuteStartMs(nowMs), lookAheadLimitMs(nowMs));
+    if (!runs.empty())
+        announce(schedule, runs.begin()->second.minute, runs.begin()->first, true);
 }
 
 void SchedulerComponent::checkLastRunsAhead(long long nowMs)
@@ -577,7 +565,8 @@ void SchedulerComponent::checkLastRunAhead(const Schedule &schedule, long long n
     if (last < 0)
         return;
     const long long limit = lookAheadLimitMs(nowMs);
-    if (LocalMinuteInstant::instantMs(last, limit) <= limit)
+    // Ahead only when even its first instance is.
+    if (LocalMinuteInstant::instantMs(last, std::numeric_limits<long long>::min()) <= limit)
         return;
     // A run of the schedule lies between the clock and the stored one: the
     // clock was set back by more than the schedule repeats in, or ran ahead

@@ -94,9 +94,9 @@ private:
     // The run to announce at each instant in (afterMs, untilMs]: a shutdown
     // wins over a self test; runs a schedule has already had are left out.
     std::map<long long, Found> runsBetween(long long afterMs, long long untilMs) const;
-    // The first run of schedule in (afterMs, untilMs], by its instant.
-    bool firstRunBetween(const Schedule &schedule, long long afterMs, long long untilMs,
-                         Found &found, long long &atMs) const;
+    // The runs of schedule in (afterMs, untilMs], by their instants.
+    std::map<long long, Found> runsOf(const Schedule &schedule, long long afterMs,
+                                      long long untilMs) const;
     void announce(const Schedule &schedule, int minute, long long atMs, bool warnAtOnce);
     void warnRun(const Schedule &schedule, ScheduleExec &run);
     // Posts the wait toward the run's next step for what is left of it.

@@ -738,11 +738,11 @@ void TestSchedulerComponent::summerTimeChanges_data()
     QTest::newRow("autumn, once at 02:01, running through")
         << QString("0,0,0,0,2027-10-31 02:01,0,0,\"\"") << utcMs("2027-10-30 23:59:30")
         << utcMs("2027-10-31 00:00:00") << utcMs("2027-10-31 00:00:15")
-        << utcMs("2027-10-31 00:01:00") << utcMs("2027-10-31 01:00:00");
+        << utcMs("2027-10-31 00:01:00") << utcMs("2027-10-31 00:30:00");
     QTest::newRow("autumn, daily at 02:01, running through")
         << QString("0,0,1,0,2027-10-01 02:01,0,0,\"\"") << utcMs("2027-10-30 23:59:30")
         << utcMs("2027-10-31 00:00:00") << utcMs("2027-10-31 00:00:15")
-        << utcMs("2027-10-31 00:01:00") << utcMs("2027-10-31 01:00:00");
+        << utcMs("2027-10-31 00:01:00") << utcMs("2027-10-31 00:30:00");
     // Set in the repeated hour, after the first 02:01 has passed: the second
     // one, warned at once with what is left, never the hour-old first.
     QTest::newRow("autumn, once at 02:01, set in the repeated hour")
@@ -763,6 +763,9 @@ void TestSchedulerComponent::summerTimeChanges()
     QFETCH(long long, laterCheck);
 
     const LocalZone zone("Europe/Berlin");
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
     now = startAt;
     start();
     QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(45)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
@@ -785,8 +788,15 @@ void TestSchedulerComponent::summerTimeChanges()
     now = runAt;
     QCOMPARE(ask("EXEC_SCHEDULE(1)"), QString("SCHEDULE_EXECUTED{1}"));
     QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
+    // In the repeated hour too: the run made at the first 02:01 is not
+    // taken for one ahead of the clock.
     now = laterCheck;
     QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    now += 3600000;
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 }
 
 void TestSchedulerComponent::lastRunAheadOfTheClock_data()
