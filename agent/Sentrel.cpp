@@ -95,6 +95,8 @@ Sentrel::~Sentrel()
     // Releases a script still running (its terminal is closed).
     delete scriptExecution;
     scriptExecution = nullptr;
+    if (retarderController)
+        retarderController->setAfterDelivery({});
     delete schedulerComponent;
     schedulerComponent = nullptr;
     delete outputLogController;
@@ -160,6 +162,9 @@ void Sentrel::init()
     osController = new OSController(&bus);
     shutdownController = new ShutdownController(&bus);
     schedulerComponent = new SchedulerComponent(&bus);
+    // The scheduler compares the wall clock with the monotonic one whenever
+    // a delayed delivery runs anyway, so it needs no timer of its own for it.
+    retarderController->setAfterDelivery([this] { schedulerComponent->lookAtClock(); });
     scriptExecution = new ScriptExecution(&bus);
     outputLogController =
         new OutputLogController(&bus, [this](const QString &language) { setTranslator(language); });

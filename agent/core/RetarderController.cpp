@@ -96,4 +96,6 @@ std::string RetarderController::call(std::string to, std::string message)
 void RetarderController::slotCallEvent(RetardData data)
 {
     call(data.getAddr(), data.getExecCommand());
+    if (afterDelivery)
+        afterDelivery();
 }

@@ -7,6 +7,7 @@
 
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 class Communication;
@@ -37,6 +38,8 @@ public:
 
     CommunicationData receive(CommunicationData message) override;
     std::string call(std::string to, std::string message) override;
+    // Called on the owning thread after each delivery; empty for none.
+    void setAfterDelivery(std::function<void()> fn) { afterDelivery = std::move(fn); }
 
 public slots:
     void slotCallEvent(RetardData data) override;
@@ -51,4 +54,5 @@ private:
     Communication *bus;
     Address ownAddress;
     CommunicationData reply;
+    std::function<void()> afterDelivery;
 };

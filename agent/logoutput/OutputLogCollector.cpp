@@ -67,7 +67,7 @@ bool OutputLogCollector::writeData(const std::string &key, const std::string &li
 {
     m_lastWriteFailed = false;
     if (!isInOpenDays(key))
-        return false;
+        return writeToCompletedDay(key, line);
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string day = common->getDate(key);
     if (!m_lastWriteKey.empty()) {
@@ -88,6 +88,21 @@ bool OutputLogCollector::writeData(const std::string &key, const std::string &li
         return false;
     }
     m_lastWriteKey = std::max(key, m_lastWriteKey);
+    return true;
+}
+
+bool OutputLogCollector::writeToCompletedDay(const std::string &key, const std::string &line)
+{
+    if (!OutputLogCommon::readWallClock(key).isValid())
+        return false;
+    const auto found = m_days.find(OutputLogCommon::instance()->getDate(key));
+    // Only a day this run completed: what it holds is known, record by record.
+    if (found == m_days.end() || !found->second->getExist() || found->second->handedOn() == 0)
+        return false;
+    if (found->second->writeData(key, line) == OutputLog::WriteResult::Failed) {
+        m_lastWriteFailed = true;
+        return false;
+    }
     return true;
 }
 

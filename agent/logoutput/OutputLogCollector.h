@@ -30,9 +30,11 @@ public:
     // True when the record was handed to its day's file. Records of the day
     // of the last write key are taken whatever their stamp (after the clock
     // was set back they are not in order); the caller hands each on once.
-    // Refused: days before that one, days outside the set, complete days and
-    // records whose file could not be written (the key then stays, so the
-    // record is offered again).
+    // A record of a day completed in this run, stamped on it after the clock
+    // was set back over midnight, is added to that day's complete file.
+    // Refused: other days before that one, days outside the set, complete
+    // days and records whose file could not be written (the key then stays,
+    // so the record is offered again).
     bool writeData(const std::string &key, const std::string &line);
     // Whether the last refusal of writeData was a file that could not be
     // written, as opposed to a record that does not belong to the set.
@@ -62,6 +64,7 @@ protected:
 private:
     void resumeAtFirstIncompleteDay();
     bool isInOpenDays(const std::string &key) const;
+    bool writeToCompletedDay(const std::string &key, const std::string &line);
 
     std::string m_namePrefix;
     std::string m_startDate;

@@ -560,8 +560,34 @@ int OutputLogController::startSearch(Log &log, const std::string &from, const st
     return count > 0 ? 0 : -1;
 }
 
+bool OutputLogController::searchDayBefore(Log &log)
+{
+    OutputLogCommon *common = OutputLogCommon::instance();
+    const std::string open = common->getDate(log.collector->getLastWriteKey());
+    if (open.empty())
+        return false;
+    const std::string day = common->getAddDate(open, -1);
+    const OutputLog *before = log.collector->dayLog(day);
+    if (before == nullptr || !before->getExist() || before->handedOn() == 0)
+        return false;
+    const std::string from = day + DEFAULT_KEY_TIME;
+    const long long handed = before->handedOn();
+    if (startSearch(log, from, getSearchEndDateTime(from)) != -1 && log.info.recordCount > handed) {
+        debugLog("[write] " + std::string(log.kind->name) + " " +
+                 std::to_string(log.info.recordCount - handed) + " records of " + day +
+                 " stamped after the clock was set back; added to its file");
+        log.info.readCount = handed;
+        markState(log, OUTPUTLOG_STATE_SEARCHING);
+        return true;
+    }
+    endSearch(log);
+    return false;
+}
+
 void OutputLogController::startSearch(Log &log)
 {
+    if (searchDayBefore(log))
+        return;
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string endDate = log.collector->getEndDate();
     std::string from = getSearchStartDateTime(log.collector->getLastWriteKey());

@@ -191,6 +191,10 @@ private:
     bool checkExecSeq(Log &log);
     void startSearch(Log &log);
     int startSearch(Log &log, const std::string &from, const std::string &to);
+    // Searches the day before the open one, when it was completed with
+    // records in this run, for records stamped on it after the clock was
+    // set back over midnight; true when there are some to copy.
+    bool searchDayBefore(Log &log);
     void writeBatch(Log &log);
     void endSearch(Log &log);
     bool isChangeEndDate(const std::string &endDate) const;

@@ -38,6 +38,8 @@ public:
     int EventIDofDelete() const;
     int EventIDofWarning() const;
     int EventIDofShutdown() const;
+    // A warned shutdown that will not be made.
+    static constexpr int EVENT_ID_CANCELLED = 2012;
 
     std::string ExecTimeToString() const;
     std::string DayOfWeekToString() const;

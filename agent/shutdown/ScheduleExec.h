@@ -28,14 +28,18 @@ public:
     bool executed = false;
     Datetime executedAt;
 
-    // The run's minute, and the wall instants (ms since 1970) of the run and
-    // of its warning. The waits toward them are counted from the wall when
-    // armed and checked against it when they come.
+    // The run's minute, the wall instant (ms since 1970) that minute stands
+    // for, and the instants of the run (later when warned late) and of its
+    // warning. The waits toward them are counted from the wall when armed and
+    // checked against it when they come.
     int runMinute = 0;
+    long long minuteMs = 0;
     long long runMs = 0;
     long long warnMs = 0;
     bool warned = false;
     // The monotonic instant the latest wait toward this run was armed for; a
     // wait that comes before it was replaced by a later one.
     long long wakeSteadyMs = 0;
+    // The monotonic instant the run was first found missed; 0 while it is not.
+    long long missedSteadyMs = 0;
 };

@@ -5,6 +5,7 @@
 #include "Connector.h"
 #include "EscapeSequence.h"
 #include "IniFile.h"
+#include "LocalMinuteInstant.h"
 #include "MessageGrammar.h"
 #include "ScheduleClock.h"
 #include "SharedConstants.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -76,15 +78,21 @@ SchedulerComponent::SchedulerComponent(Connector *connector) : connector(connect
     builder.setInstanceName(ADDR_KEY_SCHEDULER_CTRL);
     address = builder.createAddress();
     connector->connect(address, this);
+    clockWatch = std::make_unique<WallClockWatch>([this] { clockStepped(); });
     ReadSettingFile();
     ComCheckAction();
-    clockWatch = std::make_unique<WallClockWatch>([this] { clockStepped(); });
 }
 
 SchedulerComponent::~SchedulerComponent()
 {
     WriteSettingFile();
     connector->disconnect(address, this);
+}
+
+void SchedulerComponent::lookAtClock()
+{
+    if (clockWatch)
+        clockWatch->holds();
 }
 
 std::string SchedulerComponent::settingFilePath()
@@ -164,6 +172,9 @@ std::string SchedulerComponent::ComCheckAction()
     // chain of checks.
     if (!isReplacedWake(checkWakeSteadyMs))
         armMinuteCheck();
+    // A step not yet seen to hold: the look comes when it does.
+    if (clockWatch && !clockWatch->holds())
+        return "FOUND_NO_ACTION";
     return examineMinutes();
 }
 
@@ -174,101 +185,115 @@ void SchedulerComponent::armMinuteCheck()
     SetRetarder(delay, "CHECK_ACTION");
 }
 
+namespace {
+long long minuteStartMs(long long ms)
+{
+    return ms - ((ms % 60000) + 60000) % 60000;
+}
+
+// Local minutes around an instant that may stand for instants near it: a
+// zone's offset changes by at most this at once.
+constexpr int OFFSET_CHANGE_MINUTES = 180;
+} // namespace
+
+long long SchedulerComponent::lookAheadLimitMs(long long nowMs) const
+{
+    return minuteStartMs(nowMs) + lookAheadMinutes() * 60000LL;
+}
+
 std::string SchedulerComponent::examineMinutes()
 {
-    const Datetime now;
-    const int last = now.minutes + lookAheadMinutes();
+    const long long nowMs = ScheduleClock::nowMs();
+    const long long limit = lookAheadLimitMs(nowMs);
     // A check that comes late, or after a forward step, also looks at the
-    // minutes it skipped; after a backward step it looks at the look-ahead
+    // instants it skipped; after a backward step it looks at the look-ahead
     // minute again.
-    const int first =
-        lastCheckedMinute >= 0 && lastCheckedMinute < last ? lastCheckedMinute + 1 : last;
-    lastCheckedMinute = last;
-    const std::map<int, long long> runs = runsBetween(first, last);
+    const long long after = lastLimitMs >= 0 && lastLimitMs < limit ? lastLimitMs : limit - 60000;
+    lastLimitMs = limit;
+    checkLastRunsAhead(nowMs);
+    CleanUpExecMap();
+    settleMissedRuns(nowMs, limit);
+    const std::map<long long, Found> runs = runsBetween(after, limit);
     if (runs.empty())
         return "FOUND_NO_ACTION";
-    CleanUpExecMap();
     std::string reply;
-    struct Missed
-    {
-        int first = 0;
-        int last = 0;
-        int count = 0;
-    };
-    std::map<long long, Missed> missed;
     for (const auto &entry : runs) {
-        const int minute = entry.first;
-        const long long id = entry.second;
+        const long long atMs = entry.first;
+        const int minute = entry.second.minute;
+        const long long id = entry.second.id;
         if (execMap.count(id) != 0) {
             reply = "ALREADY_PUBLISHED" + braced(id);
             continue;
         }
-        if (minute < now.minutes - MISSED_AFTER_MINUTES) {
-            Missed &m = missed[id];
-            m.first = m.count == 0 ? minute : m.first;
+        if (atMs < nowMs - MISSED_AFTER_MINUTES * 60000LL) {
+            // Reported by a later check that still finds it missed.
+            MissedRuns &m = missedRuns[id];
+            if (m.count == 0) {
+                m.first = minute;
+                m.firstMs = atMs;
+                m.seenSteadyMs = ScheduleClock::steadyMs();
+            }
             m.last = minute;
+            m.lastMs = atMs;
             ++m.count;
             reply = "FOUND_NO_ACTION";
             continue;
         }
         Schedule *schedule = nullptr;
         db.Get(id, schedule);
-        announce(*schedule, minute, false);
+        announce(*schedule, minute, atMs, false);
         reply = "PUBLISHED_WARN_SHUTDOWN_COMMAND" + braced(id);
     }
-    for (const auto &entry : missed) {
-        Schedule *schedule = nullptr;
-        if (db.Get(entry.first, schedule) == 0)
-            reportMissed(*schedule, entry.second.first, entry.second.last, entry.second.count,
-                         now.minutes);
-    }
+    // A moment later, to report them or find that the clock came back.
+    if (!missedRuns.empty())
+        SetRetarder(MISSED_CONFIRM_MS, "CHECK_ACTION");
     return reply;
 }
 
-std::map<int, long long> SchedulerComponent::runsBetween(int first, int last) const
+std::map<long long, SchedulerComponent::Found>
+SchedulerComponent::runsOf(const Schedule &schedule, long long afterMs, long long untilMs) const
 {
-    std::map<int, long long> shutdowns;
-    std::map<int, long long> selfTests;
+    std::map<long long, Found> runs;
+    const int done = lastRunOf(schedule.GetID());
+    const int lowest = LocalMinuteInstant::minuteAt(afterMs) - OFFSET_CHANGE_MINUTES;
+    const int highest = LocalMinuteInstant::minuteAt(untilMs) + OFFSET_CHANGE_MINUTES;
+    const std::vector<Action> &actions = schedule.actionList.actions;
+    for (int i = schedule.actionList.Next(std::max(lowest - 1, done));
+         i >= 0 && i < static_cast<int>(actions.size()) && actions[i].start <= highest; ++i) {
+        // Of a minute that comes twice, the first instance after the last look.
+        const long long at = LocalMinuteInstant::instantMs(actions[i].start, afterMs + 1);
+        if (at > afterMs && at <= untilMs)
+            runs.emplace(at, Found{schedule.GetID(), actions[i].start});
+    }
+    return runs;
+}
+
+std::map<long long, SchedulerComponent::Found>
+SchedulerComponent::runsBetween(long long afterMs, long long untilMs) const
+{
+    std::map<long long, Found> shutdowns;
+    std::map<long long, Found> selfTests;
     for (const auto &s : db.schedules) {
         const int item = s->GetItem();
         if (item != 0 && item != 1)
             continue;
-        const int done = lastRunOf(s->GetID());
-        const std::vector<Action> &actions = s->actionList.actions;
-        for (int i = s->actionList.Next(std::max(first - 1, done));
-             i >= 0 && i < static_cast<int>(actions.size()) && actions[i].start <= last; ++i)
-            (item == 0 ? shutdowns : selfTests)[actions[i].start] = s->GetID();
+        const std::map<long long, Found> runs = runsOf(*s, afterMs, untilMs);
+        (item == 0 ? shutdowns : selfTests).insert(runs.begin(), runs.end());
     }
     for (const auto &test : selfTests)
         shutdowns.insert(test);
     return shutdowns;
 }
 
-namespace {
-// The wall instant a local minute number begins at; the zone decides on
-// summer time.
-long long minuteWallMs(int minute)
-{
-    Datetime at;
-    at.SetMinutes(minute);
-    struct tm local = {};
-    local.tm_year = at.year - 1900;
-    local.tm_mon = at.month - 1;
-    local.tm_mday = at.day;
-    local.tm_hour = at.hour;
-    local.tm_min = at.minute;
-    local.tm_isdst = -1;
-    return static_cast<long long>(std::mktime(&local)) * 1000;
-}
-} // namespace
-
-void SchedulerComponent::announce(const Schedule &schedule, int minute, bool warnAtOnce)
+void SchedulerComponent::announce(const Schedule &schedule, int minute, long long atMs,
+                                  bool warnAtOnce)
 {
     const long long id = schedule.GetID();
     SetExecMap(id);
     ScheduleExec &run = execMap[id];
     run.runMinute = minute;
-    run.runMs = minuteWallMs(minute);
+    run.minuteMs = atMs;
+    run.runMs = atMs;
     run.warnMs = run.runMs - db.GetShutwarn() * 1000LL;
     if (warnAtOnce && run.warnMs <= ScheduleClock::nowMs())
         warnRun(schedule, run);
@@ -303,7 +328,7 @@ bool SchedulerComponent::isReplacedWake(long long dueSteadyMs)
 }
 
 void SchedulerComponent::reportMissed(const Schedule &schedule, int firstMinute, int lastMinute,
-                                      int count, int nowMinute) const
+                                      int count, int minutesPassed) const
 {
     Datetime first;
     first.SetMinutes(firstMinute);
@@ -313,8 +338,7 @@ void SchedulerComponent::reportMissed(const Schedule &schedule, int firstMinute,
         qWarning("schedule %lld (%s %s) missed its run of %s: the clock passed it by %d minutes; "
                  "not run",
                  schedule.GetID(), schedule.GetItem() == 0 ? "shutdown" : "self test",
-                 schedule.ExecTimeToString().c_str(), first.ToString().c_str(),
-                 nowMinute - firstMinute);
+                 schedule.ExecTimeToString().c_str(), first.ToString().c_str(), minutesPassed);
     else
         qWarning("schedule %lld (%s %s) missed %d runs from %s to %s: the clock passed them; "
                  "not run",
@@ -323,16 +347,69 @@ void SchedulerComponent::reportMissed(const Schedule &schedule, int firstMinute,
                  last.ToString().c_str());
 }
 
-bool SchedulerComponent::dropIfMissed(const Schedule &schedule,
-                                      std::map<long long, ScheduleExec>::iterator entry)
+SchedulerComponent::Missed
+SchedulerComponent::dropIfMissed(const Schedule &schedule,
+                                 std::map<long long, ScheduleExec>::iterator entry)
 {
-    const Datetime now;
-    const int minute = entry->second.runMinute;
-    if (minute >= now.minutes - MISSED_AFTER_MINUTES)
-        return false;
-    reportMissed(schedule, minute, minute, 1, now.minutes);
+    const long long nowMs = ScheduleClock::nowMs();
+    ScheduleExec &run = entry->second;
+    if (run.minuteMs >= nowMs - MISSED_AFTER_MINUTES * 60000LL) {
+        run.missedSteadyMs = 0;
+        return Missed::No;
+    }
+    const long long steady = ScheduleClock::steadyMs();
+    if (run.missedSteadyMs == 0 || steady - run.missedSteadyMs < MISSED_CONFIRM_MS) {
+        if (run.missedSteadyMs == 0)
+            run.missedSteadyMs = steady;
+        // Looked at again once a step that is undone at once would be.
+        const long long delay = run.missedSteadyMs + MISSED_CONFIRM_MS - steady;
+        run.wakeSteadyMs = steady + delay;
+        SetRetarder(delay, (run.warned ? "EXEC_SCHEDULE(" : "WARN_SHUTDOWN(") +
+                               std::to_string(schedule.GetID()) + ")");
+        return Missed::Pending;
+    }
+    reportMissed(schedule, run.runMinute, run.runMinute, 1,
+                 static_cast<int>((nowMs - run.minuteMs) / 60000));
+    dropRun(schedule, entry);
+    return Missed::Dropped;
+}
+
+void SchedulerComponent::dropRun(const Schedule &schedule,
+                                 std::map<long long, ScheduleExec>::iterator entry)
+{
+    const ScheduleExec &run = entry->second;
+    if (run.warned && !run.executed && run.item == 0) {
+        SendLog(Schedule::EVENT_ID_CANCELLED, schedule.ExecTimeToString());
+        CallComponent(ADDR_KEY_TRAY_ICON_CTRL, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)");
+    }
     execMap.erase(entry);
-    return true;
+}
+
+void SchedulerComponent::settleMissedRuns(long long nowMs, long long limitMs)
+{
+    const long long steady = ScheduleClock::steadyMs();
+    for (auto it = missedRuns.begin(); it != missedRuns.end();) {
+        const MissedRuns &m = it->second;
+        Schedule *schedule = nullptr;
+        if (db.Get(it->first, schedule) != 0) {
+            it = missedRuns.erase(it);
+            continue;
+        }
+        const bool stillMissed = m.lastMs < nowMs - MISSED_AFTER_MINUTES * 60000LL;
+        if (stillMissed && steady - m.seenSteadyMs < MISSED_CONFIRM_MS) {
+            ++it;
+            continue;
+        }
+        if (stillMissed) {
+            reportMissed(*schedule, m.first, m.last, m.count,
+                         static_cast<int>((nowMs - m.firstMs) / 60000));
+        } else if (m.lastMs <= limitMs && execMap.count(it->first) == 0 &&
+                   m.last > lastRunOf(it->first)) {
+            // The clock came back over it: late, not missed.
+            announce(*schedule, m.last, m.lastMs, false);
+        }
+        it = missedRuns.erase(it);
+    }
 }
 
 void SchedulerComponent::clockStepped()
@@ -348,6 +425,12 @@ void SchedulerComponent::clockStepped()
     qInfo("SchedulerComponent: the wall clock was stepped; the schedule's waits are re-armed");
     std::printf("SchedulerComponent::clock stepped\n");
     std::fflush(stdout);
+    // The runs are listed from the day they were listed on: a step back over
+    // days needs the days it went back to.
+    for (auto &s : db.schedules) {
+        s->actionList.Clear();
+        s->SetActionList();
+    }
     for (auto &entry : execMap) {
         ScheduleExec &run = entry.second;
         if (run.executed)
@@ -385,8 +468,13 @@ std::string SchedulerComponent::ComWarnShutdown(char *args)
     ScheduleExec &run = entry->second;
     if (run.warned || run.executed || isReplacedWake(run.wakeSteadyMs))
         return "ALREADY_PUBLISHED" + braced(id);
-    if (dropIfMissed(*schedule, entry))
-        return "NOT_FOUND" + braced(id);
+    // A step not yet seen to hold: the wait is armed again when it does.
+    if (clockWatch && !clockWatch->holds())
+        return "ALREADY_PUBLISHED" + braced(id);
+    const Missed missed = dropIfMissed(*schedule, entry);
+    if (missed != Missed::No)
+        return missed == Missed::Pending ? "ALREADY_PUBLISHED" + braced(id)
+                                         : "NOT_FOUND" + braced(id);
     // Early: the wall clock went back since the wait was posted.
     if (ScheduleClock::nowMs() < run.warnMs) {
         armWake(id, run);
@@ -413,16 +501,20 @@ std::string SchedulerComponent::ComExecSchedule(char *args)
     // Not warned yet: a command of an earlier, cancelled run of this schedule.
     if (!run.warned || isReplacedWake(run.wakeSteadyMs))
         return "ALREADY_PUBLISHED" + braced(id);
+    if (clockWatch && !clockWatch->holds())
+        return "ALREADY_PUBLISHED" + braced(id);
     if (ScheduleClock::nowMs() < run.runMs) {
         armWake(id, run);
         return "PUBLISHED_EXEC_SCHEDULE_COMMAND" + braced(id);
     }
-    if (dropIfMissed(*schedule, entry))
-        return "NOT_FOUND" + braced(id);
+    const Missed missed = dropIfMissed(*schedule, entry);
+    if (missed != Missed::No)
+        return missed == Missed::Pending ? "ALREADY_PUBLISHED" + braced(id)
+                                         : "NOT_FOUND" + braced(id);
     if (run.runMinute <= lastRunOf(id)) {
         qWarning("schedule %lld: the run of minute %d has already been made; not run again", id,
                  run.runMinute);
-        execMap.erase(entry);
+        dropRun(*schedule, entry);
         return "NOT_FOUND" + braced(id);
     }
     lastRuns[id] = run.runMinute;
@@ -449,17 +541,50 @@ long long SchedulerComponent::ExecAction(const Schedule &schedule, int seconds, 
 
 void SchedulerComponent::ImmediateExec(const Schedule &schedule)
 {
-    const Datetime now;
-    Action run;
-    Datetime from = now;
-    from.SetMinutes(std::max(now.minutes, lastRunOf(schedule.GetID())));
-    if (!schedule.Next(from, run))
-        return;
+    const long long nowMs = ScheduleClock::nowMs();
+    checkLastRunAhead(schedule, nowMs);
     // The minute check of this minute has already looked at its look-ahead
-    // minute, and the next one looks a minute further: a run at or before
-    // that minute is announced here or never.
-    if (run.start <= now.minutes + lookAheadMinutes())
-        announce(schedule, run.start, true);
+    // minute, and the next one looks a minute further: a run after this
+    // minute and at or before that one is announced here or never.
+    const std::map<long long, Found> runs =
+        runsOf(schedule, minuteStartMs(nowMs), lookAheadLimitMs(nowMs));
+    if (!runs.empty())
+        announce(schedule, runs.begin()->second.minute, runs.begin()->first, true);
+}
+
+void SchedulerComponent::checkLastRunsAhead(long long nowMs)
+{
+    for (const auto &s : db.schedules)
+        checkLastRunAhead(*s, nowMs);
+}
+
+void SchedulerComponent::checkLastRunAhead(const Schedule &schedule, long long nowMs)
+{
+    const long long id = schedule.GetID();
+    const int last = lastRunOf(id);
+    if (last < 0)
+        return;
+    const long long limit = lookAheadLimitMs(nowMs);
+    // Ahead only when even its first instance is.
+    if (LocalMinuteInstant::instantMs(last, std::numeric_limits<long long>::min()) <= limit)
+        return;
+    // A run of the schedule lies between the clock and the stored one: the
+    // clock was set back by more than the schedule repeats in, or ran ahead
+    // when the run was made. A step back shorter than that leaves the stored
+    // run the next one, and it still is not made twice.
+    const int index = schedule.actionList.Next(LocalMinuteInstant::minuteAt(nowMs));
+    const bool stale = index >= 0 && schedule.actionList.actions[index].start < last;
+    if (aheadLogged.insert({id, last}).second) {
+        Datetime at;
+        at.SetMinutes(last);
+        qWarning("schedule %lld (%s %s): its last run, %s, lies ahead of the clock; %s", id,
+                 schedule.GetItem() == 0 ? "shutdown" : "self test",
+                 schedule.ExecTimeToString().c_str(), at.ToString().c_str(),
+                 stale ? "the clock ran ahead when it was made, the runs before it are made"
+                       : "it is not made again");
+    }
+    if (stale)
+        lastRuns.erase(id);
 }
 
 void SchedulerComponent::SetExecMap(long long id)
@@ -530,6 +655,10 @@ std::string SchedulerComponent::ComSetSchedule(char *args)
     // running schedules always match the file.
     if (!canSaveSettingFile())
         return "RES_SET_SCHEDULE{-5}";
+    Schedule *replaced = nullptr;
+    const auto pending = execMap.find(recordId);
+    if (pending != execMap.end() && db.Get(recordId, replaced) == 0)
+        dropRun(*replaced, pending);
     Schedule *stored = schedule.release();
     const long long newId = db.Set(stored);
     lastRuns.erase(recordId);
@@ -562,6 +691,9 @@ std::string SchedulerComponent::ComEraseSchedule(char *args)
     if (db.Get(id, schedule) != 0 || !canSaveSettingFile())
         return "RES_ERASE_SCHEDULE{-1}";
     SendLog(schedule->EventIDofDelete(), schedule->ExecTimeToString());
+    const auto pending = execMap.find(id);
+    if (pending != execMap.end())
+        dropRun(*schedule, pending);
     db.Delete(id);
     lastRuns.erase(id);
     return WriteSettingFile() ? "RES_ERASE_SCHEDULE{0}" : "RES_ERASE_SCHEDULE{-1}";
@@ -628,19 +760,38 @@ std::string SchedulerComponent::ComSearchSchedule(char *args)
 
 std::string SchedulerComponent::ComGetNextShutdownInfo()
 {
-    const Datetime now;
-    Action run;
-    const long long id = db.FindNextShutdown(now, run);
-    if (id == 0)
+    const long long nowMs = ScheduleClock::nowMs();
+    checkLastRunsAhead(nowMs);
+    // The first run to come: after this minute and after what has been run.
+    const Schedule *best = nullptr;
+    Action bestRun;
+    long long bestMs = 0;
+    const int thisMinute = LocalMinuteInstant::minuteAt(nowMs);
+    for (auto it = db.schedules.rbegin(); it != db.schedules.rend(); ++it) {
+        const Schedule &s = **it;
+        if (s.GetItem() != 0)
+            continue;
+        const int index = s.actionList.Next(std::max(thisMinute, lastRunOf(s.GetID())));
+        if (index < 0)
+            continue;
+        const Action &run = s.actionList.actions[index];
+        const long long atMs = LocalMinuteInstant::instantMs(run.start, nowMs);
+        if (best == nullptr || atMs < bestMs) {
+            best = &s;
+            bestRun = run;
+            bestMs = atMs;
+        }
+    }
+    if (best == nullptr)
         return "RES_GET_NEXT_SHUTDOWN_INFO{0}";
-    Schedule *schedule = nullptr;
-    db.Get(id, schedule);
+    // Told as the local time it comes at: a minute the spring change skips
+    // comes at the end of the gap.
     Datetime start;
-    start.SetMinutes(run.start);
+    start.SetMinutes(LocalMinuteInstant::minuteAt(bestMs));
     std::string text = "RES_GET_NEXT_SHUTDOWN_INFO{0}{" + start.ToString();
-    if (schedule->GetBootEnable() != 0) {
+    if (best->GetBootEnable() != 0) {
         Datetime boot;
-        boot.SetMinutes(run.end);
+        boot.SetMinutes(start.minutes + (bestRun.end - bestRun.start));
         text += "," + boot.ToString();
     }
     return text + "}";

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 class Connector;
 class WallClockWatch;
@@ -27,6 +29,9 @@ public:
     // A run whose minute the clock passed by more than this (a forward step,
     // a long stall) is not run late; it is reported as missed.
     static constexpr int MISSED_AFTER_MINUTES = 5;
+    // A run found missed is reported and dropped only when it is still missed
+    // this long after, so a step that is undone at once loses no run.
+    static constexpr int MISSED_CONFIRM_MS = 3000;
     // The shortest warning of a run that is announced late.
     static constexpr int MIN_WARNING_SECONDS = 10;
 
@@ -36,6 +41,9 @@ public:
     SchedulerComponent &operator=(const SchedulerComponent &) = delete;
 
     CommunicationData receive(CommunicationData message) override;
+    // Compares the wall clock with the monotonic one; a step found is acted
+    // on once it holds. For timers that run anyway to call.
+    void lookAtClock();
 
     // The settings file, in the settings directory.
     static std::string settingFilePath();
@@ -73,21 +81,59 @@ private:
     int lookAheadMinutes() const { return (db.GetShutwarn() + 59) / 60; }
 
     void armMinuteCheck();
-    // Looks at every minute from the one after the last looked at up to the
-    // look-ahead minute (at least the look-ahead minute itself).
+    // The instant the look-ahead minute of the minute containing nowMs begins.
+    long long lookAheadLimitMs(long long nowMs) const;
+    // Looks at every run whose instant lies after the last look-ahead limit
+    // and up to this one (at least the look-ahead minute itself).
     std::string examineMinutes();
-    // The run to announce at each minute of [first, last]: a shutdown wins
-    // over a self test; runs a schedule has already had are left out.
-    std::map<int, long long> runsBetween(int first, int last) const;
-    void announce(const Schedule &schedule, int minute, bool warnAtOnce);
+    struct Found
+    {
+        long long id = 0;
+        int minute = 0;
+    };
+    // The run to announce at each instant in (afterMs, untilMs]: a shutdown
+    // wins over a self test; runs a schedule has already had are left out.
+    std::map<long long, Found> runsBetween(long long afterMs, long long untilMs) const;
+    // The runs of schedule in (afterMs, untilMs], by their instants.
+    std::map<long long, Found> runsOf(const Schedule &schedule, long long afterMs,
+                                      long long untilMs) const;
+    void announce(const Schedule &schedule, int minute, long long atMs, bool warnAtOnce);
     void warnRun(const Schedule &schedule, ScheduleExec &run);
     // Posts the wait toward the run's next step for what is left of it.
     void armWake(long long id, ScheduleExec &run);
     static bool isReplacedWake(long long dueSteadyMs);
     void reportMissed(const Schedule &schedule, int firstMinute, int lastMinute, int count,
-                      int nowMinute) const;
-    // A run whose minute lies too far back is reported and dropped.
-    bool dropIfMissed(const Schedule &schedule, std::map<long long, ScheduleExec>::iterator entry);
+                      int minutesPassed) const;
+    // A stored last run that lies ahead of the clock: logged once; dropped
+    // when the schedule has a run between the clock and it.
+    void checkLastRunAhead(const Schedule &schedule, long long nowMs);
+    void checkLastRunsAhead(long long nowMs);
+    enum class Missed
+    {
+        No,
+        Pending, // looked at again in a moment
+        Dropped,
+    };
+    // A run whose minute lies too far back, and still does a moment later,
+    // is reported and dropped.
+    Missed dropIfMissed(const Schedule &schedule,
+                        std::map<long long, ScheduleExec>::iterator entry);
+    // The run of a schedule is not made: a warned shutdown is ended as a
+    // cancelled one is, its countdown closed and the event log told.
+    void dropRun(const Schedule &schedule, std::map<long long, ScheduleExec>::iterator entry);
+    struct MissedRuns
+    {
+        int first = 0;
+        int last = 0;
+        long long firstMs = 0;
+        long long lastMs = 0;
+        int count = 0;
+        long long seenSteadyMs = 0;
+    };
+    // Runs the minute checks found missed, by schedule id, until a check at
+    // least MISSED_CONFIRM_MS later still finds them so.
+    void settleMissedRuns(long long nowMs, long long limitMs);
+    std::map<long long, MissedRuns> missedRuns;
     void clockStepped();
     int minimumWarning() const { return std::min(db.GetShutwarn(), MIN_WARNING_SECONDS); }
     int lastRunOf(long long id) const;
@@ -104,13 +150,15 @@ private:
     std::map<long long, ScheduleExec> execMap;
     EntryGate gate;
     bool dispatching = false;
-    // The look-ahead minute of the last minute check; -1 before the first.
-    int lastCheckedMinute = -1;
+    // The look-ahead limit of the last minute check; -1 before the first.
+    long long lastLimitMs = -1;
     // The monotonic instant the minute check is armed for.
     long long checkWakeSteadyMs = 0;
     // By schedule id, the minute of the last run each schedule had; kept in
     // the settings file, so no run repeats after a backward step or a restart.
     std::map<long long, int> lastRuns;
+    // The stored last runs ahead of the clock already logged.
+    std::set<std::pair<long long, int>> aheadLogged;
     std::unique_ptr<WallClockWatch> clockWatch;
     // The file on disk holds something this run could not read; it is kept
     // under another name before the first save replaces it.

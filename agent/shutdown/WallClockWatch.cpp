@@ -14,12 +14,12 @@
 #endif
 
 WallClockWatch::WallClockWatch(std::function<void()> onStep)
-    : onStep(std::move(onStep)), offset(ScheduleClock::nowMs() - ScheduleClock::steadyMs())
+    : onStep(std::move(onStep)), actedOffset(offsetNow()), seenOffset(actedOffset)
 {
-    timer = new QTimer(this);
-    timer->setInterval(1000);
-    QObject::connect(timer, &QTimer::timeout, this, [this] { look(); });
-    timer->start();
+    settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(SETTLE_MS);
+    QObject::connect(settle, &QTimer::timeout, this, [this] { settleLook(); });
 #ifdef __linux__
     timerFd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timerFd >= 0) {
@@ -39,12 +39,36 @@ WallClockWatch::~WallClockWatch()
 #endif
 }
 
-void WallClockWatch::look()
+long long WallClockWatch::offsetNow()
 {
-    const long long now = ScheduleClock::nowMs() - ScheduleClock::steadyMs();
-    if (std::llabs(now - offset) < STEP_MS)
+    return ScheduleClock::nowMs() - ScheduleClock::steadyMs();
+}
+
+bool WallClockWatch::holds()
+{
+    if (settle->isActive())
+        return false;
+    if (std::llabs(offsetNow() - actedOffset) < STEP_MS)
+        return true;
+    seen();
+    return false;
+}
+
+void WallClockWatch::seen()
+{
+    seenOffset = offsetNow();
+    settle->start();
+}
+
+void WallClockWatch::settleLook()
+{
+    const long long offset = offsetNow();
+    // Moved again since the last look: not yet where it will stay.
+    if (std::llabs(offset - seenOffset) >= STEP_MS) {
+        seen();
         return;
-    offset = now;
+    }
+    actedOffset = offset;
     onStep();
 }
 
@@ -69,6 +93,5 @@ void WallClockWatch::kernelReported()
     (void)!::read(timerFd, &expirations, sizeof expirations);
     armKernelWatch();
 #endif
-    offset = ScheduleClock::nowMs() - ScheduleClock::steadyMs();
-    onStep();
+    seen();
 }

@@ -548,6 +548,10 @@
         <translation>Schedule Shutdown Warning Start(Every Day)</translation>
     </message>
     <message>
+        <source>EVT_MSG_2012</source>
+        <translation>Schedule Shutdown Cancelled</translation>
+    </message>
+    <message>
         <source>EVT_MSG_3001</source>
         <translation>Battery Low</translation>
     </message>

@@ -548,6 +548,10 @@
         <translation>スケジュールシャットダウン開始警告(毎日)</translation>
     </message>
     <message>
+        <source>EVT_MSG_2012</source>
+        <translation>スケジュールシャットダウン中止</translation>
+    </message>
+    <message>
         <source>EVT_MSG_3001</source>
         <translation>バッテリロー</translation>
     </message>

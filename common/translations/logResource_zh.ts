@@ -548,6 +548,10 @@
         <translation>计划关机开始警告(每日)</translation>
     </message>
     <message>
+        <source>EVT_MSG_2012</source>
+        <translation>计划关机已取消</translation>
+    </message>
+    <message>
         <source>EVT_MSG_3001</source>
         <translation>电池电量低</translation>
     </message>

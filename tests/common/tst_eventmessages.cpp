@@ -34,7 +34,7 @@ QSet<int> idsInGroup(int group)
     return ids;
 }
 
-const char *const kDefinedIds = "1001-1049,1053-1128,2001-2011,3001-3007,3009-3027";
+const char *const kDefinedIds = "1001-1049,1053-1128,2001-2012,3001-3007,3009-3027";
 
 // Loads one language of the event catalogue and installs it for the scope.
 class InstalledCatalogue
@@ -113,6 +113,7 @@ void tst_eventmessages::englishPatternAndGroup_data()
         << 1128 << 1 << "Setting for \"Virtual Server Shutdown Mode\" changed";
     QTest::newRow("2001") << 2001 << 1 << "Power Failure";
     QTest::newRow("2011") << 2011 << 3 << "Schedule Shutdown Warning Start(Every Day)";
+    QTest::newRow("2012") << 2012 << 3 << "Schedule Shutdown Cancelled";
     QTest::newRow("3001") << 3001 << 4 << "Battery Low";
     // The two shutdown starts read apart: a power failure, an order.
     QTest::newRow("3002") << 3002 << 1 << "Shutdown start by Power Failure";
@@ -124,7 +125,7 @@ void tst_eventmessages::englishPatternAndGroup_data()
     QTest::newRow("3026") << 3026 << 4 << "Insufficient remaining expected operable time";
     QTest::newRow("3027 last") << 3027 << 4 << "Log entries could not be written and were skipped";
 
-    for (int id : {1050, 1051, 1052, 3008, 0, -1, 1000, 1129, 2000, 2012, 3000, 3028, 4001, 11001})
+    for (int id : {1050, 1051, 1052, 3008, 0, -1, 1000, 1129, 2000, 2013, 3000, 3028, 4001, 11001})
         QTest::newRow(qPrintable(QString::number(id))) << id << 0 << QString();
 }
 
@@ -211,7 +212,7 @@ void tst_eventmessages::groupsHoldTheirIds_data()
                        << "1008-1012,1014-1022,1024,1025,1035,1036,1038,1039,1048,1049,1060-1071,"
                           "1094-1100,1102,1103,1105,1106,1108-1117,1120,1121"
                        << 57;
-    QTest::newRow("3") << 3 << "1026-1034,1124-1126,2002-2004,2011,3003-3005,3025" << 20;
+    QTest::newRow("3") << 3 << "1026-1034,1124-1126,2002-2004,2011,2012,3003-3005,3025" << 21;
     QTest::newRow("4") << 4
                        << "1005,1006,1046,1047,1053-1056,1058,1073-1087,1122,1123,2006-2010,3001,"
                           "3010-3024,3026,3027"
@@ -271,7 +272,7 @@ void tst_eventmessages::everyKeyTranslated()
         QCOMPARE(getMessagePatternID(id) != 0, true);
     }
     QCOMPARE(withPattern, idsFromRanges(QString::fromLatin1(kDefinedIds)));
-    QCOMPARE(withPattern.size(), 162);
+    QCOMPARE(withPattern.size(), 163);
 }
 
 QTEST_GUILESS_MAIN(tst_eventmessages)

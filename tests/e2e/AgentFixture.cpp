@@ -500,8 +500,20 @@ QList<AgentFixture::Event> AgentFixture::events() const
     // midnight; otherwise only the days the agent ran, so that a day file a
     // test wrote beforehand is not read as the agent's.
     const int aside = fakeTimeFile.isEmpty() ? 0 : 1;
+    QList<QDate> days;
     for (QDate day = firstDay.addDays(-aside); day <= QDate::currentDate().addDays(aside);
-         day = day.addDays(1)) {
+         day = day.addDays(1))
+        days << day;
+    // A stepped clock may stand on other days than this process's.
+    if (!fakeTimeFile.isEmpty()) {
+        const QDate agentDay = agentNow().date();
+        for (int k = -1; k <= 1; ++k) {
+            if (!days.contains(agentDay.addDays(k)))
+                days << agentDay.addDays(k);
+        }
+        std::sort(days.begin(), days.end());
+    }
+    for (const QDate &day : days) {
         const QString path = logDir + "/eventlog" + day.toString("MMdd") + ".txt";
         for (const QString &line : readLines(path)) {
             const QRegularExpressionMatch match = entry.match(line);

@@ -40,14 +40,26 @@ class TestScheduleClockSteps : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void stepBetweenAnnounceAndRun_data();
     void stepBetweenAnnounceAndRun();
     void forwardStepOverTheAnnouncingMinute();
     void backwardStepAfterTheRun();
     void stallOverTheAnnouncingCheck();
     void searchAfterBackwardStep();
+    void summerTimeChange_data();
+    void summerTimeChange();
+    void dayAheadStartCorrected();
+    void lastRunStoredADayAhead();
+    void twoQuickSteps();
 
 private:
+    // Writes the settings of a schedule warned warning seconds before its run.
+    bool writeSchedule(AgentFixture &fixture, int warning, const QString &record,
+                       const QString &lastRuns = QString());
+    // Lines of the agent's output, or of its diagnostic log when it holds
+    // more of them, that contain text.
+    static int loggedCount(const AgentFixture &fixture, const QString &text);
     // The agent with a one-time shutdown at the first minute leadSeconds
     // ahead of its clock, warned warning seconds before.
     bool start(AgentFixture &fixture, int warning, int leadSeconds, bool steppable);
@@ -62,6 +74,35 @@ private:
     QDateTime runAt;
     QString when;
 };
+
+void TestScheduleClockSteps::initTestCase()
+{
+    // The agents inherit the zone; the summer-time cases need one that has
+    // summer time, and the others keep clear of its changes.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
+
+bool TestScheduleClockSteps::writeSchedule(AgentFixture &fixture, int warning,
+                                           const QString &record, const QString &lastRuns)
+{
+    if (!fixture.writeSettings(
+            "ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
+            {{"VERSION", "1.0.0"}, {"SHUTDOWN_DELAY_TIME", "1"}, {"WAIT_EXTERNAL_CMD_TIME", "1"}}))
+        return false;
+    AgentFixture::Values values{{"VERSION", "1.0.0"},
+                                {"PRE_SHUTDOWN_WARNING_SECONDS", QString::number(warning)},
+                                {"SCHEDULE_DATA", "{" + record + "}"}};
+    if (!lastRuns.isEmpty())
+        values.append({"LAST_RUN_DATA", lastRuns});
+    return fixture.writeSettings("scheduler.ini", "SCHEDULER", values);
+}
+
+int TestScheduleClockSteps::loggedCount(const AgentFixture &fixture, const QString &text)
+{
+    const int output = QString::fromUtf8(fixture.agentOutput()).count(text);
+    return std::max(output, fixture.diagnosticLog().count(text));
+}
 
 bool TestScheduleClockSteps::start(AgentFixture &fixture, int warning, int leadSeconds,
                                    bool steppable)
@@ -301,6 +342,158 @@ void TestScheduleClockSteps::searchAfterBackwardStep()
     QVERIFY(fixture.simulatorCommand("at 0 mains on"));
     link.abort();
     QCOMPARE(fixture.stopAgent(), 0);
+}
+
+void TestScheduleClockSteps::summerTimeChange_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QDateTime>("agentStart"); // the agent's clock when started
+    QTest::addColumn<QDateTime>("warnAt");     // invalid: warned at once
+    QTest::addColumn<QDateTime>("runAt");
+
+    // 2027-03-28 in Europe/Berlin: 02:00 CET is 03:00 CEST (01:00 UTC).
+    const QDateTime springStart(QDate(2027, 3, 28), QTime(0, 58, 30), Qt::UTC);
+    const QDateTime springWarn(QDate(2027, 3, 28), QTime(0, 59, 15), Qt::UTC);
+    const QDateTime springRun(QDate(2027, 3, 28), QTime(1, 0), Qt::UTC);
+    QTest::newRow("spring, once at 02:00")
+        << "1,0,0,0,2027-03-28 02:00,0,0,\"\"" << springStart << springWarn << springRun;
+    QTest::newRow("spring, once at 02:30")
+        << "1,0,0,0,2027-03-28 02:30,0,0,\"\"" << springStart << springWarn << springRun;
+    QTest::newRow("spring, daily at 02:30")
+        << "1,0,1,0,2027-03-01 02:30,0,0,\"\"" << springStart << springWarn << springRun;
+    QTest::newRow("spring, once at 03:00")
+        << "1,0,0,0,2027-03-28 03:00,0,0,\"\"" << springStart << springWarn << springRun;
+    // 2027-10-31: 03:00 CEST is 02:00 CET; started at 02:00:20 CET, after the
+    // first 02:01 (CEST) has passed: run at 02:01 CET, warned at once.
+    QTest::newRow("autumn, once at 02:01, started in the repeated hour")
+        << "1,0,0,0,2027-10-31 02:01,0,0,\"\""
+        << QDateTime(QDate(2027, 10, 31), QTime(1, 0, 20), Qt::UTC) << QDateTime()
+        << QDateTime(QDate(2027, 10, 31), QTime(1, 1), Qt::UTC);
+}
+
+// Runs at the instants cron gives local minutes at summer-time changes: a
+// minute the spring change skips runs at the end of the gap, warned as any
+// other; one the autumn change repeats runs once, never early.
+void TestScheduleClockSteps::summerTimeChange()
+{
+    QFETCH(QString, record);
+    QFETCH(QDateTime, agentStart);
+    QFETCH(QDateTime, warnAt);
+    QFETCH(QDateTime, runAt);
+
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid() && fixture.installShutdownStub());
+    QVERIFY(fixture.useSteppableClock());
+    QVERIFY(fixture.stepClock(QDateTime::currentDateTimeUtc().secsTo(agentStart)));
+    QVERIFY(writeSchedule(fixture, 45, record));
+    fixture.stampOutputLines(kMarkers);
+    // The run is announced while the agent starts, before it logs its start.
+    const QDateTime started = fixture.agentNow();
+    QVERIFY(fixture.startAgent());
+    this->runAt = runAt.toLocalTime();
+
+    const bool daily = record.startsWith("1,0,1,");
+    const int warning = daily ? 2011 : 2002;
+    const int run = daily ? 3025 : 3003;
+    const int bound = int(fixture.agentNow().msecsTo(runAt)) + 30000;
+    QVERIFY2(fixture.waitForEvent(run, bound), qPrintable(report(fixture)));
+    QVERIFY(waitUntil([&] { return !fixture.shutdownCalls().isEmpty(); }, 30000));
+    QCOMPARE(fixture.stopAgent(), 0);
+
+    // The log's local times do not tell the two instances of an autumn
+    // minute apart: the times of day are compared, on the run's day.
+    const auto late = [&](int id, const QDateTime &expected) {
+        const AgentFixture::Event event = fixture.firstEvent(id);
+        if (event.id != id || event.time.date() != expected.toLocalTime().date())
+            return 1LL << 40;
+        return qint64(expected.toLocalTime().time().msecsTo(event.time.time()));
+    };
+    const qint64 warnedLate = late(warning, warnAt.isValid() ? warnAt : started);
+    const qint64 ranLate = late(run, runAt);
+    // Warned at once: after the start, and at least 10 s before the run.
+    const qint64 warnedBound = warnAt.isValid() ? 2000 : started.msecsTo(runAt) - 10000;
+    QVERIFY2(warnedLate >= 0 && warnedLate <= warnedBound,
+             qPrintable(QString::number(warnedLate) + "\n" + report(fixture)));
+    QVERIFY2(ranLate >= 0 && ranLate <= 3000,
+             qPrintable(QString::number(ranLate) + "\n" + report(fixture)));
+    QCOMPARE(fixture.eventIds().count(warning), 1);
+    QCOMPARE(fixture.eventIds().count(run), 1);
+    QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
+}
+
+// Started with its clock a day ahead, then set right (as NTP does at boot):
+// the daily run of the real day is made at its minute.
+void TestScheduleClockSteps::dayAheadStartCorrected()
+{
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid() && fixture.installShutdownStub());
+    QVERIFY(fixture.useSteppableClock());
+    runAt = minuteAfter(QDateTime::currentDateTime(), 75);
+    QVERIFY(fixture.stepClock(86400));
+    QVERIFY(writeSchedule(fixture, kWarning,
+                          "1,0,1,0,2000-01-01 " + runAt.toString("hh:mm") + ",0,0,\"\""));
+    fixture.stampOutputLines(kMarkers);
+    QVERIFY(fixture.startAgent());
+    QVERIFY(fixture.stepClock(-86400));
+
+    const int bound = int(fixture.agentNow().msecsTo(runAt)) + 30000;
+    QVERIFY2(fixture.waitForEvent(3025, bound), qPrintable(report(fixture)));
+    const qint64 ranLate = lateness(fixture, 3025, runAt);
+    QVERIFY2(ranLate >= 0 && ranLate <= 2000,
+             qPrintable(QString::number(ranLate) + "\n" + report(fixture)));
+    QVERIFY(waitUntil([&] { return !fixture.shutdownCalls().isEmpty(); }, 30000));
+    QCOMPARE(fixture.stopAgent(), 0);
+    QCOMPARE(fixture.eventIds().count(2011), 1);
+    QCOMPARE(fixture.eventIds().count(3025), 1);
+}
+
+// A last run stored a day ahead (made while the clock ran ahead) does not
+// stop today's run; the agent says so once.
+void TestScheduleClockSteps::lastRunStoredADayAhead()
+{
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid() && fixture.installShutdownStub());
+    runAt = minuteAfter(fixture.agentNow(), 75);
+    QVERIFY(writeSchedule(fixture, kWarning,
+                          "1,0,1,0,2000-01-01 " + runAt.toString("hh:mm") + ",0,0,\"\"",
+                          "{1," + runAt.addDays(1).toString("yyyy-MM-dd hh:mm") + "}"));
+    fixture.stampOutputLines(kMarkers);
+    QVERIFY(fixture.startAgent());
+
+    const int bound = int(fixture.agentNow().msecsTo(runAt)) + 30000;
+    QVERIFY2(fixture.waitForEvent(3025, bound), qPrintable(report(fixture)));
+    const qint64 ranLate = lateness(fixture, 3025, runAt);
+    QVERIFY2(ranLate >= 0 && ranLate <= 2000,
+             qPrintable(QString::number(ranLate) + "\n" + report(fixture)));
+    QVERIFY(waitUntil([&] { return !fixture.shutdownCalls().isEmpty(); }, 30000));
+    QCOMPARE(fixture.stopAgent(), 0);
+    QCOMPARE(loggedCount(fixture, "lies ahead of the clock"), 1);
+    QCOMPARE(fixture.eventIds().count(3025), 1);
+}
+
+// Two hours forward and back 0.9 s later, about when the warning is due: one
+// warning, nothing reported missed, the run at its minute.
+void TestScheduleClockSteps::twoQuickSteps()
+{
+    constexpr int warning = 30;
+    AgentFixture fixture;
+    QVERIFY(start(fixture, warning, 75, true));
+    QVERIFY2(waitForCheck(fixture, runAt.addSecs(-60), 150000), qPrintable(report(fixture)));
+    QVERIFY(waitUntil([&] { return fixture.agentNow() >= runAt.addSecs(-warning - 1); }, 60000));
+    QVERIFY(fixture.stepClock(2 * 3600));
+    QTest::qWait(900); // the gap between the steps is what the case does
+    QVERIFY(fixture.stepClock(-2 * 3600));
+
+    const int bound = int(fixture.agentNow().msecsTo(runAt)) + 30000;
+    QVERIFY2(fixture.waitForEvent(3003, bound), qPrintable(report(fixture)));
+    const qint64 ranLate = lateness(fixture, 3003, runAt);
+    QVERIFY2(ranLate >= 0 && ranLate <= 2000,
+             qPrintable(QString::number(ranLate) + "\n" + report(fixture)));
+    QVERIFY(waitUntil([&] { return !fixture.shutdownCalls().isEmpty(); }, 30000));
+    QCOMPARE(fixture.stopAgent(), 0);
+    QVERIFY2(fixture.eventIds().count(2002) == 1, qPrintable(report(fixture)));
+    QCOMPARE(fixture.eventIds().count(3003), 1);
+    QVERIFY2(loggedCount(fixture, "missed its run") == 0, qPrintable(report(fixture)));
 }
 
 QTEST_GUILESS_MAIN(TestScheduleClockSteps)

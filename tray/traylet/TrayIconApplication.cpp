@@ -397,6 +397,11 @@ void TrayIconApplication::msg_shutdownWaitEventPause(int count)
 void TrayIconApplication::msg_updateSchedule(int count)
 {
     logInfo(QStringLiteral("[TrayIcon] msg_updateSchedule startCountDown=%1").arg(count));
+    // A negative count: the scheduled shutdown will not come.
+    if (count < 0) {
+        scheduleDialog->closeCoutDown();
+        return;
+    }
     scheduleDialog->startCountDown(count);
 }
 

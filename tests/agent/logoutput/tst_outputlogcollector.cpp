@@ -97,8 +97,14 @@ private slots:
                  QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
                      QFileDevice::ReadOther);
 
-        // Refused: days before the last key's, and days outside the set.
-        QVERIFY(!set->writeData("2017-03-14 23:00:00.000", dataLine("2017-03-14 23:00:00.000")));
+        // Stamped on the 14th after the clock was set back over midnight:
+        // added to the 14th's file, after what it holds, with no second title.
+        QVERIFY(set->writeData("2017-03-14 23:00:00.000", dataLine("2017-03-14 23:00:00.000")));
+        QString late = record;
+        late.replace("10:15:00.250", "23:00:00.000");
+        QCOMPARE(readFile(file("DataLog20170314.csv")),
+                 QByteArray("\xFF\xFE") + utf16(title) + utf16(record) + utf16(late));
+        // Refused: days outside the set; the last key stays.
         QVERIFY(!set->writeData("2017-03-16 00:00:00.000", dataLine("2017-03-16 00:00:00.000")));
         QCOMPARE(set->getLastWriteKey(), std::string("2017-03-15 00:00:00.000"));
     }
@@ -115,6 +121,9 @@ private slots:
                                           "DataLog20170314.csv"}));
         QVERIFY(set->dayLog("2017-03-14")->getExist());
         QCOMPARE(set->getLastWriteKey(), std::string("2017-03-15 00:00:00.000"));
+        // Complete before this run, with records not known here: refused.
+        QVERIFY(!set->writeData("2017-03-14 12:00:00.000", dataLine("2017-03-14 12:00:00.000")));
+        QCOMPARE(readFile(file("DataLog20170314.csv")), QByteArray("final14"));
         QVERIFY(set->writeData("2017-03-15 00:00:00.000", dataLine("2017-03-15 00:00:00.000")));
         // The leftover was removed, so the rebuilt file opens with its title line.
         const QByteArray rebuilt = readFile(file("DataLog20170315_tmp.csv"));

@@ -223,6 +223,7 @@ private slots:
     void batchThatKeepsFailingIsSkipped();
     void recordsOfOneMillisecondAllReachTheDayFile();
     void recordsStampedBeforeTheLastAreCopiedOnce();
+    void recordsOfTheDayBeforeAfterAStepBackOverMidnight();
     void walksOverEmptyDays();
     void searchTimes_data();
     void searchTimes();
@@ -379,6 +380,43 @@ void TestOutputLogController::recordsStampedBeforeTheLastAreCopiedOnce()
         reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     QCOMPARE(text.count("set back"), 1);
     QCOMPARE(text.count("after"), 1);
+}
+
+// The clock set back over midnight: records stamped on the day before,
+// whose file was complete, are added to that file, each once.
+void TestOutputLogController::recordsOfTheDayBeforeAfterAStepBackOverMidnight()
+{
+    Rig rig;
+    const QDate before(2017, 3, 13);
+    const QDate day(2017, 3, 14);
+    rig.eventOwner.records = {{at(before, QTime(23, 59)), "last of the day", 2001},
+                              {at(day, QTime(0, 0, 10)), "after midnight", 1001}};
+    rig.start();
+    // Each step past the pause that follows a search.
+    const auto drain = [&] {
+        for (int i = 0; i < 12; ++i) {
+            rig.clock.mono += OutputLogController::PAUSE_MS + 1;
+            rig.send("RetarderController", "INTERNAL_OUTPUT_EVENT_LOG");
+        }
+    };
+    drain();
+    const OutputLog *complete = rig.controller->eventLogCollector()->dayLog("2017-03-13");
+    const OutputLog *open = rig.controller->eventLogCollector()->dayLog("2017-03-14");
+    QVERIFY(complete->getExist());
+    QCOMPARE(complete->getLineCount(), 1LL);
+    QCOMPARE(open->getLineCount(), 1LL);
+    rig.eventOwner.records.push_back({at(before, QTime(23, 59, 30)), "set back", 1002});
+    rig.eventOwner.records.push_back({at(day, QTime(0, 0, 40)), "again after", 1003});
+    for (int round = 0; round < 2; ++round) {
+        drain();
+        QCOMPARE(complete->getLineCount(), 2LL);
+        QCOMPARE(open->getLineCount(), 2LL);
+    }
+    const QByteArray bytes = readFile(QString::fromStdString(complete->getFilePath()));
+    const QString text = QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    QCOMPARE(text.count("set back"), 1);
+    QCOMPARE(text.count("last of the day"), 1);
 }
 
 void TestOutputLogController::walksOverEmptyDays()

@@ -77,6 +77,13 @@ private slots:
     void noRunTwice();
     void stepIsNoticed_data();
     void stepIsNoticed();
+    void quickStepsTakenAsTheirSum();
+    void missedRunKeptUntilItHolds();
+    void summerTimeChanges_data();
+    void summerTimeChanges();
+    void lastRunAheadOfTheClock_data();
+    void lastRunAheadOfTheClock();
+    void stepBackOverMidnight();
     void shutdownCancelsPendingRuns();
     void shutdownWinsOverSelfTest();
     void changedScheduleDropsItsRun();
@@ -111,6 +118,8 @@ private:
             p.second->messages.clear();
     }
     long long setSchedule(const QString &record);
+    // The delay of the latest wait posted for command, or -1.
+    long long postedDelay(const QString &command);
 
     // The monotonic clock, apart from the wall clock: a change of now alone is
     // a step of the wall clock.
@@ -189,6 +198,19 @@ long long TestSchedulerComponent::setSchedule(const QString &record)
         return 0;
     }
     return m.captured(1).toLongLong();
+}
+
+long long TestSchedulerComponent::postedDelay(const QString &command)
+{
+    const QRegularExpression form("^SET_RETARD\\(SchedulerComponent,(\\d+),\"" +
+                                  QRegularExpression::escape(command) + "\"\\)$");
+    const QStringList &posted = sent("RetarderController");
+    for (int i = posted.size() - 1; i >= 0; --i) {
+        const QRegularExpressionMatch m = form.match(posted[i]);
+        if (m.hasMatch())
+            return m.captured(1).toLongLong();
+    }
+    return -1;
 }
 
 void TestSchedulerComponent::minuteCheckWarnsAndExecutes_data()
@@ -341,44 +363,54 @@ void TestSchedulerComponent::waitsCheckedAgainstTheWall_data()
 {
     QTest::addColumn<bool>("warnFirst"); // the wait toward the run, else toward the warning
     QTest::addColumn<int>("stepMs");     // of the wall clock while the wait runs
+    // Posted once the step holds (the minute check aside); a wait of 0 is
+    // then answered with reply.
+    QTest::addColumn<QStringList>("rearmed");
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<QStringList>("posted");
     QTest::addColumn<QStringList>("tray");
     QTest::addColumn<bool>("runs");
 
     const QString warning = "PUBLISHED_EXEC_SCHEDULE_COMMAND{1}";
+    const QString warn = "WARN_SHUTDOWN(1)";
+    const QString exec = "EXEC_SCHEDULE(1)";
+    const QString warned = "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)";
     QTest::newRow("warning on time")
-        << false << 0 << warning << QStringList{retard(30000, "EXEC_SCHEDULE(1)")}
+        << false << 0 << QStringList() << warning
         << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)"} << false;
-    QTest::newRow("warning, clock set back")
-        << false << -50000 << "PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"
-        << QStringList{retard(50000, "WARN_SHUTDOWN(1)")} << QStringList() << false;
+    QTest::newRow("warning, clock set back") << false << -50000 << QStringList{retard(50000, warn)}
+                                             << QString() << QStringList() << false;
     QTest::newRow("warning, clock set forward: the shortest warning")
-        << false << 25000 << warning << QStringList{retard(10000, "EXEC_SCHEDULE(1)")}
+        << false << 25000 << QStringList{retard(0, warn)} << warning
         << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"} << false;
     QTest::newRow("warning, clock set forward by hours: missed")
-        << false << 7200000 << "NOT_FOUND{1}" << QStringList() << QStringList() << false;
-    QTest::newRow("run on time") << true << 0 << "SCHEDULE_EXECUTED{1}" << QStringList()
-                                 << QStringList() << true;
+        << false << 7200000 << QStringList{retard(0, warn)} << "NOT_FOUND{1}" << QStringList()
+        << false;
+    QTest::newRow("run on time") << true << 0 << QStringList() << "SCHEDULE_EXECUTED{1}"
+                                 << QStringList{warned} << true;
     QTest::newRow("run, clock set back")
-        << true << -50000 << "PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"
-        << QStringList{retard(50000, "EXEC_SCHEDULE(1)")} << QStringList() << false;
+        << true << -50000 << QStringList{retard(50000, exec)} << QString()
+        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(50)"} << false;
     QTest::newRow("run, clock set forward")
-        << true << 50000 << "SCHEDULE_EXECUTED{1}" << QStringList() << QStringList() << true;
+        << true << 50000 << QStringList{retard(0, exec)} << "SCHEDULE_EXECUTED{1}"
+        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(0)"} << true;
+    // Warned and then missed: the countdown is closed.
     QTest::newRow("run, clock set forward by hours: missed")
-        << true << 7200000 << "NOT_FOUND{1}" << QStringList() << QStringList() << false;
+        << true << 7200000 << QStringList{retard(0, exec)} << "NOT_FOUND{1}"
+        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(0)",
+                       "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)"}
+        << false;
 }
 
 // The waits are monotonic; what their commands do when they come is decided
-// by the wall clock: early, the wait is posted again for what is left; late,
-// the step is taken at once, or the run is reported missed when its minute is
-// long past.
+// by the wall clock once a step of it holds: the waits are posted again for
+// what is left; late, the step is taken at once, or the run is reported
+// missed when its minute is long past.
 void TestSchedulerComponent::waitsCheckedAgainstTheWall()
 {
     QFETCH(bool, warnFirst);
     QFETCH(int, stepMs);
+    QFETCH(QStringList, rearmed);
     QFETCH(QString, reply);
-    QFETCH(QStringList, posted);
     QFETCH(QStringList, tray);
     QFETCH(bool, runs);
 
@@ -394,16 +426,34 @@ void TestSchedulerComponent::waitsCheckedAgainstTheWall()
         QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
         pass(30000);
     }
-    clearSent();
+    const QString command = warnFirst ? "EXEC_SCHEDULE(1)" : "WARN_SHUTDOWN(1)";
+    sent("RetarderController").clear();
     now += stepMs;
-    if (stepMs > 3600000)
+    if (stepMs != 0) {
+        // Not yet seen to hold: nothing is decided on the stepped clock.
+        QCOMPARE(ask(command), QString("ALREADY_PUBLISHED{1}"));
+        QVERIFY(sent("RetarderController").isEmpty());
+        QTRY_VERIFY(sent("RetarderController").filter("CHECK_ACTION").size() == 1);
+        QStringList posted = sent("RetarderController");
+        posted.removeAll(posted.filter("CHECK_ACTION").value(0));
+        QCOMPARE(posted, rearmed);
+    }
+    if (stepMs > 3600000) {
+        // Kept a moment, in case the clock comes back.
+        QCOMPARE(ask(command), QString("ALREADY_PUBLISHED{1}"));
+        QCOMPARE(postedDelay(command), 3000LL);
+        pass(3000);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("missed its run of 2017-05-01 10:30"));
-    QCOMPARE(ask(warnFirst ? "EXEC_SCHEDULE(1)" : "WARN_SHUTDOWN(1)"), reply);
-    QCOMPARE(sent("RetarderController"), posted);
+    }
+    if (!reply.isEmpty())
+        QCOMPARE(ask(command), reply);
     QCOMPARE(sent("TrayIconController"), tray);
     QCOMPARE(sent("ShtdnController"),
              runs ? QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"} : QStringList());
+    // The event log says when a warned run will not come.
+    QCOMPARE(sent("EventLogComponent").filter("EVENTLOG(2012,").size(),
+             tray.contains("NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)") ? 1 : 0);
 }
 
 void TestSchedulerComponent::skippedMinutes_data()
@@ -433,16 +483,20 @@ void TestSchedulerComponent::skippedMinutes()
     QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
     setNow(checkAt.hour(), checkAt.minute(), 0);
     clearSent();
-    if (missed)
+    if (missed) {
+        // Reported by a check a moment later that still finds it missed.
+        QCOMPARE(ask("CHECK_ACTION"), reply);
+        QCOMPARE(sent("RetarderController"),
+                 (QStringList{retard(60000, "CHECK_ACTION"), retard(3000, "CHECK_ACTION")}));
+        now += 3000;
         QTest::ignoreMessage(
             QtWarningMsg,
             QRegularExpression("schedule 1 \\(shutdown 2017-05-01 10:30\\) missed its run of "
                                "2017-05-01 10:30: the clock passed it by 119 minutes"));
-    QCOMPARE(ask("CHECK_ACTION"), reply);
-    if (missed) {
-        QCOMPARE(sent("RetarderController"), QStringList{retard(60000, "CHECK_ACTION")});
+        QCOMPARE(ask("CHECK_ACTION"), reply);
         return;
     }
+    QCOMPARE(ask("CHECK_ACTION"), reply);
     QCOMPARE(sent("RetarderController"),
              (QStringList{retard(60000, "CHECK_ACTION"), retard(0, "WARN_SHUTDOWN(1)")}));
     QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
@@ -507,25 +561,33 @@ void TestSchedulerComponent::stepIsNoticed_data()
 {
     QTest::addColumn<bool>("warnFirst");
     QTest::addColumn<int>("stepMs");
+    QTest::addColumn<int>("untilNoticed"); // until a wait of the scheduler comes
     QTest::addColumn<QStringList>("tray");
+    QTest::addColumn<int>("left");
 
-    // 10:28:55 becomes 10:29:45: past the warning's instant, 15 s left.
-    QTest::newRow("before the warning")
-        << false << 50000 << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(15)"};
-    // 10:29:30 becomes 10:29:50: the countdown is told the 10 s left.
-    QTest::newRow("after the warning") << true << 20000
-                                       << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)",
-                                                      "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"};
+    // 10:28:55 becomes 10:29:45; the minute check of 10:29 comes at 10:29:50,
+    // past the warning's instant: warned at once, 10 s left.
+    QTest::newRow("forward, before the warning")
+        << false << 50000 << 5000 << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(10)"} << 10000;
+    // 10:29:30 becomes 10:28:50; the wait toward the run comes at 10:29:20:
+    // posted again for the 40 s left, and the countdown is told them.
+    QTest::newRow("back, after the warning") << true << -40000 << 30000
+                                             << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)",
+                                                            "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(40)"}
+                                             << 40000;
 }
 
-// A forward step of the wall clock is noticed within a second or two, with the
-// real retarder, whose clock the step does not move: without the re-armed
-// waits nothing would come until that clock reached the old instants.
+// A step of the wall clock that the kernel does not report is noticed when
+// a wait of the scheduler comes, with the real retarder, whose clock the
+// step does not move, and acted on once it holds: the run still comes at its
+// wall instant.
 void TestSchedulerComponent::stepIsNoticed()
 {
     QFETCH(bool, warnFirst);
     QFETCH(int, stepMs);
+    QFETCH(int, untilNoticed);
     QFETCH(QStringList, tray);
+    QFETCH(int, left);
 
     QCOMPARE(bus->disconnect(addr("RetarderController"), peers["RetarderController"].get()), 0);
     auto clock = std::make_shared<TestClock>();
@@ -540,17 +602,284 @@ void TestSchedulerComponent::stepIsNoticed()
     QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
     QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
 
-    if (warnFirst) {
-        advance(40000);
+    advance(warnFirst ? 40000 : 5000);
+    if (warnFirst)
         QTRY_COMPARE(sent("TrayIconController").size(), 1);
-    } else {
-        advance(5000);
-    }
     now += stepMs;
+    advance(untilNoticed);
     QTRY_COMPARE_WITH_TIMEOUT(sent("TrayIconController"), tray, 5000);
     QVERIFY(sent("ShtdnController").isEmpty());
-    advance(warnFirst ? 10000 : 15000);
+    advance(left - 100);
+    QTest::qWait(50); // the retarder ticks every 10 ms: its due commands have come
+    QVERIFY(sent("ShtdnController").isEmpty());
+    advance(100);
     QTRY_COMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
+    QCOMPARE(sent("EventLogComponent").filter("EVENTLOG(2002,").size(), 1);
+}
+
+namespace {
+QStringList *capturedWarnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void captureWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && capturedWarnings)
+        *capturedWarnings << text;
+    previousHandler(type, context, text);
+}
+} // namespace
+
+// Two steps in a row, the second back to where the first came from, are
+// taken as their sum: the warning comes once, and nothing is missed.
+void TestSchedulerComponent::quickStepsTakenAsTheirSum()
+{
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    ownSteadyClock();
+    setNow(10, 29, 10);
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
+    pass(20000);
+    clearSent();
+    now += 7200000;
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("ALREADY_PUBLISHED{1}"));
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    pass(900);
+    now -= 7200000;
+    QTRY_VERIFY(sent("RetarderController").contains(retard(0, "WARN_SHUTDOWN(1)")));
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
+    QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(30)"});
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(2002,\"2017-05-01 10:30\")"});
+    QCOMPARE(warnings.filter("missed").size(), 0);
+}
+
+// A run found missed after a step is kept a moment: when the clock comes
+// back within it, the run is warned of and made, and nothing is reported.
+void TestSchedulerComponent::missedRunKeptUntilItHolds()
+{
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    ownSteadyClock();
+    setNow(10, 29, 10);
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
+    pass(20000);
+    now += 7200000;
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("ALREADY_PUBLISHED{1}"));
+    clearSent();
+    QTRY_VERIFY(postedDelay("WARN_SHUTDOWN(1)") == 0);
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("ALREADY_PUBLISHED{1}"));
+    QCOMPARE(postedDelay("WARN_SHUTDOWN(1)"), 3000LL);
+    now -= 7200000;
+    pass(3000);
+    clearSent();
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("ALREADY_PUBLISHED{1}"));
+    QTRY_VERIFY(postedDelay("WARN_SHUTDOWN(1)") == 0);
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(2002,\"2017-05-01 10:30\")"});
+    QCOMPARE(warnings.filter("missed").size(), 0);
+}
+
+namespace {
+long long utcMs(const QString &text)
+{
+    QDateTime at = QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss");
+    at.setTimeSpec(Qt::UTC);
+    return at.toMSecsSinceEpoch();
+}
+
+// The zone of a test, put back to UTC when it ends.
+struct LocalZone
+{
+    explicit LocalZone(const char *zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+};
+} // namespace
+
+void TestSchedulerComponent::summerTimeChanges_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<long long>("startAt");
+    QTest::addColumn<long long>("checkAt"); // 0: none, announced when set
+    QTest::addColumn<long long>("warnAt");
+    QTest::addColumn<long long>("runAt");
+    QTest::addColumn<long long>("laterCheck"); // finds nothing: run once, nothing missed
+
+    // Europe/Berlin, 2027-03-28: 02:00 CET is 03:00 CEST (01:00 UTC). A
+    // minute of the skipped hour runs at its end, warned 45 s before.
+    const long long springCheck = utcMs("2027-03-28 00:59:00");
+    const long long springWarn = utcMs("2027-03-28 00:59:15");
+    const long long springRun = utcMs("2027-03-28 01:00:00");
+    const long long start = utcMs("2027-03-28 00:58:30");
+    for (const char *minute : {"02:00", "02:30", "02:57", "03:00"})
+        QTest::newRow(qPrintable(QString("spring, once at %1").arg(minute)))
+            << QString("0,0,0,0,2027-03-28 %1,0,0,\"\"").arg(minute) << start << springCheck
+            << springWarn << springRun << utcMs("2027-03-28 02:00:00");
+    QTest::newRow("spring, daily at 02:30")
+        << QString("0,0,1,0,2027-03-01 02:30,0,0,\"\"") << start << springCheck << springWarn
+        << springRun << utcMs("2027-03-28 02:00:00");
+    // 2027-10-31: 03:00 CEST is 02:00 CET; the hour from 02:00 comes twice.
+    QTest::newRow("autumn, once at 02:01, running through")
+        << QString("0,0,0,0,2027-10-31 02:01,0,0,\"\"") << utcMs("2027-10-30 23:59:30")
+        << utcMs("2027-10-31 00:00:00") << utcMs("2027-10-31 00:00:15")
+        << utcMs("2027-10-31 00:01:00") << utcMs("2027-10-31 00:30:00");
+    QTest::newRow("autumn, daily at 02:01, running through")
+        << QString("0,0,1,0,2027-10-01 02:01,0,0,\"\"") << utcMs("2027-10-30 23:59:30")
+        << utcMs("2027-10-31 00:00:00") << utcMs("2027-10-31 00:00:15")
+        << utcMs("2027-10-31 00:01:00") << utcMs("2027-10-31 00:30:00");
+    // Set in the repeated hour, after the first 02:01 has passed: the second
+    // one, warned at once with what is left, never the hour-old first.
+    QTest::newRow("autumn, once at 02:01, set in the repeated hour")
+        << QString("0,0,0,0,2027-10-31 02:01,0,0,\"\"") << utcMs("2027-10-31 01:00:20") << 0LL
+        << utcMs("2027-10-31 01:00:20") << utcMs("2027-10-31 01:01:00")
+        << utcMs("2027-10-31 01:02:00");
+}
+
+// Schedules name local minutes; their runs come at the wall instants cron
+// gives them at summer-time changes.
+void TestSchedulerComponent::summerTimeChanges()
+{
+    QFETCH(QString, record);
+    QFETCH(long long, startAt);
+    QFETCH(long long, checkAt);
+    QFETCH(long long, warnAt);
+    QFETCH(long long, runAt);
+    QFETCH(long long, laterCheck);
+
+    const LocalZone zone("Europe/Berlin");
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    now = startAt;
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(45)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule(record), 1LL);
+    if (checkAt != 0) {
+        now = checkAt;
+        QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"));
+        const long long delay = postedDelay("WARN_SHUTDOWN(1)");
+        QVERIFY(delay >= 0);
+        QCOMPARE(now + delay, warnAt);
+        now = warnAt;
+        QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+    }
+    QCOMPARE(now, warnAt);
+    QCOMPARE(sent("EventLogComponent").filter(QRegularExpression("^EVENTLOG\\(20(02|11),")).size(),
+             1);
+    const long long delay = postedDelay("EXEC_SCHEDULE(1)");
+    QVERIFY(delay >= 0);
+    QCOMPARE(now + delay, runAt);
+    now = runAt;
+    QCOMPARE(ask("EXEC_SCHEDULE(1)"), QString("SCHEDULE_EXECUTED{1}"));
+    QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
+    // In the repeated hour too: the run made at the first 02:01 is not
+    // taken for one ahead of the clock.
+    now = laterCheck;
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    now += 3600000;
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+}
+
+void TestSchedulerComponent::lastRunAheadOfTheClock_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("lastRun");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("nextShutdown");
+    QTest::addColumn<QString>("logged");
+
+    // The clock ran a day ahead when the daily run was made: today's run
+    // still comes.
+    QTest::newRow("daily, a day ahead") << "1,0,1,0,2017-04-01 10:30,0,0,\"\""
+                                        << "2017-05-02 10:30"
+                                        << "PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"
+                                        << "2017-05-01 10:30"
+                                        << "the clock ran ahead when it was made";
+    QTest::newRow("once, a minute after its run") << "1,0,0,0,2017-05-01 10:30,0,0,\"\""
+                                                  << "2017-05-01 10:31"
+                                                  << "PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"
+                                                  << "2017-05-01 10:30"
+                                                  << "the clock ran ahead when it was made";
+    // Set back a minute after the run: the stored run is the next one, and
+    // is not made again.
+    QTest::newRow("daily, the clock set back over its run") << "1,0,1,0,2017-04-01 10:30,0,0,\"\""
+                                                            << "2017-05-01 10:30"
+                                                            << "FOUND_NO_ACTION"
+                                                            << "2017-05-02 10:30"
+                                                            << "it is not made again";
+}
+
+// A stored last run later than the clock is logged once; it stops no run
+// that lies before it unless it is the next run itself.
+void TestSchedulerComponent::lastRunAheadOfTheClock()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, lastRun);
+    QFETCH(QString, check);
+    QFETCH(QString, nextShutdown);
+    QFETCH(QString, logged);
+
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    QVERIFY(QDir().mkpath(
+        QFileInfo(QString::fromStdString(SchedulerComponent::settingFilePath())).absolutePath()));
+    QFile file(QString::fromStdString(SchedulerComponent::settingFilePath()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(("[SCHEDULER]\nVERSION=1.0.0\nPRE_SHUTDOWN_WARNING_SECONDS=30\nSCHEDULE_DATA={" +
+                record + "}\nLAST_RUN_DATA={1," + lastRun + "}\n")
+                   .toUtf8());
+    file.close();
+    setNow(10, 28, 10);
+    start();
+    setNow(10, 29, 0);
+    QCOMPARE(ask("CHECK_ACTION"), check);
+    QCOMPARE(ask("GET_NEXT_SHUTDOWN_INFO"),
+             QString("RES_GET_NEXT_SHUTDOWN_INFO{0}{%1}").arg(nextShutdown));
+    setNow(10, 30, 0);
+    ask("CHECK_ACTION");
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
+    const QStringList ahead = warnings.filter("lies ahead of the clock");
+    QCOMPARE(ahead.size(), 1);
+    QVERIFY2(ahead.first().contains(logged), qPrintable(ahead.first()));
+}
+
+// Listed when loaded shortly after midnight, a daily run of 23:59 is still
+// there after the clock is set back over midnight.
+void TestSchedulerComponent::stepBackOverMidnight()
+{
+    ownSteadyClock();
+    setNow(0, 2, 0, 2);
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(30)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,1,0,2017-04-01 23:59,0,0,\"\""), 1LL);
+    now -= 5 * 60000; // 05-01 23:57
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    clearSent();
+    QTRY_VERIFY(postedDelay("CHECK_ACTION") >= 0);
+    pass(postedDelay("CHECK_ACTION")); // 23:58
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"));
+    QCOMPARE(postedDelay("WARN_SHUTDOWN(1)"), 30000LL);
 }
 
 void TestSchedulerComponent::shutdownCancelsPendingRuns()
@@ -602,15 +931,30 @@ void TestSchedulerComponent::changedScheduleDropsItsRun()
 {
     start();
     const long long id = setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\"");
+    const long long other = setSchedule("0,0,0,0,2017-05-01 10:40,0,0,\"\"");
     setNow(10, 20, 0);
     QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{%1}").arg(id));
+    QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(id)),
+             QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{%1}").arg(id));
+    clearSent();
     const long long changed = setSchedule(QString("%1,0,0,0,2017-05-01 11:30,0,0,\"\"").arg(id));
     QVERIFY(changed > id);
-    QVERIFY(sent("EventLogComponent").contains("EVENTLOG(1029,\"2017-05-01 11:30\")"));
+    // The warned run will not come: ended as a cancelled shutdown is.
+    QCOMPARE(sent("EventLogComponent"), (QStringList{"EVENTLOG(2012,\"2017-05-01 10:30\")",
+                                                     "EVENTLOG(1029,\"2017-05-01 11:30\")"}));
+    QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)"});
     clearSent();
     QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(id)), QString("SCHEDULE_DB_ERROR{%1}").arg(id));
-    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(id)), QString("SCHEDULE_DB_ERROR{%1}").arg(id));
+    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(id)), QString("NOT_FOUND{%1}").arg(id));
     QVERIFY(sent("ShtdnController").isEmpty());
+
+    // Erased while announced, not yet warned: nothing to end.
+    setNow(10, 30, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{%1}").arg(other));
+    clearSent();
+    QCOMPARE(ask(QString("ERASE_SCHEDULE(%1)").arg(other)), QString("RES_ERASE_SCHEDULE{0}"));
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(1032,\"2017-05-01 10:40\")"});
+    QVERIFY(sent("TrayIconController").isEmpty());
 }
 
 void TestSchedulerComponent::limits()

@@ -377,6 +377,22 @@ private slots:
         QVERIFY(!dialog->isCounting());
     }
 
+    // A negative count: the scheduled shutdown will not come; the countdown
+    // closes at once.
+    void scheduleDialogClosesWhenTheRunIsCancelled()
+    {
+        resetToRunningAgent();
+        keeper.sendCustom(11, 300);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
+        keeper.sendCustom(11, uint32_t(-1));
+        // Closed, not counted on from -1 until its next tick.
+        bool shownNegative = false;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shownNegative |= text(dialog, "label").startsWith("-"), dialog->isHidden()), 2000);
+        QVERIFY(!shownNegative);
+        QVERIFY(!dialog->isCounting());
+    }
+
     void malformedPayloadsAreDropped_data()
     {
         QTest::addColumn<uint32_t>("id");
