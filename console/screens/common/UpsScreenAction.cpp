@@ -12,6 +12,7 @@
 #include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
+#include "common/RefusalPopup.h"
 
 #include <QLatin1String>
 
@@ -144,9 +145,10 @@ int UpsScreenAction::worstResult(const DataClass *entry)
 
 bool UpsScreenAction::reportNegativeResult(const DataClass *entry)
 {
-    if (worstResult(entry) >= 0)
+    const int worst = worstResult(entry);
+    if (worst >= 0)
         return true;
-    popup(QStringLiteral("999"));
+    popup(failurePopup(worst, QStringLiteral("999")));
     return false;
 }
 

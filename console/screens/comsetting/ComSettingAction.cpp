@@ -9,6 +9,7 @@
 #include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
+#include "common/RefusalPopup.h"
 
 const QString ComSettingAction::SCREEN = QStringLiteral("SCREEN_ID_COMMUNICATION_SETTINGS");
 
@@ -34,9 +35,10 @@ ComSettingAction::Sent ComSettingAction::send(DataClass *entry, const QString &r
     response.first().value<ExternalCommunicationDataClass>().convertToDataClass(entry);
     if (!passesReplyCheck(response.first()))
         return Sent::Failed;
-    if (worstResult(entry) < 0) {
+    const int worst = worstResult(entry);
+    if (worst < 0) {
         if (!refusalPopup.isEmpty())
-            popup(refusalPopup);
+            popup(failurePopup(worst, refusalPopup));
         return Sent::Refused;
     }
     return Sent::Passed;
