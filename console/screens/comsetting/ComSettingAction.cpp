@@ -3,6 +3,7 @@
 #include "AbstractAppData.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
+#include "ClientResultCodes.h"
 #include "CommandClass.h"
 #include "ConvertUtils.h"
 #include "DataClass.h"
@@ -23,7 +24,10 @@ ComSettingAction::Sent ComSettingAction::send(DataClass *entry, const QString &r
     registerRecordMetaTypes();
     const ExternalCommunicationDataClass outgoing(*entry);
     QList<QVariant> response;
-    if (dataToUIServerWithUPSCheck(0, {QVariant::fromValue(outgoing)}, response) != 0) {
+    const int sent = dataToUIServerWithUPSCheck(0, {QVariant::fromValue(outgoing)}, response);
+    if (sent == RETURN_ERR_COMMU_BUSY)
+        return Sent::Failed;
+    if (sent != 0) {
         popup(lostPopup);
         if (agentAdapter())
             agentAdapter()->disconnectFromServer();
