@@ -285,9 +285,31 @@ void tst_UserAccessScreens::halfEnteredPasswordIsRefused()
     QVERIFY(session->openPage(SCREEN, CONTENTS));
     QVERIFY(session->clickMain(ROW0));
     QVERIFY(waitStill());
-    QVERIFY(session->clickMain(ROW0_MODIFY));
+    // The selected row's Modify, the one a screen reader finds enabled.
+    QRect modify;
+    QVERIFY(waitUntil(
+        [&] {
+            for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+                if (node.role == QLatin1String("push button") && node.name == "Modify" &&
+                    node.enabled && node.showing && !node.extents.isEmpty())
+                    modify = node.extents;
+            }
+            return !modify.isNull();
+        },
+        20000));
+    QVERIFY(session->click(modify.center()));
+    QVERIFY(waitUntil(
+        [&] {
+            return !shownControl(tree, CONSOLE, "push button", "Cancel",
+                                 session->mainWindow().geometry)
+                        .isNull();
+        },
+        20000));
     QVERIFY(waitStill());
     QVERIFY(session->clickMain(typedInto) && session->type(QStringLiteral("n3wpass")));
+    QVERIFY(waitStill());
+    session->screenshot(
+        QString("04a_half_entered_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
     QVERIFY(session->clickMain(SUBMIT));
     QVERIFY(!session->waitForMessageBox().isEmpty());
     QVERIFY2(waitUntil([&] { return tree.names(CONSOLE, "label").contains(message); }, 10000),
