@@ -216,6 +216,46 @@ std::string writtenForm(const fileinfo *fi)
     return text;
 }
 
+// True when the file readers see already has this content and mode: a queued
+// save's, or else the disk's. Saving it again would only cost the disk's
+// flushes and replace the backup with the same text.
+bool alreadyHolds(const fileinfo *fi, const std::string &content)
+{
+    if (const IniFileWriter *writer = IniFileWriter::installed()) {
+        std::string queued;
+        mode_t queuedMode = 0;
+        switch (writer->pending(fi->path, &queued, &queuedMode)) {
+        case IniFileWriter::Pending::Removed:
+            return false;
+        case IniFileWriter::Pending::Saved:
+            return queued == content && queuedMode == fi->mode;
+        case IniFileWriter::Pending::None:
+            break;
+        }
+    }
+    struct stat st;
+    if (::lstat(fi->path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_mode & 07777) != fi->mode || st.st_size != static_cast<off_t>(content.size()))
+        return false;
+    const int fd = ::open(fi->path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    std::string onDisk(content.size() + 1, '\0');
+    size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, &onDisk[got], onDisk.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+        if (got == onDisk.size())
+            break;
+    }
+    ::close(fd);
+    return got == content.size() && onDisk.compare(0, got, content) == 0;
+}
+
 } // namespace
 
 fileinfo::~fileinfo()
@@ -399,14 +439,18 @@ int close(fileinfo *fi)
     }
     int result = RESULT_OK;
     if (fi->modified) {
-        if (IniFileWriter *writer = IniFileWriter::installed()) {
-            try {
-                writer->save(fi->path, fi->mode, writtenForm(fi));
-            } catch (const std::bad_alloc &) {
-                result = RESULT_ERROR;
+        try {
+            std::string content = writtenForm(fi);
+            if (alreadyHolds(fi, content)) {
+                // Values written back as they were: nothing to save.
+            } else if (IniFileWriter *writer = IniFileWriter::installed()) {
+                writer->save(fi->path, fi->mode, std::move(content));
+            } else {
+                result = writeContent(fi->path, fi->mode, content) == RESULT_OK ? RESULT_OK
+                                                                                : RESULT_ERROR;
             }
-        } else {
-            result = createFile(fi) == RESULT_OK ? RESULT_OK : RESULT_ERROR;
+        } catch (const std::bad_alloc &) {
+            result = RESULT_ERROR;
         }
     }
     initFileInfo(fi);

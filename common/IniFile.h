@@ -86,8 +86,10 @@ int readData(fileinfo *fi, const char *section, const char *key, char *value, in
 // values containing CR, LF or 0x1A and lines longer than MAX_LINE.
 int writeData(fileinfo *fi, const char *section, const char *key, const char *value);
 
-// Saves when modified, then frees the record. 1 when the record was not open
-// or the save failed; a failed save leaves the file on disk as it was. With
+// Saves when modified, then frees the record. A record whose content and mode
+// are those the file already has (queued or on the disk) is not saved again.
+// 1 when the record was not open or the save failed; a failed save leaves the
+// file on disk as it was. With
 // an IniFileWriter installed the save is queued to it and 0 means queued:
 // the writer reports how it ended.
 int close(fileinfo *fi);

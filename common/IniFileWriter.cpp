@@ -70,12 +70,24 @@ IniFileWriter::Ticket IniFileWriter::queue(Work work)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ticket = ++m_lastQueued;
-        work.ticket = ticket;
         Latest &latest = m_latest[work.path];
         latest.ticket = ticket;
         latest.removed = work.remove;
+        latest.mode = work.mode;
         latest.content = work.content;
-        m_queue.push_back(std::move(work));
+        const auto queued = std::find_if(m_queue.begin(), m_queue.end(),
+                                         [&](const Work &each) { return each.path == work.path; });
+        if (queued == m_queue.end()) {
+            work.tickets.push_back(ticket);
+            m_queue.push_back(std::move(work));
+        } else {
+            // The earlier content would be replaced on the disk at once:
+            // only the last is written, in the earlier one's place.
+            queued->mode = work.mode;
+            queued->remove = work.remove;
+            queued->content = std::move(work.content);
+            queued->tickets.push_back(ticket);
+        }
     }
     m_wake.notify_one();
     return ticket;
@@ -87,7 +99,8 @@ IniFileWriter::Ticket IniFileWriter::lastQueued() const
     return m_lastQueued;
 }
 
-IniFileWriter::Pending IniFileWriter::pending(const std::string &path, std::string *content) const
+IniFileWriter::Pending IniFileWriter::pending(const std::string &path, std::string *content,
+                                              mode_t *mode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto found = m_latest.find(path);
@@ -97,6 +110,8 @@ IniFileWriter::Pending IniFileWriter::pending(const std::string &path, std::stri
         return Pending::Removed;
     if (content)
         *content = found->second.content;
+    if (mode)
+        *mode = found->second.mode;
     return Pending::Saved;
 }
 
@@ -108,7 +123,7 @@ void IniFileWriter::waitFor(Ticket ticket)
 
 void IniFileWriter::whenDone(Ticket from, Ticket to, Done done)
 {
-    if (to <= m_lastHandled) {
+    if (handledBetween(from, to)) {
         // Ended already: answered on a later turn all the same, so that the
         // caller never sees its callback run inside its own call.
         const bool ok = !failedBetween(from, to);
@@ -119,6 +134,15 @@ void IniFileWriter::whenDone(Ticket from, Ticket to, Done done)
     m_waiters.push_back(Waiter{from, to, failedBetween(from, to), std::move(done)});
 }
 
+bool IniFileWriter::handledBetween(Ticket from, Ticket to) const
+{
+    for (Ticket ticket = std::max(from, m_lastHandled) + 1; ticket <= to; ++ticket) {
+        if (m_handledAhead.count(ticket) == 0)
+            return false;
+    }
+    return true;
+}
+
 bool IniFileWriter::failedBetween(Ticket from, Ticket to) const
 {
     return std::any_of(m_recentFailures.cbegin(), m_recentFailures.cend(),
@@ -127,7 +151,12 @@ bool IniFileWriter::failedBetween(Ticket from, Ticket to) const
 
 void IniFileWriter::onEnded(quint64 ticket, bool ok)
 {
-    m_lastHandled = std::max<Ticket>(m_lastHandled, ticket);
+    if (ticket > m_lastHandled)
+        m_handledAhead.insert(ticket);
+    while (!m_handledAhead.empty() && *m_handledAhead.begin() == m_lastHandled + 1) {
+        m_handledAhead.erase(m_handledAhead.begin());
+        ++m_lastHandled;
+    }
     if (!ok) {
         m_recentFailures.push_back(ticket);
         if (m_recentFailures.size() > RECENT_FAILURES)
@@ -138,7 +167,7 @@ void IniFileWriter::onEnded(quint64 ticket, bool ok)
     for (auto waiter = m_waiters.begin(); waiter != m_waiters.end();) {
         if (!ok && ticket > waiter->from && ticket <= waiter->to)
             waiter->failed = true;
-        if (ticket >= waiter->to) {
+        if (handledBetween(waiter->from, waiter->to)) {
             due.push_back(std::move(*waiter));
             waiter = m_waiters.erase(waiter);
         } else {
@@ -179,11 +208,16 @@ void IniFileWriter::run()
             const auto latest = m_latest.find(work.path);
             // The disk holds the newest state now, or, after a failure, the
             // state that reads are to see again.
-            if (latest != m_latest.end() && latest->second.ticket == work.ticket)
+            if (latest != m_latest.end() && latest->second.ticket == work.tickets.back())
                 m_latest.erase(latest);
-            m_lastEnded = work.ticket;
+            m_endedAhead.insert(work.tickets.begin(), work.tickets.end());
+            while (!m_endedAhead.empty() && *m_endedAhead.begin() == m_lastEnded + 1) {
+                m_endedAhead.erase(m_endedAhead.begin());
+                ++m_lastEnded;
+            }
         }
         m_progress.notify_all();
-        emit ended(work.ticket, ok);
+        for (Ticket ticket : work.tickets)
+            emit ended(ticket, ok);
     }
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -15,7 +16,10 @@
 
 // Writes the INI files' saves on a thread of its own, one after the other in
 // the order they were asked for, so that a slow disk (every save waits until
-// its data is on the disk) never holds the thread that watches the UPS.
+// its data is on the disk) never holds the thread that watches the UPS. Work
+// for a file that is still queued, not yet begun, takes the place of that
+// queued work: only a file's last content is written, and a caller's save
+// waits for no earlier content of the same file.
 // Each save is the same atomic replacement as a save done at once (written
 // beside the file, flushed to the disk, the previous version kept as
 // "<path>.back", renamed over the name). Until a queued save is on the disk,
@@ -55,12 +59,13 @@ public:
     // The ticket of the newest queued work, 0 before any.
     Ticket lastQueued() const;
 
-    // What path will be once its queued work is done: Saved with content,
-    // Removed, or None when nothing is queued for it.
-    Pending pending(const std::string &path, std::string *content) const;
+    // What path will be once its queued work is done: Saved with content
+    // and mode, Removed, or None when nothing is queued for it.
+    Pending pending(const std::string &path, std::string *content, mode_t *mode = nullptr) const;
 
-    // Calls done on this object's thread once all work up to `to` has ended;
-    // ok is false when one of the tickets after `from` failed.
+    // Calls done on this object's thread once the work of the tickets after
+    // `from` up to `to` has ended, whatever work of other tickets is still
+    // queued; ok is false when one of them failed.
     void whenDone(Ticket from, Ticket to, Done done);
     // Blocks until all work up to ticket has ended; for threads other than
     // the one that watches the UPS.
@@ -73,7 +78,8 @@ signals:
 private:
     struct Work
     {
-        Ticket ticket = 0;
+        // The newest of the tickets it does, last.
+        std::vector<Ticket> tickets;
         std::string path;
         mode_t mode = 0;
         bool remove = false;
@@ -83,6 +89,7 @@ private:
     {
         Ticket ticket = 0;
         bool removed = false;
+        mode_t mode = 0;
         std::string content;
     };
     struct Waiter
@@ -97,6 +104,7 @@ private:
     void run();
     void onEnded(quint64 ticket, bool ok);
     bool failedBetween(Ticket from, Ticket to) const;
+    bool handledBetween(Ticket from, Ticket to) const;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -104,13 +112,17 @@ private:
     std::deque<Work> m_queue;
     std::unordered_map<std::string, Latest> m_latest;
     Ticket m_lastQueued = 0;
+    // Every ticket up to it has ended; those after it that ended too.
     Ticket m_lastEnded = 0;
+    std::set<Ticket> m_endedAhead;
     bool m_stopping = false;
     std::thread m_thread;
 
     // On this object's thread only.
     std::vector<Waiter> m_waiters;
+    // Every ticket up to it has been handled; those after it handled too.
     Ticket m_lastHandled = 0;
+    std::set<Ticket> m_handledAhead;
     // Failed tickets whose end has been handled, newest last, so that a
     // waiter asking late still learns of them.
     std::deque<Ticket> m_recentFailures;

@@ -661,12 +661,16 @@ int LoginController::execSetUserPermissionInfo(long long position, const std::st
         return 0;
     }
     bool added = false;
+    bool changed = false;
     if (m_userAccess.setAccount(position, userId, password, level, storedRights(rights),
-                                callerLevel, &added) != 0) {
+                                callerLevel, &added, &changed) != 0) {
         m_reply = CommunicationData(refused);
         return 0;
     }
-    logAccountChange(added ? UserAccessLog::ACCOUNT_ADDED : UserAccessLog::ACCOUNT_CHANGED, userId);
+    // A change that leaves the account as it was is none.
+    if (changed)
+        logAccountChange(added ? UserAccessLog::ACCOUNT_ADDED : UserAccessLog::ACCOUNT_CHANGED,
+                         userId);
     m_reply = CommunicationData(replyPrefix("SET_USER_PERMISSION_INFO"));
     return 0;
 }

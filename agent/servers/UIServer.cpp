@@ -15,6 +15,7 @@
 #include "MessageGrammar.h"
 #include "NetworkInterface.h"
 #include "RecordMetaTypes.h"
+#include "RefusalCodes.h"
 #include "SettingsArchive.h"
 #include "SharedConstants.h"
 #include "SocketServerAdpter.h"
@@ -25,6 +26,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -290,8 +292,9 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     completeConsoleRequest(request);
 }
 
-// A reply that reports success ("RES_<NAME>{0}...") reports the failure
-// code instead; any other reply already reports what happened.
+// A reply that reports success ("RES_<NAME>{0}...") reports the command's
+// failure code for settings it could not save instead; any other reply
+// already reports what happened.
 std::string UIServer::failedSaveReply(const std::string &reply)
 {
     static const std::string success = "{0}";
@@ -299,7 +302,20 @@ std::string UIServer::failedSaveReply(const std::string &reply)
     if (reply.rfind("RES_", 0) != 0 || brace == std::string::npos ||
         reply.compare(brace, success.size(), success) != 0)
         return reply;
-    return reply.substr(0, brace) + "{-1}" + reply.substr(brace + success.size());
+    const std::string code = std::to_string(saveFailureCode(reply.substr(4, brace - 4)));
+    return reply.substr(0, brace) + "{" + code + "}" + reply.substr(brace + success.size());
+}
+
+int UIServer::saveFailureCode(const std::string &command)
+{
+    // A command's own code keeps its popup's meaning; the general failure
+    // (-1) means something else to some screens (the schedule store full,
+    // a login ID taken).
+    static const std::unordered_map<std::string, int> ownCodes = {
+        {"SET_SCHEDULE", -5},
+    };
+    const auto found = ownCodes.find(command);
+    return found == ownCodes.end() ? RefusalCodes::NOT_SAVED : found->second;
 }
 
 void UIServer::completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request)

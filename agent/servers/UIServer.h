@@ -51,6 +51,12 @@ public:
     const QString &logonConnection() const { return m_logonConnection; }
     int agentPort() const { return m_agentPort; }
 
+    // The reply of a command whose settings were taken but could not be
+    // written to the disk: a success becomes the command's own failure code
+    // for it, any other reply stays.
+    static std::string failedSaveReply(const std::string &reply);
+    static int saveFailureCode(const std::string &command);
+
     static dispatch_table_elem *getDispatchTable();
     static int cmdImportSystemInfo(message_header *, parameter *, void *context);
     static int cmdExportSystemInfo(message_header *, parameter *, void *context);
@@ -106,7 +112,6 @@ private:
         bool loginFailed = false;
         QElapsedTimer received;
     };
-    static std::string failedSaveReply(const std::string &reply);
     void completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);
     void answerConsoleRequest(const HeldConsoleRequest &request);
 

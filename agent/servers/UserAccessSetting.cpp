@@ -435,7 +435,8 @@ std::vector<int> UserAccessSetting::readAccountSlots()
 
 int UserAccessSetting::setAccount(long long position, const std::string &userId,
                                   const std::string &password, long long level,
-                                  const std::string &rights, int callerLevel, bool *added)
+                                  const std::string &rights, int callerLevel, bool *added,
+                                  bool *changed)
 {
     std::vector<Record> accounts;
     std::vector<Record> free;
@@ -464,6 +465,7 @@ int UserAccessSetting::setAccount(long long position, const std::string &userId,
         (level == ACCESS_LEVEL_FULL || (!adding && hasFullAccess(record))))
         return -1;
 
+    const Record before = record;
     record[KEY_VALIDITY] = "1";
     record[KEY_USER_ID] = userId;
     if (adding || !password.empty()) {
@@ -477,10 +479,13 @@ int UserAccessSetting::setAccount(long long position, const std::string &userId,
     if (!anyFullAccess(accounts))
         return -1;
 
-    if (!writeRecords(accounts, free))
+    const bool differs = adding || record != before;
+    if (differs && !writeRecords(accounts, free))
         return -1;
     if (added)
         *added = adding;
+    if (changed)
+        *changed = differs;
     return 0;
 }
 

@@ -119,9 +119,11 @@ public:
     // administrator's user id or level, a change that leaves no full-access
     // account, and, for a caller without full access, any grant of full
     // access or change of a full-access account. 0 on success; *added tells
-    // which of the two happened.
+    // which of the two happened, *changed whether anything did: a change to
+    // the values the account has already writes nothing.
     int setAccount(long long position, const std::string &userId, const std::string &password,
-                   long long level, const std::string &rights, int callerLevel, bool *added);
+                   long long level, const std::string &rights, int callerLevel, bool *added,
+                   bool *changed = nullptr);
 
     // Deletes the account at that position; the accounts behind it move up.
     // Refused (-1, nothing written) for a position outside the list, the

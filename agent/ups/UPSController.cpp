@@ -169,6 +169,7 @@ void UPSController::init()
     m_selfTestState = SELF_TEST_NONE;
     m_selfTestTime.clear();
 
+    clampStoredDataLogTerm();
     m_dataLogTerm = getDataLogRecordTerm();
     m_dataLogPeriod = getDefaultDataLogRecordIntNormal();
     m_dataLog = new DataLog(m_dataLogTerm);
@@ -192,6 +193,24 @@ void UPSController::clampStoredSearchKind()
             convToString(clamped));
     auto values = m_settings.getUPSParam();
     values[UPS_PARAM_DATA_COMSEARCH_TYPE] = convToString(clamped);
+    m_settings.setUPSParam(values);
+}
+
+void UPSController::clampStoredDataLogTerm()
+{
+    // The term in use is the one the console is shown and may send back; a
+    // term of 0 would keep only today's records.
+    const std::string text = paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM);
+    const int term = convToInt(text);
+    const int clamped = std::clamp(term, int(DATALOG_TERM_MIN), DataLog::MAX_TERM_WEEKS);
+    if (clamped == term)
+        return;
+    logInfo("[ERR] " + UPS_PARAM_DATA_LOG_RECODE_TERM + "=" + text + " out of range, using " +
+            convToString(clamped));
+    qWarning("%s=%s weeks out of range, %d used", UPS_PARAM_DATA_LOG_RECODE_TERM.c_str(),
+             text.c_str(), clamped);
+    auto values = m_settings.getUPSParam();
+    values[UPS_PARAM_DATA_LOG_RECODE_TERM] = convToString(clamped);
     m_settings.setUPSParam(values);
 }
 

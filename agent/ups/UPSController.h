@@ -361,6 +361,9 @@ private:
     void init();
     // A stored search kind out of range is clamped in memory, with a log line.
     void clampStoredSearchKind();
+    // A stored data-log term outside 1..34 weeks is used, and reported, as
+    // the nearest of them.
+    void clampStoredDataLogTerm();
     // Fills in each value's agent side; when a value differs, writes the agent's
     // values to the UPS or stores the UPS's, by the priority. True when they differed.
     bool syncOnQuery(std::vector<QueryValue> &values,

@@ -4,6 +4,7 @@
 #include "AbstractAppEvent.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
+#include "ClientResultCodes.h"
 #include "CommandClass.h"
 #include "ConvertUtils.h"
 #include "DataClass.h"
@@ -83,13 +84,18 @@ int AbstractActionObject::dataToUIServerWithUPSCheck(int commandId, QList<QVaria
     m_upsCheckReported = false;
     const qint64 now = m_clock();
     if (now - m_lastUpsCheckMs > kUpsCountPeriodMs) {
+        const qint64 lastCheck = m_lastUpsCheckMs;
         m_lastUpsCheckMs = now;
         int count = 0;
-        // A check that failed has already told the user (or met a busy
-        // adapter); sending on would report a broken connection a second
-        // time over a disconnected adapter. The caller sees a request that
-        // got no answer.
+        // A check that failed has already told the user; sending on would
+        // report a broken connection a second time over a disconnected
+        // adapter. The caller sees a request that got no answer, or one
+        // that was not sent when the adapter was busy.
         if (!getUPSCount(&count)) {
+            if (m_commonProcBusy) {
+                m_lastUpsCheckMs = lastCheck;
+                return RETURN_ERR_COMMU_BUSY;
+            }
             m_upsCheckReported = m_commonProcReported;
             return 0;
         }
@@ -105,19 +111,24 @@ int AbstractActionObject::dataToUIServer(int commandId, QList<QVariant> request,
                                          QList<QVariant> &response)
 {
     if (!m_agentAdapter)
-        return 3;
+        return RETURN_ERR_COMMU_SEND_FAILED;
     return m_agentAdapter->dataToUIServer(commandId, request, response);
 }
 
 bool AbstractActionObject::ExternalCommuCommonProc(DataClass *record)
 {
     m_commonProcReported = false;
+    m_commonProcBusy = false;
     if (!record)
         return false;
     registerRecordMetaTypes();
     const ExternalCommunicationDataClass outgoing(*record);
     QList<QVariant> response;
     const int result = dataToUIServer(0, {QVariant::fromValue(outgoing)}, response);
+    if (result == RETURN_ERR_COMMU_BUSY) {
+        m_commonProcBusy = true;
+        return false;
+    }
     if (result != 0) {
         ExternalCommuErrorProc();
         m_commonProcReported = true;

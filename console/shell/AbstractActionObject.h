@@ -37,6 +37,8 @@ public:
     virtual bool execActionEvent(AbstractAppEvent *event) = 0;
     bool event(QEvent *event) override;
 
+    // RETURN_ERR_COMMU_BUSY when the adapter was busy, for the check or the
+    // request: nothing was sent, and the caller shows nothing.
     int dataToUIServerWithUPSCheck(int commandId, QList<QVariant> request,
                                    QList<QVariant> &response);
     // Whether the last dataToUIServerWithUPSCheck sent nothing because its
@@ -94,4 +96,6 @@ private:
     bool m_upsCheckReported = false;
     // Set by ExternalCommuCommonProc: its failure was shown to the user.
     bool m_commonProcReported = false;
+    // Set by ExternalCommuCommonProc: the adapter was busy, nothing was sent.
+    bool m_commonProcBusy = false;
 };

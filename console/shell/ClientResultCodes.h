@@ -14,7 +14,10 @@ enum RETURN_CODE_COMMUNICATION : int
     RETURN_ERR_LOCAL_COMMU_ALREADY_CONNECTED = 6,
     // The agent presented a certificate the console does not trust; the
     // client keeps it for the refusal message.
-    RETURN_ERR_UNTRUSTED_CERTIFICATE = 7
+    RETURN_ERR_UNTRUSTED_CERTIFICATE = 7,
+    // Another call on the same adapter had not returned: nothing was sent
+    // and the connection is as it was.
+    RETURN_ERR_COMMU_BUSY = 8
 };
 
 // Results of the local-socket transport, converted by the client control.

@@ -1,4 +1,5 @@
 #include "ExternalCommClientAdpter.h"
+#include "ClientResultCodes.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int ExternalCommClientAdpter::connectToServer(QString host, int port, QString se
 {
     TryLocker locker(m_lock);
     if (!locker.isHeld())
-        return 0;
+        return RETURN_ERR_COMMU_BUSY;
     return m_operation.connectToServer(host, port, serverName, timeout);
 }
 
@@ -40,7 +41,7 @@ int ExternalCommClientAdpter::dataToUIServer(int commandId, QList<QVariant> requ
 {
     TryLocker locker(m_lock);
     if (!locker.isHeld())
-        return 0;
+        return RETURN_ERR_COMMU_BUSY;
     const int result = m_operation.sendRequest(commandId, request);
     response = m_operation.getResponseList();
     return result;

@@ -11,7 +11,7 @@
 // One connection to an agent that carries one request at a time. A call made
 // while another call on the same adapter has not returned (a timer or input
 // handled during a reply wait) is refused at once: it does nothing, and the
-// two that return a value return 0.
+// two that return a value return RETURN_ERR_COMMU_BUSY.
 class ExternalCommClientAdpter : public QObject
 {
     Q_OBJECT

@@ -32,6 +32,10 @@ The file is in this folder on the agent's computer:
         <translation>Up to 30 exception dates can be registered.</translation>
     </message>
     <message>
+        <source>設定を保存できませんでした。</source>
+        <translation>The settings could not be saved.</translation>
+    </message>
+    <message>
         <source>00</source>
         <translation>00</translation>
     </message>

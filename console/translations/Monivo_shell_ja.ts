@@ -32,6 +32,10 @@
         <translation>例外日は30件までしか登録できません。</translation>
     </message>
     <message>
+        <source>設定を保存できませんでした。</source>
+        <translation>設定を保存できませんでした。</translation>
+    </message>
+    <message>
         <source>00</source>
         <translation>00</translation>
     </message>

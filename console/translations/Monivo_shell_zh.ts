@@ -252,6 +252,10 @@ SHA-256 指纹：
         <translation>最多只能注册30个例外日期。</translation>
     </message>
     <message>
+        <source>設定を保存できませんでした。</source>
+        <translation>无法保存设置。</translation>
+    </message>
+    <message>
         <source>エラーが発生しました。
 エージェントが受け付ける最大データログ記録時間は1～15週と、保存されている時間(34週まで)です。</source>
         <translation>发生错误。

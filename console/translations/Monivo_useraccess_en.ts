@@ -39,6 +39,14 @@
         <translation>Enter your login ID.</translation>
     </message>
     <message>
+        <source>「パスワード」が入力されていません。</source>
+        <translation>"Password" has not been entered.</translation>
+    </message>
+    <message>
+        <source>「パスワードの確認入力」が入力されていません。</source>
+        <translation>"Password Confirmation Input" has not been entered.</translation>
+    </message>
+    <message>
         <source>パスワードが間違っています。</source>
         <translation>The password is incorrect.</translation>
     </message>

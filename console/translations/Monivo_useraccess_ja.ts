@@ -39,6 +39,14 @@
         <translation>ログインIDを入力してください。</translation>
     </message>
     <message>
+        <source>「パスワード」が入力されていません。</source>
+        <translation>「パスワード」が入力されていません。</translation>
+    </message>
+    <message>
+        <source>「パスワードの確認入力」が入力されていません。</source>
+        <translation>「パスワードの確認入力」が入力されていません。</translation>
+    </message>
+    <message>
         <source>パスワードが間違っています。</source>
         <translation>パスワードが間違っています。</translation>
     </message>

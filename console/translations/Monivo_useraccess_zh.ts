@@ -39,6 +39,14 @@
         <translation>请输入登录ID。</translation>
     </message>
     <message>
+        <source>「パスワード」が入力されていません。</source>
+        <translation>尚未输入“密码”。</translation>
+    </message>
+    <message>
+        <source>「パスワードの確認入力」が入力されていません。</source>
+        <translation>尚未输入“确认密码”。</translation>
+    </message>
+    <message>
         <source>パスワードが間違っています。</source>
         <translation>密码不正确。</translation>
     </message>

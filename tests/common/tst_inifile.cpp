@@ -352,6 +352,46 @@ private slots:
         QVERIFY(leftovers().isEmpty());
     }
 
+    void unchangedContentIsNotSavedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("modeBefore");
+        QTest::addColumn<bool>("saved");
+
+        const QByteArray own("[A]\nX=1\n\n");
+        QTest::newRow("same values, same mode") << own << 0644 << false;
+        // Only a save gives the file the mode its content asks for.
+        QTest::newRow("same values, other mode") << own << 0666 << true;
+        // The loader drops what it cannot read; the save writes the file's own form.
+        QTest::newRow("same values, other form") << QByteArray("[A]\nX=1\n") << 0644 << true;
+        QTest::newRow("same values, a comment")
+            << QByteArray("# note\n[A]\nX=1\n\n") << 0644 << true;
+    }
+    // Values written back as they are do not replace the file, nor its backup.
+    void unchangedContentIsNotSavedAgain()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(int, modeBefore);
+        QFETCH(bool, saved);
+
+        writeRaw(file, before);
+        QCOMPARE(::chmod(file.c_str(), mode_t(modeBefore)), 0);
+        struct stat st;
+        QCOMPARE(::stat(file.c_str(), &st), 0);
+        const ino_t inode = st.st_ino;
+
+        IniFile::fileinfo fi;
+        QCOMPARE(IniFile::open(file.c_str(), &fi), 0);
+        QCOMPARE(IniFile::writeData(&fi, "A", "X", "1"), 0);
+        QCOMPARE(IniFile::close(&fi), 0);
+        QCOMPARE(::stat(file.c_str(), &st), 0);
+        QCOMPARE(st.st_ino != inode, saved);
+        QCOMPARE(exists(backup), saved);
+        QCOMPARE(readRaw(file), saved ? QByteArray("[A]\nX=1\n\n") : before);
+        QCOMPARE(modeOf(file), saved ? mode_t(0644) : mode_t(modeBefore));
+        QVERIFY(leftovers().isEmpty());
+    }
+
     void fileModes_data()
     {
         QTest::addColumn<int>("mode");

@@ -1,8 +1,8 @@
 // Settings saves handed to the writer's thread: they reach the disk in the
 // order they were made, each as the same atomic replacement with its backup,
-// while the values they carry are what readers see at once; the caller
-// learns how each ended, failures included, and nothing queued is lost when
-// the writer goes.
+// while the values they carry are what readers see at once; a file's saves
+// still queued become its last one; the caller learns how its own ended,
+// failures included, and nothing queued is lost when the writer goes.
 
 #include "FaultyRename.h"
 #include "GatedFsync.h"
@@ -98,6 +98,9 @@ private slots:
     void removalWaitsForTheSavesBeforeIt();
     void goingAwayFinishesQueuedSaves();
     void otherThreadsWaitForTheirSaves();
+    void queuedSavesOfAFileBecomeItsLast();
+    void aSaveWaitsForItsOwnFileOnly();
+    void unchangedContentQueuesNothing();
 
 private:
     // Every save up to now ended; its result.
@@ -122,14 +125,14 @@ void tst_IniFileWriter::savesReachTheDiskInOrderAndAreReadAtOnce()
     writeRaw(file, form("0"));
     const int before = GatedFsync::arrivals();
     QCOMPARE(setValue(file, "1"), 0);
+    // The first save waits for the disk; the rest are queued behind it.
+    QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
     QCOMPARE(setValue(file, "2"), 0);
     // A new file is there for readers before it is on the disk.
     const std::string other = dir->filePath("B.ini").toStdString();
     QCOMPARE(setValue(other, "b"), 0);
     QCOMPARE(setValue(file, "3"), 0);
 
-    // The first save waits for the disk; the rest are queued behind it.
-    QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
     QCOMPARE(readRaw(file), form("0"));
     QCOMPARE(readValue(file), QByteArray("3"));
     QCOMPARE(IniFile::checkFile(other.c_str()), 0);
@@ -139,8 +142,9 @@ void tst_IniFileWriter::savesReachTheDiskInOrderAndAreReadAtOnce()
     GatedFsync::open();
     QVERIFY(waitForAll());
     QCOMPARE(readRaw(file), form("3"));
-    // Each save kept the version before it: the last backup is the second.
-    QCOMPARE(readRaw(file + ".back"), form("2"));
+    // The second save, queued still when the third came, was never written:
+    // the backup is the version the first wrote.
+    QCOMPARE(readRaw(file + ".back"), form("1"));
     QCOMPARE(readRaw(other), form("b"));
     QCOMPARE(readValue(file), QByteArray("3"));
 }
@@ -170,13 +174,17 @@ void tst_IniFileWriter::reportsHowSavesEnded()
     QFETCH(QByteArray, readBack);
 
     writeRaw(file, form("0"));
-    GatedFsync::open();
     if (renameFails)
         FaultyRename::arm(FaultyRename::Fault::Fail);
+    const int before = GatedFsync::arrivals();
     for (int i = 0; i < earlierSaves; ++i)
         QCOMPARE(setValue(file, "earlier"), 0);
+    // The earlier save is on its way, so the caller's is one of its own.
+    if (earlierSaves > 0)
+        QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
     const IniFileWriter::Ticket from = writer->lastQueued();
     QCOMPARE(setValue(file, "1"), 0);
+    GatedFsync::open();
     QCOMPARE(waitForAll(from), ok);
     QCOMPARE(readRaw(file), onDisk);
     QCOMPARE(readValue(file), readBack);
@@ -189,8 +197,8 @@ void tst_IniFileWriter::removalWaitsForTheSavesBeforeIt()
     writeRaw(file, form("0"));
     const int before = GatedFsync::arrivals();
     QCOMPARE(setValue(file, "1"), 0);
-    QCOMPARE(IniFile::remove(file.c_str()), 0);
     QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
+    QCOMPARE(IniFile::remove(file.c_str()), 0);
     // Gone for readers at once; on the disk once the save before it is done.
     QCOMPARE(IniFile::checkFile(file.c_str()), 1);
     QCOMPARE(readValue(file), QByteArray("(missing)"));
@@ -230,6 +238,92 @@ void tst_IniFileWriter::otherThreadsWaitForTheirSaves()
     GatedFsync::open();
     job.join();
     QCOMPARE(seen, form("1"));
+}
+
+void tst_IniFileWriter::queuedSavesOfAFileBecomeItsLast()
+{
+    // The flushes of one save.
+    GatedFsync::open();
+    const int first = GatedFsync::arrivals();
+    QCOMPARE(setValue(dir->filePath("D.ini").toStdString(), "d"), 0);
+    QVERIFY(waitForAll());
+    const int perSave = GatedFsync::arrivals() - first;
+    GatedFsync::close();
+
+    writeRaw(file, form("0"));
+    const std::string other = dir->filePath("B.ini").toStdString();
+    const int before = GatedFsync::arrivals();
+    QCOMPARE(setValue(other, "b"), 0);
+    QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
+    // Queued behind the save on its way: three versions of A, then C.
+    const IniFileWriter::Ticket from = writer->lastQueued();
+    for (const char *value : {"1", "2", "3"})
+        QCOMPARE(setValue(file, value), 0);
+    const std::string third = dir->filePath("C.ini").toStdString();
+    QCOMPARE(setValue(third, "c"), 0);
+    QCOMPARE(readValue(file), QByteArray("3"));
+    // A removal queued behind a save of the same file takes its place too.
+    QCOMPARE(setValue(third, "gone"), 0);
+    QCOMPARE(IniFile::remove(third.c_str()), 0);
+
+    GatedFsync::open();
+    QVERIFY(waitForAll(from));
+    QCOMPARE(readRaw(file), form("3"));
+    // Written once: its backup is what was there before the first of them.
+    QCOMPARE(readRaw(file + ".back"), form("0"));
+    QCOMPARE(readRaw(third), QByteArray("(missing)"));
+    QCOMPARE(readRaw(other), form("b"));
+    // B's save and A's one; the removal flushes nothing.
+    QCOMPARE(GatedFsync::arrivals() - before, 2 * perSave);
+}
+
+void tst_IniFileWriter::aSaveWaitsForItsOwnFileOnly()
+{
+    const std::string fileB = dir->filePath("B.ini").toStdString();
+    const std::string fileC = dir->filePath("C.ini").toStdString();
+    const int before = GatedFsync::arrivals();
+    QCOMPARE(setValue(fileB, "b"), 0);
+    QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
+    // A's first save and C's are queued; A's second takes the place of its
+    // first, ahead of C.
+    QCOMPARE(setValue(file, "1"), 0);
+    const IniFileWriter::Ticket afterA = writer->lastQueued();
+    QCOMPARE(setValue(fileC, "c"), 0);
+    const IniFileWriter::Ticket afterC = writer->lastQueued();
+    QCOMPARE(setValue(file, "2"), 0);
+    const IniFileWriter::Ticket secondA = writer->lastQueued();
+
+    QStringList ended;
+    writer->whenDone(afterA, afterC, [&](bool ok) { ended << QString("C %1").arg(ok); });
+    writer->whenDone(afterC, secondA, [&](bool ok) { ended << QString("A %1").arg(ok); });
+    GatedFsync::open();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
+    QCOMPARE(ended, (QStringList{"A 1", "C 1"}));
+    QCOMPARE(readRaw(file), form("2"));
+    QCOMPARE(readRaw(fileC), form("c"));
+    // A thread that waits for the last ticket waits for everything before it.
+    writer->waitFor(secondA);
+    QCOMPARE(readRaw(fileC), form("c"));
+}
+
+void tst_IniFileWriter::unchangedContentQueuesNothing()
+{
+    GatedFsync::open();
+    writeRaw(file, form("1"));
+    const IniFileWriter::Ticket start = writer->lastQueued();
+    QCOMPARE(setValue(file, "1"), 0);
+    QCOMPARE(writer->lastQueued(), start);
+
+    GatedFsync::close();
+    const int before = GatedFsync::arrivals();
+    QCOMPARE(setValue(file, "2"), 0);
+    QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
+    // The same as the save on its way: nothing more to write.
+    QCOMPARE(setValue(file, "2"), 0);
+    QCOMPARE(writer->lastQueued(), start + 1);
+    GatedFsync::open();
+    QVERIFY(waitForAll(start));
+    QCOMPARE(readRaw(file), form("2"));
 }
 
 QTEST_GUILESS_MAIN(tst_IniFileWriter)

@@ -1,7 +1,8 @@
 // Preloaded into a program under test (LD_PRELOAD): while the file named by
 // SLOW_FSYNC_WHILE exists, every fsync and fdatasync takes SLOW_FSYNC_MS
 // milliseconds longer, as on a slow or busy disk, and is noted on standard
-// error with the thread that made it and the file.
+// error with the thread that made it and the file. With SLOW_FSYNC_FAIL set
+// it then fails with EIO, as on a failing disk.
 
 #include <cerrno>
 #include <cstdio>
@@ -14,12 +15,13 @@
 
 namespace {
 
-void stall(const char *call, int fd)
+// True when the call is to fail.
+bool stall(const char *call, int fd)
 {
     const char *marker = std::getenv("SLOW_FSYNC_WHILE");
     struct stat st;
     if (!marker || ::stat(marker, &st) != 0)
-        return;
+        return false;
     const char *text = std::getenv("SLOW_FSYNC_MS");
     const long ms = text ? std::strtol(text, nullptr, 10) : 0;
     char link[64];
@@ -32,6 +34,8 @@ void stall(const char *call, int fd)
     timespec rest{ms / 1000, (ms % 1000) * 1000000L};
     while (ms > 0 && ::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
+    const char *fail = std::getenv("SLOW_FSYNC_FAIL");
+    return fail && *fail;
 }
 
 template <typename Call> Call next(const char *name)
@@ -45,7 +49,10 @@ extern "C" int fsync(int fd)
 {
     static const auto real = next<int (*)(int)>("fsync");
     const int saved = errno;
-    stall("fsync", fd);
+    if (stall("fsync", fd)) {
+        errno = EIO;
+        return -1;
+    }
     errno = saved;
     return real(fd);
 }
@@ -54,7 +61,10 @@ extern "C" int fdatasync(int fd)
 {
     static const auto real = next<int (*)(int)>("fdatasync");
     const int saved = errno;
-    stall("fdatasync", fd);
+    if (stall("fdatasync", fd)) {
+        errno = EIO;
+        return -1;
+    }
     errno = saved;
     return real(fd);
 }

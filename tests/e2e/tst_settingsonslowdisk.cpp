@@ -3,7 +3,9 @@
 // logged within the usual detection time and the countdown ends on time,
 // while each save is answered once it is on the disk, and a save still on
 // its way when the agent is told to stop is on the disk when it has stopped.
-// The agent's main thread never waits for a flush.
+// The agent's main thread never waits for a flush. A console's first save
+// after a start waits only for its own file: the start rewrites no file it
+// leaves as it was.
 
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
@@ -44,6 +46,7 @@ class TestSettingsOnSlowDisk : public QObject
 
 private slots:
     void powerFailureOnTimeWhileSettingsAreSaved();
+    void firstSaveAfterAStartWaitsForItsOwnFile();
 
 private:
     bool sendSave(QLocalSocket *link);
@@ -227,6 +230,58 @@ void TestSettingsOnSlowDisk::powerFailureOnTimeWhileSettingsAreSaved()
              fixture.agentOutput().right(3000).constData());
     QCOMPARE(fixture.iniValue("ShutdownOSParam.ini", "WAIT_TIME"), QString("77"));
     QCOMPARE(fixture.iniValue("ShutdownUPSParam.ini", "UPS_AUTO_STOP"), QString("0"));
+}
+
+void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile()
+{
+    registerRecordMetaTypes();
+    m_console.init();
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    const QString slowDisk = fixture.root() + "/slow-disk";
+    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
+    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", slowDisk);
+    fixture.setAgentEnvironment("SLOW_FSYNC_MS", QString::number(kSlowFsyncMs));
+    const QString scenario = fixture.scenarioCopy("on-line.scn", "");
+    QVERIFY(!scenario.isEmpty());
+    // A first run on the quick disk makes the data root one that exists.
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+    QCOMPARE(fixture.stopAgent(), 0);
+
+    QFile marker(slowDisk);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QVERIFY(fixture.startAgent());
+    QLocalSocket link;
+    QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+    // The save is made two seconds after the start, as soon as one can be.
+    while (sinceStart.elapsed() < 2000)
+        QTest::qWait(int(2000 - sinceStart.elapsed()));
+    const qint64 sentAfterStartMs = sinceStart.elapsed();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(sendSave(&link));
+    const int result = saveResult(&link);
+    const qint64 answeredMs = clock.elapsed();
+    QStringList flushed;
+    for (const auto &flush : slowFlushes(fixture))
+        flushed << flush.second;
+    const QString report = QString("sent %1 ms after the start, answered after %2 ms; flushes: %3")
+                               .arg(sentAfterStartMs)
+                               .arg(answeredMs)
+                               .arg(flushed.join(", "));
+    qInfo("%s", qPrintable(report));
+    QCOMPARE(result, 0);
+    // The save's own two flushes, and a second for the rest.
+    QVERIFY2(answeredMs <= 2 * kSlowFsyncMs + 1000, qPrintable(report));
+    QVERIFY2(answeredMs >= kSlowFsyncMs, qPrintable(report));
+    QVERIFY(QFile::remove(slowDisk));
+    link.abort();
+    QCOMPARE(fixture.stopAgent(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsOnSlowDisk)

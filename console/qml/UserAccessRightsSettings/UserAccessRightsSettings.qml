@@ -132,15 +132,8 @@ UserAccessRightsSettingsForm {
     GeneralPurposeDialog {
         id: overlapIDDialog
         isCancel: true
-        // A half-entered password of a modification is not registered: the
-        // stored one stays.
-        onAccepted: {
-            if (passField1.text !== passField2.text) {
-                passField1.text = ""
-                passField2.text = ""
-            }
-            execOK()
-        }
+        // A new account registered without a password.
+        onAccepted: execOK()
     }
 
     Component {
@@ -218,19 +211,28 @@ UserAccessRightsSettingsForm {
                 showMessage(qsTr("ログインIDの先頭と末尾には空白を使用できません。"))
                 return
             }
-            // A modification with both password fields left empty keeps the
-            // stored password; one of them filled is a password half entered.
-            var modifying = selectRowCount !== -1
-            var oneFilled = (passField1.text === "") !== (passField2.text === "")
-            if (passField1.text !== passField2.text && !(modifying && oneFilled)) {
+            // A password half entered is refused, naming the empty field: it
+            // would be neither registered nor the stored one kept knowingly.
+            if (passField1.text === "" && passField2.text !== "") {
+                showMessage(qsTr("「パスワード」が入力されていません。"))
+                return
+            }
+            if (passField1.text !== "" && passField2.text === "") {
+                showMessage(qsTr("「パスワードの確認入力」が入力されていません。"))
+                return
+            }
+            if (passField1.text !== passField2.text) {
                 showMessage(qsTr("パスワードが間違っています。"))
                 return
             }
+            // A modification with both password fields left empty keeps the
+            // stored password.
+            var modifying = selectRowCount !== -1
             if (!(modifying && modifyLoginID === loginField.text) && !checkID()) {
                 showMessage(qsTr("ログインIDが既に登録されています。"))
                 return
             }
-            if (modifying ? oneFilled : passField1.text === "") {
+            if (!modifying && passField1.text === "") {
                 overlapIDDialog.dialogText = qsTr("パスワードが入力されていません。登録しますか?")
                 overlapIDDialog.open()
                 return

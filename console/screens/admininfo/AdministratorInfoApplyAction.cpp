@@ -5,6 +5,7 @@
 #include "CommandClass.h"
 #include "DataClass.h"
 #include "DataClassController.h"
+#include "common/RefusalPopup.h"
 #include "common/UpsCheckedExchange.h"
 #include "sendcommand/EntryToView.h"
 
@@ -34,7 +35,7 @@ bool AdministratorInfoApplyAction::execActionEvent(AbstractAppEvent *event)
     bool numeric = false;
     const int result = command->result.toInt(&numeric);
     if (!numeric || result < 0) {
-        showErrDialog(QStringLiteral("999"));
+        showErrDialog(failurePopup(result, QStringLiteral("999")));
         return false;
     }
     sendEntryToView(*this, "CMD_ID_CHANGE", QStringLiteral("SCREEN_ID_ADMINISTRATOR_INFO"));

@@ -4,6 +4,7 @@
 #include "AbstractAppEvent.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
+#include "ClientResultCodes.h"
 #include "CommandClass.h"
 #include "DataClass.h"
 #include "DataClassCommand.h"
@@ -54,7 +55,10 @@ bool AgentListSettingAction::execActionEvent(AbstractAppEvent *)
     }
 
     QList<QVariant> reply;
-    if (AgentSearchLink::send(searchAdapter(), *search, reply) != 0) {
+    const int sent = AgentSearchLink::send(searchAdapter(), *search, reply);
+    if (sent == RETURN_ERR_COMMU_BUSY)
+        return false;
+    if (sent != 0) {
         showErrDialog(QStringLiteral("22"));
         return false;
     }

@@ -4,6 +4,7 @@
 #include "AbstractAppEvent.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
+#include "ClientResultCodes.h"
 #include "CommandClass.h"
 #include "DataClass.h"
 #include "DataClassCommand.h"
@@ -41,7 +42,7 @@ bool AgentListUpdateDspAction::execActionEvent(AbstractAppEvent *)
     const int sent = AgentSearchLink::send(searchAdapter(), *list, reply);
     if (!reply.isEmpty()) {
         reply.first().value<ExternalCommunicationDataClass>().convertToDataClass(list);
-    } else if (sent != 0 && command) {
+    } else if (sent != 0 && sent != RETURN_ERR_COMMU_BUSY && command) {
         // No agent to ask: the list is empty. A request refused because
         // another one is under way keeps the list it had.
         command->listMap[QStringLiteral("ITEM_AGENT_INFO_LIST")] = QList<QVariant>();

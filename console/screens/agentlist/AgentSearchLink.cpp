@@ -1,6 +1,7 @@
 #include "agentlist/AgentSearchLink.h"
 
 #include "AbstractActionObject.h"
+#include "ClientResultCodes.h"
 #include "CommandClass.h"
 #include "DataClass.h"
 #include "DataClassController.h"
@@ -22,7 +23,7 @@ int connect(ExternalCommClientAdpter *adapter)
 int send(ExternalCommClientAdpter *adapter, const DataClass &record, QList<QVariant> &reply)
 {
     if (!adapter)
-        return 3;
+        return RETURN_ERR_COMMU_SEND_FAILED;
     registerRecordMetaTypes();
     return adapter->dataToUIServer(0, {QVariant::fromValue(ExternalCommunicationDataClass(record))},
                                    reply);

@@ -35,3 +35,8 @@ QString refusalPopupFor(const RefusalPopup *reasons, int code, const char *fallb
     arguments->clear();
     return QLatin1String(fallback);
 }
+
+QString failurePopup(int result, const QString &popupId)
+{
+    return result == RefusalCodes::NOT_SAVED ? QStringLiteral("16") : popupId;
+}

@@ -17,3 +17,8 @@ struct RefusalPopup
 // file).
 QString refusalPopupFor(const RefusalPopup *reasons, int code, const char *fallback,
                         QStringList *arguments);
+
+// The popup of a failed request: the one telling that the agent could not
+// save the settings for a result that says so (RefusalCodes::NOT_SAVED),
+// otherwise popupId.
+QString failurePopup(int result, const QString &popupId);

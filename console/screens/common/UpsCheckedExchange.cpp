@@ -4,6 +4,7 @@
 #include "AbstractAppData.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
+#include "ClientResultCodes.h"
 #include "DataClass.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
@@ -15,7 +16,10 @@ bool exchangeWithUpsCheck(AbstractActionObject *action, DataClass *entry)
     registerRecordMetaTypes();
     const ExternalCommunicationDataClass request(*entry);
     QList<QVariant> reply;
-    if (action->dataToUIServerWithUPSCheck(0, {QVariant::fromValue(request)}, reply) != 0) {
+    const int sent = action->dataToUIServerWithUPSCheck(0, {QVariant::fromValue(request)}, reply);
+    if (sent == RETURN_ERR_COMMU_BUSY)
+        return false;
+    if (sent != 0) {
         action->ExternalCommuErrorProc();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "AbstractAppEvent.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
+#include "ClientResultCodes.h"
 #include "CommandClass.h"
 #include "ConvertUtils.h"
 #include "DataClass.h"
@@ -12,6 +13,7 @@
 #include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
+#include "common/RefusalPopup.h"
 
 #include <QLatin1String>
 
@@ -75,6 +77,8 @@ UpsScreenAction::Outcome UpsScreenAction::exchange(DataClass *entry, Write write
     const int sent = lost == LostLink::ToAgentList
                          ? dataToUIServerWithUPSCheck(0, {QVariant::fromValue(outgoing)}, response)
                          : dataToUIServer(0, {QVariant::fromValue(outgoing)}, response);
+    if (sent == RETURN_ERR_COMMU_BUSY)
+        return Outcome::NoAnswer;
     if (sent != 0) {
         if (lost == LostLink::ToAgentList) {
             ExternalCommuErrorProc();
@@ -106,7 +110,10 @@ UpsScreenAction::exchangeKeepingReply(DataClass *entry, ExternalCommunicationDat
     registerRecordMetaTypes();
     const ExternalCommunicationDataClass outgoing(*entry);
     QList<QVariant> response;
-    if (dataToUIServerWithUPSCheck(0, {QVariant::fromValue(outgoing)}, response) != 0) {
+    const int sent = dataToUIServerWithUPSCheck(0, {QVariant::fromValue(outgoing)}, response);
+    if (sent == RETURN_ERR_COMMU_BUSY)
+        return Outcome::NoAnswer;
+    if (sent != 0) {
         ExternalCommuErrorProc();
         return Outcome::TransportFailed;
     }
@@ -144,9 +151,10 @@ int UpsScreenAction::worstResult(const DataClass *entry)
 
 bool UpsScreenAction::reportNegativeResult(const DataClass *entry)
 {
-    if (worstResult(entry) >= 0)
+    const int worst = worstResult(entry);
+    if (worst >= 0)
         return true;
-    popup(QStringLiteral("999"));
+    popup(failurePopup(worst, QStringLiteral("999")));
     return false;
 }
 

@@ -3,12 +3,14 @@
 #include "AbstractAppData.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
+#include "ClientResultCodes.h"
 #include "CommandClass.h"
 #include "ConvertUtils.h"
 #include "DataClass.h"
 #include "ExternalCommClientAdpter.h"
 #include "ExternalCommunicationDataClass.h"
 #include "RecordMetaTypes.h"
+#include "common/RefusalPopup.h"
 
 const QString ComSettingAction::SCREEN = QStringLiteral("SCREEN_ID_COMMUNICATION_SETTINGS");
 
@@ -22,7 +24,10 @@ ComSettingAction::Sent ComSettingAction::send(DataClass *entry, const QString &r
     registerRecordMetaTypes();
     const ExternalCommunicationDataClass outgoing(*entry);
     QList<QVariant> response;
-    if (dataToUIServerWithUPSCheck(0, {QVariant::fromValue(outgoing)}, response) != 0) {
+    const int sent = dataToUIServerWithUPSCheck(0, {QVariant::fromValue(outgoing)}, response);
+    if (sent == RETURN_ERR_COMMU_BUSY)
+        return Sent::Failed;
+    if (sent != 0) {
         popup(lostPopup);
         if (agentAdapter())
             agentAdapter()->disconnectFromServer();
@@ -34,9 +39,10 @@ ComSettingAction::Sent ComSettingAction::send(DataClass *entry, const QString &r
     response.first().value<ExternalCommunicationDataClass>().convertToDataClass(entry);
     if (!passesReplyCheck(response.first()))
         return Sent::Failed;
-    if (worstResult(entry) < 0) {
+    const int worst = worstResult(entry);
+    if (worst < 0) {
         if (!refusalPopup.isEmpty())
-            popup(refusalPopup);
+            popup(failurePopup(worst, refusalPopup));
         return Sent::Refused;
     }
     return Sent::Passed;

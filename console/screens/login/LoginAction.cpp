@@ -93,6 +93,9 @@ bool LoginAction::execActionEvent(AbstractAppEvent *)
     const int connected = isLocalAddr(address)
                               ? adapter->connectToServer(QString(), 0, server, TIMEOUT_MS)
                               : adapter->connectToServer(address, port, server, TIMEOUT_MS);
+    // Another request is under way on the adapter: nothing was tried.
+    if (connected == RETURN_ERR_COMMU_BUSY)
+        return false;
     if (connected == RETURN_ERR_UNTRUSTED_CERTIFICATE) {
         // The user compares the fingerprint with the agent's own before
         // trusting it.
@@ -127,6 +130,8 @@ bool LoginAction::execActionEvent(AbstractAppEvent *)
         dataToUIServer(0, {QVariant::fromValue(ExternalCommunicationDataClass(*login))}, reply);
     // The digest works as the password: it stays no longer than the exchange.
     LogonItems::clearSecrets(dataClasses());
+    if (sent == RETURN_ERR_COMMU_BUSY)
+        return false;
     if (sent != 0) {
         showErrDialog(QStringLiteral("24"));
         adapter->disconnectFromServer();

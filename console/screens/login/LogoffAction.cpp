@@ -4,6 +4,7 @@
 #include "AbstractAppEvent.h"
 #include "AppEventNames.h"
 #include "AppEventTransmit.h"
+#include "ClientResultCodes.h"
 #include "CommandClass.h"
 #include "ConvertUtils.h"
 #include "DataClass.h"
@@ -38,13 +39,15 @@ bool LogoffAction::execActionEvent(AbstractAppEvent *event)
     QList<QVariant> reply;
     const int sent =
         dataToUIServer(0, {QVariant::fromValue(ExternalCommunicationDataClass(*logout))}, reply);
-    if (sent != 0) {
+    if (sent == RETURN_ERR_COMMU_BUSY) {
+        // Refused because another request is under way: the connection and
+        // the agent's logon are still open, so the console stays logged on.
+        return false;
+    } else if (sent != 0) {
         showErrDialog(QStringLiteral("22"));
         if (agentAdapter())
             agentAdapter()->disconnectFromServer();
     } else if (reply.isEmpty()) {
-        // Refused because another request is under way: the connection and
-        // the agent's logon are still open, so the console stays logged on.
         return false;
     } else {
         AbstractAppData payload(reply.first());

@@ -7,6 +7,7 @@
 #include "DataClass.h"
 #include "DataClassCommand.h"
 #include "DataClassController.h"
+#include "common/RefusalPopup.h"
 #include "common/UpsCheckedExchange.h"
 #include "schedule/ConsoleScheduleClock.h"
 #include "schedule/ScheduleSteps.h"
@@ -38,7 +39,7 @@ bool ScheduleSettingApplyAction::execActionEvent(AbstractAppEvent *event)
         return false;
     const int result = agentResultOf(commandOf(found, QStringLiteral("SET_SCHEDULE_SHUTWARN")));
     if (result != 0)
-        showErrDialog(QStringLiteral("999"));
+        showErrDialog(failurePopup(result, QStringLiteral("999")));
     // Shown again either way: a refused value leaves the agent's own in force.
     runScheduleAction(*this, QLatin1String("ACT_SCHEDULE_SETTING_DSP"),
                       QStringLiteral("SCREEN_ID_SCHEDULE_SETTING"), QStringLiteral("0"));

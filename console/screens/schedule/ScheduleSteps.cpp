@@ -11,6 +11,7 @@
 #include "DataClassCommand.h"
 #include "DataClassController.h"
 #include "EventData.h"
+#include "RefusalCodes.h"
 #include "schedule/ConsoleScheduleClock.h"
 
 namespace {
@@ -128,6 +129,9 @@ QString registrationRefusalPopup(int result)
         return QStringLiteral("13");
     case -4:
         return QStringLiteral("15");
+    case -5: // the agent could not save its schedule file
+    case RefusalCodes::NOT_SAVED:
+        return QStringLiteral("16");
     default:
         return QStringLiteral("999");
     }

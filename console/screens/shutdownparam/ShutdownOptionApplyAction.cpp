@@ -2,6 +2,7 @@
 
 #include "CommandClass.h"
 #include "DataClass.h"
+#include "common/RefusalPopup.h"
 
 ShutdownOptionApplyAction::ShutdownOptionApplyAction(QObject *parent) : ShutdownOptionAction(parent)
 {
@@ -18,11 +19,12 @@ bool ShutdownOptionApplyAction::execActionEvent(AbstractAppEvent *event)
     // A refusal leaves the agent's options as they were; the redisplay shows
     // them.
     bool numeric = false;
-    const bool stored = set->result.toInt(&numeric) == 0 && numeric;
+    const int result = set->result.toInt(&numeric);
+    const bool stored = result == 0 && numeric;
     if (!redisplay())
         return false; // the failed redisplay has been reported
     if (!stored) {
-        popup(QStringLiteral("999"));
+        popup(failurePopup(result, QStringLiteral("999")));
         return false;
     }
     return toast(QStringLiteral("0"));

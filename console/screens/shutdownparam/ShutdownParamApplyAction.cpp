@@ -3,6 +3,7 @@
 #include "CommandClass.h"
 #include "DataClass.h"
 #include "DataClassController.h"
+#include "common/RefusalPopup.h"
 
 ShutdownParamApplyAction::ShutdownParamApplyAction(QObject *parent) : ShutdownParamAction(parent) {}
 
@@ -26,6 +27,7 @@ bool ShutdownParamApplyAction::execActionEvent(AbstractAppEvent *event)
         return false;
     // A refused submit writes nothing more.
     bool failed = refused(setParameters);
+    int failure = setParameters->result.toInt();
     if (!failed) {
         setBackup->argument1 = upsNumber;
         setBackup->destination = QStringLiteral("UPSController");
@@ -34,12 +36,13 @@ bool ShutdownParamApplyAction::execActionEvent(AbstractAppEvent *event)
         // Without a UPS there is no backup time to set; the agent's refusal
         // of the empty UPS number is expected then.
         failed = connected && refused(setBackup);
+        failure = setBackup->result.toInt();
     }
 
     if (!redisplay(eventScreen(event)))
         return false; // the failed redisplay has been reported
     if (failed) {
-        popup(QStringLiteral("999"));
+        popup(failurePopup(failure, QStringLiteral("999")));
         return false;
     }
     return toast(QStringLiteral("0"));

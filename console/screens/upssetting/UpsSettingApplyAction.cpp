@@ -2,6 +2,7 @@
 
 #include "CommandClass.h"
 #include "DataClass.h"
+#include "common/RefusalPopup.h"
 
 UpsSettingApplyAction::UpsSettingApplyAction(QString setEntry, QString setCommand,
                                              QString readEntry, QString readCommand,
@@ -25,7 +26,8 @@ bool UpsSettingApplyAction::execActionEvent(AbstractAppEvent *event)
     }
     if (!sendData(set))
         return false;
-    const bool refused = worstResult(set) < 0;
+    const int worst = worstResult(set);
+    const bool refused = worst < 0;
 
     DataClass *read = entry(m_readEntry);
     CommandClass *readCommand = command(read, m_readCommand);
@@ -44,7 +46,7 @@ bool UpsSettingApplyAction::execActionEvent(AbstractAppEvent *event)
 
     changeScreen(QStringLiteral("SCREEN_ID_UPS_SETTING"));
     if (refused) {
-        popup(QStringLiteral("999"));
+        popup(failurePopup(worst, QStringLiteral("999")));
         return false;
     }
     return toast(QStringLiteral("0"));

@@ -6,6 +6,7 @@
 #include "ConvertUtils.h"
 #include "DataClass.h"
 #include "EventData.h"
+#include "common/RefusalPopup.h"
 
 UpsStartupSettingApply::UpsStartupSettingApply(QObject *parent) : UpsScreenAction(parent) {}
 
@@ -22,7 +23,8 @@ bool UpsStartupSettingApply::execActionEvent(AbstractAppEvent *event)
         return false;
     if (exchange(set, Write::AfterCheck) != Outcome::Answered)
         return false;
-    const bool refused = worstResult(set) < 0;
+    const int worst = worstResult(set);
+    const bool refused = worst < 0;
 
     EventData show;
     show.target = QStringLiteral("SCREEN_ID_UPS_STARTUP_SETTING");
@@ -31,7 +33,7 @@ bool UpsStartupSettingApply::execActionEvent(AbstractAppEvent *event)
                                             AppEventNames::EVT_ID_RUN, &payload, name(),
                                             controller());
     if (refused) {
-        popup(QStringLiteral("999"));
+        popup(failurePopup(worst, QStringLiteral("999")));
         return false;
     }
     return toast(QStringLiteral("0"));

@@ -7,6 +7,7 @@
 #include "DataClass.h"
 #include "DataClassCommand.h"
 #include "DataClassController.h"
+#include "common/RefusalPopup.h"
 #include "common/UpsCheckedExchange.h"
 #include "schedule/ScheduleSteps.h"
 #include "sendcommand/EntryToView.h"
@@ -43,9 +44,9 @@ bool userAccessExchange(AbstractActionObject &action, const char *entryId, const
     DataClass *found = tableEntry(action, entryId);
     if (!commandOf(found, QLatin1String(commandName)) || !exchangeWithUpsCheck(&action, found))
         return false;
-    if (!refusalPopup.isEmpty() &&
-        agentResultOf(commandOf(found, QLatin1String(commandName))) < 0) {
-        action.showErrDialog(refusalPopup);
+    const int result = agentResultOf(commandOf(found, QLatin1String(commandName)));
+    if (!refusalPopup.isEmpty() && result < 0) {
+        action.showErrDialog(failurePopup(result, refusalPopup));
         return false;
     }
     return true;

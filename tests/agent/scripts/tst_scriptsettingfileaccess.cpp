@@ -325,6 +325,8 @@ void TestScriptSettingFileAccess::removeDeletesFileAndBackup()
 {
     ScriptSetting s = sample(QStringLiteral("x"));
     store.create(s);
+    // A change saved over the first version leaves it as the backup.
+    s.setHostName(QStringLiteral("server2"));
     store.write(s, false);
     QVERIFY(QFile::exists(settingPath(1) + QStringLiteral(".back")));
     QVERIFY(store.remove(1));

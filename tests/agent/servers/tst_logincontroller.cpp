@@ -703,6 +703,11 @@ void TestLoginController::addChangeDelete()
                  std::string("UA_TOP"));
     }
 
+    // The same values again, the password left empty: nothing changed, and
+    // nothing is logged as changed.
+    QCOMPARE(viaConsole("SET_USER_PERMISSION_INFO(1,\"uno\",\"\",2,\"UA_DAT\")"),
+             QString("RES_SET_USER_PERMISSION_INFO{0}"));
+
     QCOMPARE(viaConsole("DELETE_USER_PERMISSION_INFO(1)"),
              QString("RES_DELETE_USER_PERMISSION_INFO{0}"));
     QCOMPARE(accountIds(), (std::vector<std::string>{"Admin", "two", "three"}));

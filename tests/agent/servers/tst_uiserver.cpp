@@ -9,6 +9,7 @@
 #include "LoginController.h"
 #include "LoginTestBus.h"
 #include "RecordMetaTypes.h"
+#include "RefusalCodes.h"
 #include "SettingsArchive.h"
 #include "SharedConstants.h"
 #include "SocketServerAdpter.h"
@@ -108,6 +109,8 @@ private slots:
     void adminInfoWriteFailureIsReported();
     void consoleSaveIsAnsweredOnceOnTheDisk_data();
     void consoleSaveIsAnsweredOnceOnTheDisk();
+    void failedSaveAnswersTheCommandsOwnCode_data();
+    void failedSaveAnswersTheCommandsOwnCode();
 
     void exportTwice();
     void importRefusesBadArchives_data();
@@ -520,7 +523,32 @@ void TestUIServer::consoleSaveIsAnsweredOnceOnTheDisk_data()
     QTest::addColumn<bool>("renameFails");
     QTest::addColumn<int>("result");
     QTest::newRow("saved") << false << 0;
-    QTest::newRow("not saved") << true << -1;
+    QTest::newRow("not saved") << true << RefusalCodes::NOT_SAVED;
+}
+
+void TestUIServer::failedSaveAnswersTheCommandsOwnCode_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("answered");
+    // -1 would read "the store holds 50 schedules".
+    QTest::newRow("schedule") << "RES_SET_SCHEDULE{0}{12}"
+                              << "RES_SET_SCHEDULE{-5}{12}";
+    QTest::newRow("account") << "RES_SET_USER_PERMISSION_INFO{0}"
+                             << "RES_SET_USER_PERMISSION_INFO{-7}";
+    QTest::newRow("admin info") << "RES_SET_ADMIN_INFO{0}"
+                                << "RES_SET_ADMIN_INFO{-7}";
+    // A refusal already tells what happened.
+    QTest::newRow("refused") << "RES_SET_SCHEDULE{-1}"
+                             << "RES_SET_SCHEDULE{-1}";
+    QTest::newRow("not a reply") << "STATE_IS_LOGOUT"
+                                 << "STATE_IS_LOGOUT";
+}
+
+void TestUIServer::failedSaveAnswersTheCommandsOwnCode()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, answered);
+    QCOMPARE(QString::fromStdString(UIServer::failedSaveReply(reply.toStdString())), answered);
 }
 
 void TestUIServer::consoleSaveIsAnsweredOnceOnTheDisk()

@@ -492,8 +492,11 @@ void TestUserAccessSetting::changeWithEmptyPasswordKeepsStoredOne()
     store.initUserAccessSetting();
 
     bool added = true;
-    QCOMPARE(store.setAccount(2, "Reader", "", 2, "UA_DAT", ACCESS_LEVEL_FULL, &added), 0);
+    bool changed = false;
+    QCOMPARE(store.setAccount(2, "Reader", "", 2, "UA_DAT", ACCESS_LEVEL_FULL, &added, &changed),
+             0);
     QVERIFY(!added);
+    QVERIFY(changed);
     QVector<Account> expected = STANDARD;
     expected[2] = {"Reader", bare("ro-pw"), 2, false};
     QCOMPARE(accountFileText(),
@@ -503,6 +506,20 @@ void TestUserAccessSetting::changeWithEmptyPasswordKeepsStoredOne()
                                            "CUSTOM_AUTHORITY_LIST=UA_DAT\nLIST_ID=0\n"
                                            "MODIFIBLE_DATA=0\nPASSWORD=" +
                                                bare("ro-pw")));
+    // The same again changes nothing.
+    const QByteArray saved = readIni(USER_ACCESS_SETTING_FILE_NAME + ".back");
+    QCOMPARE(store.setAccount(2, "Reader", "", 2, "UA_DAT", ACCESS_LEVEL_FULL, &added, &changed),
+             0);
+    QVERIFY(!changed);
+    QCOMPARE(readIni(USER_ACCESS_SETTING_FILE_NAME + ".back"), saved);
+    // A password, even the stored one, is a change: it is salted anew.
+    QCOMPARE(
+        store.setAccount(2, "Reader", "ro-pw", 2, "UA_DAT", ACCESS_LEVEL_FULL, &added, &changed),
+        0);
+    QVERIFY(changed);
+    QCOMPARE(store.setAccount(2, "Reader", "", 2, "UA_DAT", ACCESS_LEVEL_FULL, &added, &changed),
+             0);
+    QVERIFY(!changed);
 }
 
 void TestUserAccessSetting::deleteMovesLaterAccountsUp()

@@ -719,7 +719,24 @@ void TestUpsConsoleCommands::commands_data()
         << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=40"} << none
         << "SET_DATALOG_TERM(40,60,10)"
         << "RES_SET_DATALOG_TERM{-5}" << noEvents << none
-        << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=40"} << none;
+        << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=34"} << none;
+    // A stored term outside what the data log keeps is used as the nearest it
+    // keeps, shown as such, and taken back unchanged.
+    QTest::newRow("data-log term, stored beyond the longest, shown as used")
+        << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=35"} << none << "GET_DATALOG_TERM"
+        << "RES_GET_DATALOG_TERM{0}{34,60,10}" << noEvents << none << none << none;
+    QTest::newRow("data-log term, stored 0, shown as used")
+        << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=0"} << none << "GET_DATALOG_TERM"
+        << "RES_GET_DATALOG_TERM{0}{1,60,10}" << noEvents << none << none << none;
+    QTest::newRow("set data-log term, stored beyond the longest, used term taken back")
+        << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=35"} << none
+        << "SET_DATALOG_TERM(34,60,10)"
+        << "RES_SET_DATALOG_TERM{0}" << noEvents << none
+        << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=34"} << none;
+    QTest::newRow("set data-log term, stored 0, used term taken back")
+        << QStringList{"param|PARAM_DATA_LOG_RECODE_TERM=0"} << none << "SET_DATALOG_TERM(1,60,10)"
+        << "RES_SET_DATALOG_TERM{0}" << noEvents << none
+        << QStringList{"UPSParam.ini:PARAM_DATA_LOG_RECODE_TERM=1"} << none;
     QTest::newRow("set data-log term, interval out of range")
         << none << none << "SET_DATALOG_TERM(10,60,4)"
         << "RES_SET_DATALOG_TERM{-1}" << noEvents << none

@@ -1,11 +1,11 @@
 // The real console on its own X display, logged on to the real agent with the
 // UPS simulator, for data-log terms inside and beyond the console's list
-// (the agent keeps up to 34 weeks from its settings file and takes back a
+// (the agent keeps 1 to 34 weeks from its settings file and takes back a
 // stored term up to that, and up to 15 weeks otherwise): Log Option shows the
-// stored term, and its Submit without a change keeps the term and every day
-// file of the history. A stored term beyond 34 weeks is refused, and the
-// console says why, in the console's language. What the page shows is read
-// through the desktop's accessibility service.
+// term the agent uses, a stored one outside 1 to 34 weeks as the nearest of
+// them, and its Submit without a change is taken, keeps that term and every
+// day file of the history, in the console's language. What the page shows is
+// read through the desktop's accessibility service.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
@@ -20,8 +20,6 @@ const QString CONSOLE = QStringLiteral("Monivo");
 const QString DATA_DIR = QStringLiteral("/var/lib/KAVEX/VYX/1.0/DATA");
 const QRect CONTENTS(200, 0, 800, 730);
 const QPoint OPTION(947, 711);
-// The longest term the agent's data log keeps.
-constexpr int LONGEST_WEEKS = 34;
 
 } // namespace
 
@@ -81,40 +79,34 @@ bool tst_DataLogTerms::clickNode(const QString &role, const QString &name)
 void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles_data()
 {
     QTest::addColumn<int>("weeks");
+    // The term the agent uses, shown and submitted.
+    QTest::addColumn<int>("used");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("submit");
     // The notice of a taken Submit.
     QTest::addColumn<QString>("notice");
-    // The refusal's message, "" for an accepted Submit.
-    QTest::addColumn<QString>("refusal");
     const QString submit = QStringLiteral("Submit");
     const QString submitted = QStringLiteral("Submitted");
-    QTest::newRow("4 weeks") << 4 << QString() << submit << submitted << QString();
-    QTest::newRow("15 weeks, the list's last")
-        << 15 << QString() << submit << submitted << QString();
-    QTest::newRow("16 weeks, beyond the list")
-        << 16 << QString() << submit << submitted << QString();
+    QTest::newRow("4 weeks") << 4 << 4 << QString() << submit << submitted;
+    QTest::newRow("15 weeks, the list's last") << 15 << 15 << QString() << submit << submitted;
+    QTest::newRow("16 weeks, beyond the list") << 16 << 16 << QString() << submit << submitted;
     QTest::newRow("34 weeks, the agent's longest, ja")
-        << 34 << QStringLiteral("ja_JP") << QStringLiteral("適用") << QStringLiteral("適用しました")
-        << QString();
-    QTest::newRow("40 weeks, beyond the agent's longest")
-        << 40 << QString() << submit << submitted
-        << QStringLiteral("An error occurs.\nThe agent takes a maximum data log recording time "
-                          "of 1 to 15 weeks, or the time it holds (up to 34 weeks).");
-    QTest::newRow("40 weeks, zh")
-        << 40 << QStringLiteral("zh_CN") << QStringLiteral("应用") << QStringLiteral("已应用")
-        << QStringLiteral(
-               "发生错误。\n代理接受的最大数据日志记录时间为1～15周，或其已保存的时间(最多34周)。");
+        << 34 << 34 << QStringLiteral("ja_JP") << QStringLiteral("適用")
+        << QStringLiteral("適用しました");
+    QTest::newRow("35 weeks, beyond the agent's longest")
+        << 35 << 34 << QString() << submit << submitted;
+    QTest::newRow("40 weeks, zh") << 40 << 34 << QStringLiteral("zh_CN") << QStringLiteral("应用")
+                                  << QStringLiteral("已应用");
+    QTest::newRow("0 weeks, below the shortest") << 0 << 1 << QString() << submit << submitted;
 }
 
 void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
 {
     QFETCH(int, weeks);
+    QFETCH(int, used);
     QFETCH(QString, locale);
     QFETCH(QString, submit);
     QFETCH(QString, notice);
-    QFETCH(QString, refusal);
-    const bool accepted = refusal.isEmpty();
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
     AgentFixture &agent = session->agent();
     agent.addUpsParams({{"PARAM_DATA_LOG_RECODE_TERM", QString::number(weeks)}});
@@ -123,7 +115,7 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
     LogHistory::Shape shape;
     shape.minutesApart = 360;
     shape.daysBeforeToday = 1;
-    const int keptWeeks = qMin(weeks, LONGEST_WEEKS);
+    const int keptWeeks = used;
     QVERIFY(LogHistory(agent.root(), keptWeeks * 7 - 1, shape).write());
     const QMap<QString, QByteArray> history = dayFiles();
     // Days older than a week, which a term of one week would delete.
@@ -136,13 +128,17 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
     QVERIFY(waitUntil([&] { return !tree->nodes(CONSOLE).isEmpty(); }, 30000));
-    QCOMPARE(agent.iniValue("UPSParam.ini", "PARAM_DATA_LOG_RECODE_TERM"), QString::number(weeks));
+    // The stored term, or the one used in its place once the agent saved
+    // its UPS parameters.
+    const QString stored = agent.iniValue("UPSParam.ini", "PARAM_DATA_LOG_RECODE_TERM");
+    QVERIFY2(stored == QString::number(weeks) || stored == QString::number(used),
+             qPrintable(stored));
     QCOMPARE(dayFiles().keys().mid(0, history.size()), history.keys());
 
     QVERIFY2(session->openPage("SCREEN_ID_DATA_LOG", CONTENTS), qPrintable(session->lastError()));
     QVERIFY(session->clickMain(OPTION));
-    const QString term = QString::number(weeks);
-    const bool shownAsStored = waitUntil([&] { return optionBoxes().value(0) == term; }, 20000);
+    const QString term = QString::number(used);
+    const bool shownAsUsed = waitUntil([&] { return optionBoxes().value(0) == term; }, 20000);
     const QStringList shown = optionBoxes();
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot(QString("01_option_%1_weeks").arg(weeks));
@@ -161,14 +157,10 @@ void tst_DataLogTerms::unchangedSubmitKeepsTermAndDayFiles()
         },
         20000));
     session->screenshot(QString("02_submitted_%1_weeks").arg(weeks));
+    QVERIFY2(shownAsUsed, qPrintable(shown.join('|')));
+    if (refused)
+        QFAIL(qPrintable("refused: " + names("label").join('|')));
     QCOMPARE(agent.iniValue("UPSParam.ini", "PARAM_DATA_LOG_RECODE_TERM"), term);
-    QVERIFY2(shownAsStored, qPrintable(shown.join('|')));
-    QCOMPARE(refused, !accepted);
-    if (refused) {
-        QVERIFY2(waitUntil([&] { return names("label").contains(refusal); }, 10000),
-                 qPrintable(names("label").join('|')));
-        QVERIFY(session->closeMessageBox());
-    }
     // Shown again from the agent: the term it holds.
     QVERIFY(session->openPage("SCREEN_ID_DATA_LOG", CONTENTS));
     QVERIFY(session->clickMain(OPTION));

@@ -6,7 +6,8 @@
 // agent refuses a write it sends anyway; the custom account's menu offers,
 // entry by entry, only the top page and its one screen; the built-in
 // administrator keeps its id and level and cannot be deleted; the access log
-// lists the account changes, and only those. Screenshots of the screen in
+// lists the account changes, and only those: a password pair half entered is
+// refused, naming the empty field, and changes nothing. Screenshots of the screen in
 // English, Japanese and Chinese under artefacts/.
 
 #include "AccessibleTree.h"
@@ -14,6 +15,7 @@
 #include "ConsoleSession.h"
 #include "ControlInk.h"
 #include "RecordMetaTypes.h"
+#include "ShownControl.h"
 
 #include <QLocalSocket>
 #include <QtTest>
@@ -137,6 +139,8 @@ class tst_UserAccessScreens : public QObject
 private slots:
     void initTestCase();
     void administratorAddsAccounts();
+    void halfEnteredPasswordIsRefused_data();
+    void halfEnteredPasswordIsRefused();
     void builtInAdministratorStays();
     void readOnlyAccountSeesNoChangingControl_data();
     void readOnlyAccountSeesNoChangingControl();
@@ -263,6 +267,64 @@ void tst_UserAccessScreens::administratorAddsAccounts()
 
 // The Delete button of the built-in administrator stays disabled, its edit
 // form offers only the password; the agent refuses what a console might send.
+void tst_UserAccessScreens::halfEnteredPasswordIsRefused_data()
+{
+    QTest::addColumn<QPoint>("typedInto");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("confirmation empty")
+        << PASS_FIELD << QStringLiteral("\"Password Confirmation Input\" has not been entered.");
+    QTest::newRow("password empty")
+        << CONFIRM_FIELD << QStringLiteral("\"Password\" has not been entered.");
+}
+
+void tst_UserAccessScreens::halfEnteredPasswordIsRefused()
+{
+    QFETCH(QPoint, typedInto);
+    QFETCH(QString, message);
+    const QString before = accounts();
+    QVERIFY(session->openPage(SCREEN, CONTENTS));
+    QVERIFY(session->clickMain(ROW0));
+    QVERIFY(waitStill());
+    // The selected row's Modify, the one a screen reader finds enabled.
+    QRect modify;
+    QVERIFY(waitUntil(
+        [&] {
+            for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+                if (node.role == QLatin1String("push button") && node.name == "Modify" &&
+                    node.enabled && node.showing && !node.extents.isEmpty())
+                    modify = node.extents;
+            }
+            return !modify.isNull();
+        },
+        20000));
+    QVERIFY(session->click(modify.center()));
+    QVERIFY(waitUntil(
+        [&] {
+            return !shownControl(tree, CONSOLE, "push button", "Cancel",
+                                 session->mainWindow().geometry)
+                        .isNull();
+        },
+        20000));
+    QVERIFY(waitStill());
+    QVERIFY(session->clickMain(typedInto) && session->type(QStringLiteral("n3wpass")));
+    QVERIFY(waitStill());
+    session->screenshot(
+        QString("04a_half_entered_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(!session->waitForMessageBox().isEmpty());
+    QVERIFY2(waitUntil([&] { return tree.names(CONSOLE, "label").contains(message); }, 10000),
+             qPrintable(tree.names(CONSOLE, "label").join('|')));
+    session->screenshot(
+        QString("04a_half_entered_password_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(session->closeMessageBox());
+    QVERIFY(clickShownControl(*session, tree, CONSOLE, "push button", "Cancel",
+                              session->mainWindow().geometry));
+    QVERIFY(waitStill());
+    // Nothing was sent: the accounts are as they were, and the access log
+    // (read by the last test) holds no change.
+    QCOMPARE(accounts(), before);
+}
+
 void tst_UserAccessScreens::builtInAdministratorStays()
 {
     QVERIFY(session->openPage(SCREEN, CONTENTS));

@@ -1,3 +1,4 @@
+#include "ClientResultCodes.h"
 #include "ExternalCommClientAdpter.h"
 #include "FakeAgent.h"
 
@@ -57,7 +58,8 @@ void tst_ExternalCommClientAdpter::secondRequestDuringAWaitIsRefused()
         refusedResult = adapter.dataToUIServer(0, {QStringLiteral("second")}, refusedReply);
         refusedAfter = call.elapsed();
         // The connect is refused too, and does not disturb the link.
-        QCOMPARE(adapter.connectToServer(QStringLiteral("192.0.2.1"), 50001, SERVER, TIMEOUT), 0);
+        QCOMPARE(adapter.connectToServer(QStringLiteral("192.0.2.1"), 50001, SERVER, TIMEOUT),
+                 int(RETURN_ERR_COMMU_BUSY));
     });
     elapsed.start();
     QList<QVariant> reply;
@@ -65,7 +67,8 @@ void tst_ExternalCommClientAdpter::secondRequestDuringAWaitIsRefused()
     QVERIFY(elapsed.elapsed() >= 1400);
     QCOMPARE(reply, QList<QVariant>{QStringLiteral("one")});
 
-    QCOMPARE(refusedResult, 0);
+    // A refusal of its own, never read as a successful exchange.
+    QCOMPARE(refusedResult, int(RETURN_ERR_COMMU_BUSY));
     QVERIFY(refusedReply.isEmpty());
     QVERIFY2(refusedAfter >= 0 && refusedAfter < 100, QByteArray::number(refusedAfter));
     QCOMPARE(agent.frames(), 1);

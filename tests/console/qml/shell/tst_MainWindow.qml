@@ -57,7 +57,8 @@ Item {
                 { tag: "74 as 64", id: 74, text: "The period is not entered correctly.", title: "VYX" },
                 { tag: "90", id: 90, text: "More than one COM port cannot be registered.\nAdd COM port after deleting the registered COM port.", title: "VYX" },
                 { tag: "15", id: 15, text: "Up to 30 exception dates can be registered.", title: "VYX" },
-                { tag: "16 unknown", id: 16, text: "An error occurs.", title: "VYX" },
+                { tag: "16", id: 16, text: "The settings could not be saved.", title: "VYX" },
+                { tag: "17 unknown", id: 17, text: "An error occurs.", title: "VYX" },
                 { tag: "-1 unknown", id: -1, text: "An error occurs.", title: "VYX" },
                 { tag: "text 22", id: "22", text: "An error occurs.", title: "VYX" },
             ]

@@ -255,20 +255,30 @@ Item {
         }
 
         // Modify: both password fields empty keep the stored password without
-        // a question; only a half-entered one is asked about, and its OK
-        // registers the rest with the stored password kept.
-        function test_modifyPasswordQuestion_data() {
-            return [{ tag: "both empty", first: "", second: "", asked: "", sent: "" },
-                    { tag: "both typed", first: "pw2", second: "pw2", asked: "", sent: "pw2" },
-                    { tag: "first only", first: "pw2", second: "",
-                      asked: "The password has not been entered. Do you want to register it?", sent: "" },
-                    { tag: "second only", first: "", second: "pw2",
-                      asked: "The password has not been entered. Do you want to register it?", sent: "" },
-                    { tag: "differ", first: "pw2", second: "pw3",
-                      asked: "The password is incorrect.", sent: null }]
+        // a question. A half-entered password is refused, for a new account
+        // as for a modification, naming the empty field; nothing is sent and
+        // the entry stays.
+        function test_passwordPair_data() {
+            var confirmation = "\"Password Confirmation Input\" has not been entered."
+            var password = "\"Password\" has not been entered."
+            return [{ tag: "both empty", modify: true, first: "", second: "", asked: "", sent: "" },
+                    { tag: "both typed", modify: true, first: "pw2", second: "pw2", asked: "", sent: "pw2" },
+                    { tag: "first only", modify: true, first: "pw2", second: "", asked: confirmation, sent: null },
+                    { tag: "second only", modify: true, first: "", second: "pw2", asked: password, sent: null },
+                    { tag: "differ", modify: true, first: "pw2", second: "pw3",
+                      asked: "The password is incorrect.", sent: null },
+                    { tag: "new, first only", modify: false, first: "pw2", second: "", asked: confirmation,
+                      sent: null },
+                    { tag: "new, second only", modify: false, first: "", second: "pw2", asked: password,
+                      sent: null }]
         }
-        function test_modifyPasswordQuestion(data) {
-            modifyAlice()
+        function test_passwordPair(data) {
+            if (data.modify) {
+                modifyAlice()
+            } else {
+                screen.newButton.clicked()
+                screen.loginField.text = "carol"
+            }
             screen.passField1.text = data.first
             screen.passField2.text = data.second
             screen.okCancelButton.okClicked()
@@ -283,6 +293,7 @@ Item {
                 compare(screen.state, "")
             } else {
                 compare(screen.state, "UserAccessRightsEdit")
+                compare(screen.passField1.text, data.first)
             }
         }
     }

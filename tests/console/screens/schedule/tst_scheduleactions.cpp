@@ -451,7 +451,7 @@ void tst_ScheduleActions::checkAnswers_data()
         << Replies{{"CHECK_SCHEDULE", "RES_CHECK_SCHEDULE{0}"},
                    {"SET_SCHEDULE", "RES_SET_SCHEDULE{-5}"}}
         << QStringList{check, set, list}
-        << QStringList{"ERRORPOPUP 999", "CHANGE SCREEN_ID_SCHEDULE_REGISTER", "CONFIRM_OK "}
+        << QStringList{"ERRORPOPUP 16", "CHANGE SCREEN_ID_SCHEDULE_REGISTER", "CONFIRM_OK "}
         << true;
 }
 
@@ -493,6 +493,12 @@ void tst_ScheduleActions::applyDeleteCancel_data()
                        "\"2017-08-01\")",
                        list}
         << QStringList{"ERRORPOPUP 15", "CHANGE SCREEN_ID_SCHEDULE_REGISTER"};
+    // The agent took the change but could not save it: said as such.
+    QTest::newRow("delete not saved")
+        << "ACT_SCHEDULE_REGISTER_DELETE"
+        << "4" << Replies{{"ERASE_SCHEDULE", "RES_ERASE_SCHEDULE{-7}"}}
+        << QStringList{"SchedulerComponent ERASE_SCHEDULE(4)", list}
+        << QStringList{"ERRORPOPUP 16", "CHANGE SCREEN_ID_SCHEDULE_REGISTER"};
     QTest::newRow("delete") << "ACT_SCHEDULE_REGISTER_DELETE"
                             << "4" << Replies{}
                             << QStringList{"SchedulerComponent ERASE_SCHEDULE(4)", list}
