@@ -86,9 +86,6 @@ int main(int argc, char **argv)
     while (queue.pop(&table))
         pages.paint(table);
     reading.join();
-    // A document without a table is one empty page.
-    if (pages.pages() == 0)
-        pages.blankPage();
     if (!pages.end())
         return 1;
     return QFileInfo(path).size() > 0 ? 0 : 1;
