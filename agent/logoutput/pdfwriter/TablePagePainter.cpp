@@ -26,7 +26,8 @@ qreal linePitch(const QTextLine &line)
 }
 } // namespace
 
-TablePagePainter::TablePagePainter(QPagedPaintDevice *device) : m_device(device)
+TablePagePainter::TablePagePainter(QPagedPaintDevice *device, PdfTextMap *textMap)
+    : m_device(device), m_textMap(textMap)
 {
     m_font = QGuiApplication::font();
     m_font.setPointSizeF(PAGE_FONT_POINTS);
@@ -126,6 +127,7 @@ TablePagePainter::newLayout(const HtmlTableCell &source, qreal width) const
     QString text = source.text;
     if (source.cut)
         text += ELLIPSIS;
+    m_textMap->addText(text);
     auto layout = std::make_shared<LaidOutText>(text, m_font, m_device);
     QTextOption option(source.align);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -520,8 +522,10 @@ void TablePagePainter::drawText(const std::vector<const Row *> &rows, int p)
                     const QRawFont &font = m_shaper->rawFont();
                     auto batch = std::find_if(batches.begin(), batches.end(),
                                               [&font](const Batch &b) { return b.font == font; });
-                    if (batch == batches.end())
+                    if (batch == batches.end()) {
                         batch = batches.insert(batches.end(), Batch{font, {}, {}});
+                        m_textMap->addFont(font);
+                    }
                     for (int g = cell.firstGlyph; g < cell.firstGlyph + cell.glyphCount; ++g) {
                         batch->glyphs.push_back(m_glyphs.at(g));
                         batch->positions.push_back(m_positions.at(g) + line.at);
@@ -529,6 +533,8 @@ void TablePagePainter::drawText(const std::vector<const Row *> &rows, int p)
                     continue;
                 }
                 if (!cell.plain) {
+                    for (const QGlyphRun &run : cell.layout->glyphs(i))
+                        m_textMap->addFont(run.rawFont());
                     cell.layout->lineAt(i).draw(&m_painter, line.at);
                     continue;
                 }
@@ -536,8 +542,10 @@ void TablePagePainter::drawText(const std::vector<const Row *> &rows, int p)
                     const QRawFont font = run.rawFont();
                     auto batch = std::find_if(batches.begin(), batches.end(),
                                               [&font](const Batch &b) { return b.font == font; });
-                    if (batch == batches.end())
+                    if (batch == batches.end()) {
                         batch = batches.insert(batches.end(), Batch{font, {}, {}});
+                        m_textMap->addFont(font);
+                    }
                     batch->glyphs += run.glyphIndexes();
                     for (const QPointF &at : run.positions())
                         batch->positions.push_back(at + line.at);

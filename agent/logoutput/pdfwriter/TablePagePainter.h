@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HtmlTableReader.h"
+#include "PdfTextMap.h"
 #include "SimpleShaper.h"
 
 #include <QFont>
@@ -24,7 +25,9 @@
 class TablePagePainter
 {
 public:
-    explicit TablePagePainter(QPagedPaintDevice *device);
+    // The fonts drawn with and the characters laid out are noted in the
+    // text map.
+    TablePagePainter(QPagedPaintDevice *device, PdfTextMap *textMap);
     ~TablePagePainter();
 
     bool begin();
@@ -108,6 +111,7 @@ private:
     void paintNumber();
 
     QPagedPaintDevice *m_device;
+    PdfTextMap *m_textMap;
     std::unique_ptr<SimpleShaper> m_shaper;
     Flow m_flow;
     // The rows laid out and not yet painted in full, in order.

@@ -8,6 +8,7 @@
 
 #include "CommandLineCheck.h"
 #include "HtmlTableReader.h"
+#include "PdfTextMap.h"
 #include "TablePagePainter.h"
 #include "TableQueue.h"
 
@@ -66,7 +67,8 @@ int main(int argc, char **argv)
                                      QMarginsF(PAPER_MARGIN_POINTS, PAPER_MARGIN_POINTS,
                                                PAPER_MARGIN_POINTS, PAPER_MARGIN_POINTS),
                                      QPageLayout::Point));
-    TablePagePainter pages(&writer);
+    PdfTextMap textMap;
+    TablePagePainter pages(&writer, &textMap);
     if (!pages.begin())
         return 1;
     // The HTML is read on a thread of its own while the pages are painted.
@@ -86,7 +88,7 @@ int main(int argc, char **argv)
     while (queue.pop(&table))
         pages.paint(table);
     reading.join();
-    if (!pages.end())
+    if (!pages.end() || !textMap.apply(path))
         return 1;
     return QFileInfo(path).size() > 0 ? 0 : 1;
 }
