@@ -15,6 +15,8 @@ constexpr qreal PAGE_FONT_POINTS = 8;
 constexpr qreal SMALL_STEP = 0.8;
 constexpr qreal MARGIN_CM = 2;
 const QString ELLIPSIS = QStringLiteral("\u2026");
+constexpr QChar ZERO_WIDTH_SPACE(0x200B);
+constexpr int MAX_TITLE_LINES = 8;
 constexpr int SHARED_TEXT_CHARS = 24;
 constexpr int SHARED_LAYOUTS = 512;
 
@@ -128,24 +130,54 @@ TablePagePainter::newLayout(const HtmlTableCell &source, qreal width) const
     if (source.cut)
         text += ELLIPSIS;
     m_textMap->addText(text);
-    auto layout = std::make_shared<LaidOutText>(text, m_font, m_device);
-    QTextOption option(source.align);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    if (!source.formats.isEmpty()) {
-        QVector<QTextLayout::FormatRange> formats = source.formats;
-        for (QTextLayout::FormatRange &range : formats) {
-            const int small = range.format.property(QTextFormat::UserProperty).toInt();
-            range.format.clearProperty(QTextFormat::UserProperty);
-            if (small > 0)
-                range.format.setFontPointSize(PAGE_FONT_POINTS * std::pow(SMALL_STEP, small));
-        }
-        layout->setFormats(formats);
+    QVector<QTextLayout::FormatRange> formats = source.formats;
+    for (QTextLayout::FormatRange &range : formats) {
+        const int small = range.format.property(QTextFormat::UserProperty).toInt();
+        range.format.clearProperty(QTextFormat::UserProperty);
+        if (small > 0)
+            range.format.setFontPointSize(PAGE_FONT_POINTS * std::pow(SMALL_STEP, small));
     }
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
-        line.setLineWidth(width);
-    layout->endLayout();
+    const auto layOut = [&] {
+        auto layout = std::make_shared<LaidOutText>(text, m_font, m_device);
+        QTextOption option(source.align);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        if (!formats.isEmpty())
+            layout->setFormats(formats);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+            line.setLineWidth(width);
+        layout->endLayout();
+        return layout;
+    };
+    auto layout = layOut();
+    // A text that marks where its words meet (a title: CJK text may break
+    // between any two characters) breaks at a space or such a mark of the
+    // line, rather than inside a word, wherever the word fits a line.
+    if (!text.contains(ZERO_WIDTH_SPACE))
+        return layout;
+    const auto between = [](QChar c) { return c == ZERO_WIDTH_SPACE || c == QLatin1Char(' '); };
+    for (int pass = 0; pass < MAX_TITLE_LINES; ++pass) {
+        int mark = -1;
+        for (int i = 0; i + 1 < layout->lineCount() && mark < 0; ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int end = line.textStart() + line.textLength();
+            if (end <= 0 || end >= text.size() || between(text.at(end - 1)) ||
+                text.at(end - 1) == QChar::LineSeparator)
+                continue;
+            for (int k = end - 1; k > line.textStart(); --k) {
+                if (between(text.at(k - 1))) {
+                    mark = k - 1;
+                    break;
+                }
+            }
+        }
+        if (mark < 0)
+            break;
+        // Of the same length, so the formats stay where they were.
+        text[mark] = QChar::LineSeparator;
+        layout = layOut();
+    }
     return layout;
 }
 
@@ -200,8 +232,10 @@ void TablePagePainter::paintNumber()
 
 bool TablePagePainter::goesOn(const HtmlTable &table, const std::vector<qreal> &widths) const
 {
-    if (!m_flow.open || !m_flow.headed || table.rows.isEmpty() || widths != m_flow.widths ||
-        qreal(table.spacing) != m_flow.spacing || table.background != m_flow.background)
+    // Only a table that ran over onto a page of its own leaves room for more.
+    if (!m_flow.open || !m_flow.headed || m_flow.page == m_flow.tablePage || table.rows.isEmpty() ||
+        widths != m_flow.widths || qreal(table.spacing) != m_flow.spacing ||
+        table.background != m_flow.background)
         return false;
     const QVector<HtmlTableCell> &titles = table.rows.first();
     if (titles.size() != m_flow.titles.size())
@@ -229,7 +263,7 @@ void TablePagePainter::startFlow(const HtmlTable &table, std::vector<qreal> widt
         x += w + m_flow.spacing;
     }
     m_flow.right = x;
-    m_flow.page = m_pages;
+    m_flow.page = m_flow.tablePage = m_pages;
     m_flow.contentTop = m_margin + m_flow.spacing;
     m_flow.y = m_flow.contentTop;
     if (table.rows.isEmpty())
@@ -351,6 +385,7 @@ void TablePagePainter::paint(const HtmlTable &table)
     std::vector<qreal> widths = columnWidths(table);
     int first = 0;
     if (goesOn(table, widths)) {
+        m_flow.tablePage = m_flow.page;
         first = 1;
     } else {
         finishFlow();

@@ -91,6 +91,7 @@ private:
         Row header;                    // laid out at the top of a page
         qreal contentTop = 0;          // below the titles
         int page = 0;                  // counted from the document's first
+        int tablePage = 0;             // where the last table started
         qreal y = 0;
         bool open = false;
     };
