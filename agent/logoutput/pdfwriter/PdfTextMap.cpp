@@ -37,9 +37,8 @@ QByteArray hex16(uint code)
     return QByteArray::number(code, 16).toUpper().rightJustified(4, '0');
 }
 
-QByteArray utf16Hex(uint code)
+QByteArray utf16Hex(const QString &text)
 {
-    const QString text = QString::fromUcs4(&code, 1);
     QByteArray out;
     for (const QChar c : text)
         out += hex16(c.unicode());
@@ -98,7 +97,7 @@ std::map<uint, uint> readCMap(const QByteArray &cmap)
     return codes;
 }
 
-QByteArray writeCMap(const std::map<uint, uint> &codes)
+QByteArray writeCMap(const std::map<uint, QString> &codes)
 {
     QByteArray out = "/CIDInit /ProcSet findresource begin\n"
                      "12 dict begin\n"
@@ -109,7 +108,7 @@ QByteArray writeCMap(const std::map<uint, uint> &codes)
                      "1 begincodespacerange\n"
                      "<0000> <FFFF>\n"
                      "endcodespacerange\n";
-    std::vector<std::pair<uint, uint>> entries(codes.begin(), codes.end());
+    std::vector<std::pair<uint, QString>> entries(codes.begin(), codes.end());
     for (size_t i = 0; i < entries.size(); i += CMAP_BLOCK) {
         const size_t count = std::min(entries.size() - i, size_t(CMAP_BLOCK));
         out += QByteArray::number(qulonglong(count)) + " beginbfchar\n";
@@ -278,23 +277,31 @@ bool PdfTextMap::apply(const QString &path) const
         const QByteArray cmap =
             readAt(file, offsets[size_t(mapObject)] + streamMatch.capturedLength(),
                    streamMatch.captured(1).toLongLong());
-        std::map<uint, uint> codes = readCMap(cmap);
         const QRawFont &raw = *rawFonts.at(name);
         bool changed = false;
-        for (auto &code : codes) {
-            const QVector<quint32> glyph =
-                raw.glyphIndexesForString(QString::fromUcs4(&code.second, 1));
-            if (glyph.size() != 1)
-                continue;
-            const auto laidOut = known->second.constFind(glyph.first());
-            if (laidOut != known->second.constEnd() && *laidOut != code.second) {
-                code.second = *laidOut;
-                changed = true;
+        std::map<uint, QString> texts;
+        for (const auto &code : readCMap(cmap)) {
+            const QString engines = QString::fromUcs4(&code.second, 1);
+            QString text = engines;
+            const QVector<quint32> glyph = raw.glyphIndexesForString(engines);
+            const auto laidOut = glyph.size() == 1 ? known->second.constFind(glyph.first())
+                                                   : known->second.constEnd();
+            if (laidOut != known->second.constEnd()) {
+                text = QString::fromUcs4(&*laidOut, 1);
+            } else if (!m_seen.contains(code.second)) {
+                // A glyph that joins characters ("fi") reads as them.
+                const QString parts = QChar::decomposition(code.second);
+                if (parts.size() > 1 && std::all_of(parts.begin(), parts.end(), [this](QChar c) {
+                        return m_seen.contains(c.unicode());
+                    }))
+                    text = parts;
             }
+            changed = changed || text != engines;
+            texts[code.first] = text;
         }
         if (!changed)
             continue;
-        const QByteArray text = writeCMap(codes);
+        const QByteArray text = writeCMap(texts);
         written.emplace_back(mapObject, size + update.size());
         update += QByteArray::number(mapObject) + " 0 obj\n<< /Length " +
                   QByteArray::number(text.size()) + " >>\nstream\n" + text +

@@ -387,8 +387,8 @@ private slots:
         QCOMPARE(next, rows.size());
     }
 
-    // The text of a CJK PDF is the text that was printed: a search finds
-    // it, and no ideograph reads as the Kangxi radical of the same glyph.
+    // The text of a PDF is the text that was printed: a search finds it,
+    // and no CJK ideograph reads as the Kangxi radical of the same glyph.
     void pdfTextIsTheTextLaidOut_data()
     {
         QTest::addColumn<QStringList>("titles");
@@ -396,6 +396,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("Japanese") << kJapaneseEventTitles << kJapaneseEvents
                                   << QStringLiteral("入力電源異常");
+        // The glyph that joins "f" and "i" reads as the two letters.
+        QTest::newRow("English ligature")
+            << kTitles << QStringList{QStringLiteral("The settings file could not be read.")}
+            << QStringLiteral("The settings file could not be read.");
         QTest::newRow("Chinese") << kChineseEventTitles << kChineseEvents
                                  << QStringLiteral("输入电源异常");
     }
