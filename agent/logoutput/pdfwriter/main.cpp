@@ -1,10 +1,11 @@
 // SentrelPdfWriter: prints the HTML tables read from standard input to the
 // PDF file named by its one argument (US Letter, portrait, 2 cm margins and
 // a page number at the foot of each page). The agent writes a log as one
-// table per page; each table is painted as soon as it has been read, so
-// neither the time nor the memory grow with more than the length of the
-// log. It always runs on the offscreen platform, so it needs no display.
-// Exit 0 when the file was written.
+// table per page, each under the column titles; each page is painted as
+// soon as its rows have been laid out, so neither the time nor the memory
+// grow with more than the length of the log, and the finished file gets the
+// maps that make its text read as printed. It always runs on the offscreen
+// platform, so it needs no display. Exit 0 when the file was written.
 
 #include "CommandLineCheck.h"
 #include "HtmlTableReader.h"
