@@ -27,12 +27,30 @@ QString cellContent(const QString &text)
         return QStringLiteral("<img src=\"://%1.png\" height=\"12\" width=\"12\">\n").arg(text);
     return text;
 }
+// The characters printed twice as wide as a Latin one: Hangul, the CJK
+// ideographs, kana and punctuation, full-width forms.
+constexpr struct
+{
+    uint first;
+    uint last;
+} WIDE_CHARACTERS[] = {{0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+                       {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+                       {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD}};
+
+// Where two words of a Japanese title meet: katakana next to kanji,
+// "バックアップ" and "時間".
+const QString BETWEEN_KANA_AND_KANJI =
+    QStringLiteral("(?<=[\\x{30A0}-\\x{30FF}])(?=[\\x{4E00}-\\x{9FFF}])|"
+                   "(?<=[\\x{4E00}-\\x{9FFF}])(?=[\\x{30A0}-\\x{30FF}])");
+
 // A narrow column may break its title before a unit, "Frequency" over
-// "(Hz)", rather than inside a word.
+// "(Hz)", or between the words of a Japanese title, rather than inside a
+// word.
 QString breakableTitle(QString title)
 {
     static const QRegularExpression unit(QStringLiteral("(?<=\\S)\\("));
-    return title.replace(unit, QStringLiteral("\u200B("));
+    static const QRegularExpression words(BETWEEN_KANA_AND_KANJI);
+    return title.replace(unit, QStringLiteral("\u200B(")).replace(words, QStringLiteral("\u200B"));
 }
 } // namespace
 
@@ -49,15 +67,17 @@ OutputHtml::OutputHtml(const QString &writerProgram, int timeoutMs, QObject *par
 QList<int> OutputHtml::widthHints(const QStringList &titles, const QList<QStringList> &rows)
 {
     QList<int> hints;
-    static const QRegularExpression between(QStringLiteral("\\s+|<br>|(?=\\()"));
+    static const QRegularExpression between(QStringLiteral("\\s+|<br>|(?=\\()|") +
+                                            BETWEEN_KANA_AND_KANJI);
     for (int t = 0; t < titles.size(); ++t) {
         int hint = MIN_WIDTH_HINT;
         // The title's longest word, so that the title breaks only between
         // words. A word longer than a column of the page could ever show
         // (an untranslated key) claims nothing from the other columns.
         for (const QString &word : titles.at(t).split(between, Qt::SkipEmptyParts)) {
-            if (word.size() <= LONGEST_TITLE_WORD)
-                hint = std::max(hint, int(word.size()));
+            const int width = textWidth(word);
+            if (width <= LONGEST_TITLE_WORD)
+                hint = std::max(hint, width);
         }
         for (const QStringList &row : rows) {
             if (t < row.size())
@@ -66,6 +86,26 @@ QList<int> OutputHtml::widthHints(const QStringList &titles, const QList<QString
         hints << hint;
     }
     return hints;
+}
+
+int OutputHtml::textWidth(const QString &text)
+{
+    int narrow = 0;
+    int wide = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        uint code = text.at(i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        const bool isWide =
+            code >= 0x1100 && std::any_of(std::begin(WIDE_CHARACTERS), std::end(WIDE_CHARACTERS),
+                                          [code](const auto &range) {
+                                              return code >= range.first && code <= range.last;
+                                          });
+        ++(isWide ? wide : narrow);
+    }
+    return narrow + (3 * wide + 1) / 2;
 }
 
 QString OutputHtml::cutCell(const QString &text)

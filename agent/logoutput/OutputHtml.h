@@ -43,9 +43,12 @@ public:
                          const QList<int> &widths) const;
     QString appendParamHtml(const QStringList &titles, const QList<QStringList> &rows,
                             int titleSpan, bool centre, const QList<int> &widths) const;
-    // Per title: the longest cell of its column or word of the title, at
-    // least MIN_WIDTH_HINT.
+    // Per title: the longest cell of its column (in characters) or word of
+    // the title (in textWidth), at least MIN_WIDTH_HINT.
     static QList<int> widthHints(const QStringList &titles, const QList<QStringList> &rows);
+    // The width of a title's text in Latin characters of a cell: a CJK
+    // character, in the titles' smaller type, takes about one and a half.
+    static int textWidth(const QString &text);
 
     // The text cut to MAX_CELL_CHARS with an ellipsis at its end, or as it is.
     static QString cutCell(const QString &text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HtmlTableReader.h"
+#include "PdfTextMap.h"
 #include "SimpleShaper.h"
 
 #include <QFont>
@@ -24,16 +25,18 @@
 class TablePagePainter
 {
 public:
-    explicit TablePagePainter(QPagedPaintDevice *device);
+    // The fonts drawn with and the characters laid out are noted in the
+    // text map.
+    TablePagePainter(QPagedPaintDevice *device, PdfTextMap *textMap);
     ~TablePagePainter();
 
     bool begin();
+    // Paints what is still open; a document without a table is one empty
+    // page.
     bool end();
     int pages() const { return m_pages; }
 
     void paint(const HtmlTable &table);
-    // A page without a table, numbered.
-    void blankPage();
 
 private:
     // A cell's laid out text and, once asked for, each line's glyphs.
@@ -74,17 +77,47 @@ private:
         std::vector<Cell> cells;
     };
 
+    // The tables being painted: their columns, their titles and where the
+    // next row goes.
+    struct Flow
+    {
+        std::vector<qreal> widths;
+        std::vector<qreal> lefts;
+        qreal spacing = 0;
+        qreal right = 0;
+        QColor background;
+        QVector<HtmlTableCell> titles; // as read, to know a table that goes on
+        bool headed = false;           // the titles head every page
+        Row header;                    // laid out at the top of a page
+        qreal contentTop = 0;          // below the titles
+        int page = 0;                  // counted from the document's first
+        int tablePage = 0;             // where the last table started
+        qreal y = 0;
+        bool open = false;
+    };
+
     std::vector<qreal> columnWidths(const HtmlTable &table) const;
+    bool goesOn(const HtmlTable &table, const std::vector<qreal> &widths) const;
+    void startFlow(const HtmlTable &table, std::vector<qreal> widths);
+    Row placeRow(const QVector<HtmlTableCell> &sourceRow, int page, qreal y);
+    void paintDonePages();
+    void finishFlow();
+    void paintPage(int page);
+    void compactGlyphs();
     void layoutCell(const HtmlTableCell &source, int column, qreal width, Cell *cell);
     std::shared_ptr<LaidOutText> newLayout(const HtmlTableCell &source, qreal width) const;
-    void cutToPage(const HtmlTableCell &source, qreal width, Cell *cell) const;
-    void drawText(const std::vector<Row> &rows, int page);
+    void cutToPage(const HtmlTableCell &source, qreal width, qreal room, Cell *cell) const;
+    void drawText(const std::vector<const Row *> &rows, int page);
     void startPage();
     void paintNumber();
 
     QPagedPaintDevice *m_device;
+    PdfTextMap *m_textMap;
     std::unique_ptr<SimpleShaper> m_shaper;
-    // The shaped glyphs of the table being painted.
+    Flow m_flow;
+    // The rows laid out and not yet painted in full, in order.
+    std::vector<Row> m_rows;
+    // The shaped glyphs of the titles and of those rows.
     QVector<quint32> m_glyphs;
     QVector<QPointF> m_positions;
     // Short plain texts recur in a column (a log's values): each is laid

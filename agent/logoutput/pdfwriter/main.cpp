@@ -1,13 +1,15 @@
 // SentrelPdfWriter: prints the HTML tables read from standard input to the
 // PDF file named by its one argument (US Letter, portrait, 2 cm margins and
 // a page number at the foot of each page). The agent writes a log as one
-// table per page; each table is painted as soon as it has been read, so
-// neither the time nor the memory grow with more than the length of the
-// log. It always runs on the offscreen platform, so it needs no display.
-// Exit 0 when the file was written.
+// table per page, each under the column titles; each page is painted as
+// soon as its rows have been laid out, so neither the time nor the memory
+// grow with more than the length of the log, and the finished file gets the
+// maps that make its text read as printed. It always runs on the offscreen
+// platform, so it needs no display. Exit 0 when the file was written.
 
 #include "CommandLineCheck.h"
 #include "HtmlTableReader.h"
+#include "PdfTextMap.h"
 #include "TablePagePainter.h"
 #include "TableQueue.h"
 
@@ -66,7 +68,8 @@ int main(int argc, char **argv)
                                      QMarginsF(PAPER_MARGIN_POINTS, PAPER_MARGIN_POINTS,
                                                PAPER_MARGIN_POINTS, PAPER_MARGIN_POINTS),
                                      QPageLayout::Point));
-    TablePagePainter pages(&writer);
+    PdfTextMap textMap;
+    TablePagePainter pages(&writer, &textMap);
     if (!pages.begin())
         return 1;
     // The HTML is read on a thread of its own while the pages are painted.
@@ -86,10 +89,7 @@ int main(int argc, char **argv)
     while (queue.pop(&table))
         pages.paint(table);
     reading.join();
-    // A document without a table is one empty page.
-    if (pages.pages() == 0)
-        pages.blankPage();
-    if (!pages.end())
+    if (!pages.end() || !textMap.apply(path))
         return 1;
     return QFileInfo(path).size() > 0 ? 0 : 1;
 }

@@ -87,6 +87,21 @@ const QStringList kCjkEvents{
     QStringLiteral("商用電源が復旧しました。"),
 };
 
+const QStringList kJapaneseEvents{
+    QStringLiteral("入力電源異常が発生しました。"),
+    QStringLiteral("停電が発生しました。バッテリ運転中です。300秒後にOSをシャットダウンします。"),
+    QStringLiteral("商用電源が復旧しました。"),
+    QStringLiteral("日時の設定を変更しました。"),
+};
+const QStringList kChineseEvents{
+    QStringLiteral("输入电源异常。"),
+    QStringLiteral(
+        "发生停电。UPS正在使用电池供电，操作系统将在300秒后关闭，除非在此之前恢复市电供电。"),
+    QStringLiteral("市电已恢复。"),
+};
+const QStringList kJapaneseEventTitles{QStringLiteral("日時"), QStringLiteral("イベント内容")};
+const QStringList kChineseEventTitles{QStringLiteral("日期时间"), QStringLiteral("事件内容")};
+
 QList<QStringList> dataRows(int count)
 {
     QList<QStringList> rows;
@@ -176,23 +191,46 @@ private slots:
                                          "Backup<br>Time(Min)", "CSV_TITLE_DATA_LOG_INPUT_VOLTAGE"},
                                         {{"short", QString(24, 'x')}, {"123456789"}}),
                  (QList<int>{9, 24, 8, 9, 8, 8}));
+        // A CJK character of a title is printed wider than a Latin one, and a
+        // Japanese title has words where katakana and kanji meet.
+        QCOMPARE(OutputHtml::widthHints({QStringLiteral("バックアップ時間(Min)"),
+                                         QStringLiteral("日時"), QStringLiteral("状態")},
+                                        {{"x", QStringLiteral("停電が発生"), "OK"}}),
+                 (QList<int>{9, 8, 8}));
+        QCOMPARE(OutputHtml::textWidth(QStringLiteral("UPS已启动。\U00020BB7")), 11);
     }
 
     // The data log's eleven columns of short numbers: every title word stays
     // whole on the page.
+    void pdfTitlesBreakOnlyBetweenWords_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("English") << QStringList{"Date and Time",
+                                                "Input Voltage(V)",
+                                                "Output Voltage(V)",
+                                                "Input Frequency(Hz)",
+                                                "Output Frequency(Hz)",
+                                                "Load Capacity(%)",
+                                                "Internal Temperature(C)",
+                                                "Backup Time(Min)",
+                                                "Battery Voltage(V)",
+                                                "Battery Capacity(%)",
+                                                "Status"}
+                                 << QStringList{"Frequency", "Temperature", "Capacity", "Voltage",
+                                                "(Hz)",      "(Min)",       "Status"};
+        QTest::newRow("Japanese") << kJapaneseDataTitles
+                                  << QStringList{QStringLiteral("バックアップ"),
+                                                 QStringLiteral("入力周波数"),
+                                                 QStringLiteral("出力周波数"),
+                                                 QStringLiteral("バッテリ"),
+                                                 QStringLiteral("(Min)"),
+                                                 QStringLiteral("(Hz)")};
+    }
     void pdfTitlesBreakOnlyBetweenWords()
     {
-        const QStringList titles{"Date and Time",
-                                 "Input Voltage(V)",
-                                 "Output Voltage(V)",
-                                 "Input Frequency(Hz)",
-                                 "Output Frequency(Hz)",
-                                 "Load Capacity(%)",
-                                 "Internal Temperature(C)",
-                                 "Backup Time(Min)",
-                                 "Battery Voltage(V)",
-                                 "Battery Capacity(%)",
-                                 "Status"};
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, words);
         QList<QStringList> rows;
         for (int r = 0; r < 3; ++r)
             rows << QStringList{"2026-01-02 03:04:05",
@@ -212,11 +250,10 @@ private slots:
         // Broken inside a word, "Frequenc" over "y(Hz)", no token holds it whole.
         const QStringList tokens =
             text.split(QRegularExpression("[\\s\\x{200B}]+"), Qt::SkipEmptyParts);
-        for (const char *word :
-             {"Frequency", "Temperature", "Capacity", "Voltage", "(Hz)", "(Min)", "Status"}) {
+        for (const QString &word : words) {
             const bool whole = std::any_of(tokens.begin(), tokens.end(),
                                            [&](const QString &t) { return t.contains(word); });
-            QVERIFY2(whole, qPrintable(QLatin1String(word) + " broken in:\n" + text));
+            QVERIFY2(whole, qPrintable(word + " broken in:\n" + text));
         }
     }
 
@@ -285,6 +322,103 @@ private slots:
         QVERIFY(!text.contains("imgWorning"));
         const QString images = run("/usr/bin/pdfimages", {"-list", path});
         QVERIFY2(images.contains(QRegularExpression("\\s12\\s+12\\s")), qPrintable(images));
+    }
+
+    // Every page starts with the column titles and ends with its number,
+    // whatever the height of the rows: CJK rows are taller than Latin ones,
+    // so fewer fit a page than the agent puts in one table. Every record is
+    // there once, in order.
+    void pdfPagesStartWithTheTitles_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<bool>("pageByPage"); // pdftotext -f N -l N, or split at page breaks
+        QTest::newRow("51 Japanese events")
+            << kJapaneseEventTitles << eventRows(51, kJapaneseEvents) << true;
+        QTest::newRow("51 Chinese events")
+            << kChineseEventTitles << eventRows(51, kChineseEvents) << true;
+        QTest::newRow("6,500 Japanese and Chinese events")
+            << kJapaneseEventTitles << eventRows(6500, kCjkEvents) << false;
+    }
+    void pdfPagesStartWithTheTitles()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(bool, pageByPage);
+        const QString folder = root() + "/titled";
+        QDir(folder).removeRecursively();
+        writeFile(folder + "/day1.csv", stagedFile(titles, rows));
+        OutputLogPdf pdf;
+        pdf.addStagedFolder(folder);
+        const QString path = folder + "/log.pdf";
+        QVERIFY(pdf.write(path, folder));
+        const QRegularExpression count("Pages:\\s+(\\d+)\\n");
+        const int pages = count.match(run("/usr/bin/pdfinfo", {path})).captured(1).toInt();
+        QVERIFY(pages >= 2);
+        QStringList texts;
+        if (pageByPage) {
+            for (int p = 1; p <= pages; ++p)
+                texts << run("/usr/bin/pdftotext", {"-layout", "-f", QString::number(p), "-l",
+                                                    QString::number(p), path, "-"});
+        } else {
+            texts = run("/usr/bin/pdftotext", {"-layout", path, "-"}).split('\f');
+            QCOMPARE(texts.size(), pages + 1);
+            texts.removeLast();
+        }
+        const QString heading = titles.join(QLatin1Char(' '));
+        int next = 0;
+        for (int p = 0; p < pages; ++p) {
+            QStringList lines = texts.at(p).split('\n');
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [](const QString &l) { return l.trimmed().isEmpty(); }),
+                        lines.end());
+            QVERIFY2(lines.size() >= 3, qPrintable(texts.at(p)));
+            QVERIFY2(lines.first().simplified() == heading,
+                     qPrintable(QStringLiteral("page %1:\n").arg(p + 1) + texts.at(p)));
+            QCOMPARE(lines.last().trimmed(), QString::number(p + 1));
+            for (const QString &line : lines) {
+                if (line.startsWith(QLatin1String("2026/"))) {
+                    QVERIFY(next < rows.size());
+                    QCOMPARE(line.left(19), rows.at(next).first());
+                    ++next;
+                }
+            }
+        }
+        QCOMPARE(next, rows.size());
+    }
+
+    // The text of a PDF is the text that was printed: a search finds it,
+    // and no CJK ideograph reads as the Kangxi radical of the same glyph.
+    void pdfTextIsTheTextLaidOut_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Japanese") << kJapaneseEventTitles << kJapaneseEvents
+                                  << QStringLiteral("入力電源異常");
+        // The glyph that joins "f" and "i" reads as the two letters.
+        QTest::newRow("English ligature")
+            << kTitles << QStringList{QStringLiteral("The settings file could not be read.")}
+            << QStringLiteral("The settings file could not be read.");
+        QTest::newRow("Chinese") << kChineseEventTitles << kChineseEvents
+                                 << QStringLiteral("输入电源异常");
+    }
+    void pdfTextIsTheTextLaidOut()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, events);
+        QFETCH(QString, expected);
+        const QString path = root() + "/cjk.pdf";
+        OutputHtml().writePdf(path, titles, eventRows(12, events), 0, false);
+        QVERIFY(run("/usr/bin/pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+1\\n")));
+        const QString text = run("/usr/bin/pdftotext", {path, "-"});
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        QVERIFY2(text.contains(titles.first()), qPrintable(text));
+        for (const uint code : text.toUcs4())
+            QVERIFY2(code < 0x2F00 || code > 0x2FDF, qPrintable(text));
+        for (const QString &event : events)
+            QVERIFY2(text.simplified().remove(' ').contains(QString(event).remove(' ')),
+                     qPrintable(event + " not in:\n" + text));
     }
 
     // Log PDFs read, page for page, as the pages that were laid out before
