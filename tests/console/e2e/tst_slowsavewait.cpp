@@ -19,7 +19,8 @@ namespace {
 
 const QString CONSOLE = QStringLiteral("Monivo");
 const QString WAIT_TEXT = QStringLiteral("Waiting for the agent's reply. Wait for a while.");
-// The page's button, in main-window coordinates.
+// The page's name field and button, in main-window coordinates.
+const QPoint ADMIN_NAME_FIELD(672, 165);
 const QPoint SET_BUTTON(844, 313);
 const QString SUBMITTED = QStringLiteral("Submitted");
 constexpr int kSlowFsyncMs = 1500;
@@ -98,6 +99,11 @@ bool tst_SlowSaveWait::labelShows(const QString &text)
 void tst_SlowSaveWait::slowSaveShowsTheWaitBoxAndDropsClicks()
 {
     QVERIFY2(session->openPage("SCREEN_ID_ADMINISTRATOR_INFO"), qPrintable(session->lastError()));
+    // A changed value: settings that are saved unchanged are not written again.
+    QVERIFY(session->clickMain(ADMIN_NAME_FIELD));
+    QVERIFY(session->key("ctrl+a"));
+    QVERIFY(session->type(QStringLiteral("Night shift, room 12")));
+    QVERIFY(session->waitStill(ConsoleSession::CONTENTS));
     const QImage pageBefore = session->area(ConsoleSession::CONTENTS);
     QVERIFY(!pageBefore.isNull());
     QVERIFY(QFile(slowDisk).open(QIODevice::WriteOnly));
