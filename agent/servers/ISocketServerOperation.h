@@ -29,6 +29,12 @@ public:
     {
         emit signalSetLogonConnection(connectionKey);
     }
+    // Tells the servers that a logon sent over the connection was answered,
+    // whatever the answer: it was no squatter.
+    void setLogonAnswered(const QString &connectionKey)
+    {
+        emit signalSetLogonAnswered(connectionKey);
+    }
 
 public slots:
     virtual void acceptRequest(const QString &sessionKey, const int &commandID,
@@ -42,6 +48,7 @@ signals:
                              QHostAddress clientAddress, QString connectionKey);
     void signalDisconnectedSock();
     void signalSetLogonConnection(QString connectionKey);
+    void signalSetLogonAnswered(QString connectionKey);
     // One console connection has closed; its key as the requests carried it.
     void connectionClosed(QString connectionKey);
 };

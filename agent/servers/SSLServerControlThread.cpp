@@ -166,16 +166,56 @@ void SSLServerControlThread::refuseHandle(int handle)
         socket.abort();
 }
 
-bool SSLServerControlThread::admits(const ConnectionSource &source, QString *why) const
+bool SSLServerControlThread::isKnown(const ConnectionSource &source) const
 {
-    const qint64 penalty = source.isPrivileged() ? 0 : m_penalties.refusedForMs(source.key());
+    return source.isPrivileged() || m_penalties.isKnown(source.key());
+}
+
+SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSource &source,
+                                                           int sameSource) const
+{
+    // The silent connections of each source, long enough past their accept
+    // for a console to have sent its logon.
+    const qint64 now = SSLServerCommuThread::nowMs();
+    std::map<QString, std::pair<int, SSLServerCommuThread *>> silent;
+    for (SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
+        if (!other || other->m_loggedOn.load() || other->m_logonAnswered ||
+            other->m_requestSeen.load() || other->m_stop.load() ||
+            other->m_preLogonUntilMs.load() <= now ||
+            now - other->m_acceptedAtMs < SILENT_BEFORE_DISPLACED_MS)
+            continue;
+        auto &entry = silent[other->source().key()];
+        ++entry.first;
+        if (!entry.second || other->m_acceptedAtMs < entry.second->m_acceptedAtMs)
+            entry.second = other;
+    }
+    SSLServerCommuThread *victim = nullptr;
+    int most = 0;
+    for (const auto &entry : silent) {
+        const auto &[count, oldest] = entry.second;
+        if (count > most || (count == most && oldest->m_acceptedAtMs < victim->m_acceptedAtMs)) {
+            most = count;
+            victim = oldest;
+        }
+    }
+    // A source takes no place from one that holds fewer, save its own.
+    if (!victim || (victim->source().key() != source.key() && most < sameSource))
+        return nullptr;
+    return victim;
+}
+
+SSLServerControlThread::Admission SSLServerControlThread::admits(const ConnectionSource &source,
+                                                                 QString *why) const
+{
+    Admission admission;
+    const qint64 penalty = m_penalties.refusedForMs(source.key());
     if (penalty > 0) {
         *why = QStringLiteral("refused for %1 s more").arg((penalty + 999) / 1000);
-        return false;
+        return admission;
     }
     const int open = m_commuThreads.size();
     int sameSource = 0;
-    bool known = source.isPrivileged() || m_penalties.isKnown(source.key());
+    bool known = isKnown(source);
     for (const SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
         if (other->source().key() == source.key()) {
             ++sameSource;
@@ -188,14 +228,41 @@ bool SSLServerControlThread::admits(const ConnectionSource &source, QString *why
                .arg(open)
                .arg(sameSource)
                .arg(m_settings.maxConnections);
-    return open < m_settings.maxConnections && sameSource < share &&
-           (known || open < m_settings.maxConnections - share);
+    admission.admitted = open < m_settings.maxConnections && sameSource < share &&
+                         (known || open < m_settings.maxConnections - share);
+    if (!admission.admitted) {
+        // A full server gives the place of the oldest silent connection of
+        // the source that holds the most, so that squatting costs the
+        // squatter and a console that logs on at once gets in.
+        admission.displaced = displaceable(source, sameSource);
+        admission.admitted = admission.displaced != nullptr;
+    }
+    return admission;
+}
+
+void SSLServerControlThread::shortenUnderPressure()
+{
+    // Under pressure: the connections of sources that did not log on lately
+    // fill what is theirs, and every connection without a logon has a few
+    // seconds from its accept to send one.
+    const int share = std::max(1, m_settings.maxConnections / 4);
+    int unknown = 0;
+    for (const SSLServerCommuThread *thread : qAsConst(m_commuThreads))
+        unknown += thread && !thread->m_loggedOn.load() && !isKnown(thread->source()) ? 1 : 0;
+    if (unknown < m_settings.maxConnections - share)
+        return;
+    const int limit = std::min(m_settings.requestTimeoutMs, PRELOGON_UNDER_PRESSURE_MS);
+    for (SSLServerCommuThread *thread : qAsConst(m_commuThreads)) {
+        if (!thread || thread->m_loggedOn.load())
+            continue;
+        const qint64 until = thread->m_acceptedAtMs + limit;
+        if (until < thread->m_preLogonUntilMs.load())
+            thread->m_preLogonUntilMs.store(until);
+    }
 }
 
 void SSLServerControlThread::penalise(const ConnectionSource &source)
 {
-    if (source.isPrivileged())
-        return;
     const qint64 period = m_penalties.endedWithoutLogon(source.key());
     if (period > 0)
         qWarning("TLS console server: %s refused for %lld s: its connections end without a logon",
@@ -232,7 +299,14 @@ void SSLServerControlThread::customEvent(QEvent *event)
     bool admitted = false;
     {
         QMutexLocker locker(&m_mapMutex);
-        admitted = admits(source, &why);
+        const Admission admission = admits(source, &why);
+        admitted = admission.admitted;
+        if (admission.displaced) {
+            // It ends at its next wait step, and counts against its source.
+            admission.displaced->m_preLogonUntilMs.store(0);
+            logMessage(Q_FUNC_INFO, QStringLiteral("connection of %1 gives its place to one of %2")
+                                        .arg(admission.displaced->source().key(), source.key()));
+        }
     }
     if (m_aborting.load() || !admitted) {
         logMessage(Q_FUNC_INFO,
@@ -257,6 +331,7 @@ void SSLServerControlThread::customEvent(QEvent *event)
         QMutexLocker locker(&m_mapMutex);
         m_commuThreads.insert(thread->threadKey(), thread);
         size = m_commuThreads.size();
+        shortenUnderPressure();
     }
     emit signalNotifyConnectedSSLSock(size);
     logMessage(Q_FUNC_INFO, QStringLiteral(" SSL incomingConnection "));
@@ -407,6 +482,14 @@ void SSLServerControlThread::setLogonConnection(QString connectionKey)
     }
 }
 
+void SSLServerControlThread::setLogonAnswered(QString connectionKey)
+{
+    QMutexLocker locker(&m_mapMutex);
+    SSLServerCommuThread *thread = m_commuThreads.value(connectionKey);
+    if (thread)
+        thread->m_logonAnswered = true;
+}
+
 void SSLServerControlThread::detailThreadFinished(QString threadKey)
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
@@ -423,7 +506,8 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
         if (thread) {
             // Connections the server itself ends, at a stop or a restart,
             // count against nobody.
-            if (!thread->m_everLoggedOn && !m_aborting.load() && m_sslServer) {
+            if (!thread->m_everLoggedOn && !thread->m_logonAnswered && !m_aborting.load() &&
+                m_sslServer) {
                 QMutexLocker locker(&m_mapMutex);
                 penalise(thread->source());
             }

@@ -19,6 +19,7 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <map>
 
 class SSLServer;
 class SSLServerCommuThread;
@@ -38,6 +39,10 @@ public:
         CONNECT_TYPE_DISCONNECT = 1
     };
     static constexpr int EVENT_NEW_CONNECTION = QEvent::User + 2;
+    // How long a connection without a logon may stay under pressure.
+    static constexpr int PRELOGON_UNDER_PRESSURE_MS = 3000;
+    // A connection silent for this long may give its place to a newcomer.
+    static constexpr qint64 SILENT_BEFORE_DISPLACED_MS = 1500;
 
     explicit SSLServerControlThread(QObject *parent = nullptr);
     ~SSLServerControlThread() override;
@@ -62,6 +67,8 @@ public slots:
     bool sendResponseDisconnect(QString sessionKey, QVariant commandID, QVariantList dataList);
     // The connection the logon belongs to; empty when none.
     void setLogonConnection(QString connectionKey);
+    // A logon sent over the connection was answered: it ends unpenalised.
+    void setLogonAnswered(QString connectionKey);
 
 signals:
     // connectionKey names the TLS connection that carried the request.
@@ -91,15 +98,33 @@ private:
     void connectToCommuThread(SSLServerCommuThread *thread);
     void disconnectFromCommuThread(SSLServerCommuThread *thread);
     static void refuseHandle(int handle);
+    struct Admission
+    {
+        bool admitted = false;
+        // The connection whose place the new one takes, if any.
+        SSLServerCommuThread *displaced = nullptr;
+    };
     // Whether a new connection of source is taken: every connection costs a
     // thread, so their number is capped; one source may hold a quarter of
     // them, and a quarter is kept for sources that logged on lately (and
     // root's and the agent's own user's), so peers that connect and stay
-    // silent or guess keep no known console out. A penalised source is
-    // refused whatever is free. Under m_mapMutex.
-    bool admits(const ConnectionSource &source, QString *why) const;
-    // A connection that ended without ever holding the logon: its source is
-    // refused for a while, said once per period.
+    // silent or guess keep no known console out. Without a free place, it
+    // may take that of a silent connection. A penalised source is refused
+    // whatever is free. Under m_mapMutex.
+    Admission admits(const ConnectionSource &source, QString *why) const;
+    bool isKnown(const ConnectionSource &source) const;
+    // The oldest connection without a request, past the time a console
+    // takes to send its logon, of the source with the most such; none when
+    // that source holds fewer connections than the newcomer's, which has
+    // sameSource. Under m_mapMutex.
+    SSLServerCommuThread *displaceable(const ConnectionSource &source, int sameSource) const;
+    // Once the sources that did not log on lately fill their part, every
+    // connection without a logon has a few seconds from its accept to send
+    // one. Under m_mapMutex.
+    void shortenUnderPressure();
+    // A connection that ended without a logon that was answered: its source
+    // is refused for a while, said once per period. Root and the agent's
+    // user are no exception: a relay of theirs carries anybody.
     void penalise(const ConnectionSource &source);
     // Says refusals in the agent's log, at most once a second with their count.
     void logRefusal(const ConnectionSource &source, const QString &why);

@@ -225,8 +225,8 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     if (foreign) {
         // The logon is another console's: nothing of this request may run
         // under it, and only its login is answered by the login controller.
-        request->replies =
-            answerForeignConnection(dataList, &request->loginSucceeded, &request->loginFailed);
+        request->replies = answerForeignConnection(dataList, &request->loginSucceeded,
+                                                   &request->loginFailed, &request->loginAnswered);
         answerConsoleRequest(*request);
         return;
     }
@@ -265,8 +265,8 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
         if (isLoginText(text)) {
-            noteLoginResult(entry.second.replyText, &request->loginSucceeded,
-                            &request->loginFailed);
+            noteLoginResult(entry.second.replyText, &request->loginSucceeded, &request->loginFailed,
+                            &request->loginAnswered);
         }
         const IniFileWriter::Ticket savedAfter = writer ? writer->lastQueued() : 0;
         if (savedAfter > savedBefore) {
@@ -326,6 +326,11 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
         m_logonConnection = connection;
         m_pServerAdpter->setLogonConnection(connection);
     }
+    // A console that sent its logon and was refused (a wrong password,
+    // another console logged on) is no squatter: its failures are paced
+    // below, not its source.
+    if (request.loginAnswered)
+        m_pServerAdpter->setLogonAnswered(connection);
     if (request.loginFailed && !request.loginSucceeded) {
         // Paced per source across its connections, so that no source's
         // failures hold another's connections open.
@@ -346,8 +351,10 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
     }
 }
 
-void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *failed)
+void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *failed,
+                               bool *answered)
 {
+    *answered = true;
     if (reply.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
         *succeeded = true;
     else if (reply != RESPONSE_ALREADY_LOGON)
@@ -355,7 +362,7 @@ void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *
 }
 
 QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                               bool *loginFailed)
+                                               bool *loginFailed, bool *loginAnswered)
 {
     CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
     for (auto &entry : entries) {
@@ -370,7 +377,7 @@ QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, boo
             qInfo("failed to call");
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
-        noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed);
+        noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed, loginAnswered);
     }
     return m_converter.convertToExternalCommunicationDataList(entries, dataList);
 }

@@ -69,8 +69,9 @@ private:
     // Answers every command of the request "STATE_IS_LOGOUT" but its login,
     // which alone reaches the login controller.
     QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                         bool *loginFailed);
-    static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed);
+                                         bool *loginFailed, bool *loginAnswered);
+    static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed,
+                                bool *answered);
     int callComp(std::string destination, std::string command, CommunicationData *reply);
     int sendEventLog(int eventId, std::string text);
     std::string getHostIPv4();
@@ -104,6 +105,8 @@ private:
         int pending = 0;
         bool loginSucceeded = false;
         bool loginFailed = false;
+        // A login of the request got an answer, whichever.
+        bool loginAnswered = false;
         QElapsedTimer received;
     };
     static std::string failedSaveReply(const std::string &reply);
