@@ -48,6 +48,10 @@ constexpr int HANDSHAKE_TIMEOUT_MS = 4000;
 constexpr int CONSOLE_WITHIN_MS = 5000;
 constexpr uid_t NOBODY = 65534;
 constexpr uid_t CONSOLE_USER = 41990;
+constexpr int PEER_ADDRESSES = 16;
+constexpr int NEW_ADDRESSES = 40;
+// A console the administrator opens while the agent is under a flood.
+constexpr int ADMIN_WITHIN_MS = 10000;
 
 QString consoleSocketPath()
 {
@@ -91,10 +95,12 @@ public:
             {"-n", m_name, "link", "set", "lo", "up"},
             {"-n", m_name, "link", "set", peer, "up"},
         };
-        for (int k = 2; k <= 12; ++k)
+        for (int k = 2; k <= 2 + PEER_ADDRESSES; ++k)
             steps.push_back(
                 {"-n", m_name, "addr", "add", m_subnet + QString::number(k) + "/24", "dev", peer});
         steps.push_back({"-n", m_name, "addr", "add", consoleAddress() + "/24", "dev", peer});
+        for (int k = 0; k < NEW_ADDRESSES; ++k)
+            steps.push_back({"-n", m_name, "addr", "add", newAddress(k) + "/24", "dev", peer});
         for (const QStringList &step : steps)
             if (!run(step))
                 return false;
@@ -116,10 +122,14 @@ public:
     QString hostAddress() const { return m_subnet + "1"; }
     QString peerAddress(int i) const { return m_subnet + QString::number(2 + i); }
     QString consoleAddress() const { return m_subnet + "200"; }
+    // Addresses no console has used before, one for each try.
+    QString newAddress(int k) const { return m_subnet + QString::number(201 + k); }
+    QString takeNewAddress() { return newAddress(m_newTaken++ % NEW_ADDRESSES); }
     // A TLS console link made from the console's address in the namespace.
     // A TLS console link to the agent, made on this host or, with
     // inNamespace, from the console's address in the namespace.
-    std::unique_ptr<QSslSocket> console(quint16 port, bool inNamespace) const
+    std::unique_ptr<QSslSocket> console(quint16 port, bool inNamespace, const QString &from = {},
+                                        int withinMs = CONSOLE_WITHIN_MS) const
     {
         auto socket = std::make_unique<QSslSocket>();
         socket->setPeerVerifyMode(QSslSocket::VerifyNone);
@@ -128,13 +138,13 @@ public:
         if (inNamespace) {
             if (::setns(m_peerNs, CLONE_NEWNET) != 0)
                 return nullptr;
-            const bool bound = socket->bind(QHostAddress(consoleAddress()));
+            const bool bound = socket->bind(QHostAddress(from.isEmpty() ? consoleAddress() : from));
             ::setns(m_hostNs, CLONE_NEWNET);
             if (!bound)
                 return nullptr;
         }
         socket->connectToHostEncrypted(hostAddress(), port);
-        return socket->waitForEncrypted(CONSOLE_WITHIN_MS) ? std::move(socket) : nullptr;
+        return socket->waitForEncrypted(withinMs) ? std::move(socket) : nullptr;
     }
 
 private:
@@ -144,6 +154,7 @@ private:
     bool m_made = false;
     int m_peerNs = -1;
     int m_hostNs = -1;
+    int m_newTaken = 0;
 };
 
 // What one peer process does, over and over: connect (over TLS or not),
@@ -316,6 +327,7 @@ private slots:
     void cleanupTestCase();
     void consoleLogsOnBesideFloods_data();
     void consoleLogsOnBesideFloods();
+    void consoleAnsweredBusyGetsInOnceFree();
 
 private:
     QByteArray wrongLogin();
@@ -403,27 +415,41 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods_data()
     QTest::addColumn<int>("sources");
     QTest::addColumn<int>("perSource");
     QTest::addColumn<QString>("console");
-    QTest::newRow("TLS squatters, 3 addresses") << "namespace"
-                                                << "silent TLS" << 3 << 6 << "namespace";
-    QTest::newRow("TCP squatters, 3 addresses") << "namespace"
-                                                << "raw TCP" << 3 << 6 << "namespace";
-    QTest::newRow("TLS squatters, 8 addresses") << "namespace"
-                                                << "silent TLS" << 8 << 4 << "namespace";
-    QTest::newRow("TCP squatters, 8 addresses") << "namespace"
-                                                << "raw TCP" << 8 << 4 << "namespace";
-    QTest::newRow("another user's squatters from 127.x.y.z") << "loopback"
-                                                             << "mixed" << 24 << 1 << "root";
-    QTest::newRow("16 guessers over 4 addresses") << "namespace"
-                                                  << "guess" << 4 << 4 << "namespace";
-    QTest::newRow("another user's guessers beside root, TLS") << "loopback"
-                                                              << "guess" << 16 << 1 << "root";
+    QTest::addColumn<int>("withinMs");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("TLS squatters, 16 addresses, a console from a new address")
+        << "namespace"
+        << "silent TLS" << 16 << 2 << "new address" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("TLS squatters, 3 addresses")
+        << "namespace"
+        << "silent TLS" << 3 << 6 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("TCP squatters, 3 addresses")
+        << "namespace"
+        << "raw TCP" << 3 << 6 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("TLS squatters, 8 addresses")
+        << "namespace"
+        << "silent TLS" << 8 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("TCP squatters, 8 addresses")
+        << "namespace"
+        << "raw TCP" << 8 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("another user's squatters from 127.x.y.z")
+        << "loopback"
+        << "mixed" << 24 << 1 << "root" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("16 guessers over 4 addresses")
+        << "namespace"
+        << "guess" << 4 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("another user's guessers beside root, TLS")
+        << "loopback"
+        << "guess" << 16 << 1 << "root" << CONSOLE_WITHIN_MS << 90;
     QTest::newRow("another user's guessers beside root, local")
         << "local"
-        << "guess" << 1 << 16 << "root local";
-    QTest::newRow("three local users flooding") << "local"
-                                                << "silent" << 3 << 16 << "local";
-    QTest::newRow("eight local users flooding") << "local"
-                                                << "silent" << 8 << 16 << "local";
+        << "guess" << 1 << 16 << "root local" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("three local users flooding")
+        << "local"
+        << "silent" << 3 << 16 << "local" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("eight local users flooding")
+        << "local"
+        << "silent" << 8 << 16 << "local" << CONSOLE_WITHIN_MS << 90;
 }
 
 void TestConsoleFlooding::consoleLogsOnBesideFloods()
@@ -433,6 +459,8 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     QFETCH(int, sources);
     QFETCH(int, perSource);
     QFETCH(QString, console);
+    QFETCH(int, withinMs);
+    QFETCH(int, percent);
     const QString where = console == "root local" ? QStringLiteral("root local") : console;
     auto connectOne = [&]() -> std::unique_ptr<QIODevice> {
         if (where == "root local") {
@@ -442,10 +470,13 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
                 return socket;
             return nullptr;
         }
+        if (where == "new address")
+            return m_network->console(m_port, true, m_network->takeNewAddress(), withinMs);
         return connectConsole(where);
     };
-    // The administrator's console has logged on before the peers come.
-    {
+    // The administrator's console has logged on before the peers come,
+    // unless it comes from an address that never logged on.
+    if (where != "new address") {
         std::unique_ptr<QIODevice> first;
         bool loggedOn = false;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -520,7 +551,7 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
         waitUntil(
             [&] {
                 link = connectOne();
-                const int left = int(CONSOLE_WITHIN_MS - one.elapsed());
+                const int left = int(withinMs - one.elapsed());
                 if (!link || left <= 0)
                     return false;
                 const QList<ExternalCommunicationDataClass> reply = m_records.exchange(
@@ -531,9 +562,9 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
                 loggedOn = reply.size() == 1 && reply.first().getCommuError() == 0;
                 return loggedOn;
             },
-            CONSOLE_WITHIN_MS, 50);
+            withinMs, 50);
         times << one.elapsed();
-        if (loggedOn && one.elapsed() <= CONSOLE_WITHIN_MS)
+        if (loggedOn && one.elapsed() <= withinMs)
             ++logons;
         if (loggedOn)
             m_records.exchange(link.get(), "DATA_ID_LOGOUT");
@@ -542,9 +573,8 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     for (const qint64 t : times)
         spread += QString::number(t) + ' ';
     qInfo("%s: %d of %d console logons within %d ms, in %lld ms (ms each: %s)",
-          QTest::currentDataTag(), logons, tries, CONSOLE_WITHIN_MS, timer.elapsed(),
-          qPrintable(spread));
-    QVERIFY2(logons * 10 >= tries * 9,
+          QTest::currentDataTag(), logons, tries, withinMs, timer.elapsed(), qPrintable(spread));
+    QVERIFY2(logons * 100 >= tries * percent,
              qPrintable(QStringLiteral("%1 of %2").arg(logons).arg(tries)));
     // The peers' sources are refused for a while (over TLS) or beyond their
     // share (locally), and the agent's log says so.
@@ -568,7 +598,65 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
               });
     qInfo("%d periods of refusal begun, %d refusals said", int(log.count(" refused for ")),
           int(log.count("connection(s) refused")));
-    QVERIFY2(penalised, qPrintable(log.right(3000)));
+    // A logon that is answered, however wrong, is paced, not penalised.
+    if (kind == "guess")
+        QVERIFY2(!penalised || peers != "namespace", qPrintable(log.right(3000)));
+    else
+        QVERIFY2(penalised, qPrintable(log.right(3000)));
+}
+
+// A console answered that another console is logged on tries again a second
+// after that one logged off, and gets in at once: it sent a logon, so its
+// address is not refused as a squatter's.
+void TestConsoleFlooding::consoleAnsweredBusyGetsInOnceFree()
+{
+    constexpr int TRIES = 10;
+    constexpr int AGAIN_WITHIN_MS = 2000;
+    const QVariantMap admin = {{"ITEM_LOGIN_ID", "Admin"},
+                               {"ITEM_LOGIN_PASS", ConsoleRecordExchange::passwordHash("admin")}};
+    int inTime = 0;
+    QList<qint64> times;
+    for (int t = 0; t < TRIES; ++t) {
+        const QString from = m_network->takeNewAddress();
+        std::unique_ptr<QIODevice> other;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (other = m_network->console(m_port, false)) && m_records.logOn(other.get()), 30000);
+        {
+            auto busy = m_network->console(m_port, true, from);
+            QVERIFY(busy);
+            const QList<ExternalCommunicationDataClass> reply =
+                m_records.exchange(busy.get(), "DATA_ID_LOGIN", admin);
+            QCOMPARE(reply.size(), 1);
+            QVERIFY(reply.first().getCommuError() != 0);
+        }
+        QCOMPARE(int(m_records.exchange(other.get(), "DATA_ID_LOGOUT").value(0).getCommuError()),
+                 0);
+        other.reset();
+        QTest::qWait(1000); // the administrator tries again a second later
+        QElapsedTimer again;
+        again.start();
+        bool loggedOn = false;
+        std::unique_ptr<QSslSocket> link;
+        waitUntil(
+            [&] {
+                link = m_network->console(m_port, true, from, AGAIN_WITHIN_MS);
+                const int left = int(AGAIN_WITHIN_MS - again.elapsed());
+                if (!link || left <= 0)
+                    return false;
+                const QList<ExternalCommunicationDataClass> reply =
+                    m_records.exchange(link.get(), "DATA_ID_LOGIN", admin, {}, left);
+                loggedOn = reply.size() == 1 && reply.first().getCommuError() == 0;
+                return loggedOn;
+            },
+            AGAIN_WITHIN_MS, 50);
+        times << again.elapsed();
+        if (loggedOn && again.elapsed() <= AGAIN_WITHIN_MS)
+            ++inTime;
+        if (loggedOn)
+            m_records.exchange(link.get(), "DATA_ID_LOGOUT");
+    }
+    qInfo() << "logons after the other console logged off, ms each:" << times;
+    QVERIFY2(inTime * 10 >= TRIES * 8, qPrintable(QString::number(inTime)));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleFlooding)
