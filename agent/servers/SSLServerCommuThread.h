@@ -76,6 +76,8 @@ public:
     // Whether a logon sent over it was ever answered, accepted or not; the
     // control thread's alone.
     bool m_logonAnswered = false;
+    // Started on probation, while its source is refused.
+    bool m_onProbation = false;
 
 public slots:
     void sendResponse(QString threadKey, QVariant commandID,

@@ -131,6 +131,9 @@ bool SSLServerControlThread::startServer()
     logMessage(Q_FUNC_INFO, QStringLiteral("- port %1").arg(m_port));
     connect(m_sslServer, &SSLServer::signalAcceptNewConnection, this,
             &SSLServerControlThread::acceptNewConnection, Qt::DirectConnection);
+    auto *turns = new QTimer(m_sslServer);
+    connect(turns, &QTimer::timeout, this, &SSLServerControlThread::serveWaiting);
+    turns->start(WAITING_TURN_MS);
     // A failed accept (out of descriptors, say) pauses the listener; it
     // takes peers again a little later instead of never.
     SSLServer *server = m_sslServer;
@@ -211,6 +214,7 @@ SSLServerControlThread::Admission SSLServerControlThread::admits(const Connectio
     const qint64 penalty = m_penalties.refusedForMs(source.key());
     if (penalty > 0) {
         *why = QStringLiteral("refused for %1 s more").arg((penalty + 999) / 1000);
+        admission.penalised = true;
         return admission;
     }
     const int open = m_commuThreads.size();
@@ -297,18 +301,19 @@ void SSLServerControlThread::customEvent(QEvent *event)
     const ConnectionSource source = ConnectionSource::ofSocket(handle);
     QString why;
     bool admitted = false;
+    bool waits = false;
     {
         QMutexLocker locker(&m_mapMutex);
         const Admission admission = admits(source, &why);
-        admitted = admission.admitted;
-        if (admission.displaced) {
-            // It ends at its next wait step, and counts against its source.
-            admission.displaced->m_preLogonUntilMs.store(0);
-            logMessage(Q_FUNC_INFO, QStringLiteral("connection of %1 gives its place to one of %2")
-                                        .arg(admission.displaced->source().key(), source.key()));
-        }
+        admitted = admission.admitted && !m_aborting.load();
+        if (admitted)
+            giveUpPlace(admission.displaced, source);
+        else if (admission.penalised && !m_aborting.load())
+            waits = holdForTurn(handle, source);
     }
-    if (m_aborting.load() || !admitted) {
+    if (waits)
+        return;
+    if (!admitted) {
         logMessage(Q_FUNC_INFO,
                    QStringLiteral("[ERROR] connection of %1 refused: %2").arg(source.key(), why));
         refuseHandle(handle);
@@ -316,11 +321,91 @@ void SSLServerControlThread::customEvent(QEvent *event)
             logRefusal(source, why);
         return;
     }
+    startConnection(handle, source, false);
+}
 
+void SSLServerControlThread::giveUpPlace(SSLServerCommuThread *displaced,
+                                         const ConnectionSource &source)
+{
+    if (!displaced)
+        return;
+    // It ends at its next wait step, and counts against its source.
+    displaced->m_preLogonUntilMs.store(0);
+    logMessage(Q_FUNC_INFO, QStringLiteral("connection of %1 gives its place to one of %2")
+                                .arg(displaced->source().key(), source.key()));
+}
+
+bool SSLServerControlThread::holdForTurn(int handle, const ConnectionSource &source)
+{
+    int sameSource = 0;
+    for (const Waiting &waiting : m_waiting)
+        sameSource += waiting.source.key() == source.key() ? 1 : 0;
+    if (int(m_waiting.size()) >= WAITING_MAX || sameSource >= WAITING_PER_SOURCE)
+        return false;
+    m_waiting.push_back({handle, source, SSLServerCommuThread::nowMs()});
+    return true;
+}
+
+void SSLServerControlThread::serveWaiting()
+{
+    if (m_aborting.load() || !m_sslServer)
+        return;
+    const qint64 now = SSLServerCommuThread::nowMs();
+    const int share = std::max(1, m_settings.maxConnections / 4);
+    std::vector<std::pair<Waiting, bool>> served;
+    {
+        QMutexLocker locker(&m_mapMutex);
+        std::map<QString, int> onProbation;
+        for (const SSLServerCommuThread *thread : qAsConst(m_commuThreads))
+            if (thread && thread->m_onProbation)
+                ++onProbation[thread->source().key()];
+        for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+            if (now - it->sinceMs >= m_settings.handshakeTimeoutMs) {
+                refuseHandle(it->handle);
+                it = m_waiting.erase(it);
+                continue;
+            }
+            QString why;
+            const Admission admission = admits(it->source, &why);
+            const qint64 refusedSince = m_penalties.refusedSinceMs(it->source.key());
+            // In turn, while free places are not the reserve's: now and
+            // then (after the first second of a period) a few of its
+            // connections have a short time to send their logon.
+            const bool probation =
+                admission.penalised && refusedSince >= SourcePenalties::FIRST_MS &&
+                onProbation[it->source.key()] < share &&
+                m_commuThreads.size() + int(served.size()) < m_settings.maxConnections - share;
+            if (admission.admitted && admission.displaced)
+                giveUpPlace(admission.displaced, it->source);
+            if (admission.admitted || probation) {
+                if (probation)
+                    ++onProbation[it->source.key()];
+                served.emplace_back(*it, probation);
+                it = m_waiting.erase(it);
+                // Admission counts the connections open: one at a time.
+                break;
+            }
+            ++it;
+        }
+    }
+    for (const auto &[waiting, probation] : served)
+        startConnection(waiting.handle, waiting.source, probation);
+    if (!served.empty())
+        QTimer::singleShot(0, this, &SSLServerControlThread::serveWaiting);
+}
+
+void SSLServerControlThread::startConnection(int handle, const ConnectionSource &source,
+                                             bool probation)
+{
     auto *thread = new SSLServerCommuThread(handle, m_certificate, m_key);
     thread->setSource(source);
     thread->setTimeouts(m_settings.handshakeTimeoutMs, m_settings.requestTimeoutMs);
     thread->m_loggedOn.store(false);
+    thread->m_onProbation = probation;
+    if (probation) {
+        thread->m_preLogonUntilMs.store(thread->m_acceptedAtMs + PROBATION_PRELOGON_MS);
+        logMessage(Q_FUNC_INFO, QStringLiteral("connection of %1 on probation").arg(source.key()));
+    }
     // A handle is reused only after its connection has closed; an entry of
     // that connection still waiting to be removed goes first.
     if (m_commuThreads.contains(thread->threadKey()))
@@ -523,6 +608,8 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
         }
         emit connectionClosed(threadKey);
         emit signalNotifyConnectedSSLSock(size);
+        // Its place may be a waiting connection's.
+        QTimer::singleShot(0, this, &SSLServerControlThread::serveWaiting);
     }
     QMutexLocker locker(&m_mapMutex);
     for (auto it = m_sessionKeys.begin(); it != m_sessionKeys.end();) {
@@ -572,6 +659,9 @@ void SSLServerControlThread::deleteSSLControl()
         QMutexLocker locker(&m_mapMutex);
         keys = m_commuThreads.keys();
         pending.swap(m_pendingHandles);
+        for (const Waiting &waiting : m_waiting)
+            pending.enqueue(waiting.handle);
+        m_waiting.clear();
         for (SSLServerCommuThread *thread : qAsConst(m_commuThreads)) {
             if (thread) {
                 thread->m_stop.store(true);

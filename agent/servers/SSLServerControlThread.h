@@ -19,6 +19,7 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <deque>
 #include <map>
 
 class SSLServer;
@@ -43,6 +44,13 @@ public:
     static constexpr int PRELOGON_UNDER_PRESSURE_MS = 3000;
     // A connection silent for this long may give its place to a newcomer.
     static constexpr qint64 SILENT_BEFORE_DISPLACED_MS = 1500;
+    // A connection on probation: from its start to its logon.
+    static constexpr qint64 PROBATION_PRELOGON_MS = 1500;
+    // Connections of penalised sources held for their turn, in all and of
+    // one source, and how often their turns come.
+    static constexpr int WAITING_MAX = 64;
+    static constexpr int WAITING_PER_SOURCE = 32;
+    static constexpr int WAITING_TURN_MS = 200;
 
     explicit SSLServerControlThread(QObject *parent = nullptr);
     ~SSLServerControlThread() override;
@@ -89,6 +97,11 @@ private slots:
                        QHostAddress clientAddress);
     void detailThreadFinished(QString threadKey);
     void disconnectedSSLSock();
+    // The waiting connections in the order they came: those whose source
+    // is taken again start, those that waited as long as a handshake may
+    // take are closed, and a penalised source's first ones may start on
+    // probation.
+    void serveWaiting();
 
 private:
     bool startServer();
@@ -103,7 +116,22 @@ private:
         bool admitted = false;
         // The connection whose place the new one takes, if any.
         SSLServerCommuThread *displaced = nullptr;
+        // Refused for its source's penalty.
+        bool penalised = false;
     };
+    // A connection of a penalised source, held unserved for its turn.
+    struct Waiting
+    {
+        int handle;
+        ConnectionSource source;
+        qint64 sinceMs;
+    };
+    void startConnection(int handle, const ConnectionSource &source, bool probation);
+    // Ends displaced (if any) for a newcomer of source. Under m_mapMutex.
+    void giveUpPlace(SSLServerCommuThread *displaced, const ConnectionSource &source);
+    // Holds the connection of a penalised source for its turn; false when
+    // too many wait already. Under m_mapMutex.
+    bool holdForTurn(int handle, const ConnectionSource &source);
     // Whether a new connection of source is taken: every connection costs a
     // thread, so their number is capped; one source may hold a quarter of
     // them, and a quarter is kept for sources that logged on lately (and
@@ -132,6 +160,7 @@ private:
     QMutex m_mapMutex;
     QMutex m_serverMutex;
     QQueue<int> m_pendingHandles;
+    std::deque<Waiting> m_waiting;
     QElapsedTimer m_refusalLogged;
     int m_refusalsUnlogged = 0;
     QMap<QString, QString> m_sessionKeys;

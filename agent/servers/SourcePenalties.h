@@ -25,6 +25,8 @@ public:
 
     // How long the source is still refused; 0 when it is not.
     qint64 refusedForMs(const QString &source) const;
+    // How long its present period of refusal has run; -1 when none runs.
+    qint64 refusedSinceMs(const QString &source) const;
     // A connection of source ended without a logon. Returns the length of
     // the period of refusal this begins, or 0 when one already runs (the
     // connections it has open then were admitted before it).

@@ -29,6 +29,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -299,6 +300,87 @@ private:
     std::vector<pid_t> m_children;
 };
 
+// Copies both ways between two connections until either side closes.
+void pump(int a, int b)
+{
+    char buffer[16384];
+    for (;;) {
+        pollfd entries[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+        if (::poll(entries, 2, -1) < 0)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (entries[i].revents == 0)
+                continue;
+            const ssize_t n = ::recv(entries[i].fd, buffer, sizeof(buffer), 0);
+            if (n <= 0 || ::send(entries[1 - i].fd, buffer, size_t(n), MSG_NOSIGNAL) != n)
+                return;
+        }
+    }
+}
+
+sockaddr_in inetAddress(const QString &address, quint16 port)
+{
+    sockaddr_in result{};
+    result.sin_family = AF_INET;
+    result.sin_port = htons(port);
+    ::inet_pton(AF_INET, address.toLatin1().constData(), &result.sin_addr);
+    return result;
+}
+
+// A relay of root's on this host, as socat or a tunnel would be: every
+// connection to it is carried to the agent by a connection of root's.
+class RootRelay
+{
+public:
+    bool start(const QString &address, quint16 port, quint16 agentPort)
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int yes = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        sockaddr_in own = inetAddress(address, port);
+        if (listener < 0 ||
+            ::bind(listener, reinterpret_cast<sockaddr *>(&own), sizeof(own)) != 0 ||
+            ::listen(listener, 64) != 0)
+            return false;
+        m_child = ::fork();
+        if (m_child < 0)
+            return false;
+        if (m_child > 0) {
+            ::close(listener);
+            return true;
+        }
+        ::signal(SIGPIPE, SIG_IGN);
+        ::signal(SIGCHLD, SIG_IGN);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;) {
+            const int peer = ::accept(listener, nullptr, nullptr);
+            if (peer < 0)
+                continue;
+            if (::fork() == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                ::close(listener);
+                const int agent = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in to = inetAddress(address, agentPort);
+                if (::connect(agent, reinterpret_cast<sockaddr *>(&to), sizeof(to)) == 0)
+                    pump(peer, agent);
+                ::_exit(0);
+            }
+            ::close(peer);
+        }
+    }
+    ~RootRelay()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            int status = 0;
+            reapChild(m_child, &status);
+        }
+    }
+
+private:
+    pid_t m_child = -1;
+};
+
 // Runs the calling process as uid while it makes a socket, so that the
 // socket is that user's.
 class AsUser
@@ -331,13 +413,15 @@ private slots:
 
 private:
     QByteArray wrongLogin();
-    std::unique_ptr<QIODevice> connectConsole(const QString &where);
+    std::unique_ptr<QIODevice> connectConsole(const QString &where,
+                                              int withinMs = CONSOLE_WITHIN_MS);
 
     std::unique_ptr<AgentFixture> m_agent;
     std::unique_ptr<PeerNetwork> m_network;
     ConsoleRecordExchange m_records;
     quint16 m_port = 0;
     QString m_certificate;
+    uid_t m_newUser = CONSOLE_USER + 1;
 };
 
 void TestConsoleFlooding::initTestCase()
@@ -390,18 +474,18 @@ QByteArray TestConsoleFlooding::wrongLogin()
 }
 
 // The console beside the peers: from the namespace, root's over TLS from
-// this host, or another user's on the local socket.
-std::unique_ptr<QIODevice> TestConsoleFlooding::connectConsole(const QString &where)
+// this host, or another user's (a new one each time) on the local socket.
+std::unique_ptr<QIODevice> TestConsoleFlooding::connectConsole(const QString &where, int withinMs)
 {
     if (where == "namespace" || where == "root")
-        return m_network->console(m_port, where == "namespace");
-    if (where == "local") {
+        return m_network->console(m_port, where == "namespace", QString(), withinMs);
+    if (where == "local" || where == "new local user") {
         auto socket = std::make_unique<QLocalSocket>();
-        AsUser user(CONSOLE_USER);
+        AsUser user(where == "local" ? CONSOLE_USER : m_newUser++);
         if (!user.ok())
             return nullptr;
         socket->connectToServer(consoleSocketPath());
-        if (socket->waitForConnected(CONSOLE_WITHIN_MS))
+        if (socket->waitForConnected(withinMs))
             return socket;
         return nullptr;
     }
@@ -420,6 +504,15 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods_data()
     QTest::newRow("TLS squatters, 16 addresses, a console from a new address")
         << "namespace"
         << "silent TLS" << 16 << 2 << "new address" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("TLS squatters and the console behind one address")
+        << "namespace"
+        << "silent TLS" << 1 << 8 << "shared address" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("16 squatters through a relay of root's, beside root's own console")
+        << "relay"
+        << "silent TLS" << 16 << 1 << "root" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("16 local users flooding beside a new user's console")
+        << "local"
+        << "silent" << 16 << 4 << "new local user" << ADMIN_WITHIN_MS << 80;
     QTest::newRow("TLS squatters, 3 addresses")
         << "namespace"
         << "silent TLS" << 3 << 6 << "namespace" << CONSOLE_WITHIN_MS << 90;
@@ -470,17 +563,28 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
                 return socket;
             return nullptr;
         }
+        if (where == "shared address")
+            return m_network->console(m_port, true, m_network->peerAddress(0), withinMs);
         if (where == "new address")
             return m_network->console(m_port, true, m_network->takeNewAddress(), withinMs);
-        return connectConsole(where);
+        return connectConsole(where, withinMs);
     };
-    // The administrator's console has logged on before the peers come,
-    // unless it comes from an address that never logged on.
-    if (where != "new address") {
+    // The administrator's console has logged on before the peers come; one
+    // that comes from where no console ever logged on, root's did, on the
+    // local socket.
+    const bool fresh = where == "new address" || where == "new local user";
+    {
         std::unique_ptr<QIODevice> first;
         bool loggedOn = false;
+        auto firstOne = [&]() -> std::unique_ptr<QIODevice> {
+            if (!fresh)
+                return connectOne();
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(consoleSocketPath());
+            return socket->waitForConnected(CONSOLE_WITHIN_MS) ? std::move(socket) : nullptr;
+        };
         QTRY_VERIFY_WITH_TIMEOUT(
-            loggedOn || (loggedOn = (first = connectOne()) && m_records.logOn(first.get())), 30000);
+            loggedOn || (loggedOn = (first = firstOne()) && m_records.logOn(first.get())), 30000);
         QCOMPARE(int(m_records.exchange(first.get(), "DATA_ID_LOGOUT").value(0).getCommuError()),
                  0);
     }
@@ -488,6 +592,10 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     const QByteArray frame = kind == "guess" ? wrongLogin() : QByteArray();
     const int logBefore = m_agent->diagnosticLog().size();
     const int refusedBefore = m_agent->diagnosticLog().count("refused");
+    RootRelay relay;
+    const quint16 relayPort = peers == "relay" ? freePort() : 0;
+    if (peers == "relay")
+        QVERIFY(relay.start(m_network->hostAddress(), relayPort, m_port));
     Peers children;
     for (int s = 0; s < sources; ++s) {
         for (int c = 0; c < perSource; ++c) {
@@ -495,11 +603,13 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
             plan.frame = frame;
             plan.port = m_port;
             const int n = s * perSource + c;
-            if (peers == "namespace") {
+            if (peers == "namespace" || peers == "relay") {
                 plan.netns = m_network->peerNamespace();
                 plan.from = m_network->peerAddress(s).toLatin1();
                 plan.to = m_network->hostAddress().toLatin1();
                 plan.tls = kind != "raw TCP";
+                if (peers == "relay")
+                    plan.port = relayPort;
             } else if (peers == "loopback") {
                 plan.uid = NOBODY;
                 // Any loopback address will do for any user; some share the
@@ -575,7 +685,10 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     qInfo("%s: %d of %d console logons within %d ms, in %lld ms (ms each: %s)",
           QTest::currentDataTag(), logons, tries, withinMs, timer.elapsed(), qPrintable(spread));
     QVERIFY2(logons * 100 >= tries * percent,
-             qPrintable(QStringLiteral("%1 of %2").arg(logons).arg(tries)));
+             qPrintable(QStringLiteral("%1 of %2; the agent's log ends: %3")
+                            .arg(logons)
+                            .arg(tries)
+                            .arg(m_agent->diagnosticLog().right(3000))));
     // The peers' sources are refused for a while (over TLS) or beyond their
     // share (locally), and the agent's log says so.
     const QString log = m_agent->diagnosticLog().mid(logBefore);
@@ -588,6 +701,8 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
             sourcesNamed << m_network->peerAddress(s);
     } else if (peers == "loopback") {
         sourcesNamed << QStringLiteral("uid 65534");
+    } else if (peers == "relay") {
+        sourcesNamed << QStringLiteral("uid 0 at ") + m_network->hostAddress();
     }
     const bool penalised =
         sourcesNamed.isEmpty()
