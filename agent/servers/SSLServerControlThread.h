@@ -43,9 +43,9 @@ public:
     // How long a connection without a logon may stay under pressure.
     static constexpr int PRELOGON_UNDER_PRESSURE_MS = 3000;
     // A connection silent for this long may give its place to a newcomer.
-    static constexpr qint64 SILENT_BEFORE_DISPLACED_MS = 1500;
+    static constexpr qint64 SILENT_BEFORE_DISPLACED_MS = 1200;
     // A connection on probation: from its start to its logon.
-    static constexpr qint64 PROBATION_PRELOGON_MS = 1500;
+    static constexpr qint64 PROBATION_PRELOGON_MS = 1200;
     // Connections of penalised sources held for their turn, in all and of
     // one source, and how often their turns come.
     static constexpr int WAITING_MAX = 64;

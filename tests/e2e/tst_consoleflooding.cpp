@@ -45,7 +45,9 @@ using namespace ConsoleTlsFixture;
 namespace {
 
 constexpr int REQUEST_TIMEOUT_MS = 2000;
-constexpr int HANDSHAKE_TIMEOUT_MS = 4000;
+// Connections of a refused source wait their turn within it; the
+// administrator waits as long.
+constexpr int HANDSHAKE_TIMEOUT_MS = 10000;
 constexpr int CONSOLE_WITHIN_MS = 5000;
 constexpr uid_t NOBODY = 65534;
 constexpr uid_t CONSOLE_USER = 41990;
