@@ -151,6 +151,12 @@ void UIServer::init()
             if (dropped > 0)
                 qWarning("%d settings export/import job(s) of a closed console connection dropped",
                          dropped);
+            // Its log saves and PDFs likewise.
+            CommunicationData reply;
+            callComp(ADDR_KEY_OUTPUT_LOG,
+                     "DROP_CONSOLE_JOBS(" + EscapeSequence::encode(connectionKey.toStdString()) +
+                         ")",
+                     &reply);
             if (!m_logonConnection.isEmpty() && connectionKey == m_logonConnection)
                 disconnectedSock();
         });
@@ -243,13 +249,15 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         // A component that has long work to do for this command takes the
         // completion and answers through it later; the rest of the request
         // goes on meanwhile.
-        DeferredReply::Scope scope([this, alive, request, key](const std::string &reply) {
-            if (alive.expired())
-                return;
-            request->entries[key].replyText = reply;
-            debugLogText(": respString ", reply);
-            completeConsoleRequest(request);
-        });
+        DeferredReply::Scope scope(
+            [this, alive, request, key](const std::string &reply) {
+                if (alive.expired())
+                    return;
+                request->entries[key].replyText = reply;
+                debugLogText(": respString ", reply);
+                completeConsoleRequest(request);
+            },
+            request->connection.toStdString());
         // Counted before the call: a completion may come before it returns.
         ++request->pending;
         IniFileWriter *writer = IniFileWriter::installed();
