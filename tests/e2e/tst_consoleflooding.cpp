@@ -417,6 +417,9 @@ private:
     QByteArray wrongLogin();
     std::unique_ptr<QIODevice> connectConsole(const QString &where,
                                               int withinMs = CONSOLE_WITHIN_MS);
+    // A read-only account, made by the administrator, logs on and off once
+    // from each of the first addresses of the namespace.
+    bool readerLoggedOnFrom(int addresses);
 
     std::unique_ptr<AgentFixture> m_agent;
     std::unique_ptr<PeerNetwork> m_network;
@@ -494,6 +497,41 @@ std::unique_ptr<QIODevice> TestConsoleFlooding::connectConsole(const QString &wh
     return nullptr;
 }
 
+bool TestConsoleFlooding::readerLoggedOnFrom(int addresses)
+{
+    QLocalSocket admin;
+    if (!ConsoleRecordExchange::connectLink(&admin) || !m_records.logOn(&admin))
+        return false;
+    const QList<ExternalCommunicationDataClass> made =
+        m_records.exchange(&admin, "DATA_ID_SET_USER_ACCESS_RIGHTS_INFO",
+                           {{"ITEM_USER_ACCESS_LIST_ID_SET", -1},
+                            {"ITEM_USER_ACCESS_LOGIN_ID_SET", "reader"},
+                            {"ITEM_USER_ACCESS_PASSWORD_SET", "Reader-pass-1"},
+                            {"ITEM_USER_ACCESS_PREMISSION_SET", 1},
+                            {"ITEM_USER_ACCESS_USER_AUTH_SET", QString()}});
+    if (made.size() != 1 ||
+        made.first().commandClassMap().value("SET_USER_PERMISSION_INFO").result.toInt() != 0) {
+        qWarning("the read-only account was not made");
+        return false;
+    }
+    m_records.exchange(&admin, "DATA_ID_LOGOUT");
+    admin.close();
+    for (int a = 0; a < addresses; ++a) {
+        bool loggedOn = false;
+        std::unique_ptr<QSslSocket> link;
+        waitUntil(
+            [&] {
+                link = m_network->console(m_port, true, m_network->peerAddress(a));
+                return link && (loggedOn = m_records.logOn(link.get(), "reader", "Reader-pass-1"));
+            },
+            30000, 100);
+        if (!loggedOn)
+            return false;
+        m_records.exchange(link.get(), "DATA_ID_LOGOUT");
+    }
+    return true;
+}
+
 void TestConsoleFlooding::consoleLogsOnBesideFloods_data()
 {
     QTest::addColumn<QString>("peers");
@@ -512,6 +550,9 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods_data()
     QTest::newRow("16 squatters through a relay of root's, beside root's own console")
         << "relay"
         << "silent TLS" << 16 << 1 << "root" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("a read-only account's squatters from 4 addresses it logged on from")
+        << "reader"
+        << "silent TLS" << 4 << 4 << "new address" << ADMIN_WITHIN_MS << 80;
     QTest::newRow("16 local users flooding beside a new user's console")
         << "local"
         << "silent" << 16 << 4 << "new local user" << ADMIN_WITHIN_MS << 80;
@@ -591,6 +632,8 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
                  0);
     }
 
+    if (peers == "reader")
+        QVERIFY(readerLoggedOnFrom(sources));
     const QByteArray frame = kind == "guess" ? wrongLogin() : QByteArray();
     const int logBefore = m_agent->diagnosticLog().size();
     const int refusedBefore = m_agent->diagnosticLog().count("refused");
@@ -605,7 +648,7 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
             plan.frame = frame;
             plan.port = m_port;
             const int n = s * perSource + c;
-            if (peers == "namespace" || peers == "relay") {
+            if (peers == "namespace" || peers == "relay" || peers == "reader") {
                 plan.netns = m_network->peerNamespace();
                 plan.from = m_network->peerAddress(s).toLatin1();
                 plan.to = m_network->hostAddress().toLatin1();
@@ -698,7 +741,7 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     // the log names only the last refused source each second: any one of
     // the peers' sources will do.
     QStringList sourcesNamed;
-    if (peers == "namespace") {
+    if (peers == "namespace" || peers == "reader") {
         for (int s = 0; s < sources; ++s)
             sourcesNamed << m_network->peerAddress(s);
     } else if (peers == "loopback") {
