@@ -776,8 +776,9 @@ void TestConsoleFlooding::consoleAnsweredBusyGetsInOnceFree()
                                {"ITEM_LOGIN_PASS", ConsoleRecordExchange::passwordHash("admin")}};
     int inTime = 0;
     QList<qint64> times;
+    // One address throughout: a period of refusal would grow with each try.
+    const QString from = m_network->takeNewAddress();
     for (int t = 0; t < TRIES; ++t) {
-        const QString from = m_network->takeNewAddress();
         std::unique_ptr<QIODevice> other;
         QTRY_VERIFY_WITH_TIMEOUT(
             (other = m_network->console(m_port, false)) && m_records.logOn(other.get()), 30000);
