@@ -780,8 +780,13 @@ void TestConsoleFlooding::consoleAnsweredBusyGetsInOnceFree()
     const QString from = m_network->takeNewAddress();
     for (int t = 0; t < TRIES; ++t) {
         std::unique_ptr<QIODevice> other;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (other = m_network->console(m_port, false)) && m_records.logOn(other.get()), 30000);
+        QVERIFY2(waitUntil(
+                     [&] {
+                         return (other = m_network->console(m_port, false)) &&
+                                m_records.logOn(other.get());
+                     },
+                     30000, 50),
+                 qPrintable(m_agent->diagnosticLog().right(3000)));
         {
             auto busy = m_network->console(m_port, true, from);
             QVERIFY(busy);
