@@ -2,8 +2,11 @@
 // squatters that connect, stay silent and come back at once, from several
 // addresses of a network namespace and as another user from many loopback
 // addresses; password guessers over several addresses and as another user;
-// several local users flooding the local socket. Beside each, a console of
-// another source keeps logging on.
+// several local users flooding the local socket; squatters behind the
+// console's own address, through a relay of root's, and from the addresses a
+// read-only account logged on from. Beside each, a console keeps logging on,
+// also from addresses and users that never logged on before; and a console
+// answered that another is logged on gets in once that one has gone.
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
