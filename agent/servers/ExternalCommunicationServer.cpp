@@ -126,9 +126,9 @@ void ExternalCommunicationServer::setLogonConnection(QString connectionKey)
     d.constData()->control->setLogonConnection(connectionKey);
 }
 
-void ExternalCommunicationServer::setLogonAnswered(QString connectionKey)
+void ExternalCommunicationServer::setLogonAnswered(QString connectionKey, QString account)
 {
-    d.constData()->control->setLogonAnswered(connectionKey);
+    d.constData()->control->setLogonAnswered(connectionKey, account);
 }
 
 void ExternalCommunicationServer::acceptRequest(QString sessionKey, QVariant request,

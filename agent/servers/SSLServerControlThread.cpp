@@ -174,6 +174,21 @@ bool SSLServerControlThread::isKnown(const ConnectionSource &source) const
     return source.isPrivileged() || m_penalties.isKnown(source.key());
 }
 
+QString SSLServerControlThread::accountOf(const ConnectionSource &source) const
+{
+    const QString account = m_penalties.accountOf(source.key());
+    return account.isEmpty() ? source.key() : QStringLiteral("account ") + account;
+}
+
+int SSLServerControlThread::accountHolds(const ConnectionSource &source) const
+{
+    const QString account = accountOf(source);
+    int holds = 0;
+    for (const SSLServerCommuThread *other : qAsConst(m_commuThreads))
+        holds += other && !other->m_loggedOn.load() && accountOf(other->source()) == account;
+    return holds;
+}
+
 SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSource &source,
                                                            int sameSource) const
 {
@@ -233,7 +248,8 @@ SSLServerControlThread::Admission SSLServerControlThread::admits(const Connectio
                .arg(sameSource)
                .arg(m_settings.maxConnections);
     admission.admitted = open < m_settings.maxConnections && sameSource < share &&
-                         (known || open < m_settings.maxConnections - share);
+                         (open < m_settings.maxConnections - share ||
+                          (known && accountHolds(source) < std::max(1, share / 2)));
     if (!admission.admitted) {
         // A full server gives the place of the oldest silent connection of
         // the source that holds the most, so that squatting costs the
@@ -567,12 +583,15 @@ void SSLServerControlThread::setLogonConnection(QString connectionKey)
     }
 }
 
-void SSLServerControlThread::setLogonAnswered(QString connectionKey)
+void SSLServerControlThread::setLogonAnswered(QString connectionKey, QString account)
 {
     QMutexLocker locker(&m_mapMutex);
     SSLServerCommuThread *thread = m_commuThreads.value(connectionKey);
-    if (thread)
-        thread->m_logonAnswered = true;
+    if (!thread)
+        return;
+    thread->m_logonAnswered = true;
+    if (!account.isEmpty())
+        m_penalties.loggedOnAs(thread->source().key(), account);
 }
 
 void SSLServerControlThread::detailThreadFinished(QString threadKey)

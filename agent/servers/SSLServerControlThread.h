@@ -76,7 +76,8 @@ public slots:
     // The connection the logon belongs to; empty when none.
     void setLogonConnection(QString connectionKey);
     // A logon sent over the connection was answered: it ends unpenalised.
-    void setLogonAnswered(QString connectionKey);
+    // account is the one it logged on as; empty when it was refused.
+    void setLogonAnswered(QString connectionKey, QString account);
 
 signals:
     // connectionKey names the TLS connection that carried the request.
@@ -135,12 +136,19 @@ private:
     // Whether a new connection of source is taken: every connection costs a
     // thread, so their number is capped; one source may hold a quarter of
     // them, and a quarter is kept for sources that logged on lately (and
-    // root's and the agent's own user's), so peers that connect and stay
-    // silent or guess keep no known console out. Without a free place, it
+    // root's and the agent's own user's), shared per account, so peers that
+    // connect and stay silent or guess, or log on with an account of their
+    // own first, keep no known console out. Without a free place, it
     // may take that of a silent connection. A penalised source is refused
     // whatever is free. Under m_mapMutex.
     Admission admits(const ConnectionSource &source, QString *why) const;
     bool isKnown(const ConnectionSource &source) const;
+    // Whose the source's recent logon was: the account, or the source
+    // itself when it logged on as none (root's, say).
+    QString accountOf(const ConnectionSource &source) const;
+    // The connections without a logon of the sources of that account: all
+    // its sources together may hold half the reserve. Under m_mapMutex.
+    int accountHolds(const ConnectionSource &source) const;
     // The oldest connection without a request, past the time a console
     // takes to send its logon, of the source with the most such; none when
     // that source holds fewer connections than the newcomer's, which has

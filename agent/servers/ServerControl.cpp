@@ -279,9 +279,9 @@ void ServerControl::setLogonConnection(QString connectionKey)
     emit signalSetLogonConnection(connectionKey);
 }
 
-void ServerControl::setLogonAnswered(QString connectionKey)
+void ServerControl::setLogonAnswered(QString connectionKey, QString account)
 {
-    emit signalSetLogonAnswered(connectionKey);
+    emit signalSetLogonAnswered(connectionKey, account);
 }
 
 void ServerControl::slotLocalSvrReceiveData(QString sessionKey, QVariant cmd, QVariantList dataList,

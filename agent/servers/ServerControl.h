@@ -43,7 +43,7 @@ public:
     // connection key); empty when none.
     void setLogonConnection(QString connectionKey);
     // A logon of the connection was answered, accepted or not.
-    void setLogonAnswered(QString connectionKey);
+    void setLogonAnswered(QString connectionKey, QString account);
 
 signals:
     // connectionKey names the connection that carried the request: the
@@ -59,7 +59,7 @@ signals:
     void signalNotiryConnectedLocalSock(int count);
     void signalNotiryConnectedSSLSock(int count);
     void signalSetLogonConnection(QString connectionKey);
-    void signalSetLogonAnswered(QString connectionKey);
+    void signalSetLogonAnswered(QString connectionKey, QString account);
     void connectionClosed(QString connectionKey);
 
 private slots:

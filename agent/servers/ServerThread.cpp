@@ -103,10 +103,10 @@ void ServerThread::setLogonConnection(QString connectionKey)
         m_server->setLogonConnection(connectionKey);
 }
 
-void ServerThread::setLogonAnswered(QString connectionKey)
+void ServerThread::setLogonAnswered(QString connectionKey, QString account)
 {
     if (m_server)
-        m_server->setLogonAnswered(connectionKey);
+        m_server->setLogonAnswered(connectionKey, account);
 }
 
 void ServerThread::disconnectedSock()

@@ -93,10 +93,10 @@ void SocketServerAdpter::setLogonConnection(const QString &connectionKey)
         m_pSocketSvrOp->setLogonConnection(connectionKey);
 }
 
-void SocketServerAdpter::setLogonAnswered(const QString &connectionKey)
+void SocketServerAdpter::setLogonAnswered(const QString &connectionKey, const QString &account)
 {
     if (m_pSocketSvrOp)
-        m_pSocketSvrOp->setLogonAnswered(connectionKey);
+        m_pSocketSvrOp->setLogonAnswered(connectionKey, account);
 }
 
 void SocketServerAdpter::dataToUIClientLater(const QString &sessionKey, int commandId,

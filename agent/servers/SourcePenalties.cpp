@@ -50,6 +50,18 @@ void SourcePenalties::loggedOn(const QString &source)
     entry.loggedOnAt = now;
 }
 
+void SourcePenalties::loggedOnAs(const QString &source, const QString &account)
+{
+    const auto found = m_sources.find(source);
+    if (found != m_sources.end())
+        found->second.account = account;
+}
+
+QString SourcePenalties::accountOf(const QString &source) const
+{
+    return isKnown(source) ? m_sources.at(source).account : QString();
+}
+
 bool SourcePenalties::isKnown(const QString &source) const
 {
     const auto found = m_sources.find(source);

@@ -231,8 +231,9 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     if (foreign) {
         // The logon is another console's: nothing of this request may run
         // under it, and only its login is answered by the login controller.
-        request->replies = answerForeignConnection(dataList, &request->loginSucceeded,
-                                                   &request->loginFailed, &request->loginAnswered);
+        request->replies =
+            answerForeignConnection(dataList, &request->loginSucceeded, &request->loginFailed,
+                                    &request->loginAnswered, &request->account);
         answerConsoleRequest(*request);
         return;
     }
@@ -274,7 +275,7 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         debugLogText(": respString ", entry.second.replyText);
         if (isLoginText(text)) {
             noteLoginResult(entry.second.replyText, &request->loginSucceeded, &request->loginFailed,
-                            &request->loginAnswered);
+                            &request->loginAnswered, &request->account);
         }
         const IniFileWriter::Ticket savedAfter = writer ? writer->lastQueued() : 0;
         if (savedAfter > savedBefore) {
@@ -338,7 +339,9 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
     // another console logged on) is no squatter: its failures are paced
     // below, not its source.
     if (request.loginAnswered)
-        m_pServerAdpter->setLogonAnswered(connection);
+        m_pServerAdpter->setLogonAnswered(connection, request.loginSucceeded
+                                                          ? QString::fromStdString(request.account)
+                                                          : QString());
     if (request.loginFailed && !request.loginSucceeded) {
         // Paced per source across its connections, so that no source's
         // failures hold another's connections open.
@@ -360,17 +363,27 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
 }
 
 void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *failed,
-                               bool *answered)
+                               bool *answered, std::string *account)
 {
     *answered = true;
-    if (reply.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
+    if (reply.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0) {
         *succeeded = true;
-    else if (reply != RESPONSE_ALREADY_LOGON)
+        // The account's id is the reply's first text.
+        std::vector<char> text(reply.begin() + long(LOGIN_SUCCESS_PREFIX.size()), reply.end());
+        text.push_back('\0');
+        std::vector<char> area(text.size());
+        char *cursor = text.data();
+        char *out = area.data();
+        if (GetString(&cursor, &out) == 0)
+            *account = area.data();
+    } else if (reply != RESPONSE_ALREADY_LOGON) {
         *failed = true;
+    }
 }
 
 QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                               bool *loginFailed, bool *loginAnswered)
+                                               bool *loginFailed, bool *loginAnswered,
+                                               std::string *account)
 {
     CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
     for (auto &entry : entries) {
@@ -385,7 +398,8 @@ QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, boo
             qInfo("failed to call");
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
-        noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed, loginAnswered);
+        noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed, loginAnswered,
+                        account);
     }
     return m_converter.convertToExternalCommunicationDataList(entries, dataList);
 }

@@ -19,6 +19,7 @@ add_test(NAME ${VYX_TEST_TARGET}_new_sources COMMAND ${VYX_TEST_TARGET}
     "${_vyx_flood}TLS squatters, 16 addresses, a console from a new address"
     "${_vyx_flood}TLS squatters and the console behind one address"
     "${_vyx_flood}a read-only account's squatters from 4 addresses it logged on from"
+    "${_vyx_flood}a read-only account's squatters from 4 addresses it logged on from, beside a known console"
     "${_vyx_flood}16 local users flooding beside a new user's console"
     consoleAnsweredBusyGetsInOnceFree)
 add_test(NAME ${VYX_TEST_TARGET}_relay COMMAND ${VYX_TEST_TARGET}

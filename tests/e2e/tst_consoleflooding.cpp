@@ -423,6 +423,7 @@ private:
     // A read-only account, made by the administrator, logs on and off once
     // from each of the first addresses of the namespace.
     bool readerLoggedOnFrom(int addresses);
+    bool makeReader();
 
     std::unique_ptr<AgentFixture> m_agent;
     std::unique_ptr<PeerNetwork> m_network;
@@ -430,6 +431,7 @@ private:
     quint16 m_port = 0;
     QString m_certificate;
     uid_t m_newUser = CONSOLE_USER + 1;
+    bool m_readerMade = false;
 };
 
 void TestConsoleFlooding::initTestCase()
@@ -502,6 +504,27 @@ std::unique_ptr<QIODevice> TestConsoleFlooding::connectConsole(const QString &wh
 
 bool TestConsoleFlooding::readerLoggedOnFrom(int addresses)
 {
+    if (!m_readerMade && !makeReader())
+        return false;
+    m_readerMade = true;
+    for (int a = 0; a < addresses; ++a) {
+        bool loggedOn = false;
+        std::unique_ptr<QSslSocket> link;
+        waitUntil(
+            [&] {
+                link = m_network->console(m_port, true, m_network->peerAddress(a));
+                return link && (loggedOn = m_records.logOn(link.get(), "reader", "Reader-pass-1"));
+            },
+            30000, 100);
+        if (!loggedOn)
+            return false;
+        m_records.exchange(link.get(), "DATA_ID_LOGOUT");
+    }
+    return true;
+}
+
+bool TestConsoleFlooding::makeReader()
+{
     QLocalSocket admin;
     if (!ConsoleRecordExchange::connectLink(&admin) || !m_records.logOn(&admin))
         return false;
@@ -518,20 +541,6 @@ bool TestConsoleFlooding::readerLoggedOnFrom(int addresses)
         return false;
     }
     m_records.exchange(&admin, "DATA_ID_LOGOUT");
-    admin.close();
-    for (int a = 0; a < addresses; ++a) {
-        bool loggedOn = false;
-        std::unique_ptr<QSslSocket> link;
-        waitUntil(
-            [&] {
-                link = m_network->console(m_port, true, m_network->peerAddress(a));
-                return link && (loggedOn = m_records.logOn(link.get(), "reader", "Reader-pass-1"));
-            },
-            30000, 100);
-        if (!loggedOn)
-            return false;
-        m_records.exchange(link.get(), "DATA_ID_LOGOUT");
-    }
     return true;
 }
 
@@ -556,6 +565,10 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods_data()
     QTest::newRow("a read-only account's squatters from 4 addresses it logged on from")
         << "reader"
         << "silent TLS" << 4 << 4 << "new address" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("a read-only account's squatters from 4 addresses it logged on from, beside a "
+                  "known console")
+        << "reader"
+        << "silent TLS" << 4 << 4 << "namespace" << ADMIN_WITHIN_MS << 80;
     QTest::newRow("16 local users flooding beside a new user's console")
         << "local"
         << "silent" << 16 << 4 << "new local user" << ADMIN_WITHIN_MS << 80;

@@ -287,6 +287,7 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
 void TestUIServer::logonEndsWithItsOwnConnection()
 {
     QSignalSpy handedDown(operation.get(), &ISocketServerOperation::signalSetLogonConnection);
+    QSignalSpy answered(operation.get(), &ISocketServerOperation::signalSetLogonAnswered);
     int repliesAtHandOver = -1;
     connect(operation.get(), &ISocketServerOperation::signalSetLogonConnection, this,
             [&] { repliesAtHandOver = int(operation->replies.size()); });
@@ -295,6 +296,10 @@ void TestUIServer::logonEndsWithItsOwnConnection()
     QCOMPARE(handedDown.count(), 1);
     QCOMPARE(handedDown.at(0).at(0).toString(), QStringLiteral("Local_1_1"));
     QCOMPARE(repliesAtHandOver, 0);
+    // The servers learn whose it is, so that an account's sources share one
+    // part of what is kept for known ones.
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(1).toString(), QStringLiteral("Admin"));
 
     emit operation->connectionClosed(QStringLiteral("Local_2_1"));
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
@@ -340,8 +345,10 @@ void TestUIServer::anotherConnectionRunsNothing()
     // A login answered that another console is logged on is no squatter's;
     // a connection that sent none may be.
     QCOMPARE(answered.count(), withLogin ? 1 : 0);
-    if (withLogin)
+    if (withLogin) {
         QCOMPARE(answered.at(0).at(0).toString(), QStringLiteral("Local_2_1"));
+        QCOMPARE(answered.at(0).at(1).toString(), QString());
+    }
     QList<int> expected;
     for (const QVariant &element : request)
         expected << (element.value<ExternalCommunicationDataClass>().commandClassMap().contains(
