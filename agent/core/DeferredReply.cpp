@@ -4,8 +4,8 @@ namespace {
 thread_local DeferredReply::Scope *current = nullptr;
 }
 
-DeferredReply::Scope::Scope(Completion completion)
-    : m_completion(std::move(completion)), m_outer(current)
+DeferredReply::Scope::Scope(Completion completion, std::string owner)
+    : m_completion(std::move(completion)), m_owner(std::move(owner)), m_outer(current)
 {
     current = this;
 }
@@ -26,4 +26,9 @@ DeferredReply::Completion DeferredReply::take()
         return Completion();
     current->m_taken = true;
     return std::move(current->m_completion);
+}
+
+std::string DeferredReply::owner()
+{
+    return current ? current->m_owner : std::string();
 }

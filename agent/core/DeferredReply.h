@@ -19,7 +19,9 @@ public:
     class Scope
     {
     public:
-        explicit Scope(Completion completion);
+        // owner names whom the request is for (a console's connection), so
+        // that the work a component queues for it can go when it has gone.
+        explicit Scope(Completion completion, std::string owner = std::string());
         ~Scope();
         Scope(const Scope &) = delete;
         Scope &operator=(const Scope &) = delete;
@@ -31,6 +33,7 @@ public:
     private:
         friend class DeferredReply;
         Completion m_completion;
+        std::string m_owner;
         Scope *m_outer = nullptr;
         bool m_taken = false;
     };
@@ -41,4 +44,6 @@ public:
     // The completion of the request being dispatched; empty when there is
     // none. Whoever takes it must call it exactly once.
     static Completion take();
+    // Whom the request being dispatched is for; empty when nobody's.
+    static std::string owner();
 };

@@ -172,6 +172,7 @@ dispatch_table_elem *OutputLogController::getDispatchTable()
         {"NOTIFY_DATALOG_TERM(%n)", &OutputLogController::cmdNotifyDataLogTerm},
         {"NOTIFY_DELETE_ALL_EVENTLOG()", &OutputLogController::cmdNotifyDeleteAllEventLog},
         {"NOTIFY_DELETE_ALL_DATALOG()", &OutputLogController::cmdNotifyDeleteAllDataLog},
+        {"DROP_CONSOLE_JOBS(%s)", &OutputLogController::cmdDropConsoleJobs},
         {nullptr, nullptr},
     };
     return table;
@@ -242,6 +243,20 @@ int OutputLogController::cmdMakePdfDataLog(message_header *, parameter *values, 
     if (self(context)->refuseSave("MAKE_PDF_DATALOG") != 0)
         return -1;
     return self(context)->execMakePdf(self(context)->m_dataLog, values[0].value.text);
+}
+
+// A console connection has closed: its saves and PDFs that have not started
+// are dropped, as nobody would get their reply; one that runs finishes.
+int OutputLogController::cmdDropConsoleJobs(message_header *, parameter *values, void *context)
+{
+    if (!self(context)->fromSender(ADDR_KEY_UISERVER_CTRL.c_str(), "DROP_CONSOLE_JOBS"))
+        return -1;
+    const int dropped = self(context)->m_jobs->dropQueued(values[0].value.text);
+    if (dropped > 0)
+        qWarning("%d log save/PDF job(s) of a closed console connection dropped", dropped);
+    self(context)->m_reply =
+        CommunicationData("RES_DROP_CONSOLE_JOBS{" + std::to_string(dropped) + "}");
+    return 0;
 }
 
 int OutputLogController::cmdOutputEventLog(message_header *, parameter *, void *context)
@@ -895,11 +910,15 @@ int OutputLogController::runJob(const std::string &command, JobRunner::Prepare p
         m_reply = CommunicationData(replyPrefix + "-1}");
         return -1;
     }
+    const std::string owner = DeferredReply::owner();
     DeferredReply::Completion completion = DeferredReply::take();
-    m_jobs->post(std::move(prepare), std::move(work), [completion, replyPrefix, command](int rc) {
-        debugLog("[CMD] " + command + " : end " + std::to_string(rc));
-        completion(replyPrefix + std::to_string(rc) + "}");
-    });
+    m_jobs->post(
+        std::move(prepare), std::move(work),
+        [completion, replyPrefix, command](int rc) {
+            debugLog("[CMD] " + command + " : end " + std::to_string(rc));
+            completion(replyPrefix + std::to_string(rc) + "}");
+        },
+        owner);
     m_reply = CommunicationData(replyPrefix + "0}");
     return 0;
 }

@@ -167,6 +167,7 @@ private:
     static int cmdNotifyDataLogTerm(message_header *, parameter *values, void *context);
     static int cmdNotifyDeleteAllEventLog(message_header *, parameter *, void *context);
     static int cmdNotifyDeleteAllDataLog(message_header *, parameter *, void *context);
+    static int cmdDropConsoleJobs(message_header *, parameter *values, void *context);
 
     // Internal commands come only from the components that send them.
     bool fromSender(const char *expected, const char *command);

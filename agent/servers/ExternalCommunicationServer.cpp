@@ -126,6 +126,11 @@ void ExternalCommunicationServer::setLogonConnection(QString connectionKey)
     d.constData()->control->setLogonConnection(connectionKey);
 }
 
+void ExternalCommunicationServer::setLogonAnswered(QString connectionKey, QString account)
+{
+    d.constData()->control->setLogonAnswered(connectionKey, account);
+}
+
 void ExternalCommunicationServer::acceptRequest(QString sessionKey, QVariant request,
                                                 QVariantList list, QHostAddress clientAddress,
                                                 QString connectionKey)

@@ -34,6 +34,7 @@ public:
     void sendResponse(QString sessionKey, int commandID, QVariantList list);
     void sendResponseDisconnect(QString sessionKey, int commandID, QVariantList list);
     void setLogonConnection(QString connectionKey);
+    void setLogonAnswered(QString connectionKey, QString account);
 
 signals:
     void signalAcceptSessions(QString sessionKey, int commandID, QVariantList list,

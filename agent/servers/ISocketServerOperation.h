@@ -29,6 +29,13 @@ public:
     {
         emit signalSetLogonConnection(connectionKey);
     }
+    // Tells the servers that a logon sent over the connection was answered,
+    // whatever the answer: it was no squatter; account is the one it logged
+    // on as, empty when it was refused.
+    void setLogonAnswered(const QString &connectionKey, const QString &account)
+    {
+        emit signalSetLogonAnswered(connectionKey, account);
+    }
 
 public slots:
     virtual void acceptRequest(const QString &sessionKey, const int &commandID,
@@ -42,6 +49,7 @@ signals:
                              QHostAddress clientAddress, QString connectionKey);
     void signalDisconnectedSock();
     void signalSetLogonConnection(QString connectionKey);
+    void signalSetLogonAnswered(QString connectionKey, QString account);
     // One console connection has closed; its key as the requests carried it.
     void connectionClosed(QString connectionKey);
 };

@@ -35,6 +35,7 @@ void LocalConnectSocket::start(ConsoleLinkFrame::Timing timing, int requestTimeo
 {
     m_timing = timing;
     m_requestTimeoutMs = requestTimeoutMs;
+    m_started.start();
     setLoggedOn(false);
     armIdleTimer();
     readFrame();
@@ -118,6 +119,7 @@ void LocalConnectSocket::readFrame()
     }
     m_idleTimer.stop();
     m_awaitingReply = true;
+    m_requested = true;
     emit requestReceived(m_key, commandId, list);
 }
 

@@ -35,6 +35,12 @@ public:
     void start(ConsoleLinkFrame::Timing timing, int requestTimeoutMs);
     void setLoggedOn(bool loggedOn);
     bool isLoggedOn() const { return m_loggedOn; }
+    // No complete request has come since the start, for that long.
+    bool silentFor(qint64 ms) const
+    {
+        return !m_requested && m_started.isValid() && m_started.hasExpired(ms);
+    }
+    qint64 startedMs() const { return m_started.isValid() ? m_started.msecsSinceReference() : 0; }
     // After the reply to the last request.
     void resumeReading();
 
@@ -69,4 +75,6 @@ private:
     bool m_awaitingReply = false;
     bool m_loggedOn = false;
     bool m_failed = false;
+    bool m_requested = false;
+    QElapsedTimer m_started;
 };

@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <map>
 
 #include <unistd.h>
 
@@ -101,6 +102,37 @@ bool LocalServer::admits(uid_t uid) const
     return sameUser < limits.maxConnectionsPerUser && (privileged || notLoggedOn < preLogonShare());
 }
 
+LocalConnectSocket *LocalServer::displaceable(uid_t uid) const
+{
+    // Per user other than root and the agent's own: the connections that
+    // sent nothing yet, long enough for a console to have sent its logon.
+    std::map<uid_t, std::pair<int, LocalConnectSocket *>> silent;
+    int own = 0;
+    for (LocalConnectSocket *connection : connections) {
+        const uid_t user = connection->uid();
+        own += user == uid && !connection->isLoggedOn() ? 1 : 0;
+        if (user == 0 || user == ownUid || connection->isLoggedOn() ||
+            !connection->silentFor(SILENT_BEFORE_DISPLACED_MS))
+            continue;
+        auto &entry = silent[user];
+        ++entry.first;
+        if (!entry.second || connection->startedMs() < entry.second->startedMs())
+            entry.second = connection;
+    }
+    LocalConnectSocket *victim = nullptr;
+    int most = 0;
+    for (const auto &entry : silent) {
+        const auto &[count, oldest] = entry.second;
+        if (count > most || (count == most && oldest->startedMs() < victim->startedMs())) {
+            most = count;
+            victim = oldest;
+        }
+    }
+    // Only a user that holds nothing before a logon takes a place: users
+    // that squat would take each other's faster than a console comes.
+    return own > 0 ? nullptr : victim;
+}
+
 int LocalServer::preLogonShare() const
 {
     return limits.maxBeforeLogonPerUser > 0 ? limits.maxBeforeLogonPerUser
@@ -110,7 +142,20 @@ int LocalServer::preLogonShare() const
 void LocalServer::acceptConnection(int fd, uid_t uid)
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, threadIdText);
-    if (stopping.load() || !admits(uid)) {
+    bool admitted = !stopping.load() && admits(uid);
+    if (!admitted && !stopping.load()) {
+        // A full server gives the place of the oldest silent connection of
+        // the user holding the most, so that a new user always finds one.
+        LocalConnectSocket *victim = displaceable(uid);
+        if (victim) {
+            logMessage(Q_FUNC_INFO, QStringLiteral("%1 gives its place to a connection of uid %2")
+                                        .arg(victim->key())
+                                        .arg(uid));
+            closeSocket(victim->key());
+            admitted = admits(uid);
+        }
+    }
+    if (!admitted) {
         logMessage(Q_FUNC_INFO, QStringLiteral("[ERROR] connection of uid %1 refused: %2 "
                                                "connections open (at most %3, %4 per user, %5 "
                                                "per user before a logon)")
@@ -119,7 +164,7 @@ void LocalServer::acceptConnection(int fd, uid_t uid)
                                     .arg(limits.maxConnections)
                                     .arg(limits.maxConnectionsPerUser)
                                     .arg(preLogonShare()));
-        ::close(fd);
+        holdRefused(fd);
         ++refusalsUnlogged;
         if (!refusalLogged.isValid() || refusalLogged.elapsed() >= 1000) {
             qWarning("Console server %s: %d connection(s) refused, the last of uid %u: %d open "
@@ -231,11 +276,41 @@ void LocalServer::closeSocket(QString socketKey)
         emit signalDisconnectedLocalSock();
 }
 
+void LocalServer::holdRefused(int fd)
+{
+    // Closed at once, a refused peer is back at once, and peers that are
+    // refused over and over keep the listener's queue full, so that a new
+    // user's console never even reaches the accept. Held a while, each
+    // tries again no more than once in that while.
+    if (refusedHeld.size() >= REFUSED_HELD_MAX || stopping.load()) {
+        ::close(fd);
+        return;
+    }
+    QElapsedTimer since;
+    since.start();
+    refusedHeld.push_back({fd, since});
+    if (!refusedTimer) {
+        refusedTimer = new QTimer(this);
+        connect(refusedTimer, &QTimer::timeout, this, [this] { closeRefused(false); });
+        refusedTimer->start(REFUSED_HELD_MS / 4);
+    }
+}
+
+void LocalServer::closeRefused(bool all)
+{
+    while (!refusedHeld.empty() &&
+           (all || refusedHeld.front().second.hasExpired(REFUSED_HELD_MS))) {
+        ::close(refusedHeld.front().first);
+        refusedHeld.pop_front();
+    }
+}
+
 void LocalServer::exit()
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, threadIdText);
     QMutexLocker locker(&lock);
     stopping.store(true);
+    closeRefused(true);
     if (!m_listener)
         return;
     m_listener->close();

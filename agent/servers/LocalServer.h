@@ -7,10 +7,13 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 #include <QVariantList>
 
 #include <atomic>
+#include <deque>
+#include <utility>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -32,6 +35,14 @@ class LocalServer : public QObject
 {
     Q_OBJECT
 public:
+    // A connection that sent nothing for this long may give its place to a
+    // newcomer.
+    static constexpr qint64 SILENT_BEFORE_DISPLACED_MS = 500;
+    // Refused connections are closed after this long, at most this many
+    // held at once.
+    static constexpr qint64 REFUSED_HELD_MS = 1000;
+    static constexpr int REFUSED_HELD_MAX = 128;
+
     explicit LocalServer(QObject *parent = nullptr);
     ~LocalServer() override;
 
@@ -85,10 +96,18 @@ private slots:
 
 private:
     bool admits(uid_t uid) const;
+    // The connection whose place a newcomer of uid may take, when uid holds
+    // none before a logon: the oldest silent one of the user with the most
+    // such. None otherwise.
+    LocalConnectSocket *displaceable(uid_t uid) const;
     // Connections one user other than root and the agent's own may hold
     // before they log on.
     int preLogonShare() const;
     QString fullServerName() const;
+    // Closes a refused connection a while later.
+    void holdRefused(int fd);
+    // Closes those held long enough, or all.
+    void closeRefused(bool all);
 
     QMutex lock;
     QString serverName;
@@ -100,6 +119,8 @@ private:
     int refusalsUnlogged = 0;
     QString logonKey;
     QMap<QString, LocalConnectSocket *> connections;
+    std::deque<std::pair<int, QElapsedTimer>> refusedHeld;
+    QTimer *refusedTimer = nullptr;
     const QVariant exitResponse{QStringLiteral("-1")};
     bool started = false;
     const QString threadIdText;

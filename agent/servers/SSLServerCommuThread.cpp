@@ -45,6 +45,18 @@ SSLServerCommuThread::~SSLServerCommuThread()
     wait();
 }
 
+qint64 SSLServerCommuThread::nowMs()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
+bool SSLServerCommuThread::preLogonOver() const
+{
+    return !m_loggedOn.load() && nowMs() >= m_preLogonUntilMs.load();
+}
+
 void SSLServerCommuThread::setTimeouts(int handshakeTimeoutMs, int requestTimeoutMs)
 {
     m_handshakeTimeoutMs = handshakeTimeoutMs;
@@ -179,7 +191,8 @@ bool SSLServerCommuThread::waitEncrypted()
     elapsed.start();
     while (!m_sslSocket->isEncrypted()) {
         const qint64 left = m_handshakeTimeoutMs - elapsed.elapsed();
-        if (m_stop.load() || left <= 0 || m_sslSocket->state() != QAbstractSocket::ConnectedState)
+        if (m_stop.load() || left <= 0 || preLogonOver() ||
+            m_sslSocket->state() != QAbstractSocket::ConnectedState)
             return false;
         m_sslSocket->waitForEncrypted(int(qMin<qint64>(WAIT_STEP_MS, left)));
     }
@@ -212,7 +225,7 @@ SSLServerCommuThread::ERR_WAIT_ACCEPT SSLServerCommuThread::waitAccepted()
     logMessage(Q_FUNC_INFO, QStringLiteral("waitForReadyRead...."));
     for (int step = 0; step < WAIT_READY_READ_STEPS; ++step) {
         const qint64 idleLeft = m_requestTimeoutMs - m_idleSince.elapsed();
-        if (!m_loggedOn.load() && idleLeft <= 0)
+        if (!m_loggedOn.load() && (idleLeft <= 0 || preLogonOver()))
             return WAIT_ACCEPT_IDLE;
         m_sslSocket->waitForReadyRead(
             m_loggedOn.load() ? WAIT_STEP_MS : int(qMin<qint64>(WAIT_STEP_MS, idleLeft)));
@@ -264,6 +277,7 @@ bool SSLServerCommuThread::acceptRequest()
 
     switch (outcome) {
     case ConsoleLinkFrame::Outcome::Complete:
+        m_requestSeen.store(true);
         logMessage(Q_FUNC_INFO, QStringLiteral("<< Accept Request >> command = %1, size = %2")
                                     .arg(commandID.toString())
                                     .arg(blockSize));

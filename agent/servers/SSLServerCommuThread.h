@@ -15,6 +15,7 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <limits>
 
 class CustomSSLSocket;
 
@@ -39,6 +40,10 @@ public:
     static constexpr int WAIT_READY_READ_STEPS = 1200;
     static constexpr int READ_STEP_MS = 1000;
     static constexpr int CLOSE_WAIT_MS = 1000;
+    static constexpr qint64 NO_DEADLINE = std::numeric_limits<qint64>::max();
+
+    // Milliseconds of the monotonic clock the deadlines are given in.
+    static qint64 nowMs();
 
     SSLServerCommuThread(int handle, QSslCertificate certificate, QSslKey key,
                          QObject *parent = nullptr);
@@ -59,9 +64,20 @@ public:
     // Set by the control thread while the logon belongs to this connection:
     // it may then stay idle and send large frames.
     std::atomic<bool> m_loggedOn{false};
+    // Until when the connection may stay without a logon, whatever its
+    // time-outs; the control thread brings it forward under pressure.
+    std::atomic<qint64> m_preLogonUntilMs{NO_DEADLINE};
+    // When it was accepted, and whether a complete request has come since.
+    const qint64 m_acceptedAtMs = nowMs();
+    std::atomic<bool> m_requestSeen{false};
     // Whether the logon has ever belonged to this connection; the control
     // thread's alone.
     bool m_everLoggedOn = false;
+    // Whether a logon sent over it was ever answered, accepted or not; the
+    // control thread's alone.
+    bool m_logonAnswered = false;
+    // Started on probation, while its source is refused.
+    bool m_onProbation = false;
 
 public slots:
     void sendResponse(QString threadKey, QVariant commandID,
@@ -93,6 +109,8 @@ private:
     bool acceptRequest();
     ERR_WAIT_ACCEPT waitAccepted();
     bool waitEncrypted();
+    // Not logged on, and past the time it may stay so.
+    bool preLogonOver() const;
     bool isSocketAvailable(QString *reason);
     void sendResponseValue(const QVariant &commandID, const QVariantList &dataList);
     void deleteSocket();

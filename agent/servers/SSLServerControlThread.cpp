@@ -131,6 +131,9 @@ bool SSLServerControlThread::startServer()
     logMessage(Q_FUNC_INFO, QStringLiteral("- port %1").arg(m_port));
     connect(m_sslServer, &SSLServer::signalAcceptNewConnection, this,
             &SSLServerControlThread::acceptNewConnection, Qt::DirectConnection);
+    auto *turns = new QTimer(m_sslServer);
+    connect(turns, &QTimer::timeout, this, &SSLServerControlThread::serveWaiting);
+    turns->start(WAITING_TURN_MS);
     // A failed accept (out of descriptors, say) pauses the listener; it
     // takes peers again a little later instead of never.
     SSLServer *server = m_sslServer;
@@ -166,16 +169,72 @@ void SSLServerControlThread::refuseHandle(int handle)
         socket.abort();
 }
 
-bool SSLServerControlThread::admits(const ConnectionSource &source, QString *why) const
+bool SSLServerControlThread::isKnown(const ConnectionSource &source) const
 {
-    const qint64 penalty = source.isPrivileged() ? 0 : m_penalties.refusedForMs(source.key());
+    return source.isPrivileged() || m_penalties.isKnown(source.key());
+}
+
+QString SSLServerControlThread::accountOf(const ConnectionSource &source) const
+{
+    const QString account = m_penalties.accountOf(source.key());
+    return account.isEmpty() ? source.key() : QStringLiteral("account ") + account;
+}
+
+int SSLServerControlThread::accountHolds(const ConnectionSource &source) const
+{
+    const QString account = accountOf(source);
+    int holds = 0;
+    for (const SSLServerCommuThread *other : qAsConst(m_commuThreads))
+        holds += other && !other->m_loggedOn.load() && accountOf(other->source()) == account;
+    return holds;
+}
+
+SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSource &source,
+                                                           int sameSource) const
+{
+    // The silent connections of each source, long enough past their accept
+    // for a console to have sent its logon.
+    const qint64 now = SSLServerCommuThread::nowMs();
+    std::map<QString, std::pair<int, SSLServerCommuThread *>> silent;
+    for (SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
+        if (!other || other->m_loggedOn.load() || other->m_logonAnswered ||
+            other->m_requestSeen.load() || other->m_stop.load() ||
+            other->m_preLogonUntilMs.load() <= now ||
+            now - other->m_acceptedAtMs < SILENT_BEFORE_DISPLACED_MS)
+            continue;
+        auto &entry = silent[other->source().key()];
+        ++entry.first;
+        if (!entry.second || other->m_acceptedAtMs < entry.second->m_acceptedAtMs)
+            entry.second = other;
+    }
+    SSLServerCommuThread *victim = nullptr;
+    int most = 0;
+    for (const auto &entry : silent) {
+        const auto &[count, oldest] = entry.second;
+        if (count > most || (count == most && oldest->m_acceptedAtMs < victim->m_acceptedAtMs)) {
+            most = count;
+            victim = oldest;
+        }
+    }
+    // A source takes no place from one that holds fewer, save its own.
+    if (!victim || (victim->source().key() != source.key() && most < sameSource))
+        return nullptr;
+    return victim;
+}
+
+SSLServerControlThread::Admission SSLServerControlThread::admits(const ConnectionSource &source,
+                                                                 QString *why) const
+{
+    Admission admission;
+    const qint64 penalty = m_penalties.refusedForMs(source.key());
     if (penalty > 0) {
         *why = QStringLiteral("refused for %1 s more").arg((penalty + 999) / 1000);
-        return false;
+        admission.penalised = true;
+        return admission;
     }
     const int open = m_commuThreads.size();
     int sameSource = 0;
-    bool known = source.isPrivileged() || m_penalties.isKnown(source.key());
+    bool known = isKnown(source);
     for (const SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
         if (other->source().key() == source.key()) {
             ++sameSource;
@@ -188,14 +247,42 @@ bool SSLServerControlThread::admits(const ConnectionSource &source, QString *why
                .arg(open)
                .arg(sameSource)
                .arg(m_settings.maxConnections);
-    return open < m_settings.maxConnections && sameSource < share &&
-           (known || open < m_settings.maxConnections - share);
+    admission.admitted = open < m_settings.maxConnections && sameSource < share &&
+                         (open < m_settings.maxConnections - share ||
+                          (known && accountHolds(source) < std::max(1, share / 2)));
+    if (!admission.admitted) {
+        // A full server gives the place of the oldest silent connection of
+        // the source that holds the most, so that squatting costs the
+        // squatter and a console that logs on at once gets in.
+        admission.displaced = displaceable(source, sameSource);
+        admission.admitted = admission.displaced != nullptr;
+    }
+    return admission;
+}
+
+void SSLServerControlThread::shortenUnderPressure()
+{
+    // Under pressure: the connections of sources that did not log on lately
+    // fill what is theirs, and every connection without a logon has a few
+    // seconds from its accept to send one.
+    const int share = std::max(1, m_settings.maxConnections / 4);
+    int unknown = 0;
+    for (const SSLServerCommuThread *thread : qAsConst(m_commuThreads))
+        unknown += thread && !thread->m_loggedOn.load() && !isKnown(thread->source()) ? 1 : 0;
+    if (unknown < m_settings.maxConnections - share)
+        return;
+    const int limit = std::min(m_settings.requestTimeoutMs, PRELOGON_UNDER_PRESSURE_MS);
+    for (SSLServerCommuThread *thread : qAsConst(m_commuThreads)) {
+        if (!thread || thread->m_loggedOn.load())
+            continue;
+        const qint64 until = thread->m_acceptedAtMs + limit;
+        if (until < thread->m_preLogonUntilMs.load())
+            thread->m_preLogonUntilMs.store(until);
+    }
 }
 
 void SSLServerControlThread::penalise(const ConnectionSource &source)
 {
-    if (source.isPrivileged())
-        return;
     const qint64 period = m_penalties.endedWithoutLogon(source.key());
     if (period > 0)
         qWarning("TLS console server: %s refused for %lld s: its connections end without a logon",
@@ -230,11 +317,19 @@ void SSLServerControlThread::customEvent(QEvent *event)
     const ConnectionSource source = ConnectionSource::ofSocket(handle);
     QString why;
     bool admitted = false;
+    bool waits = false;
     {
         QMutexLocker locker(&m_mapMutex);
-        admitted = admits(source, &why);
+        const Admission admission = admits(source, &why);
+        admitted = admission.admitted && !m_aborting.load();
+        if (admitted)
+            giveUpPlace(admission.displaced, source);
+        else if (admission.penalised && !m_aborting.load())
+            waits = holdForTurn(handle, source);
     }
-    if (m_aborting.load() || !admitted) {
+    if (waits)
+        return;
+    if (!admitted) {
         logMessage(Q_FUNC_INFO,
                    QStringLiteral("[ERROR] connection of %1 refused: %2").arg(source.key(), why));
         refuseHandle(handle);
@@ -242,11 +337,91 @@ void SSLServerControlThread::customEvent(QEvent *event)
             logRefusal(source, why);
         return;
     }
+    startConnection(handle, source, false);
+}
 
+void SSLServerControlThread::giveUpPlace(SSLServerCommuThread *displaced,
+                                         const ConnectionSource &source)
+{
+    if (!displaced)
+        return;
+    // It ends at its next wait step, and counts against its source.
+    displaced->m_preLogonUntilMs.store(0);
+    logMessage(Q_FUNC_INFO, QStringLiteral("connection of %1 gives its place to one of %2")
+                                .arg(displaced->source().key(), source.key()));
+}
+
+bool SSLServerControlThread::holdForTurn(int handle, const ConnectionSource &source)
+{
+    int sameSource = 0;
+    for (const Waiting &waiting : m_waiting)
+        sameSource += waiting.source.key() == source.key() ? 1 : 0;
+    if (int(m_waiting.size()) >= WAITING_MAX || sameSource >= WAITING_PER_SOURCE)
+        return false;
+    m_waiting.push_back({handle, source, SSLServerCommuThread::nowMs()});
+    return true;
+}
+
+void SSLServerControlThread::serveWaiting()
+{
+    if (m_aborting.load() || !m_sslServer)
+        return;
+    const qint64 now = SSLServerCommuThread::nowMs();
+    const int share = std::max(1, m_settings.maxConnections / 4);
+    std::vector<std::pair<Waiting, bool>> served;
+    {
+        QMutexLocker locker(&m_mapMutex);
+        std::map<QString, int> onProbation;
+        for (const SSLServerCommuThread *thread : qAsConst(m_commuThreads))
+            if (thread && thread->m_onProbation)
+                ++onProbation[thread->source().key()];
+        for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+            if (now - it->sinceMs >= m_settings.handshakeTimeoutMs) {
+                refuseHandle(it->handle);
+                it = m_waiting.erase(it);
+                continue;
+            }
+            QString why;
+            const Admission admission = admits(it->source, &why);
+            const qint64 refusedSince = m_penalties.refusedSinceMs(it->source.key());
+            // In turn, while free places are not the reserve's: now and
+            // then (after the first second of a period) a few of its
+            // connections have a short time to send their logon.
+            const bool probation =
+                admission.penalised && refusedSince >= SourcePenalties::FIRST_MS &&
+                onProbation[it->source.key()] < share &&
+                m_commuThreads.size() + int(served.size()) < m_settings.maxConnections - share;
+            if (admission.admitted && admission.displaced)
+                giveUpPlace(admission.displaced, it->source);
+            if (admission.admitted || probation) {
+                if (probation)
+                    ++onProbation[it->source.key()];
+                served.emplace_back(*it, probation);
+                it = m_waiting.erase(it);
+                // Admission counts the connections open: one at a time.
+                break;
+            }
+            ++it;
+        }
+    }
+    for (const auto &[waiting, probation] : served)
+        startConnection(waiting.handle, waiting.source, probation);
+    if (!served.empty())
+        QTimer::singleShot(0, this, &SSLServerControlThread::serveWaiting);
+}
+
+void SSLServerControlThread::startConnection(int handle, const ConnectionSource &source,
+                                             bool probation)
+{
     auto *thread = new SSLServerCommuThread(handle, m_certificate, m_key);
     thread->setSource(source);
     thread->setTimeouts(m_settings.handshakeTimeoutMs, m_settings.requestTimeoutMs);
     thread->m_loggedOn.store(false);
+    thread->m_onProbation = probation;
+    if (probation) {
+        thread->m_preLogonUntilMs.store(thread->m_acceptedAtMs + PROBATION_PRELOGON_MS);
+        logMessage(Q_FUNC_INFO, QStringLiteral("connection of %1 on probation").arg(source.key()));
+    }
     // A handle is reused only after its connection has closed; an entry of
     // that connection still waiting to be removed goes first.
     if (m_commuThreads.contains(thread->threadKey()))
@@ -257,6 +432,7 @@ void SSLServerControlThread::customEvent(QEvent *event)
         QMutexLocker locker(&m_mapMutex);
         m_commuThreads.insert(thread->threadKey(), thread);
         size = m_commuThreads.size();
+        shortenUnderPressure();
     }
     emit signalNotifyConnectedSSLSock(size);
     logMessage(Q_FUNC_INFO, QStringLiteral(" SSL incomingConnection "));
@@ -407,6 +583,17 @@ void SSLServerControlThread::setLogonConnection(QString connectionKey)
     }
 }
 
+void SSLServerControlThread::setLogonAnswered(QString connectionKey, QString account)
+{
+    QMutexLocker locker(&m_mapMutex);
+    SSLServerCommuThread *thread = m_commuThreads.value(connectionKey);
+    if (!thread)
+        return;
+    thread->m_logonAnswered = true;
+    if (!account.isEmpty())
+        m_penalties.loggedOnAs(thread->source().key(), account);
+}
+
 void SSLServerControlThread::detailThreadFinished(QString threadKey)
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
@@ -423,7 +610,8 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
         if (thread) {
             // Connections the server itself ends, at a stop or a restart,
             // count against nobody.
-            if (!thread->m_everLoggedOn && !m_aborting.load() && m_sslServer) {
+            if (!thread->m_everLoggedOn && !thread->m_logonAnswered && !m_aborting.load() &&
+                m_sslServer) {
                 QMutexLocker locker(&m_mapMutex);
                 penalise(thread->source());
             }
@@ -439,6 +627,8 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
         }
         emit connectionClosed(threadKey);
         emit signalNotifyConnectedSSLSock(size);
+        // Its place may be a waiting connection's.
+        QTimer::singleShot(0, this, &SSLServerControlThread::serveWaiting);
     }
     QMutexLocker locker(&m_mapMutex);
     for (auto it = m_sessionKeys.begin(); it != m_sessionKeys.end();) {
@@ -488,6 +678,9 @@ void SSLServerControlThread::deleteSSLControl()
         QMutexLocker locker(&m_mapMutex);
         keys = m_commuThreads.keys();
         pending.swap(m_pendingHandles);
+        for (const Waiting &waiting : m_waiting)
+            pending.enqueue(waiting.handle);
+        m_waiting.clear();
         for (SSLServerCommuThread *thread : qAsConst(m_commuThreads)) {
             if (thread) {
                 thread->m_stop.store(true);

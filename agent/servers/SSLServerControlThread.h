@@ -19,6 +19,8 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <deque>
+#include <map>
 
 class SSLServer;
 class SSLServerCommuThread;
@@ -38,6 +40,17 @@ public:
         CONNECT_TYPE_DISCONNECT = 1
     };
     static constexpr int EVENT_NEW_CONNECTION = QEvent::User + 2;
+    // How long a connection without a logon may stay under pressure.
+    static constexpr int PRELOGON_UNDER_PRESSURE_MS = 3000;
+    // A connection silent for this long may give its place to a newcomer.
+    static constexpr qint64 SILENT_BEFORE_DISPLACED_MS = 1200;
+    // A connection on probation: from its start to its logon.
+    static constexpr qint64 PROBATION_PRELOGON_MS = 1200;
+    // Connections of penalised sources held for their turn, in all and of
+    // one source, and how often their turns come.
+    static constexpr int WAITING_MAX = 64;
+    static constexpr int WAITING_PER_SOURCE = 32;
+    static constexpr int WAITING_TURN_MS = 200;
 
     explicit SSLServerControlThread(QObject *parent = nullptr);
     ~SSLServerControlThread() override;
@@ -62,6 +75,9 @@ public slots:
     bool sendResponseDisconnect(QString sessionKey, QVariant commandID, QVariantList dataList);
     // The connection the logon belongs to; empty when none.
     void setLogonConnection(QString connectionKey);
+    // A logon sent over the connection was answered: it ends unpenalised.
+    // account is the one it logged on as; empty when it was refused.
+    void setLogonAnswered(QString connectionKey, QString account);
 
 signals:
     // connectionKey names the TLS connection that carried the request.
@@ -82,6 +98,11 @@ private slots:
                        QHostAddress clientAddress);
     void detailThreadFinished(QString threadKey);
     void disconnectedSSLSock();
+    // The waiting connections in the order they came: those whose source
+    // is taken again start, those that waited as long as a handshake may
+    // take are closed, and a penalised source's first ones may start on
+    // probation.
+    void serveWaiting();
 
 private:
     bool startServer();
@@ -91,15 +112,55 @@ private:
     void connectToCommuThread(SSLServerCommuThread *thread);
     void disconnectFromCommuThread(SSLServerCommuThread *thread);
     static void refuseHandle(int handle);
+    struct Admission
+    {
+        bool admitted = false;
+        // The connection whose place the new one takes, if any.
+        SSLServerCommuThread *displaced = nullptr;
+        // Refused for its source's penalty.
+        bool penalised = false;
+    };
+    // A connection of a penalised source, held unserved for its turn.
+    struct Waiting
+    {
+        int handle;
+        ConnectionSource source;
+        qint64 sinceMs;
+    };
+    void startConnection(int handle, const ConnectionSource &source, bool probation);
+    // Ends displaced (if any) for a newcomer of source. Under m_mapMutex.
+    void giveUpPlace(SSLServerCommuThread *displaced, const ConnectionSource &source);
+    // Holds the connection of a penalised source for its turn; false when
+    // too many wait already. Under m_mapMutex.
+    bool holdForTurn(int handle, const ConnectionSource &source);
     // Whether a new connection of source is taken: every connection costs a
     // thread, so their number is capped; one source may hold a quarter of
     // them, and a quarter is kept for sources that logged on lately (and
-    // root's and the agent's own user's), so peers that connect and stay
-    // silent or guess keep no known console out. A penalised source is
-    // refused whatever is free. Under m_mapMutex.
-    bool admits(const ConnectionSource &source, QString *why) const;
-    // A connection that ended without ever holding the logon: its source is
-    // refused for a while, said once per period.
+    // root's and the agent's own user's), shared per account, so peers that
+    // connect and stay silent or guess, or log on with an account of their
+    // own first, keep no known console out. Without a free place, it
+    // may take that of a silent connection. A penalised source is refused
+    // whatever is free. Under m_mapMutex.
+    Admission admits(const ConnectionSource &source, QString *why) const;
+    bool isKnown(const ConnectionSource &source) const;
+    // Whose the source's recent logon was: the account, or the source
+    // itself when it logged on as none (root's, say).
+    QString accountOf(const ConnectionSource &source) const;
+    // The connections without a logon of the sources of that account: all
+    // its sources together may hold half the reserve. Under m_mapMutex.
+    int accountHolds(const ConnectionSource &source) const;
+    // The oldest connection without a request, past the time a console
+    // takes to send its logon, of the source with the most such; none when
+    // that source holds fewer connections than the newcomer's, which has
+    // sameSource. Under m_mapMutex.
+    SSLServerCommuThread *displaceable(const ConnectionSource &source, int sameSource) const;
+    // Once the sources that did not log on lately fill their part, every
+    // connection without a logon has a few seconds from its accept to send
+    // one. Under m_mapMutex.
+    void shortenUnderPressure();
+    // A connection that ended without a logon that was answered: its source
+    // is refused for a while, said once per period. Root and the agent's
+    // user are no exception: a relay of theirs carries anybody.
     void penalise(const ConnectionSource &source);
     // Says refusals in the agent's log, at most once a second with their count.
     void logRefusal(const ConnectionSource &source, const QString &why);
@@ -107,6 +168,7 @@ private:
     QMutex m_mapMutex;
     QMutex m_serverMutex;
     QQueue<int> m_pendingHandles;
+    std::deque<Waiting> m_waiting;
     QElapsedTimer m_refusalLogged;
     int m_refusalsUnlogged = 0;
     QMap<QString, QString> m_sessionKeys;

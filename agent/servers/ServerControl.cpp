@@ -183,6 +183,8 @@ bool ServerControl::openSSLServer()
                 &ServerControl::connectionClosed);
         connect(this, &ServerControl::signalSetLogonConnection, m_sslThread,
                 &SSLServerControlThread::setLogonConnection);
+        connect(this, &ServerControl::signalSetLogonAnswered, m_sslThread,
+                &SSLServerControlThread::setLogonAnswered);
         m_sslThread->moveToThread(m_sslThread);
     }
     m_sslThread->start(QThread::InheritPriority);
@@ -275,6 +277,11 @@ void ServerControl::sendResponseDisconnect(QString sessionKey, int commandID, QV
 void ServerControl::setLogonConnection(QString connectionKey)
 {
     emit signalSetLogonConnection(connectionKey);
+}
+
+void ServerControl::setLogonAnswered(QString connectionKey, QString account)
+{
+    emit signalSetLogonAnswered(connectionKey, account);
 }
 
 void ServerControl::slotLocalSvrReceiveData(QString sessionKey, QVariant cmd, QVariantList dataList,

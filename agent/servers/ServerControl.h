@@ -42,6 +42,8 @@ public:
     // The connection the logon belongs to (a local session key or a TLS
     // connection key); empty when none.
     void setLogonConnection(QString connectionKey);
+    // A logon of the connection was answered, accepted or not.
+    void setLogonAnswered(QString connectionKey, QString account);
 
 signals:
     // connectionKey names the connection that carried the request: the
@@ -57,6 +59,7 @@ signals:
     void signalNotiryConnectedLocalSock(int count);
     void signalNotiryConnectedSSLSock(int count);
     void signalSetLogonConnection(QString connectionKey);
+    void signalSetLogonAnswered(QString connectionKey, QString account);
     void connectionClosed(QString connectionKey);
 
 private slots:

@@ -103,6 +103,12 @@ void ServerThread::setLogonConnection(QString connectionKey)
         m_server->setLogonConnection(connectionKey);
 }
 
+void ServerThread::setLogonAnswered(QString connectionKey, QString account)
+{
+    if (m_server)
+        m_server->setLogonAnswered(connectionKey, account);
+}
+
 void ServerThread::disconnectedSock()
 {
     emit signalDisconnectedSock();

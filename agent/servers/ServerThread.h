@@ -41,6 +41,7 @@ public slots:
                        QHostAddress clientAddress, QString connectionKey);
     void disconnectedSock();
     void setLogonConnection(QString connectionKey);
+    void setLogonAnswered(QString connectionKey, QString account);
 
 protected:
     void run() override;

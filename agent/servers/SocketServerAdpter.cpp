@@ -93,6 +93,12 @@ void SocketServerAdpter::setLogonConnection(const QString &connectionKey)
         m_pSocketSvrOp->setLogonConnection(connectionKey);
 }
 
+void SocketServerAdpter::setLogonAnswered(const QString &connectionKey, const QString &account)
+{
+    if (m_pSocketSvrOp)
+        m_pSocketSvrOp->setLogonAnswered(connectionKey, account);
+}
+
 void SocketServerAdpter::dataToUIClientLater(const QString &sessionKey, int commandId,
                                              QVariantList dataList, bool disconnect, int delayMs)
 {

@@ -41,6 +41,8 @@ public:
     // The connection that holds the logon (empty: none); it alone may idle
     // and send large frames.
     void setLogonConnection(const QString &connectionKey);
+    // A logon of the connection was answered (accepted or not).
+    void setLogonAnswered(const QString &connectionKey, const QString &account);
     // Like dataToUIClient, after delayMs.
     void dataToUIClientLater(const QString &sessionKey, int commandId, QVariantList dataList,
                              bool disconnect, int delayMs);

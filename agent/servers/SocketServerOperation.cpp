@@ -46,6 +46,8 @@ void SocketServerOperation::initSocketServer()
             &ISocketServerOperation::connectionClosed);
     connect(this, &ISocketServerOperation::signalSetLogonConnection, m_svrThread,
             &ServerThread::setLogonConnection);
+    connect(this, &ISocketServerOperation::signalSetLogonAnswered, m_svrThread,
+            &ServerThread::setLogonAnswered);
 }
 
 void SocketServerOperation::startSocketServer(QString address, int port, QString localName)

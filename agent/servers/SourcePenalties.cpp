@@ -19,6 +19,15 @@ qint64 SourcePenalties::refusedForMs(const QString &source) const
     return std::max<qint64>(0, found->second.refusedUntil - m_clock->nowMs());
 }
 
+qint64 SourcePenalties::refusedSinceMs(const QString &source) const
+{
+    const auto found = m_sources.find(source);
+    const qint64 now = m_clock->nowMs();
+    if (found == m_sources.end() || found->second.refusedUntil <= now)
+        return -1;
+    return now - (found->second.refusedUntil - found->second.periodMs);
+}
+
 qint64 SourcePenalties::endedWithoutLogon(const QString &source)
 {
     const qint64 now = m_clock->nowMs();
@@ -39,6 +48,18 @@ void SourcePenalties::loggedOn(const QString &source)
     Entry &entry = m_sources[source];
     entry = Entry();
     entry.loggedOnAt = now;
+}
+
+void SourcePenalties::loggedOnAs(const QString &source, const QString &account)
+{
+    const auto found = m_sources.find(source);
+    if (found != m_sources.end())
+        found->second.account = account;
+}
+
+QString SourcePenalties::accountOf(const QString &source) const
+{
+    return isKnown(source) ? m_sources.at(source).account : QString();
 }
 
 bool SourcePenalties::isKnown(const QString &source) const

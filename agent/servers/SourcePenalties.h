@@ -25,11 +25,18 @@ public:
 
     // How long the source is still refused; 0 when it is not.
     qint64 refusedForMs(const QString &source) const;
+    // How long its present period of refusal has run; -1 when none runs.
+    qint64 refusedSinceMs(const QString &source) const;
     // A connection of source ended without a logon. Returns the length of
     // the period of refusal this begins, or 0 when one already runs (the
     // connections it has open then were admitted before it).
     qint64 endedWithoutLogon(const QString &source);
     void loggedOn(const QString &source);
+    // The account the source's logon was made with.
+    void loggedOnAs(const QString &source, const QString &account);
+    // The account of the source's last logon within KNOWN_FOR_MS; empty when
+    // there was none.
+    QString accountOf(const QString &source) const;
     // The source logged on within KNOWN_FOR_MS.
     bool isKnown(const QString &source) const;
 
@@ -39,6 +46,7 @@ private:
         qint64 refusedUntil = 0;
         qint64 periodMs = 0;
         qint64 loggedOnAt = -1;
+        QString account;
     };
     void forgetPast(qint64 now);
 

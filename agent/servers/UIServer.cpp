@@ -153,6 +153,12 @@ void UIServer::init()
             if (dropped > 0)
                 qWarning("%d settings export/import job(s) of a closed console connection dropped",
                          dropped);
+            // Its log saves and PDFs likewise.
+            CommunicationData reply;
+            callComp(ADDR_KEY_OUTPUT_LOG,
+                     "DROP_CONSOLE_JOBS(" + EscapeSequence::encode(connectionKey.toStdString()) +
+                         ")",
+                     &reply);
             if (!m_logonConnection.isEmpty() && connectionKey == m_logonConnection)
                 disconnectedSock();
         });
@@ -228,7 +234,8 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         // The logon is another console's: nothing of this request may run
         // under it, and only its login is answered by the login controller.
         request->replies =
-            answerForeignConnection(dataList, &request->loginSucceeded, &request->loginFailed);
+            answerForeignConnection(dataList, &request->loginSucceeded, &request->loginFailed,
+                                    &request->loginAnswered, &request->account);
         answerConsoleRequest(*request);
         return;
     }
@@ -245,13 +252,15 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         // A component that has long work to do for this command takes the
         // completion and answers through it later; the rest of the request
         // goes on meanwhile.
-        DeferredReply::Scope scope([this, alive, request, key](const std::string &reply) {
-            if (alive.expired())
-                return;
-            request->entries[key].replyText = reply;
-            debugLogText(": respString ", reply);
-            completeConsoleRequest(request);
-        });
+        DeferredReply::Scope scope(
+            [this, alive, request, key](const std::string &reply) {
+                if (alive.expired())
+                    return;
+                request->entries[key].replyText = reply;
+                debugLogText(": respString ", reply);
+                completeConsoleRequest(request);
+            },
+            request->connection.toStdString());
         // Counted before the call: a completion may come before it returns.
         ++request->pending;
         IniFileWriter *writer = IniFileWriter::installed();
@@ -267,8 +276,8 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
         if (isLoginText(text)) {
-            noteLoginResult(entry.second.replyText, &request->loginSucceeded,
-                            &request->loginFailed);
+            noteLoginResult(entry.second.replyText, &request->loginSucceeded, &request->loginFailed,
+                            &request->loginAnswered, &request->account);
         }
         const IniFileWriter::Ticket savedAfter = writer ? writer->lastQueued() : 0;
         if (savedAfter > savedBefore) {
@@ -342,6 +351,13 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
         m_logonConnection = connection;
         m_pServerAdpter->setLogonConnection(connection);
     }
+    // A console that sent its logon and was refused (a wrong password,
+    // another console logged on) is no squatter: its failures are paced
+    // below, not its source.
+    if (request.loginAnswered)
+        m_pServerAdpter->setLogonAnswered(connection, request.loginSucceeded
+                                                          ? QString::fromStdString(request.account)
+                                                          : QString());
     if (request.loginFailed && !request.loginSucceeded) {
         // Paced per source across its connections, so that no source's
         // failures hold another's connections open.
@@ -362,16 +378,28 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
     }
 }
 
-void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *failed)
+void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *failed,
+                               bool *answered, std::string *account)
 {
-    if (reply.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
+    *answered = true;
+    if (reply.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0) {
         *succeeded = true;
-    else if (reply != RESPONSE_ALREADY_LOGON)
+        // The account's id is the reply's first text.
+        std::vector<char> text(reply.begin() + long(LOGIN_SUCCESS_PREFIX.size()), reply.end());
+        text.push_back('\0');
+        std::vector<char> area(text.size());
+        char *cursor = text.data();
+        char *out = area.data();
+        if (GetString(&cursor, &out) == 0)
+            *account = area.data();
+    } else if (reply != RESPONSE_ALREADY_LOGON) {
         *failed = true;
+    }
 }
 
 QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                               bool *loginFailed)
+                                               bool *loginFailed, bool *loginAnswered,
+                                               std::string *account)
 {
     CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
     for (auto &entry : entries) {
@@ -386,7 +414,8 @@ QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, boo
             qInfo("failed to call");
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
-        noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed);
+        noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed, loginAnswered,
+                        account);
     }
     return m_converter.convertToExternalCommunicationDataList(entries, dataList);
 }

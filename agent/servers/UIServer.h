@@ -75,8 +75,11 @@ private:
     // Answers every command of the request "STATE_IS_LOGOUT" but its login,
     // which alone reaches the login controller.
     QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                         bool *loginFailed);
-    static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed);
+                                         bool *loginFailed, bool *loginAnswered,
+                                         std::string *account);
+    // account: the id of the account a successful login logged on as.
+    static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed,
+                                bool *answered, std::string *account);
     int callComp(std::string destination, std::string command, CommunicationData *reply);
     int sendEventLog(int eventId, std::string text);
     std::string getHostIPv4();
@@ -110,6 +113,9 @@ private:
         int pending = 0;
         bool loginSucceeded = false;
         bool loginFailed = false;
+        // A login of the request got an answer, whichever.
+        bool loginAnswered = false;
+        std::string account;
         QElapsedTimer received;
     };
     void completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);

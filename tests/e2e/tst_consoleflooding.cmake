@@ -9,7 +9,30 @@ target_sources(${VYX_TEST_TARGET} PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSSL::SSL OpenSSL::Crypto)
-# Up to 32 peer processes hammer the agent: two processors, and the network
-# namespace names are the test's own.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS slow PROCESSORS 2 TIMEOUT 400
-    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=390000")
+# Up to 64 peer processes hammer each agent: two processors each, and the
+# network namespace names are each run's own. The rows run as three tests side
+# by side, about a minute and a half to two minutes each; the whole program,
+# one row after another, takes about five.
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES DISABLED TRUE)
+set(_vyx_flood "consoleLogsOnBesideFloods:")
+add_test(NAME ${VYX_TEST_TARGET}_new_sources COMMAND ${VYX_TEST_TARGET}
+    "${_vyx_flood}TLS squatters, 16 addresses, a console from a new address"
+    "${_vyx_flood}TLS squatters and the console behind one address"
+    "${_vyx_flood}a read-only account's squatters from 4 addresses it logged on from"
+    "${_vyx_flood}a read-only account's squatters from 4 addresses it logged on from, beside a known console"
+    "${_vyx_flood}16 local users flooding beside a new user's console"
+    consoleAnsweredBusyGetsInOnceFree)
+add_test(NAME ${VYX_TEST_TARGET}_relay COMMAND ${VYX_TEST_TARGET}
+    "${_vyx_flood}16 squatters through a relay of root's, beside root's own console"
+    "${_vyx_flood}another user's squatters from 127.x.y.z"
+    "${_vyx_flood}another user's guessers beside root, TLS"
+    "${_vyx_flood}another user's guessers beside root, local")
+add_test(NAME ${VYX_TEST_TARGET}_known_sources COMMAND ${VYX_TEST_TARGET}
+    "${_vyx_flood}TLS squatters, 3 addresses" "${_vyx_flood}TCP squatters, 3 addresses"
+    "${_vyx_flood}TLS squatters, 8 addresses" "${_vyx_flood}TCP squatters, 8 addresses"
+    "${_vyx_flood}16 guessers over 4 addresses" "${_vyx_flood}three local users flooding"
+    "${_vyx_flood}eight local users flooding")
+foreach(_vyx_part new_sources relay known_sources)
+    set_tests_properties(${VYX_TEST_TARGET}_${_vyx_part} PROPERTIES LABELS slow PROCESSORS 2
+        TIMEOUT 400 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=390000")
+endforeach()

@@ -2,8 +2,11 @@
 // squatters that connect, stay silent and come back at once, from several
 // addresses of a network namespace and as another user from many loopback
 // addresses; password guessers over several addresses and as another user;
-// several local users flooding the local socket. Beside each, a console of
-// another source keeps logging on.
+// several local users flooding the local socket; squatters behind the
+// console's own address, through a relay of root's, and from the addresses a
+// read-only account logged on from. Beside each, a console keeps logging on,
+// also from addresses and users that never logged on before; and a console
+// answered that another is logged on gets in once that one has gone.
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
@@ -29,6 +32,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -44,10 +48,16 @@ using namespace ConsoleTlsFixture;
 namespace {
 
 constexpr int REQUEST_TIMEOUT_MS = 2000;
-constexpr int HANDSHAKE_TIMEOUT_MS = 4000;
+// Connections of a refused source wait their turn within it; the
+// administrator waits as long.
+constexpr int HANDSHAKE_TIMEOUT_MS = 10000;
 constexpr int CONSOLE_WITHIN_MS = 5000;
 constexpr uid_t NOBODY = 65534;
 constexpr uid_t CONSOLE_USER = 41990;
+constexpr int PEER_ADDRESSES = 16;
+constexpr int NEW_ADDRESSES = 40;
+// A console the administrator opens while the agent is under a flood.
+constexpr int ADMIN_WITHIN_MS = 10000;
 
 QString consoleSocketPath()
 {
@@ -91,10 +101,12 @@ public:
             {"-n", m_name, "link", "set", "lo", "up"},
             {"-n", m_name, "link", "set", peer, "up"},
         };
-        for (int k = 2; k <= 12; ++k)
+        for (int k = 2; k <= 2 + PEER_ADDRESSES; ++k)
             steps.push_back(
                 {"-n", m_name, "addr", "add", m_subnet + QString::number(k) + "/24", "dev", peer});
         steps.push_back({"-n", m_name, "addr", "add", consoleAddress() + "/24", "dev", peer});
+        for (int k = 0; k < NEW_ADDRESSES; ++k)
+            steps.push_back({"-n", m_name, "addr", "add", newAddress(k) + "/24", "dev", peer});
         for (const QStringList &step : steps)
             if (!run(step))
                 return false;
@@ -116,10 +128,14 @@ public:
     QString hostAddress() const { return m_subnet + "1"; }
     QString peerAddress(int i) const { return m_subnet + QString::number(2 + i); }
     QString consoleAddress() const { return m_subnet + "200"; }
+    // Addresses no console has used before, one for each try.
+    QString newAddress(int k) const { return m_subnet + QString::number(201 + k); }
+    QString takeNewAddress() { return newAddress(m_newTaken++ % NEW_ADDRESSES); }
     // A TLS console link made from the console's address in the namespace.
     // A TLS console link to the agent, made on this host or, with
     // inNamespace, from the console's address in the namespace.
-    std::unique_ptr<QSslSocket> console(quint16 port, bool inNamespace) const
+    std::unique_ptr<QSslSocket> console(quint16 port, bool inNamespace, const QString &from = {},
+                                        int withinMs = CONSOLE_WITHIN_MS) const
     {
         auto socket = std::make_unique<QSslSocket>();
         socket->setPeerVerifyMode(QSslSocket::VerifyNone);
@@ -128,13 +144,13 @@ public:
         if (inNamespace) {
             if (::setns(m_peerNs, CLONE_NEWNET) != 0)
                 return nullptr;
-            const bool bound = socket->bind(QHostAddress(consoleAddress()));
+            const bool bound = socket->bind(QHostAddress(from.isEmpty() ? consoleAddress() : from));
             ::setns(m_hostNs, CLONE_NEWNET);
             if (!bound)
                 return nullptr;
         }
         socket->connectToHostEncrypted(hostAddress(), port);
-        return socket->waitForEncrypted(CONSOLE_WITHIN_MS) ? std::move(socket) : nullptr;
+        return socket->waitForEncrypted(withinMs) ? std::move(socket) : nullptr;
     }
 
 private:
@@ -144,6 +160,7 @@ private:
     bool m_made = false;
     int m_peerNs = -1;
     int m_hostNs = -1;
+    int m_newTaken = 0;
 };
 
 // What one peer process does, over and over: connect (over TLS or not),
@@ -288,6 +305,87 @@ private:
     std::vector<pid_t> m_children;
 };
 
+// Copies both ways between two connections until either side closes.
+void pump(int a, int b)
+{
+    char buffer[16384];
+    for (;;) {
+        pollfd entries[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+        if (::poll(entries, 2, -1) < 0)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (entries[i].revents == 0)
+                continue;
+            const ssize_t n = ::recv(entries[i].fd, buffer, sizeof(buffer), 0);
+            if (n <= 0 || ::send(entries[1 - i].fd, buffer, size_t(n), MSG_NOSIGNAL) != n)
+                return;
+        }
+    }
+}
+
+sockaddr_in inetAddress(const QString &address, quint16 port)
+{
+    sockaddr_in result{};
+    result.sin_family = AF_INET;
+    result.sin_port = htons(port);
+    ::inet_pton(AF_INET, address.toLatin1().constData(), &result.sin_addr);
+    return result;
+}
+
+// A relay of root's on this host, as socat or a tunnel would be: every
+// connection to it is carried to the agent by a connection of root's.
+class RootRelay
+{
+public:
+    bool start(const QString &address, quint16 port, quint16 agentPort)
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int yes = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        sockaddr_in own = inetAddress(address, port);
+        if (listener < 0 ||
+            ::bind(listener, reinterpret_cast<sockaddr *>(&own), sizeof(own)) != 0 ||
+            ::listen(listener, 64) != 0)
+            return false;
+        m_child = ::fork();
+        if (m_child < 0)
+            return false;
+        if (m_child > 0) {
+            ::close(listener);
+            return true;
+        }
+        ::signal(SIGPIPE, SIG_IGN);
+        ::signal(SIGCHLD, SIG_IGN);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;) {
+            const int peer = ::accept(listener, nullptr, nullptr);
+            if (peer < 0)
+                continue;
+            if (::fork() == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                ::close(listener);
+                const int agent = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in to = inetAddress(address, agentPort);
+                if (::connect(agent, reinterpret_cast<sockaddr *>(&to), sizeof(to)) == 0)
+                    pump(peer, agent);
+                ::_exit(0);
+            }
+            ::close(peer);
+        }
+    }
+    ~RootRelay()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            int status = 0;
+            reapChild(m_child, &status);
+        }
+    }
+
+private:
+    pid_t m_child = -1;
+};
+
 // Runs the calling process as uid while it makes a socket, so that the
 // socket is that user's.
 class AsUser
@@ -316,16 +414,24 @@ private slots:
     void cleanupTestCase();
     void consoleLogsOnBesideFloods_data();
     void consoleLogsOnBesideFloods();
+    void consoleAnsweredBusyGetsInOnceFree();
 
 private:
     QByteArray wrongLogin();
-    std::unique_ptr<QIODevice> connectConsole(const QString &where);
+    std::unique_ptr<QIODevice> connectConsole(const QString &where,
+                                              int withinMs = CONSOLE_WITHIN_MS);
+    // A read-only account, made by the administrator, logs on and off once
+    // from each of the first addresses of the namespace.
+    bool readerLoggedOnFrom(int addresses);
+    bool makeReader();
 
     std::unique_ptr<AgentFixture> m_agent;
     std::unique_ptr<PeerNetwork> m_network;
     ConsoleRecordExchange m_records;
     quint16 m_port = 0;
     QString m_certificate;
+    uid_t m_newUser = CONSOLE_USER + 1;
+    bool m_readerMade = false;
 };
 
 void TestConsoleFlooding::initTestCase()
@@ -378,22 +484,64 @@ QByteArray TestConsoleFlooding::wrongLogin()
 }
 
 // The console beside the peers: from the namespace, root's over TLS from
-// this host, or another user's on the local socket.
-std::unique_ptr<QIODevice> TestConsoleFlooding::connectConsole(const QString &where)
+// this host, or another user's (a new one each time) on the local socket.
+std::unique_ptr<QIODevice> TestConsoleFlooding::connectConsole(const QString &where, int withinMs)
 {
     if (where == "namespace" || where == "root")
-        return m_network->console(m_port, where == "namespace");
-    if (where == "local") {
+        return m_network->console(m_port, where == "namespace", QString(), withinMs);
+    if (where == "local" || where == "new local user") {
         auto socket = std::make_unique<QLocalSocket>();
-        AsUser user(CONSOLE_USER);
+        AsUser user(where == "local" ? CONSOLE_USER : m_newUser++);
         if (!user.ok())
             return nullptr;
         socket->connectToServer(consoleSocketPath());
-        if (socket->waitForConnected(CONSOLE_WITHIN_MS))
+        if (socket->waitForConnected(withinMs))
             return socket;
         return nullptr;
     }
     return nullptr;
+}
+
+bool TestConsoleFlooding::readerLoggedOnFrom(int addresses)
+{
+    if (!m_readerMade && !makeReader())
+        return false;
+    m_readerMade = true;
+    for (int a = 0; a < addresses; ++a) {
+        bool loggedOn = false;
+        std::unique_ptr<QSslSocket> link;
+        waitUntil(
+            [&] {
+                link = m_network->console(m_port, true, m_network->peerAddress(a));
+                return link && (loggedOn = m_records.logOn(link.get(), "reader", "Reader-pass-1"));
+            },
+            30000, 100);
+        if (!loggedOn)
+            return false;
+        m_records.exchange(link.get(), "DATA_ID_LOGOUT");
+    }
+    return true;
+}
+
+bool TestConsoleFlooding::makeReader()
+{
+    QLocalSocket admin;
+    if (!ConsoleRecordExchange::connectLink(&admin) || !m_records.logOn(&admin))
+        return false;
+    const QList<ExternalCommunicationDataClass> made =
+        m_records.exchange(&admin, "DATA_ID_SET_USER_ACCESS_RIGHTS_INFO",
+                           {{"ITEM_USER_ACCESS_LIST_ID_SET", -1},
+                            {"ITEM_USER_ACCESS_LOGIN_ID_SET", "reader"},
+                            {"ITEM_USER_ACCESS_PASSWORD_SET", "Reader-pass-1"},
+                            {"ITEM_USER_ACCESS_PREMISSION_SET", 1},
+                            {"ITEM_USER_ACCESS_USER_AUTH_SET", QString()}});
+    if (made.size() != 1 ||
+        made.first().commandClassMap().value("SET_USER_PERMISSION_INFO").result.toInt() != 0) {
+        qWarning("the read-only account was not made");
+        return false;
+    }
+    m_records.exchange(&admin, "DATA_ID_LOGOUT");
+    return true;
 }
 
 void TestConsoleFlooding::consoleLogsOnBesideFloods_data()
@@ -403,27 +551,57 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods_data()
     QTest::addColumn<int>("sources");
     QTest::addColumn<int>("perSource");
     QTest::addColumn<QString>("console");
-    QTest::newRow("TLS squatters, 3 addresses") << "namespace"
-                                                << "silent TLS" << 3 << 6 << "namespace";
-    QTest::newRow("TCP squatters, 3 addresses") << "namespace"
-                                                << "raw TCP" << 3 << 6 << "namespace";
-    QTest::newRow("TLS squatters, 8 addresses") << "namespace"
-                                                << "silent TLS" << 8 << 4 << "namespace";
-    QTest::newRow("TCP squatters, 8 addresses") << "namespace"
-                                                << "raw TCP" << 8 << 4 << "namespace";
-    QTest::newRow("another user's squatters from 127.x.y.z") << "loopback"
-                                                             << "mixed" << 24 << 1 << "root";
-    QTest::newRow("16 guessers over 4 addresses") << "namespace"
-                                                  << "guess" << 4 << 4 << "namespace";
-    QTest::newRow("another user's guessers beside root, TLS") << "loopback"
-                                                              << "guess" << 16 << 1 << "root";
+    QTest::addColumn<int>("withinMs");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("TLS squatters, 16 addresses, a console from a new address")
+        << "namespace"
+        << "silent TLS" << 16 << 2 << "new address" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("TLS squatters and the console behind one address")
+        << "namespace"
+        << "silent TLS" << 1 << 8 << "shared address" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("16 squatters through a relay of root's, beside root's own console")
+        << "relay"
+        << "silent TLS" << 16 << 1 << "root" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("a read-only account's squatters from 4 addresses it logged on from")
+        << "reader"
+        << "silent TLS" << 4 << 4 << "new address" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("a read-only account's squatters from 4 addresses it logged on from, beside a "
+                  "known console")
+        << "reader"
+        << "silent TLS" << 4 << 4 << "namespace" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("16 local users flooding beside a new user's console")
+        << "local"
+        << "silent" << 16 << 4 << "new local user" << ADMIN_WITHIN_MS << 80;
+    QTest::newRow("TLS squatters, 3 addresses")
+        << "namespace"
+        << "silent TLS" << 3 << 6 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("TCP squatters, 3 addresses")
+        << "namespace"
+        << "raw TCP" << 3 << 6 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("TLS squatters, 8 addresses")
+        << "namespace"
+        << "silent TLS" << 8 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("TCP squatters, 8 addresses")
+        << "namespace"
+        << "raw TCP" << 8 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("another user's squatters from 127.x.y.z")
+        << "loopback"
+        << "mixed" << 24 << 1 << "root" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("16 guessers over 4 addresses")
+        << "namespace"
+        << "guess" << 4 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("another user's guessers beside root, TLS")
+        << "loopback"
+        << "guess" << 16 << 1 << "root" << CONSOLE_WITHIN_MS << 90;
     QTest::newRow("another user's guessers beside root, local")
         << "local"
-        << "guess" << 1 << 16 << "root local";
-    QTest::newRow("three local users flooding") << "local"
-                                                << "silent" << 3 << 16 << "local";
-    QTest::newRow("eight local users flooding") << "local"
-                                                << "silent" << 8 << 16 << "local";
+        << "guess" << 1 << 16 << "root local" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("three local users flooding")
+        << "local"
+        << "silent" << 3 << 16 << "local" << CONSOLE_WITHIN_MS << 90;
+    QTest::newRow("eight local users flooding")
+        << "local"
+        << "silent" << 8 << 16 << "local" << CONSOLE_WITHIN_MS << 90;
 }
 
 void TestConsoleFlooding::consoleLogsOnBesideFloods()
@@ -433,6 +611,8 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     QFETCH(int, sources);
     QFETCH(int, perSource);
     QFETCH(QString, console);
+    QFETCH(int, withinMs);
+    QFETCH(int, percent);
     const QString where = console == "root local" ? QStringLiteral("root local") : console;
     auto connectOne = [&]() -> std::unique_ptr<QIODevice> {
         if (where == "root local") {
@@ -442,21 +622,41 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
                 return socket;
             return nullptr;
         }
-        return connectConsole(where);
+        if (where == "shared address")
+            return m_network->console(m_port, true, m_network->peerAddress(0), withinMs);
+        if (where == "new address")
+            return m_network->console(m_port, true, m_network->takeNewAddress(), withinMs);
+        return connectConsole(where, withinMs);
     };
-    // The administrator's console has logged on before the peers come.
+    // The administrator's console has logged on before the peers come; one
+    // that comes from where no console ever logged on, root's did, on the
+    // local socket.
+    const bool fresh = where == "new address" || where == "new local user";
     {
         std::unique_ptr<QIODevice> first;
         bool loggedOn = false;
+        auto firstOne = [&]() -> std::unique_ptr<QIODevice> {
+            if (!fresh)
+                return connectOne();
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(consoleSocketPath());
+            return socket->waitForConnected(CONSOLE_WITHIN_MS) ? std::move(socket) : nullptr;
+        };
         QTRY_VERIFY_WITH_TIMEOUT(
-            loggedOn || (loggedOn = (first = connectOne()) && m_records.logOn(first.get())), 30000);
+            loggedOn || (loggedOn = (first = firstOne()) && m_records.logOn(first.get())), 30000);
         QCOMPARE(int(m_records.exchange(first.get(), "DATA_ID_LOGOUT").value(0).getCommuError()),
                  0);
     }
 
+    if (peers == "reader")
+        QVERIFY(readerLoggedOnFrom(sources));
     const QByteArray frame = kind == "guess" ? wrongLogin() : QByteArray();
     const int logBefore = m_agent->diagnosticLog().size();
     const int refusedBefore = m_agent->diagnosticLog().count("refused");
+    RootRelay relay;
+    const quint16 relayPort = peers == "relay" ? freePort() : 0;
+    if (peers == "relay")
+        QVERIFY(relay.start(m_network->hostAddress(), relayPort, m_port));
     Peers children;
     for (int s = 0; s < sources; ++s) {
         for (int c = 0; c < perSource; ++c) {
@@ -464,11 +664,13 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
             plan.frame = frame;
             plan.port = m_port;
             const int n = s * perSource + c;
-            if (peers == "namespace") {
+            if (peers == "namespace" || peers == "relay" || peers == "reader") {
                 plan.netns = m_network->peerNamespace();
                 plan.from = m_network->peerAddress(s).toLatin1();
                 plan.to = m_network->hostAddress().toLatin1();
                 plan.tls = kind != "raw TCP";
+                if (peers == "relay")
+                    plan.port = relayPort;
             } else if (peers == "loopback") {
                 plan.uid = NOBODY;
                 // Any loopback address will do for any user; some share the
@@ -520,7 +722,7 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
         waitUntil(
             [&] {
                 link = connectOne();
-                const int left = int(CONSOLE_WITHIN_MS - one.elapsed());
+                const int left = int(withinMs - one.elapsed());
                 if (!link || left <= 0)
                     return false;
                 const QList<ExternalCommunicationDataClass> reply = m_records.exchange(
@@ -531,9 +733,9 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
                 loggedOn = reply.size() == 1 && reply.first().getCommuError() == 0;
                 return loggedOn;
             },
-            CONSOLE_WITHIN_MS, 50);
+            withinMs, 50);
         times << one.elapsed();
-        if (loggedOn && one.elapsed() <= CONSOLE_WITHIN_MS)
+        if (loggedOn && one.elapsed() <= withinMs)
             ++logons;
         if (loggedOn)
             m_records.exchange(link.get(), "DATA_ID_LOGOUT");
@@ -542,10 +744,12 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     for (const qint64 t : times)
         spread += QString::number(t) + ' ';
     qInfo("%s: %d of %d console logons within %d ms, in %lld ms (ms each: %s)",
-          QTest::currentDataTag(), logons, tries, CONSOLE_WITHIN_MS, timer.elapsed(),
-          qPrintable(spread));
-    QVERIFY2(logons * 10 >= tries * 9,
-             qPrintable(QStringLiteral("%1 of %2").arg(logons).arg(tries)));
+          QTest::currentDataTag(), logons, tries, withinMs, timer.elapsed(), qPrintable(spread));
+    QVERIFY2(logons * 100 >= tries * percent,
+             qPrintable(QStringLiteral("%1 of %2; the agent's log ends: %3")
+                            .arg(logons)
+                            .arg(tries)
+                            .arg(m_agent->diagnosticLog().right(3000))));
     // The peers' sources are refused for a while (over TLS) or beyond their
     // share (locally), and the agent's log says so.
     const QString log = m_agent->diagnosticLog().mid(logBefore);
@@ -553,11 +757,13 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     // the log names only the last refused source each second: any one of
     // the peers' sources will do.
     QStringList sourcesNamed;
-    if (peers == "namespace") {
+    if (peers == "namespace" || peers == "reader") {
         for (int s = 0; s < sources; ++s)
             sourcesNamed << m_network->peerAddress(s);
     } else if (peers == "loopback") {
         sourcesNamed << QStringLiteral("uid 65534");
+    } else if (peers == "relay") {
+        sourcesNamed << QStringLiteral("uid 0 at ") + m_network->hostAddress();
     }
     const bool penalised =
         sourcesNamed.isEmpty()
@@ -568,7 +774,71 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
               });
     qInfo("%d periods of refusal begun, %d refusals said", int(log.count(" refused for ")),
           int(log.count("connection(s) refused")));
-    QVERIFY2(penalised, qPrintable(log.right(3000)));
+    // A logon that is answered, however wrong, is paced, not penalised.
+    if (kind == "guess")
+        QVERIFY2(!penalised || peers != "namespace", qPrintable(log.right(3000)));
+    else
+        QVERIFY2(penalised, qPrintable(log.right(3000)));
+}
+
+// A console answered that another console is logged on tries again a second
+// after that one logged off, and gets in at once: it sent a logon, so its
+// address is not refused as a squatter's.
+void TestConsoleFlooding::consoleAnsweredBusyGetsInOnceFree()
+{
+    constexpr int TRIES = 10;
+    constexpr int AGAIN_WITHIN_MS = 2000;
+    const QVariantMap admin = {{"ITEM_LOGIN_ID", "Admin"},
+                               {"ITEM_LOGIN_PASS", ConsoleRecordExchange::passwordHash("admin")}};
+    int inTime = 0;
+    QList<qint64> times;
+    // One address throughout: a period of refusal would grow with each try.
+    const QString from = m_network->takeNewAddress();
+    for (int t = 0; t < TRIES; ++t) {
+        std::unique_ptr<QIODevice> other;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         return (other = m_network->console(m_port, false)) &&
+                                m_records.logOn(other.get());
+                     },
+                     30000, 50),
+                 qPrintable(m_agent->diagnosticLog().right(3000)));
+        {
+            auto busy = m_network->console(m_port, true, from);
+            QVERIFY(busy);
+            const QList<ExternalCommunicationDataClass> reply =
+                m_records.exchange(busy.get(), "DATA_ID_LOGIN", admin);
+            QCOMPARE(reply.size(), 1);
+            QVERIFY(reply.first().getCommuError() != 0);
+        }
+        QCOMPARE(int(m_records.exchange(other.get(), "DATA_ID_LOGOUT").value(0).getCommuError()),
+                 0);
+        other.reset();
+        QTest::qWait(1000); // the administrator tries again a second later
+        QElapsedTimer again;
+        again.start();
+        bool loggedOn = false;
+        std::unique_ptr<QSslSocket> link;
+        waitUntil(
+            [&] {
+                link = m_network->console(m_port, true, from, AGAIN_WITHIN_MS);
+                const int left = int(AGAIN_WITHIN_MS - again.elapsed());
+                if (!link || left <= 0)
+                    return false;
+                const QList<ExternalCommunicationDataClass> reply =
+                    m_records.exchange(link.get(), "DATA_ID_LOGIN", admin, {}, left);
+                loggedOn = reply.size() == 1 && reply.first().getCommuError() == 0;
+                return loggedOn;
+            },
+            AGAIN_WITHIN_MS, 50);
+        times << again.elapsed();
+        if (loggedOn && again.elapsed() <= AGAIN_WITHIN_MS)
+            ++inTime;
+        if (loggedOn)
+            m_records.exchange(link.get(), "DATA_ID_LOGOUT");
+    }
+    qInfo() << "logons after the other console logged off, ms each:" << times;
+    QVERIFY2(inTime * 10 >= TRIES * 8, qPrintable(QString::number(inTime)));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleFlooding)

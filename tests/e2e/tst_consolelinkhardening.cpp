@@ -78,9 +78,10 @@ QByteArray fileBytes(const QString &path)
 
 // In a child that runs as an unprivileged user: opens count connections to
 // each path, then reports on the pipe how many of each the agent still holds
-// open a moment later, and keeps them until the parent closes its end.
-[[noreturn]] void floodAsNobody(const std::vector<QByteArray> &paths, int count, int report,
-                                int hold)
+// open once those are no more than cap (or a few seconds later), and keeps
+// them until the parent closes its end.
+[[noreturn]] void floodAsNobody(const std::vector<QByteArray> &paths, int count, int cap,
+                                int report, int hold)
 {
     rlimit limit{4096, 4096};
     ::setrlimit(RLIMIT_NOFILE, &limit);
@@ -101,16 +102,29 @@ QByteArray fileBytes(const QString &path)
                 ::close(fd);
         }
     }
-    ::usleep(800 * 1000);
+    // The agent closes refused connections a while after their accept: the
+    // count is taken once it is down to the cap, or after a few seconds.
     int results[2] = {0, 0};
-    for (size_t p = 0; p < paths.size() && p < 2; ++p) {
-        for (const int fd : open[p]) {
-            pollfd entry{fd, POLLIN, 0};
-            char byte;
-            // An open one has nothing to read; a closed one reads its end.
-            const bool closed = ::poll(&entry, 1, 0) > 0 && ::recv(fd, &byte, 1, 0) <= 0;
-            results[p] += closed ? 0 : 1;
+    for (int round = 0; round < 100; ++round) {
+        ::usleep(100 * 1000);
+        for (size_t p = 0; p < paths.size() && p < 2; ++p) {
+            results[p] = 0;
+            for (int &fd : open[p]) {
+                if (fd < 0)
+                    continue;
+                pollfd entry{fd, POLLIN, 0};
+                char byte;
+                // An open one has nothing to read; a closed one reads its end.
+                const bool closed = ::poll(&entry, 1, 0) > 0 && ::recv(fd, &byte, 1, 0) <= 0;
+                if (closed) {
+                    ::close(fd);
+                    fd = -1;
+                }
+                results[p] += closed ? 0 : 1;
+            }
         }
+        if (results[0] <= cap && results[1] <= cap)
+            break;
     }
     ::write(report, results, sizeof(results));
     char byte;
@@ -387,7 +401,7 @@ void TestConsoleLinkHardening::floodFromAnotherUserIsCapped()
     if (child == 0) {
         ::close(report[0]);
         ::close(hold[1]);
-        floodAsNobody(paths, 500, report[1], hold[0]);
+        floodAsNobody(paths, 500, PER_USER_CAP, report[1], hold[0]);
     }
     ::close(report[1]);
     ::close(hold[0]);

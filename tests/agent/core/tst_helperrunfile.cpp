@@ -5,10 +5,13 @@
 #include "HelperRunFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +56,8 @@ private slots:
     void leftHelper_data();
     void leftHelper();
     void recordsRunningHelpers();
+    void foreignFileIsSetAside_data();
+    void foreignFileIsSetAside();
 };
 
 void TestHelperRunFile::leftHelper_data()
@@ -164,6 +169,69 @@ void TestHelperRunFile::recordsRunningHelpers()
     QVERIFY(read().contains(QStringLiteral("agent ")));
     helper.kill();
     helper.waitForFinished(10000);
+}
+
+void TestHelperRunFile::foreignFileIsSetAside_data()
+{
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<bool>("link");
+
+    const uint self = ::geteuid();
+    QTest::newRow("writable by others") << self << 0666u << false;
+    QTest::newRow("writable by the group") << self << 0620u << false;
+    QTest::newRow("another user's") << 65534u << 0644u << false;
+    QTest::newRow("a link to the agent's own file") << self << 0644u << true;
+}
+
+// A list that someone else could have written names a live process that is
+// no helper: nothing is ended, the list is set aside with one log line, and
+// the agent records itself in a list of its own.
+void TestHelperRunFile::foreignFileIsSetAside()
+{
+    QFETCH(uint, owner);
+    QFETCH(uint, mode);
+    QFETCH(bool, link);
+    if (owner != ::geteuid() && ::geteuid() != 0)
+        QSKIP("needs root to give the list to another user");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess victim;
+    QVERIFY(startSleep(&victim));
+    HelperRunFile::Identity named;
+    QVERIFY(HelperRunFile::identify(victim.processId(), &named));
+    const QString text = QStringLiteral("boot ") + HelperRunFile::bootId() + QLatin1Char('\n') +
+                         line("helper", named);
+    const QString path = dir.filePath(QStringLiteral("Sentrel.helpers"));
+    const QString written = link ? dir.filePath(QStringLiteral("elsewhere")) : path;
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    QCOMPARE(::chmod(QFile::encodeName(written).constData(), mode), 0);
+    if (owner != ::geteuid())
+        QCOMPARE(::chown(QFile::encodeName(written).constData(), owner, owner), 0);
+    if (link)
+        QVERIFY(QFile::link(written, path));
+
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^Helper list .* ignored: .*set aside")));
+    HelperRunFile runFile(path);
+    QCOMPARE(runFile.takeOver(), HelperRunFile::Start::Alone);
+    QVERIFY(!victim.waitForFinished(300));
+    QCOMPARE(victim.state(), QProcess::Running);
+    QVERIFY(QFile::exists(path + QStringLiteral(".foreign")));
+    QFileInfo own(path);
+    QVERIFY(!own.isSymLink());
+    QCOMPARE(uint(own.ownerId()), uint(::geteuid()));
+    QFile ownFile(path);
+    QVERIFY(ownFile.open(QIODevice::ReadOnly));
+    const QString after = QString::fromUtf8(ownFile.readAll());
+    QVERIFY(after.contains(QStringLiteral("agent %1 ").arg(::getpid())));
+    QVERIFY(!after.contains(QStringLiteral("helper ")));
+    victim.kill();
+    victim.waitForFinished(10000);
 }
 
 QTEST_GUILESS_MAIN(TestHelperRunFile)

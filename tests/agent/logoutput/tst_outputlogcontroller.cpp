@@ -7,6 +7,7 @@
 #include "AddressBuilder.h"
 #include "CommonDirUtils.h"
 #include "Communication.h"
+#include "DeferredReply.h"
 #include "EscapeSequence.h"
 #include "LogDB.h"
 #include "MessageGrammar.h"
@@ -240,6 +241,7 @@ private slots:
     void savesSystemInformation();
     void makesThePdfOfTheLog_data();
     void makesThePdfOfTheLog();
+    void savesOfAClosedConsoleAreDropped();
 };
 
 void TestOutputLogController::init()
@@ -817,6 +819,45 @@ void TestOutputLogController::makesThePdfOfTheLog()
         QVERIFY2(!printed.contains(time), qPrintable(time + "\n" + printed));
     if (command.startsWith("MAKE_PDF_EVENTLOG"))
         QVERIFY2(printed.contains("mains lost"), qPrintable(printed));
+}
+
+// The saves a console left waiting go when the console server says it has
+// gone, and only its own; the one that runs finishes and is answered.
+void TestOutputLogController::savesOfAClosedConsoleAreDropped()
+{
+    const QString hold = root() + QStringLiteral("/hold");
+    const QString zip = root() + QStringLiteral("/slowzip");
+    writeFile(zip, QStringLiteral("#!/bin/sh\nwhile [ -e '%1' ]; do sleep 0.02; done\n"
+                                  "exec /usr/bin/zip \"$@\"\n")
+                       .arg(hold)
+                       .toUtf8());
+    QVERIFY(QFile::setPermissions(zip, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    writeOutputLogSettings("ZIP_PROGRAM=" + zip.toUtf8() + "\n");
+    writeFile(hold, QByteArray());
+    Rig rig;
+    rig.eventOwner.records.push_back({at(kToday, QTime(9, 0)), "x", 2001});
+    rig.start();
+    QStringList answered;
+    auto save = [&](const QString &console) {
+        DeferredReply::Scope scope(
+            [&answered, console](const std::string &reply) {
+                answered << console + QLatin1Char(' ') + QString::fromStdString(reply);
+            },
+            console.toStdString());
+        return rig.send("LoginController", "SAVE_EVENTLOG(\"en_US\")");
+    };
+    // One runs, held by zip; three of A and one of B wait.
+    for (const char *console : {"A", "A", "A", "A", "B"})
+        QCOMPARE(save(QLatin1String(console)), std::string("RES_SAVE_EVENTLOG{0}"));
+    QCOMPARE(rig.send("LoginController", "DROP_CONSOLE_JOBS(\"A\")"), std::string());
+    QTest::ignoreMessage(QtWarningMsg,
+                         "3 log save/PDF job(s) of a closed console connection dropped");
+    QCOMPARE(rig.send("UIServerController", "DROP_CONSOLE_JOBS(\"A\")"),
+             std::string("RES_DROP_CONSOLE_JOBS{3}"));
+    QVERIFY(QFile::remove(hold));
+    // B's save, queued behind A's, is the next to run and answer.
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 60000);
+    QCOMPARE(answered, (QStringList{"A RES_SAVE_EVENTLOG{0}", "B RES_SAVE_EVENTLOG{0}"}));
 }
 
 QTEST_GUILESS_MAIN(TestOutputLogController)

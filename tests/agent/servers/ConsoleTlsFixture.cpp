@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -78,12 +79,20 @@ void sendFrame(QIODevice *device, const QVariant &commandId, const QVariantList 
 }
 
 namespace {
+bool closed(QIODevice *device)
+{
+    const auto *socket = qobject_cast<QAbstractSocket *>(device);
+    const auto *local = qobject_cast<QLocalSocket *>(device);
+    return !device->isOpen() || (socket && socket->state() == QAbstractSocket::UnconnectedState) ||
+           (local && local->state() == QLocalSocket::UnconnectedState);
+}
+
 // Keeps this thread's events going while it waits: the server side of a
-// test may need them to answer.
+// test may need them to answer. A link the peer closed brings no more.
 bool waitForBytes(QIODevice *device, qint64 count, const QElapsedTimer &timer, int timeoutMs)
 {
     while (device->bytesAvailable() < count) {
-        if (timer.elapsed() >= timeoutMs)
+        if (timer.elapsed() >= timeoutMs || closed(device))
             return false;
         if (!device->waitForReadyRead(10))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

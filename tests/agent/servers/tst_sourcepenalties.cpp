@@ -76,10 +76,19 @@ void TestSourcePenalties::refusalAndLogonWithTime()
     QCOMPARE(penalties.refusedForMs("uid 65534"), qint64(0));
 
     penalties.loggedOn("192.0.2.9");
+    penalties.loggedOnAs("192.0.2.9", "reader");
+    // A source that did not log on takes no account.
+    penalties.loggedOnAs("192.0.2.10", "reader");
+    QCOMPARE(penalties.accountOf("192.0.2.10"), QString());
     clock.now += SourcePenalties::KNOWN_FOR_MS - 1;
     QVERIFY(penalties.isKnown("192.0.2.9"));
+    QCOMPARE(penalties.accountOf("192.0.2.9"), QStringLiteral("reader"));
     clock.now += 1;
     QVERIFY(!penalties.isKnown("192.0.2.9"));
+    QCOMPARE(penalties.accountOf("192.0.2.9"), QString());
+    // Each logon says its own account.
+    penalties.loggedOn("192.0.2.9");
+    QCOMPARE(penalties.accountOf("192.0.2.9"), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSourcePenalties)

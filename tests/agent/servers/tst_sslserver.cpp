@@ -400,11 +400,13 @@ void tst_SSLServer::connectionsAreCapped()
     QVERIFY(waitClosed(&third, 1000)); // well before any deadline
     QCOMPARE(tls.lastCount(), 2);
 
-    // A place that frees up is taken again.
+    // A place that frees up is taken again, once the second its source is
+    // refused for has passed: root is no exception, as a relay of root's
+    // carries anybody.
     first.reset();
     QTRY_COMPARE_WITH_TIMEOUT(tls.lastCount(), 1, 5000);
-    auto again = connectConsole(port, certificate);
-    QVERIFY(again);
+    std::unique_ptr<QSslSocket> again;
+    QTRY_VERIFY_WITH_TIMEOUT(again || (again = connectConsole(port, certificate, 2000)), 5000);
     sendFrame(again.get(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(tls.requests.size(), size_t(1), 5000);
 }

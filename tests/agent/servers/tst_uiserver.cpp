@@ -290,6 +290,7 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
 void TestUIServer::logonEndsWithItsOwnConnection()
 {
     QSignalSpy handedDown(operation.get(), &ISocketServerOperation::signalSetLogonConnection);
+    QSignalSpy answered(operation.get(), &ISocketServerOperation::signalSetLogonAnswered);
     int repliesAtHandOver = -1;
     connect(operation.get(), &ISocketServerOperation::signalSetLogonConnection, this,
             [&] { repliesAtHandOver = int(operation->replies.size()); });
@@ -298,6 +299,10 @@ void TestUIServer::logonEndsWithItsOwnConnection()
     QCOMPARE(handedDown.count(), 1);
     QCOMPARE(handedDown.at(0).at(0).toString(), QStringLiteral("Local_1_1"));
     QCOMPARE(repliesAtHandOver, 0);
+    // The servers learn whose it is, so that an account's sources share one
+    // part of what is kept for known ones.
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(1).toString(), QStringLiteral("Admin"));
 
     emit operation->connectionClosed(QStringLiteral("Local_2_1"));
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
@@ -327,6 +332,7 @@ void TestUIServer::anotherConnectionRunsNothing()
     operation->request(QStringLiteral("Local_1_1"), {login()});
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
 
+    QSignalSpy answered(operation.get(), &ISocketServerOperation::signalSetLogonAnswered);
     QVariantList request{record(QStringLiteral("DATA_ID_UPS_LIST"))};
     if (withLogin) {
         if (commandFirst)
@@ -339,6 +345,13 @@ void TestUIServer::anotherConnectionRunsNothing()
     QCOMPARE(reply.sessionKey, QStringLiteral("Local_2_1"));
     QVERIFY(reply.disconnect);
     QCOMPARE(ups->received.size(), 0);
+    // A login answered that another console is logged on is no squatter's;
+    // a connection that sent none may be.
+    QCOMPARE(answered.count(), withLogin ? 1 : 0);
+    if (withLogin) {
+        QCOMPARE(answered.at(0).at(0).toString(), QStringLiteral("Local_2_1"));
+        QCOMPARE(answered.at(0).at(1).toString(), QString());
+    }
     QList<int> expected;
     for (const QVariant &element : request)
         expected << (element.value<ExternalCommunicationDataClass>().commandClassMap().contains(
@@ -813,9 +826,13 @@ void TestUIServer::settingsJobsAreCappedAndGoWithTheirConsole()
         operation->replies.back().list.value(0).value<ExternalCommunicationDataClass>();
     QCOMPARE(refused.commandClassMap().value("EXPORT_SYSTEM_INFO").result.toInt(), -1);
 
+    FakeComponent logs(bus.get(), "OutputLogController",
+                       [](auto &) { return std::string("RES_DROP_CONSOLE_JOBS{0}"); });
     QTest::ignoreMessage(QtWarningMsg,
                          "4 settings export/import job(s) of a closed console connection dropped");
     emit operation->connectionClosed(QStringLiteral("Local_1_1"));
+    // Its log saves and PDFs go too.
+    QCOMPARE(logs.received, QStringList{"DROP_CONSOLE_JOBS(\"Local_1_1\")"});
     QFile(release).open(QIODevice::WriteOnly);
     // The running export ends and answers; nothing else runs after it.
     QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), before + 2, 30000);

@@ -9,8 +9,11 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -91,9 +94,29 @@ bool HelperRunFile::same(const Identity &a, const Identity &b)
 HelperRunFile::Recorded HelperRunFile::read() const
 {
     Recorded recorded;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Anyone may read what names a process; only a file the agent itself
+    // wrote may name what it ends.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            setAside(QStringLiteral("it cannot be opened as a file"));
         return recorded;
+    }
+    struct stat st
+    {
+    };
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !isOwnFile(st.st_uid, st.st_mode)) {
+        ::close(fd);
+        setAside(QStringLiteral("it is not the agent's own (owner uid %1, mode %2)")
+                     .arg(uint(st.st_uid))
+                     .arg(uint(st.st_mode & 07777), 4, 8, QLatin1Char('0')));
+        return recorded;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return recorded;
+    }
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (const QString &text : lines) {
         if (text.startsWith(QLatin1String("boot "))) {
@@ -112,6 +135,21 @@ HelperRunFile::Recorded HelperRunFile::read() const
         }
     }
     return recorded;
+}
+
+bool HelperRunFile::isOwnFile(uint owner, uint mode)
+{
+    return S_ISREG(mode) && owner == ::geteuid() && (mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+void HelperRunFile::setAside(const QString &why) const
+{
+    const QString aside = m_path + QStringLiteral(".foreign");
+    const bool moved = std::rename(QFile::encodeName(m_path).constData(),
+                                   QFile::encodeName(aside).constData()) == 0;
+    qWarning().noquote() << "Helper list" << m_path << "ignored:" << why
+                         << (moved ? QStringLiteral("; set aside as ") + aside
+                                   : QStringLiteral("; it could not be set aside"));
 }
 
 void HelperRunFile::end(const Identity &helper)

@@ -57,7 +57,12 @@ private:
         QList<Identity> helpers;
     };
 
+    // The recorded agent and helpers, from a regular file of the agent's own
+    // user that no one else may write; any other file is set aside, and
+    // nothing is read from it.
     Recorded read() const;
+    static bool isOwnFile(uint owner, uint mode);
+    void setAside(const QString &why) const;
     void write();
     static bool same(const Identity &a, const Identity &b);
     static void end(const Identity &helper);
