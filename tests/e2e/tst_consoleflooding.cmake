@@ -13,7 +13,6 @@ target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSS
 # network namespace names are each run's own. The rows run as three tests side
 # by side, about a minute and a half to two minutes each; the whole program,
 # one row after another, takes about five.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES DISABLED TRUE)
 set(_vyx_flood "consoleLogsOnBesideFloods:")
 add_test(NAME ${VYX_TEST_TARGET}_new_sources COMMAND ${VYX_TEST_TARGET}
     "${_vyx_flood}TLS squatters, 16 addresses, a console from a new address"
