@@ -90,14 +90,27 @@ IniFileWriter::Ticket IniFileWriter::lastQueued() const
 IniFileWriter::Pending IniFileWriter::pending(const std::string &path, std::string *content) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_latest.find(path);
-    if (found == m_latest.end())
-        return Pending::None;
+    auto found = m_latest.find(path);
+    if (found == m_latest.end()) {
+        found = m_known.find(path);
+        if (found == m_known.end())
+            return Pending::None;
+    }
     if (found->second.removed)
         return Pending::Removed;
     if (content)
         *content = found->second.content;
     return Pending::Saved;
+}
+
+void IniFileWriter::remember(const std::string &path, bool exists, const std::string &content)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_latest.count(path) != 0)
+        return;
+    Latest &known = m_known[path];
+    known.removed = !exists;
+    known.content = exists ? content : std::string();
 }
 
 void IniFileWriter::waitFor(Ticket ticket)
@@ -181,6 +194,14 @@ void IniFileWriter::run()
             // state that reads are to see again.
             if (latest != m_latest.end() && latest->second.ticket == work.ticket)
                 m_latest.erase(latest);
+            // After a failure the disk is read again.
+            if (ok) {
+                Latest &known = m_known[work.path];
+                known.removed = work.remove;
+                known.content = std::move(work.content);
+            } else {
+                m_known.erase(work.path);
+            }
             m_lastEnded = work.ticket;
         }
         m_progress.notify_all();

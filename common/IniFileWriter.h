@@ -20,7 +20,10 @@
 // beside the file, flushed to the disk, the previous version kept as
 // "<path>.back", renamed over the name). Until a queued save is on the disk,
 // IniFile::open and IniFile::checkFile see its content, so a value takes
-// effect at once. Destroying the writer finishes every queued save first.
+// effect at once; afterwards they see what it saved, and a file read once is
+// read from memory after that, so that reading settings never waits for the
+// disk either (the agent is the only writer of its settings while it runs). Destroying the writer
+// finishes every queued save first.
 //
 // Once installed, IniFile::close and IniFile::remove hand their work to it;
 // without one they do it on the caller's thread.
@@ -55,9 +58,13 @@ public:
     // The ticket of the newest queued work, 0 before any.
     Ticket lastQueued() const;
 
-    // What path will be once its queued work is done: Saved with content,
-    // Removed, or None when nothing is queued for it.
+    // What path will be once its queued work is done, or what it was when
+    // last read or saved: Saved with content, Removed (no file), or None when
+    // the writer knows nothing of it.
     Pending pending(const std::string &path, std::string *content) const;
+    // What a read found on the disk (content, or no file), so that later
+    // reads come from memory; work queued for path meanwhile has the last word.
+    void remember(const std::string &path, bool exists, const std::string &content);
 
     // Calls done on this object's thread once all work up to `to` has ended;
     // ok is false when one of the tickets after `from` failed.
@@ -103,6 +110,8 @@ private:
     std::condition_variable m_progress;
     std::deque<Work> m_queue;
     std::unordered_map<std::string, Latest> m_latest;
+    // What the disk holds, as last read or written by this process.
+    std::unordered_map<std::string, Latest> m_known;
     Ticket m_lastQueued = 0;
     Ticket m_lastEnded = 0;
     bool m_stopping = false;

@@ -52,7 +52,8 @@ public:
     // thread held the store: the entry stays queued for the next flush. A full
     // queue drops the entry. CR and LF in the text become blanks, so one
     // Append is always exactly one line. True without writing while appending
-    // is disabled.
+    // is disabled. With a LogDBWriter installed the writer's thread writes the
+    // queue and Append only tells whether the entry was queued.
     bool Append(long long time, const std::string &text);
     bool Append(const std::string &text);
     // Entries given up so far: refused by a full queue or not written to
