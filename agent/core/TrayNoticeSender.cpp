@@ -2,12 +2,14 @@
 
 #include "TrayIconLocalClient.h"
 
+#include <QThread>
 #include <QVariantList>
 #include <QtDebug>
 
 TrayNoticeSender::TrayNoticeSender(const QString &serverName)
-    : serverName(serverName), thread([this] { run(); })
+    : serverName(serverName), thread(QThread::create([this] { run(); }))
 {
+    thread->start();
 }
 
 TrayNoticeSender::~TrayNoticeSender()
@@ -18,7 +20,7 @@ TrayNoticeSender::~TrayNoticeSender()
         queued.clear();
     }
     wake.notify_all();
-    thread.join();
+    thread->wait();
 }
 
 void TrayNoticeSender::send(const QVariant &notice)

@@ -5,8 +5,10 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
-#include <thread>
+
+class QThread;
 
 // Sends the tray daemon the notices it does not answer with data (events, the
 // UPS status, the countdown) on a thread of its own, in the order they were
@@ -38,5 +40,5 @@ private:
     std::deque<QVariant> queued;
     unsigned long long refused = 0;
     bool stopping = false;
-    std::thread thread;
+    std::unique_ptr<QThread> thread;
 };
