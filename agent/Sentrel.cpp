@@ -140,6 +140,7 @@ void Sentrel::init()
     QString socketDir = MAC_TEMPORARY();
     socketDir.chop(1);
     CommonDirUtils::instance()->createDir(socketDir.toStdString());
+    CommonDirUtils::instance()->keepKnownDirs();
 
     includeImportFile();
     // A killed agent's helpers and half-made outputs go before any job can

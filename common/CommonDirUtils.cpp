@@ -7,8 +7,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <mutex>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +40,12 @@ std::string CommonDirUtils::productDir(const char *root)
     return concatPath(path, MAC_VERSION.toStdString());
 }
 
+void CommonDirUtils::keepKnownDirs()
+{
+    std::lock_guard<std::mutex> guard(knownLock);
+    keepKnown = true;
+}
+
 void CommonDirUtils::createDir(std::string path)
 {
     if (path.empty())
@@ -69,20 +73,15 @@ void CommonDirUtils::createDir(std::string path)
 
 std::string CommonDirUtils::createdWithMode(const std::string &path, unsigned mode)
 {
-    // Made or found once, the directory is not looked up again: these paths
-    // are asked for on every log entry and settings read, and a lookup may
-    // wait for a busy disk.
-    static std::mutex lock;
-    static std::set<std::string> known;
-    std::lock_guard<std::mutex> guard(lock);
-    if (known.count(path) != 0)
+    std::lock_guard<std::mutex> guard(knownLock);
+    if (keepKnown && known.count(path) != 0)
         return path;
     struct stat st;
     const bool existed = ::stat(path.c_str(), &st) == 0;
     createDir(path);
     if (!existed && mode != kDirMode)
         ::chmod(path.c_str(), mode);
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (keepKnown && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         known.insert(path);
     return path;
 }

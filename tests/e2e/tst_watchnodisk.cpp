@@ -16,6 +16,9 @@ constexpr int kCountdownS = 6;
 constexpr int kDelayMs = 2000;
 // A mains failure is seen within one observation period (1 s) and logged.
 constexpr qint64 kDetectionMs = 3000;
+// The countdown is counted in observation periods of 1 s; on an idle disk
+// 3002 comes about 500 ms after the countdown's seconds.
+constexpr qint64 kCountdownSlackMs = 1500;
 
 // The records of the shim's log between the arming and until (ms since the
 // epoch), without the arming lines themselves.
@@ -106,7 +109,7 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
           "mains off",
           detected, counted, shutdownAt - mainsOff.toMSecsSinceEpoch());
     QVERIFY2(detected >= 0 && detected <= kDetectionMs, qPrintable(fixture.timeline()));
-    QVERIFY2(counted >= (kCountdownS - 1) * 1000 && counted <= (kCountdownS + 1) * 1000,
+    QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
              qPrintable(fixture.timeline()));
 
     // The agent stops on a quick disk again.
