@@ -4,11 +4,15 @@
 // agent's main thread) through a mains failure, the countdown and the
 // shutdown sequence to the OS shutdown. None is made on the main thread,
 // the failure is logged at once and the countdown ends on time; the log
-// entries reach the disk later, each with the time it happened.
+// entries reach the disk later, each with the time it happened. The same
+// holds on a real disk that writers of large files keep busy.
 
 #include "AgentFixture.h"
 
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,55 @@ QStringList recordedCalls(const QString &log, qint64 until)
     return calls;
 }
 
+constexpr int kWriters = 2;
+
+// Writers of 1 GB files on the file system of the data root, one file after
+// the other until stopped; each ends with the test at the latest.
+class DiskLoad
+{
+public:
+    DiskLoad(const QString &dir, const QStringList &ddOptions)
+    {
+        for (int i = 0; i < kWriters; ++i) {
+            auto writer = std::make_unique<BoundChildProcess>();
+            writer->setProgram(QStringLiteral("dd"));
+            writer->setArguments(QStringList{"if=/dev/zero",
+                                             "of=" + dir + "/load-" + QString::number(i), "bs=1M",
+                                             "count=1024", "status=none"} +
+                                 ddOptions);
+            writer->setStandardOutputFile(QProcess::nullDevice());
+            QProcess *started = writer.get();
+            QObject::connect(started, qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
+                             [this, started] {
+                                 if (!stopping)
+                                     started->start();
+                             });
+            writer->start();
+            writers.push_back(std::move(writer));
+        }
+    }
+    ~DiskLoad()
+    {
+        stopping = true;
+        for (const auto &writer : writers) {
+            writer->kill();
+            writer->waitForFinished(5000);
+        }
+    }
+    bool running() const
+    {
+        for (const auto &writer : writers) {
+            if (writer->state() == QProcess::NotRunning)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<BoundChildProcess>> writers;
+    bool stopping = false;
+};
+
 } // namespace
 
 class TestWatchNoDisk : public QObject
@@ -56,6 +109,8 @@ class TestWatchNoDisk : public QObject
 
 private slots:
     void mainsFailureRunsWithoutFileSystemCalls();
+    void mainsFailureOnTimeUnderDiskLoad_data();
+    void mainsFailureOnTimeUnderDiskLoad();
 };
 
 void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
@@ -114,6 +169,56 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
 
     // The agent stops on a quick disk again.
     QTRY_VERIFY_WITH_TIMEOUT(logged("disarmed "), 5000);
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad_data()
+{
+    QTest::addColumn<QStringList>("ddOptions");
+    // Through the page cache, each file flushed at its end; and straight to
+    // the device.
+    QTest::newRow("buffered writers") << QStringList{"conv=fsync"};
+    QTest::newRow("direct writers") << QStringList{"oflag=direct"};
+}
+
+void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad()
+{
+    QFETCH(QStringList, ddOptions);
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeShutdownTimes(kCountdownS, 1, 1, 600));
+    const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
+    QVERIFY(!scenario.isEmpty());
+    fixture.acceptSimulatorCommands();
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+
+    DiskLoad load(fixture.root(), ddOptions);
+    // The writers have the disk busy: each has written a first part.
+    const auto written = [&] {
+        for (int i = 0; i < kWriters; ++i) {
+            if (QFileInfo(fixture.root() + "/load-" + QString::number(i)).size() < 64 << 20)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(written(), 60000);
+    QVERIFY(load.running());
+    const QDateTime mainsOff = QDateTime::currentDateTime();
+    QVERIFY(fixture.simulatorCommand("at 0 mains off"));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()),
+                              90000);
+    QVERIFY2(fixture.waitForEvent(3002, 60000), qPrintable(fixture.timeline()));
+    const AgentFixture::Event failure = fixture.firstEvent(2001);
+    const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
+    const qint64 detected = mainsOff.msecsTo(failure.time);
+    const qint64 counted = failure.time.msecsTo(countdownEnd.time);
+    qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001", detected, counted);
+    QVERIFY2(detected >= 0 && detected <= kDetectionMs,
+             qPrintable(fixture.timeline() + fixture.timingReport()));
+    QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
+             qPrintable(fixture.timeline() + fixture.timingReport()));
     QCOMPARE(fixture.stopAgent(), 0);
 }
 
