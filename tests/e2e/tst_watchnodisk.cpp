@@ -148,14 +148,18 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
 
     // The OS shutdown comes after the countdown and the sequence's steps;
     // the entries of the event log follow as the slow disk takes them.
-    QTRY_VERIFY2_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()),
-                              90000);
-    const qint64 shutdownAt = fixture.shutdownCallTimes().value(0).toMSecsSinceEpoch();
+    // A main thread that waits for the disk may never get there: what it
+    // did is shown first.
+    QTest::qWaitFor([&] { return !fixture.shutdownCalls().isEmpty(); }, 60000);
+    const qint64 shutdownAt = fixture.shutdownCalls().isEmpty()
+                                  ? QDateTime::currentMSecsSinceEpoch()
+                                  : fixture.shutdownCallTimes().value(0).toMSecsSinceEpoch();
     const QStringList calls = recordedCalls(log, shutdownAt);
+    QVERIFY2(calls.isEmpty(), qPrintable(calls.mid(0, 40).join('\n')));
+    QVERIFY2(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()));
     QVERIFY2(fixture.waitForEvent(3002, 120000), qPrintable(fixture.timeline()));
     QFile::remove(arm);
 
-    QVERIFY2(calls.isEmpty(), qPrintable(calls.mid(0, 40).join('\n')));
     const AgentFixture::Event failure = fixture.firstEvent(2001);
     const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
     const qint64 detected = mainsOff.msecsTo(failure.time);
