@@ -62,7 +62,7 @@ LogDB::~LogDB()
 {
     if (LogDBWriter *writer = LogDBWriter::installed()) {
         writer->forget(this);
-        FlushBuffer();
+        WriteQueued();
     }
     CloseOutputStream();
     CloseInputStream();
@@ -316,6 +316,16 @@ bool LogDB::DumpDate(std::vector<std::string> &out)
 
 int LogDB::Truncate(long long base, int days)
 {
+    if (LogDBWriter *writer = LogDBWriter::installed()) {
+        {
+            QMutexLocker locker(&m_truncateLock);
+            m_truncatePending = true;
+            m_truncateBase = base;
+            m_truncateDays = days;
+        }
+        writer->wake(this);
+        return 0;
+    }
     if (!m_storeLock.tryLock())
         return -1;
     const QDate baseDay = localDate(base);
@@ -323,6 +333,27 @@ int LogDB::Truncate(long long base, int days)
         truncateFrom(baseDay.addDays(-1), days);
     releaseStore();
     return 0;
+}
+
+void LogDB::WriteQueued()
+{
+    FlushBuffer();
+    long long base;
+    int days;
+    {
+        QMutexLocker locker(&m_truncateLock);
+        if (!m_truncatePending)
+            return;
+        m_truncatePending = false;
+        base = m_truncateBase;
+        days = m_truncateDays;
+    }
+    // A reader holds the store a bounded time; the removal waits for it.
+    m_storeLock.lock();
+    const QDate baseDay = localDate(base);
+    if (baseDay.isValid())
+        truncateFrom(baseDay.addDays(-1), days);
+    releaseStore();
 }
 
 int LogDB::Delete()

@@ -67,7 +67,7 @@ void LogDBWriter::run()
         m_pending.pop_front();
         lock.unlock();
         // A store a reader holds is written when the reader lets it go.
-        m_current->FlushBuffer();
+        m_current->WriteQueued();
         lock.lock();
         m_current = nullptr;
         m_progress.notify_all();
