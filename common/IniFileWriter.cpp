@@ -113,6 +113,12 @@ void IniFileWriter::remember(const std::string &path, bool exists, const std::st
     known.content = exists ? content : std::string();
 }
 
+void IniFileWriter::forget(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_known.erase(path);
+}
+
 void IniFileWriter::waitFor(Ticket ticket)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -65,6 +65,9 @@ public:
     // What a read found on the disk (content, or no file), so that later
     // reads come from memory; work queued for path meanwhile has the last word.
     void remember(const std::string &path, bool exists, const std::string &content);
+    // Drops what was remembered of path: its next read goes to the disk (a
+    // file that changed behind the agent's back).
+    void forget(const std::string &path);
 
     // Calls done on this object's thread once all work up to `to` has ended;
     // ok is false when one of the tickets after `from` failed.
