@@ -44,6 +44,10 @@ IniFileWriter *IniFileWriter::installed()
 
 void IniFileWriter::install()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_knownReader = std::this_thread::get_id();
+    }
     s_installed.store(this);
 }
 
@@ -92,6 +96,8 @@ IniFileWriter::Pending IniFileWriter::pending(const std::string &path, std::stri
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_latest.find(path);
     if (found == m_latest.end()) {
+        if (std::this_thread::get_id() != m_knownReader)
+            return Pending::None;
         found = m_known.find(path);
         if (found == m_known.end())
             return Pending::None;

@@ -20,9 +20,10 @@
 // beside the file, flushed to the disk, the previous version kept as
 // "<path>.back", renamed over the name). Until a queued save is on the disk,
 // IniFile::open and IniFile::checkFile see its content, so a value takes
-// effect at once; afterwards they see what it saved, and a file read once is
+// effect at once. On the thread that installed the writer (the one that
+// watches the UPS) they see what it saved afterwards, and a file read once is
 // read from memory after that, so that reading settings never waits for the
-// disk either (the agent is the only writer of its settings while it runs). Destroying the writer
+// disk there; other threads read the disk and refresh that copy. Destroying the writer
 // finishes every queued save first.
 //
 // Once installed, IniFile::close and IniFile::remove hand their work to it;
@@ -58,9 +59,10 @@ public:
     // The ticket of the newest queued work, 0 before any.
     Ticket lastQueued() const;
 
-    // What path will be once its queued work is done, or what it was when
-    // last read or saved: Saved with content, Removed (no file), or None when
-    // the writer knows nothing of it.
+    // What path will be once its queued work is done, or, on the thread that
+    // installed the writer, what it was when last read or saved: Saved with
+    // content, Removed (no file), or None when the writer knows nothing of it.
+    // Other threads read the disk, and what they read refreshes the copy.
     Pending pending(const std::string &path, std::string *content) const;
     // What a read found on the disk (content, or no file), so that later
     // reads come from memory; work queued for path meanwhile has the last word.
@@ -113,8 +115,10 @@ private:
     std::condition_variable m_progress;
     std::deque<Work> m_queue;
     std::unordered_map<std::string, Latest> m_latest;
-    // What the disk holds, as last read or written by this process.
+    // What the disk holds, as last read or written by this process, and the
+    // thread that reads it from here.
     std::unordered_map<std::string, Latest> m_known;
+    std::thread::id m_knownReader;
     Ticket m_lastQueued = 0;
     Ticket m_lastEnded = 0;
     bool m_stopping = false;

@@ -63,6 +63,7 @@ LogDB::~LogDB()
     if (LogDBWriter *writer = LogDBWriter::installed()) {
         writer->forget(this);
         WriteQueued();
+        writer->forget(this); // should the last write have woken it again
     }
     CloseOutputStream();
     CloseInputStream();
@@ -348,8 +349,17 @@ void LogDB::WriteQueued()
         base = m_truncateBase;
         days = m_truncateDays;
     }
-    // A reader holds the store a bounded time; the removal waits for it.
-    m_storeLock.lock();
+    // A store a reader holds is trimmed when the reader lets it go: the
+    // reader may be waiting for this thread's entries.
+    if (!m_storeLock.tryLock()) {
+        QMutexLocker locker(&m_truncateLock);
+        if (!m_truncatePending) {
+            m_truncatePending = true;
+            m_truncateBase = base;
+            m_truncateDays = days;
+        }
+        return;
+    }
     const QDate baseDay = localDate(base);
     if (baseDay.isValid())
         truncateFrom(baseDay.addDays(-1), days);
@@ -489,12 +499,17 @@ bool LogDB::takeStoreForReading()
 void LogDB::releaseStore()
 {
     m_storeLock.unlock();
-    if (m_queue->count() == 0)
-        return;
-    if (LogDBWriter *writer = LogDBWriter::installed())
-        writer->wake(this);
-    else
+    if (LogDBWriter *writer = LogDBWriter::installed()) {
+        bool truncate;
+        {
+            QMutexLocker locker(&m_truncateLock);
+            truncate = m_truncatePending;
+        }
+        if (truncate || m_queue->count() > 0)
+            writer->wake(this);
+    } else if (m_queue->count() > 0) {
         FlushBuffer();
+    }
 }
 
 bool LogDB::OpenOutputStream(std::string date)
