@@ -12,6 +12,7 @@
 #include "IniFileWriter.h"
 #include "LocalConnection.h"
 #include "LocalIpcNames.h"
+#include "LogDBWriter.h"
 #include "LoginController.h"
 #include "MessageGrammar.h"
 #include "OSController.h"
@@ -20,6 +21,7 @@
 #include "RetarderController.h"
 #include "SchedulerComponent.h"
 #include "ScriptExecution.h"
+#include "ScriptSettingFileAccess.h"
 #include "SettingsImportSwap.h"
 #include "SharedConstants.h"
 #include "ShutdownController.h"
@@ -124,6 +126,9 @@ Sentrel::~Sentrel()
     timerController = nullptr;
     delete componentLog;
     componentLog = nullptr;
+    // The entries the components logged on the way out are written too.
+    delete logWriter;
+    logWriter = nullptr;
     // Last: the components' own saves on the way out are written too.
     delete settingsWriter;
     settingsWriter = nullptr;
@@ -137,6 +142,7 @@ void Sentrel::init()
     QString socketDir = MAC_TEMPORARY();
     socketDir.chop(1);
     CommonDirUtils::instance()->createDir(socketDir.toStdString());
+    CommonDirUtils::instance()->keepKnownDirs();
 
     includeImportFile();
     // A killed agent's helpers and half-made outputs go before any job can
@@ -146,6 +152,9 @@ void Sentrel::init()
     // From here on settings saves reach the disk on the writer's thread.
     settingsWriter = new IniFileWriter;
     settingsWriter->install();
+    // And log entries reach their day files on a thread of their own.
+    logWriter = new LogDBWriter;
+    logWriter->install();
     // The deployment's key for script credentials, read before any component
     // can use the codec (after the import, which may have brought a new one).
     CryptCodec::loadKeySetting();
@@ -177,6 +186,9 @@ void Sentrel::init()
     remoteAgent = new RemoteAgent(&bus);
     componentLog = new ComponentLog(&bus);
 
+    // Every script file is read once before the watch starts, so that the
+    // events and the shutdown sequence find them in memory.
+    ScriptSettingFileAccess::readPrioritySortedListOrNone();
     sendEventLog(1003, "");
     componentLog->Truncate();
     upsController->Truncate();

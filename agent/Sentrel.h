@@ -18,6 +18,7 @@ class ComponentLog;
 class EventLogComponent;
 class ImportTranslation;
 class IniFileWriter;
+class LogDBWriter;
 class LoginController;
 class OSController;
 class OutputLogController;
@@ -122,6 +123,7 @@ private:
     RemoteAgent *remoteAgent = nullptr;
     ComponentLog *componentLog = nullptr;
     IniFileWriter *settingsWriter = nullptr;
+    LogDBWriter *logWriter = nullptr;
 
     QString localServerName;
     SingleOperationLocalClient *stopClient = nullptr;

@@ -40,6 +40,12 @@ std::string CommonDirUtils::productDir(const char *root)
     return concatPath(path, MAC_VERSION.toStdString());
 }
 
+void CommonDirUtils::keepKnownDirs()
+{
+    std::lock_guard<std::mutex> guard(knownLock);
+    keepKnown = true;
+}
+
 void CommonDirUtils::createDir(std::string path)
 {
     if (path.empty())
@@ -67,11 +73,16 @@ void CommonDirUtils::createDir(std::string path)
 
 std::string CommonDirUtils::createdWithMode(const std::string &path, unsigned mode)
 {
+    std::lock_guard<std::mutex> guard(knownLock);
+    if (keepKnown && known.count(path) != 0)
+        return path;
     struct stat st;
     const bool existed = ::stat(path.c_str(), &st) == 0;
     createDir(path);
     if (!existed && mode != kDirMode)
         ::chmod(path.c_str(), mode);
+    if (keepKnown && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        known.insert(path);
     return path;
 }
 

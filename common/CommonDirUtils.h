@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+#include <set>
 #include <string>
 
 // Where every program keeps its settings, logs, data and shared files.
@@ -37,6 +39,10 @@ public:
     // Creates the directory and its missing parents with mode 0755 (set
     // explicitly, so the process umask neither matters nor changes).
     void createDir(std::string path);
+    // From now on a directory of the data root that was made or found is not
+    // looked up again: the agent asks for them on every log entry and
+    // settings read, and a look-up may wait for a busy disk.
+    void keepKnownDirs();
 
 private:
     CommonDirUtils() = default;
@@ -44,4 +50,8 @@ private:
     std::string productDir(const char *root);
     // Creates path with createDir and then gives the leaf the given mode.
     std::string createdWithMode(const std::string &path, unsigned mode);
+
+    std::mutex knownLock;
+    bool keepKnown = false;
+    std::set<std::string> known;
 };

@@ -114,6 +114,20 @@ bool existsOnDisk(const char *path)
     return !(::stat(path, &st) != 0 && (errno == ENOENT || errno == ENOTDIR));
 }
 
+// Settings files larger than this are read from the disk each time.
+constexpr size_t kRememberedSize = 4 * 1024 * 1024;
+
+bool readWhole(FILE *stream, std::string *text)
+{
+    char block[16 * 1024];
+    for (;;) {
+        const size_t n = std::fread(block, 1, sizeof block, stream);
+        text->append(block, n);
+        if (n < sizeof block)
+            return !std::ferror(stream);
+    }
+}
+
 // Loads a file's text that is not on the disk yet into a cleared record.
 int loadText(const char *path, const std::string &text, fileinfo *fi)
 {
@@ -321,7 +335,12 @@ int checkFile(const char *path)
             break;
         }
     }
-    return existsOnDisk(path) ? 0 : 1;
+    const bool exists = existsOnDisk(path);
+    // A file that is there is remembered once it has been read whole.
+    if (!exists)
+        if (IniFileWriter *writer = IniFileWriter::installed())
+            writer->remember(path, false, std::string());
+    return exists ? 0 : 1;
 }
 
 int open(const char *path, fileinfo *fi, mode_t mode)
@@ -358,6 +377,19 @@ int open(const char *path, fileinfo *fi, mode_t mode)
     }
     // Settings files are small: most load in one read.
     std::setvbuf(stream, nullptr, _IOFBF, 64 * 1024);
+    if (IniFileWriter *known = IniFileWriter::installed()) {
+        // Read whole and kept, so later opens are served from memory.
+        std::string text;
+        const bool whole = readWhole(stream, &text);
+        std::fclose(stream);
+        if (!whole)
+            return RESULT_ERROR;
+        if (text.size() <= kRememberedSize)
+            known->remember(path, true, text, st.st_mode & 07777);
+        const int loaded = loadText(path, text, fi);
+        fi->mode = mode;
+        return loaded;
+    }
 
     int result;
     try {

@@ -44,6 +44,10 @@ IniFileWriter *IniFileWriter::installed()
 
 void IniFileWriter::install()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_knownReader = std::this_thread::get_id();
+    }
     s_installed.store(this);
 }
 
@@ -103,9 +107,14 @@ IniFileWriter::Pending IniFileWriter::pending(const std::string &path, std::stri
                                               mode_t *mode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_latest.find(path);
-    if (found == m_latest.end())
-        return Pending::None;
+    auto found = m_latest.find(path);
+    if (found == m_latest.end()) {
+        if (std::this_thread::get_id() != m_knownReader)
+            return Pending::None;
+        found = m_known.find(path);
+        if (found == m_known.end())
+            return Pending::None;
+    }
     if (found->second.removed)
         return Pending::Removed;
     if (content)
@@ -113,6 +122,24 @@ IniFileWriter::Pending IniFileWriter::pending(const std::string &path, std::stri
     if (mode)
         *mode = found->second.mode;
     return Pending::Saved;
+}
+
+void IniFileWriter::remember(const std::string &path, bool exists, const std::string &content,
+                             mode_t mode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_latest.count(path) != 0)
+        return;
+    Latest &known = m_known[path];
+    known.removed = !exists;
+    known.mode = mode;
+    known.content = exists ? content : std::string();
+}
+
+void IniFileWriter::forget(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_known.erase(path);
 }
 
 void IniFileWriter::waitFor(Ticket ticket)
@@ -210,6 +237,15 @@ void IniFileWriter::run()
             // state that reads are to see again.
             if (latest != m_latest.end() && latest->second.ticket == work.tickets.back())
                 m_latest.erase(latest);
+            // After a failure the disk is read again.
+            if (ok) {
+                Latest &known = m_known[work.path];
+                known.removed = work.remove;
+                known.mode = work.mode;
+                known.content = std::move(work.content);
+            } else {
+                m_known.erase(work.path);
+            }
             m_endedAhead.insert(work.tickets.begin(), work.tickets.end());
             while (!m_endedAhead.empty() && *m_endedAhead.begin() == m_lastEnded + 1) {
                 m_endedAhead.erase(m_endedAhead.begin());

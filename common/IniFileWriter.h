@@ -24,7 +24,11 @@
 // beside the file, flushed to the disk, the previous version kept as
 // "<path>.back", renamed over the name). Until a queued save is on the disk,
 // IniFile::open and IniFile::checkFile see its content, so a value takes
-// effect at once. Destroying the writer finishes every queued save first.
+// effect at once. On the thread that installed the writer (the one that
+// watches the UPS) they see what it saved afterwards, and a file read once is
+// read from memory after that, so that reading settings never waits for the
+// disk there; other threads read the disk and refresh that copy. Destroying the writer
+// finishes every queued save first.
 //
 // Once installed, IniFile::close and IniFile::remove hand their work to it;
 // without one they do it on the caller's thread.
@@ -59,9 +63,20 @@ public:
     // The ticket of the newest queued work, 0 before any.
     Ticket lastQueued() const;
 
-    // What path will be once its queued work is done: Saved with content
-    // and mode, Removed, or None when nothing is queued for it.
+    // What path will be once its queued work is done, or, on the thread that
+    // installed the writer, what it was when last read or saved: Saved with
+    // content and mode, Removed (no file), or None when the writer knows
+    // nothing of it. Other threads read the disk, and what they read
+    // refreshes the copy.
     Pending pending(const std::string &path, std::string *content, mode_t *mode = nullptr) const;
+    // What a read found on the disk (content and mode, or no file), so that
+    // later reads come from memory; work queued for path meanwhile has the
+    // last word.
+    void remember(const std::string &path, bool exists, const std::string &content,
+                  mode_t mode = 0);
+    // Drops what was remembered of path: its next read goes to the disk (a
+    // file that changed behind the agent's back).
+    void forget(const std::string &path);
 
     // Calls done on this object's thread once the work of the tickets after
     // `from` up to `to` has ended, whatever work of other tickets is still
@@ -111,6 +126,10 @@ private:
     std::condition_variable m_progress;
     std::deque<Work> m_queue;
     std::unordered_map<std::string, Latest> m_latest;
+    // What the disk holds, as last read or written by this process, and the
+    // thread that reads it from here.
+    std::unordered_map<std::string, Latest> m_known;
+    std::thread::id m_knownReader;
     Ticket m_lastQueued = 0;
     // Every ticket up to it has ended; those after it that ended too.
     Ticket m_lastEnded = 0;

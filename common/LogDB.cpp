@@ -1,6 +1,7 @@
 #include "LogDB.h"
 
 #include "LocalTimeBatch.h"
+#include "LogDBWriter.h"
 #include "LogDayFile.h"
 #include "LogSelection.h"
 #include "MessageGrammar.h"
@@ -59,6 +60,11 @@ LogDB &LogDB::operator=(const LogDB &other)
 
 LogDB::~LogDB()
 {
+    if (LogDBWriter *writer = LogDBWriter::installed()) {
+        writer->forget(this);
+        WriteQueued();
+        writer->forget(this); // should the last write have woken it again
+    }
     CloseOutputStream();
     CloseInputStream();
     std::free(m_lineBuffer);
@@ -85,8 +91,13 @@ bool LogDB::Append(long long time, const std::string &text)
     // A line break in the text would let one entry pose as another.
     std::replace(line.begin() + textStart, line.end(), '\n', ' ');
     std::replace(line.begin() + textStart, line.end(), '\r', ' ');
-    if (!m_queue->Enque(line))
+    const bool queued = m_queue->Enque(line);
+    if (!queued)
         ++m_lost;
+    if (LogDBWriter *writer = LogDBWriter::installed()) {
+        writer->wake(this);
+        return queued;
+    }
     return FlushBuffer();
 }
 
@@ -100,17 +111,33 @@ bool LogDB::FlushBuffer()
     if (!m_storeLock.tryLock())
         return false;
     for (;;) {
+        std::vector<std::string> lines;
         std::string line;
-        while (m_queue->Deque(line)) {
-            if (!OpenOutputStream(ExtractDate(line))) {
-                noteLost(line); // the next line may still reach its file
+        while (m_queue->Deque(line))
+            lines.push_back(std::move(line));
+        // The entries of one day that wait together go in one write, so a
+        // backlog costs one write per day file, not one per entry.
+        for (size_t first = 0; first < lines.size();) {
+            const std::string date = ExtractDate(lines[first]);
+            size_t end = first + 1;
+            while (end < lines.size() && ExtractDate(lines[end]) == date)
+                ++end;
+            if (!OpenOutputStream(date)) {
+                for (size_t i = first; i < end; ++i)
+                    noteLost(lines[i]); // a later day may still reach its file
+                first = end;
                 continue;
             }
-            writeNotices(line);
-            if (!writeLine(line)) {
-                noteLost(line);
+            writeNotices(lines[first]);
+            std::string chunk = lines[first];
+            for (size_t i = first + 1; i < end; ++i)
+                chunk += '\n' + lines[i];
+            if (!writeLine(chunk)) {
+                for (size_t i = first; i < end; ++i)
+                    noteLost(lines[i]);
                 CloseOutputStream();
             }
+            first = end;
         }
         CloseOutputStream();
         m_storeLock.unlock();
@@ -290,6 +317,16 @@ bool LogDB::DumpDate(std::vector<std::string> &out)
 
 int LogDB::Truncate(long long base, int days)
 {
+    if (LogDBWriter *writer = LogDBWriter::installed()) {
+        {
+            QMutexLocker locker(&m_truncateLock);
+            m_truncatePending = true;
+            m_truncateBase = base;
+            m_truncateDays = days;
+        }
+        writer->wake(this);
+        return 0;
+    }
     if (!m_storeLock.tryLock())
         return -1;
     const QDate baseDay = localDate(base);
@@ -297,6 +334,36 @@ int LogDB::Truncate(long long base, int days)
         truncateFrom(baseDay.addDays(-1), days);
     releaseStore();
     return 0;
+}
+
+void LogDB::WriteQueued()
+{
+    FlushBuffer();
+    long long base;
+    int days;
+    {
+        QMutexLocker locker(&m_truncateLock);
+        if (!m_truncatePending)
+            return;
+        m_truncatePending = false;
+        base = m_truncateBase;
+        days = m_truncateDays;
+    }
+    // A store a reader holds is trimmed when the reader lets it go: the
+    // reader may be waiting for this thread's entries.
+    if (!m_storeLock.tryLock()) {
+        QMutexLocker locker(&m_truncateLock);
+        if (!m_truncatePending) {
+            m_truncatePending = true;
+            m_truncateBase = base;
+            m_truncateDays = days;
+        }
+        return;
+    }
+    const QDate baseDay = localDate(base);
+    if (baseDay.isValid())
+        truncateFrom(baseDay.addDays(-1), days);
+    releaseStore();
 }
 
 int LogDB::Delete()
@@ -432,8 +499,17 @@ bool LogDB::takeStoreForReading()
 void LogDB::releaseStore()
 {
     m_storeLock.unlock();
-    if (m_queue->count() > 0)
+    if (LogDBWriter *writer = LogDBWriter::installed()) {
+        bool truncate;
+        {
+            QMutexLocker locker(&m_truncateLock);
+            truncate = m_truncatePending;
+        }
+        if (truncate || m_queue->count() > 0)
+            writer->wake(this);
+    } else if (m_queue->count() > 0) {
         FlushBuffer();
+    }
 }
 
 bool LogDB::OpenOutputStream(std::string date)
@@ -480,6 +556,10 @@ void LogDB::noteLost(const std::string &line)
         std::fprintf(stderr, "Sentrel: log %s%s%s cannot be written (%s); entries are lost\n",
                      m_prefix.c_str(), ExtractDate(line).c_str(), m_extension.c_str(),
                      std::strerror(error));
+        // And once in the diagnostic log, which may live elsewhere.
+        qWarning("log %s%s%s cannot be written (%s); entries are lost until it can",
+                 m_prefix.c_str(), ExtractDate(line).c_str(), m_extension.c_str(),
+                 std::strerror(error));
         m_lostSince = line.substr(0, line.find(','));
     }
 }
@@ -505,8 +585,8 @@ void LogDB::writeNotices(const std::string &line)
 
 bool LogDB::writeLine(const std::string &line)
 {
-    // One write per line keeps concurrent appenders of the same file from
-    // interleaving inside a line.
+    // One write per line (or per run of whole lines) keeps concurrent
+    // appenders of the same file from interleaving inside a line.
     const std::string data = line + '\n';
     size_t done = 0;
     while (done < data.size()) {

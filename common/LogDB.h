@@ -52,7 +52,8 @@ public:
     // thread held the store: the entry stays queued for the next flush. A full
     // queue drops the entry. CR and LF in the text become blanks, so one
     // Append is always exactly one line. True without writing while appending
-    // is disabled.
+    // is disabled. With a LogDBWriter installed the writer's thread writes the
+    // queue and Append only tells whether the entry was queued.
     bool Append(long long time, const std::string &text);
     bool Append(const std::string &text);
     // Entries given up so far: refused by a full queue or not written to
@@ -86,7 +87,12 @@ public:
     std::vector<std::string> Dump(long long time);
     // Removes the day files of the `days` calendar days before base's day,
     // the nearest first; base's own day stays. 0, or -1 when the store was busy.
+    // With a LogDBWriter installed the writer's thread removes them, after
+    // the entries queued before, and 0 means queued.
     int Truncate(long long base, int days);
+    // The writer's work on this store: the queued entries, then a queued
+    // truncation.
+    void WriteQueued();
     // Removes the day files of today and the days before it, 120 in all.
     int Delete();
     // Up to count newest lines, newest first, from today and the six days before.
@@ -147,6 +153,12 @@ private:
     void truncateFrom(const QDate &first, int days);
     // The newest lines of one day; *busy tells whether the store stayed busy.
     std::vector<std::string> headLineOfDay(int count, const QDate &day, bool *busy);
+
+    // A truncation waiting for the writer's thread.
+    QMutex m_truncateLock;
+    bool m_truncatePending = false;
+    long long m_truncateBase = 0;
+    int m_truncateDays = 0;
 
     std::atomic<bool> m_append{true};
     std::atomic<unsigned long long> m_lost{0};

@@ -99,6 +99,12 @@ void QDebugMsgLogger::Open(const std::string &name, int mask)
         ::close(fd);
     stream.setDevice(file.get());
     levelMask = mask;
+    {
+        std::lock_guard<std::mutex> guard(queueLock);
+        stopping = false;
+        refused = 0;
+    }
+    writer = std::thread([this] { write(); });
     open = true;
     qInstallMessageHandler(&QDebugMsgLogger::MessageHandler);
     // A level the mask leaves out is switched off where Qt looks first, so
@@ -114,6 +120,7 @@ void QDebugMsgLogger::Close()
         return;
     QMutexLocker locker(&lock);
     open = false;
+    stopWriter();
     if (file->isOpen()) {
         stream << kClosingLine << '\n';
         stream.flush();
@@ -134,11 +141,60 @@ void QDebugMsgLogger::MessageHandlerImpl(QtMsgType type, const QMessageLogContex
     // Substitute the time stamp first, then the text, so "%1" in a message stays as it is.
     const QString line = QString::fromLatin1(level.format).arg(timeStamp()).arg(message);
 
-    QMutexLocker locker(&lock);
-    if (!open || stream.device() == nullptr || !file || !file->isOpen())
+    std::unique_lock<std::mutex> guard(queueLock);
+    if (!open)
         return;
-    stream << line << '\n';
-    stream.flush();
+    if (queued.size() < BACKLOG)
+        queued.push_back(line);
+    else
+        ++refused;
+    queueWake.notify_one();
+    // The process ends after a fatal message: it must be in the file first.
+    if (type == QtFatalMsg)
+        queueDrained.wait(guard, [&] { return (queued.empty() && !writing) || stopping; });
+}
+
+void QDebugMsgLogger::write()
+{
+    std::unique_lock<std::mutex> guard(queueLock);
+    for (;;) {
+        queueWake.wait(guard, [&] { return stopping || !queued.empty(); });
+        if (queued.empty())
+            break;
+        std::deque<QString> lines;
+        lines.swap(queued);
+        const unsigned long long lost = refused;
+        refused = 0;
+        writing = true;
+        guard.unlock();
+        if (stream.device() != nullptr && file && file->isOpen()) {
+            for (const QString &line : lines)
+                stream << line << '\n';
+            if (lost > 0)
+                stream << QStringLiteral("W:[%1] %2 diagnostic lines were not written: the log "
+                                         "could not keep up")
+                              .arg(timeStamp())
+                              .arg(lost)
+                       << '\n';
+            stream.flush();
+        }
+        guard.lock();
+        writing = false;
+        if (queued.empty())
+            queueDrained.notify_all();
+    }
+    queueDrained.notify_all();
+}
+
+void QDebugMsgLogger::stopWriter()
+{
+    {
+        std::lock_guard<std::mutex> guard(queueLock);
+        stopping = true;
+    }
+    queueWake.notify_all();
+    if (writer.joinable())
+        writer.join();
 }
 
 } // namespace DiagUtil

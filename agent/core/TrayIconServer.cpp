@@ -3,6 +3,7 @@
 #include "TrayIconController.h"
 #include "TrayIconLocalClient.h"
 #include "TrayIconLocalServer.h"
+#include "TrayNoticeSender.h"
 
 #include <cstdio>
 
@@ -20,6 +21,7 @@ TrayIconServer::TrayIconServer(QObject *parent, int replyTimeoutMs)
 
 TrayIconServer::~TrayIconServer()
 {
+    notices.reset();
     delete localServer;
     delete localClient;
 }
@@ -29,6 +31,7 @@ void TrayIconServer::init(TrayIconController *owner)
     controller = owner;
     localServer = new TrayIconLocalServer(this);
     localClient = new TrayIconLocalClient(this);
+    notices = std::make_unique<TrayNoticeSender>(kDaemonSocket);
     connect(localServer, &TrayIconLocalServer::requestData, this,
             &TrayIconServer::acceptClientRequest);
     connect(this, &TrayIconServer::respClientRequest, localServer,
@@ -47,6 +50,10 @@ int TrayIconServer::sendClient(const TrayIconData &message, std::string *reply)
     std::puts("TrayIconServer:: sendClient");
     if (!localClient)
         return -1;
+    if (!reply && notices) {
+        notices->send(TrayIconData::convToVariant(message));
+        return 0;
+    }
     QVariant answer;
     QVariantList answerArguments;
     if (!localClient->senderMessage(kDaemonSocket, TrayIconData::convToVariant(message),

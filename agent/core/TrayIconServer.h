@@ -6,11 +6,13 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <string>
 
 class TrayIconController;
 class TrayIconLocalClient;
 class TrayIconLocalServer;
+class TrayNoticeSender;
 
 // The agent's side of the tray protocol: serves the daemon's requests on
 // "TRAYLET_SERVER_LOCAL_SERVER" and sends notices to the daemon's
@@ -31,6 +33,8 @@ public:
     int disconnectServer() { return 0; }
     // One exchange with the daemon; 0 when it answered, -1 otherwise. reply,
     // when given, receives the answer to an OS shutdown request as text.
+    // Without reply the message is a notice: it is queued for the notice
+    // sender's thread and 0 returned at once.
     int sendClient(const TrayIconData &message, std::string *reply = nullptr);
 
     TrayIconData recvClient(const TrayIconData &message);
@@ -48,5 +52,6 @@ private:
     TrayIconController *controller = nullptr;
     TrayIconLocalServer *localServer = nullptr;
     TrayIconLocalClient *localClient = nullptr;
+    std::unique_ptr<TrayNoticeSender> notices;
     const int replyTimeoutMs;
 };

@@ -1,6 +1,7 @@
 #include "UserAccessSetting.h"
 
 #include "IniFile.h"
+#include "IniFileWriter.h"
 #include "PasswordHash.h"
 #include "SettingSections.h"
 #include "StoredPassword.h"
@@ -217,6 +218,9 @@ void UserAccessSetting::refreshSlots()
     const FileStamp stamp = stampOf(path);
     if (m_slotsLoaded && stamp == m_loadedStamp)
         return;
+    // Changed behind the agent's back (or first read): from the disk.
+    if (IniFileWriter *writer = IniFileWriter::installed())
+        writer->forget(path);
     // One read of the whole file for all slots. Keys a slot's group lacks
     // are dropped from its record; a missing file thus leaves no account.
     IniFile::fileinfo info;

@@ -1,5 +1,7 @@
 #include "UPSParameterSettings.h"
 
+#include "IniFileWriter.h"
+
 #include <cstdio>
 
 namespace {
@@ -257,6 +259,9 @@ void UPSParameterSettings::deleteUPSComDataFile()
     const std::string aside = m_access.getFilePathName("_" + UPS_COM_DATA_FILE_NAME);
     // rename replaces an older file of that name in one step.
     (void)std::rename(path.c_str(), aside.c_str());
+    // Reads of the settings come from memory: the file is gone there too.
+    if (IniFileWriter *writer = IniFileWriter::installed())
+        writer->remember(path, false, std::string());
 }
 
 bool UPSParameterSettings::takeOverUPSCom()

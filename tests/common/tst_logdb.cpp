@@ -1,4 +1,5 @@
 #include "LogDB.h"
+#include "LogDBWriter.h"
 #include "LogSelection.h"
 
 #include <QDateTime>
@@ -135,6 +136,7 @@ private slots:
     void plantedDayFileIsNotUsed();
     void foreignDayFileIsMovedAside();
     void lostEntriesAreNoticedWhenTheLogIsWritableAgain();
+    void writerThreadDoesTheDiskWork();
 
 private:
     QString dayFile(const QString &date) const { return m_prefix + date + QStringLiteral(".txt"); }
@@ -826,6 +828,40 @@ void TestLogDB::plantedDayFileIsNotUsed()
     QFile file(victim);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("2024-01-31 09:00:00.000,private\n"));
+}
+
+void TestLogDB::writerThreadDoesTheDiskWork()
+{
+    const qint64 day1 = at("2024-01-31 10:00");
+    const qint64 day2 = at("2024-02-01 10:00");
+    writeDay("0125", "old\n");
+    auto writer = std::make_unique<LogDBWriter>();
+    writer->install();
+    HeldStore store(m_prefix.toStdString());
+
+    // While the writer cannot have the store, appends and a truncation only
+    // queue: nothing reaches the disk from the appending thread.
+    store.hold();
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(store.Append(day1, "a"));
+    QVERIFY(store.Append(day2, "b"));
+    QVERIFY(store.Append(day1 + 1, "c"));
+    QCOMPARE(store.Truncate(day1, 7), 0);
+    QVERIFY2(took.elapsed() < 500, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(!QFile::exists(dayFile("0131")));
+    QVERIFY(QFile::exists(dayFile("0125")));
+    store.release();
+
+    // The next entry wakes the writer, which writes all of them in the order
+    // given, each with its own time, and then removes the old day. Destroying
+    // it writes what is still queued.
+    QVERIFY(store.Append(day2 + 1, "d"));
+    writer.reset();
+    QCOMPARE(readDay("0131"), QStringList({lineOf(day1, "a"), lineOf(day1 + 1, "c")}));
+    QCOMPARE(readDay("0201"), QStringList({lineOf(day2, "b"), lineOf(day2 + 1, "d")}));
+    QVERIFY(!QFile::exists(dayFile("0125")));
+    QCOMPARE(store.LostCount(), 0ULL);
 }
 
 QTEST_GUILESS_MAIN(TestLogDB)

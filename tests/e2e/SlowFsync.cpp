@@ -1,8 +1,9 @@
 // Preloaded into a program under test (LD_PRELOAD): while the file named by
 // SLOW_FSYNC_WHILE exists, every fsync and fdatasync takes SLOW_FSYNC_MS
 // milliseconds longer, as on a slow or busy disk, and is noted on standard
-// error with the thread that made it and the file. With SLOW_FSYNC_FAIL set
-// it then fails with EIO, as on a failing disk.
+// error with the thread that made it and the file, and then with the time the
+// real disk took for it ("slowfsync-disk: ..."). With SLOW_FSYNC_FAIL set it
+// then fails with EIO, as on a failing disk.
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +39,27 @@ bool stall(const char *call, int fd)
     return fail && *fail;
 }
 
+long nowMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return long(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The real call, noted with the time the disk took when it was slowed.
+template <typename Call> int timed(Call real, const char *call, int fd, bool slowed)
+{
+    const long start = slowed ? nowMs() : 0;
+    const int result = real(fd);
+    if (slowed) {
+        const int saved = errno;
+        std::fprintf(stderr, "slowfsync-disk: %s(%d) on thread %ld, %ld ms\n", call, fd,
+                     long(::syscall(SYS_gettid)), nowMs() - start);
+        errno = saved;
+    }
+    return result;
+}
+
 template <typename Call> Call next(const char *name)
 {
     return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
@@ -49,22 +71,28 @@ extern "C" int fsync(int fd)
 {
     static const auto real = next<int (*)(int)>("fsync");
     const int saved = errno;
+    const char *marker = std::getenv("SLOW_FSYNC_WHILE");
+    struct stat st;
+    const bool slowed = marker && ::stat(marker, &st) == 0;
     if (stall("fsync", fd)) {
         errno = EIO;
         return -1;
     }
     errno = saved;
-    return real(fd);
+    return timed(real, "fsync", fd, slowed);
 }
 
 extern "C" int fdatasync(int fd)
 {
     static const auto real = next<int (*)(int)>("fdatasync");
     const int saved = errno;
+    const char *marker = std::getenv("SLOW_FSYNC_WHILE");
+    struct stat st;
+    const bool slowed = marker && ::stat(marker, &st) == 0;
     if (stall("fdatasync", fd)) {
         errno = EIO;
         return -1;
     }
     errno = saved;
-    return real(fd);
+    return timed(real, "fdatasync", fd, slowed);
 }

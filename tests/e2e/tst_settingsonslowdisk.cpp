@@ -270,14 +270,26 @@ void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile()
     QStringList flushed;
     for (const auto &flush : slowFlushes(fixture))
         flushed << flush.second;
-    const QString report = QString("sent %1 ms after the start, answered after %2 ms; flushes: %3")
-                               .arg(sentAfterStartMs)
-                               .arg(answeredMs)
-                               .arg(flushed.join(", "));
+    // What the real disk added to the slowed flushes: a busy machine's disk
+    // (a build beside the tests) can take a second of its own for each.
+    static const QRegularExpression diskLine(
+        "^slowfsync-disk: \\w+\\(\\d+\\) on thread \\d+, (\\d+) ms$",
+        QRegularExpression::MultilineOption);
+    qint64 diskMs = 0;
+    auto disk = diskLine.globalMatch(QString::fromUtf8(fixture.agentOutput()));
+    while (disk.hasNext())
+        diskMs += disk.next().captured(1).toLongLong();
+    const QString report =
+        QString("sent %1 ms after the start, answered after %2 ms (the real disk took %3 ms "
+                "of the flushes); flushes: %4")
+            .arg(sentAfterStartMs)
+            .arg(answeredMs)
+            .arg(diskMs)
+            .arg(flushed.join(", "));
     qInfo("%s", qPrintable(report));
     QCOMPARE(result, 0);
     // The save's own two flushes, and a second for the rest.
-    QVERIFY2(answeredMs <= 2 * kSlowFsyncMs + 1000, qPrintable(report));
+    QVERIFY2(answeredMs <= 2 * kSlowFsyncMs + 1000 + diskMs, qPrintable(report));
     QVERIFY2(answeredMs >= kSlowFsyncMs, qPrintable(report));
     QVERIFY(QFile::remove(slowDisk));
     link.abort();

@@ -305,10 +305,13 @@ void TestTrayIconController::notices()
     TrayIconController tray(bus.get());
 
     QCOMPARE(busCall(command), reply);
-    if (sent.isEmpty())
+    // Notices reach the daemon from a thread of their own, after the reply.
+    if (sent.isEmpty()) {
+        QTest::qWait(300);
         QVERIFY(daemon.received.isEmpty());
-    else
-        QCOMPARE(daemon.received, QList<StringMap>{sent});
+    } else {
+        QTRY_COMPARE(daemon.received, QList<StringMap>{sent});
+    }
 }
 
 void TestTrayIconController::noDaemonAnswersAtOnce_data()
@@ -371,6 +374,7 @@ void TestTrayIconController::countdownPush()
     QCOMPARE(ups->received.last(), QString("GET_UPS_INFO_FOR_TRAYICON()"));
 
     QVERIFY(busCall(end).startsWith("RES_NOTIFY_SHUTDOWN"));
+    QTRY_COMPARE(daemon.commands().last(), end.section('(', 0, 0));
     const int sent = daemon.received.size();
     const int starts = timer->starts();
     // A push that fell due before the end and is delivered late changes nothing.
@@ -388,14 +392,19 @@ void TestTrayIconController::cancelWhileStartNoticeWaits()
     QVERIFY(daemon.listen());
     TrayIconController tray(bus.get());
 
-    // The cancel arrives while the start notice still waits for the daemon.
+    // The cancel arrives while the daemon still holds the start notice.
     QString cancelReply;
     QTimer::singleShot(100, [&] { cancelReply = busCall("NOTIFY_SHUTDOWN_PRE_EVENT(2,0,0)"); });
     QCOMPARE(busCall("NOTIFY_SHUTDOWN_PRE_EVENT(1,60,0)"),
              QString("RES_NOTIFY_SHUTDOWN_PRE_EVENT{0}"));
     QTRY_COMPARE(cancelReply, QString("RES_NOTIFY_SHUTDOWN_PRE_EVENT{0}"));
     QTest::qWait(1500);
-    QCOMPARE(timer->starts(), 0);
+    // Whatever the daemon is doing, the cancel stops the pushes: the timer
+    // ends stopped.
+    const QStringList actions = timer->received;
+    QVERIFY2(actions.lastIndexOf("STOP_TIMER_ACTION(1)") >
+                 actions.lastIndexOf("START_TIMER_ACTION(1)"),
+             qPrintable(actions.join(' ')));
     QVERIFY(!daemon.commands().contains("NOTIFY_UPS_REMAIN_INFO"));
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class LogDB;
+
+// Writes the queued entries of every LogDB store on a thread of its own, in
+// the order each store queued them, so that a thread that appends (the one
+// that watches the UPS above all) never opens or writes a day file itself and
+// never waits for a busy disk. Each entry keeps the time stamp it was given
+// when it was appended. While a store's day file cannot be written its queue
+// fills up to its capacity; what it then refuses is counted and reported by
+// the store (LogDB::LostCount and its notices), never dropped unsaid.
+//
+// Once installed, LogDB::Append hands its flush to the writer; without one
+// the appending thread writes. Destroying the writer writes what is queued.
+class LogDBWriter
+{
+public:
+    LogDBWriter();
+    ~LogDBWriter();
+    LogDBWriter(const LogDBWriter &) = delete;
+    LogDBWriter &operator=(const LogDBWriter &) = delete;
+
+    static LogDBWriter *installed();
+    // Makes this the writer of every store; the destructor takes it back.
+    void install();
+
+    // The store has entries queued. Safe from any thread.
+    void wake(LogDB *store);
+    // The store goes away: it is no longer written here; returns once the
+    // writer has left it.
+    void forget(LogDB *store);
+    // Blocks until every store woken before has been written.
+    void drain();
+
+private:
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_progress;
+    std::deque<LogDB *> m_pending;
+    LogDB *m_current = nullptr;
+    bool m_stopping = false;
+    std::thread m_thread;
+};

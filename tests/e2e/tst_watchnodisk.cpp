@@ -1,0 +1,230 @@
+// The thread that watches the UPS and runs the shutdown never touches the
+// file system: the agent runs on a disk where every path look-up and every
+// file write takes 2 s (a preloaded shim that also notes each one made on the
+// agent's main thread) through a mains failure, the countdown and the
+// shutdown sequence to the OS shutdown. None is made on the main thread,
+// the failure is logged at once and the countdown ends on time; the log
+// entries reach the disk later, each with the time it happened. The same
+// holds on a real disk that writers of large files keep busy.
+
+#include "AgentFixture.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kCountdownS = 6;
+constexpr int kDelayMs = 2000;
+// A mains failure is seen within one observation period (1 s) and logged.
+constexpr qint64 kDetectionMs = 3000;
+// The countdown is counted in observation periods of 1 s; on an idle disk
+// 3002 comes about 500 ms after the countdown's seconds.
+constexpr qint64 kCountdownSlackMs = 1500;
+
+// The records of the shim's log between the arming and until (ms since the
+// epoch), without the arming lines themselves.
+QStringList recordedCalls(const QString &log, qint64 until)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList calls;
+    bool armed = false;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.startsWith("armed ")) {
+            armed = true;
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith("disarmed ") || !armed)
+            continue;
+        if (line.section(' ', 0, 0).toLongLong() > until)
+            break;
+        // The C library checks the time-zone file whenever a local time is
+        // asked for; that is not the agent's own disk work.
+        if (line.endsWith(" /etc/localtime"))
+            continue;
+        calls << line;
+    }
+    return calls;
+}
+
+constexpr int kWriters = 2;
+
+// Writers of 1 GB files on the file system of the data root, one file after
+// the other until stopped; each ends with the test at the latest.
+class DiskLoad
+{
+public:
+    DiskLoad(const QString &dir, const QStringList &ddOptions)
+    {
+        for (int i = 0; i < kWriters; ++i) {
+            auto writer = std::make_unique<BoundChildProcess>();
+            writer->setProgram(QStringLiteral("dd"));
+            writer->setArguments(QStringList{"if=/dev/zero",
+                                             "of=" + dir + "/load-" + QString::number(i), "bs=1M",
+                                             "count=1024", "status=none"} +
+                                 ddOptions);
+            writer->setStandardOutputFile(QProcess::nullDevice());
+            QProcess *started = writer.get();
+            QObject::connect(started, qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
+                             [this, started] {
+                                 if (!stopping)
+                                     started->start();
+                             });
+            writer->start();
+            writers.push_back(std::move(writer));
+        }
+    }
+    ~DiskLoad()
+    {
+        stopping = true;
+        for (const auto &writer : writers) {
+            writer->kill();
+            writer->waitForFinished(5000);
+        }
+    }
+    bool running() const
+    {
+        for (const auto &writer : writers) {
+            if (writer->state() == QProcess::NotRunning)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<BoundChildProcess>> writers;
+    bool stopping = false;
+};
+
+} // namespace
+
+class TestWatchNoDisk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mainsFailureRunsWithoutFileSystemCalls();
+    void mainsFailureOnTimeUnderDiskLoad_data();
+    void mainsFailureOnTimeUnderDiskLoad();
+};
+
+void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
+{
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeShutdownTimes(kCountdownS, 1, 1, 600));
+    const QString arm = fixture.root() + "/slow-disk";
+    const QString log = fixture.root() + "/watch-fs.log";
+    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(WATCH_FS_LIBRARY));
+    fixture.setAgentEnvironment("WATCH_FS_PROGRAM", "Sentrel");
+    fixture.setAgentEnvironment("WATCH_FS_ARM", arm);
+    fixture.setAgentEnvironment("WATCH_FS_LOG", log);
+    fixture.setAgentEnvironment("WATCH_FS_DELAY_MS", QString::number(kDelayMs));
+    // A slow drain: the battery outlasts the countdown and the sequence.
+    const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
+    QVERIFY(!scenario.isEmpty());
+    fixture.acceptSimulatorCommands();
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+
+    // The disk turns slow while the agent watches; a few observation
+    // periods of steady state, then the mains fail.
+    QFile marker(arm);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const auto logged = [&](const QByteArray &text) {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logged("armed "), 10000);
+    QTest::qWait(3000);
+    const QDateTime mainsOff = QDateTime::currentDateTime();
+    QVERIFY(fixture.simulatorCommand("at 0 mains off"));
+
+    // The OS shutdown comes after the countdown and the sequence's steps;
+    // the entries of the event log follow as the slow disk takes them.
+    // A main thread that waits for the disk may never get there: what it
+    // did is shown first.
+    (void)QTest::qWaitFor([&] { return !fixture.shutdownCalls().isEmpty(); }, 60000);
+    const qint64 shutdownAt = fixture.shutdownCalls().isEmpty()
+                                  ? QDateTime::currentMSecsSinceEpoch()
+                                  : fixture.shutdownCallTimes().value(0).toMSecsSinceEpoch();
+    const QStringList calls = recordedCalls(log, shutdownAt);
+    QVERIFY2(calls.isEmpty(), qPrintable(calls.mid(0, 40).join('\n')));
+    QVERIFY2(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()));
+    QVERIFY2(fixture.waitForEvent(3002, 120000), qPrintable(fixture.timeline()));
+    QFile::remove(arm);
+
+    const AgentFixture::Event failure = fixture.firstEvent(2001);
+    const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
+    const qint64 detected = mainsOff.msecsTo(failure.time);
+    const qint64 counted = failure.time.msecsTo(countdownEnd.time);
+    qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001, OS shutdown %lld ms after "
+          "mains off",
+          detected, counted, shutdownAt - mainsOff.toMSecsSinceEpoch());
+    QVERIFY2(detected >= 0 && detected <= kDetectionMs, qPrintable(fixture.timeline()));
+    QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
+             qPrintable(fixture.timeline()));
+
+    // The agent stops on a quick disk again.
+    QTRY_VERIFY_WITH_TIMEOUT(logged("disarmed "), 5000);
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad_data()
+{
+    QTest::addColumn<QStringList>("ddOptions");
+    // Through the page cache, each file flushed at its end; and straight to
+    // the device.
+    QTest::newRow("buffered writers") << QStringList{"conv=fsync"};
+    QTest::newRow("direct writers") << QStringList{"oflag=direct"};
+}
+
+void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad()
+{
+    QFETCH(QStringList, ddOptions);
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeShutdownTimes(kCountdownS, 1, 1, 600));
+    const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
+    QVERIFY(!scenario.isEmpty());
+    fixture.acceptSimulatorCommands();
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+
+    DiskLoad load(fixture.root(), ddOptions);
+    // The writers have the disk busy: each has written a first part.
+    const auto written = [&] {
+        for (int i = 0; i < kWriters; ++i) {
+            if (QFileInfo(fixture.root() + "/load-" + QString::number(i)).size() < 64 << 20)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(written(), 60000);
+    QVERIFY(load.running());
+    const QDateTime mainsOff = QDateTime::currentDateTime();
+    QVERIFY(fixture.simulatorCommand("at 0 mains off"));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()),
+                              90000);
+    QVERIFY2(fixture.waitForEvent(3002, 60000), qPrintable(fixture.timeline()));
+    const AgentFixture::Event failure = fixture.firstEvent(2001);
+    const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
+    const qint64 detected = mainsOff.msecsTo(failure.time);
+    const qint64 counted = failure.time.msecsTo(countdownEnd.time);
+    qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001", detected, counted);
+    QVERIFY2(detected >= 0 && detected <= kDetectionMs,
+             qPrintable(fixture.timeline() + fixture.timingReport()));
+    QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
+             qPrintable(fixture.timeline() + fixture.timingReport()));
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestWatchNoDisk)
+#include "tst_watchnodisk.moc"
