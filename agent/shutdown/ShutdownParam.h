@@ -4,6 +4,8 @@
 #include "ShutdownParamData.h"
 #include "ShutdownSettings.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 // The shutdown settings as the state machine uses them: the parameter and
@@ -19,7 +21,8 @@ public:
     // Merges the record's keys into the groups and writes both files: 0 on
     // success, -1 when a value is outside the console's range or a write
     // failed. On -1 the previous values stay in force, in memory and in the
-    // files.
+    // files; so they do when a queued write fails later on the settings
+    // writer's thread.
     int setShutdownParamDataStr(const ShutdownParamData &data);
     std::string getShutdownParamStr() const;
     std::string getShutdownParamDefaultNormalStr() const;
@@ -39,5 +42,12 @@ private:
     static void reportStoredOutletA(const ShutdownSettings::Group &os,
                                     const ShutdownSettings::Group &ups);
 
+    // Puts the previous values back, in memory and in both files, should a
+    // write queued since `before` fail, unless a later store replaced them.
+    void restoreWhenNotSaved(std::uint64_t before, const ShutdownSettings::Group &oldOs,
+                             const ShutdownSettings::Group &oldUps);
+
     ShutdownSettings m_settings;
+    // Outlives no callback of the settings writer that refers to this object.
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
 };
