@@ -10,6 +10,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "PictureShare.h"
 #include "LogHistoryFiles.h"
 
 #include <QtTest>
@@ -27,22 +28,6 @@ constexpr int kHistoryDays = 104;
 // One question of a screen reader answered without a noticeable wait.
 constexpr qint64 kAnswerMs = 100;
 
-// The share of pixels of two pictures of the same size that are the same.
-double sameShare(const QImage &a, const QImage &b)
-{
-    if (a.isNull() || a.size() != b.size())
-        return 0;
-    const QImage left = a.convertToFormat(QImage::Format_RGB32);
-    const QImage right = b.convertToFormat(QImage::Format_RGB32);
-    qint64 same = 0;
-    for (int y = 0; y < left.height(); ++y) {
-        const QRgb *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
-        const QRgb *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
-        for (int x = 0; x < left.width(); ++x)
-            same += l[x] == r[x];
-    }
-    return double(same) / (qint64(left.width()) * left.height());
-}
 
 } // namespace
 

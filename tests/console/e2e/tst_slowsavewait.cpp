@@ -7,6 +7,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "PictureShare.h"
 #include "ShownControl.h"
 
 #include <QImage>
@@ -26,21 +27,6 @@ const QString SUBMITTED = QStringLiteral("Submitted");
 constexpr int kSlowFsyncMs = 1500;
 // The detailed menu's row of the top page.
 constexpr int kTopRow = 1;
-
-// The share of pixels of two pictures of the same size that are the same.
-double sameShare(const QImage &a, const QImage &b)
-{
-    if (a.isNull() || a.size() != b.size())
-        return 0;
-    const QImage left = a.convertToFormat(QImage::Format_RGB32);
-    const QImage right = b.convertToFormat(QImage::Format_RGB32);
-    qint64 same = 0;
-    for (int y = 0; y < left.height(); ++y) {
-        for (int x = 0; x < left.width(); ++x)
-            same += left.pixel(x, y) == right.pixel(x, y);
-    }
-    return double(same) / (qint64(left.width()) * left.height());
-}
 
 } // namespace
 
