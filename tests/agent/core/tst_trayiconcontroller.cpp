@@ -305,10 +305,12 @@ void TestTrayIconController::notices()
     TrayIconController tray(bus.get());
 
     QCOMPARE(busCall(command), reply);
-    // Notices reach the daemon from a thread of their own, after the reply.
+    // Notices reach the daemon from a thread of their own, after the reply,
+    // in order: once a later notice is in, an earlier one would be too.
     if (sent.isEmpty()) {
-        QTest::qWait(300);
-        QVERIFY(daemon.received.isEmpty());
+        const StringMap marker{{"COMMAND", "NOTIFY_UPS_STATUS_FOR_TRAYICON"}, {"UPS_STAT", "7"}};
+        QCOMPARE(busCall("NOTIFY_UPS_STATUS_FOR_TRAYICON(7)"), QStringLiteral("SUCCESSFUL"));
+        QTRY_COMPARE(daemon.received, QList<StringMap>{marker});
     } else {
         QTRY_COMPARE(daemon.received, QList<StringMap>{sent});
     }

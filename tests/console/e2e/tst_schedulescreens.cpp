@@ -11,6 +11,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "StoredSchedules.h"
 
 #include <QtTest>
 
@@ -109,16 +110,7 @@ void tst_ScheduleScreens::initTestCase()
 
 QStringList tst_ScheduleScreens::storedSchedules() const
 {
-    QFile ini(session->agent().iniDir() + "/scheduler.ini");
-    QStringList found;
-    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
-        return found;
-    for (const QByteArray &line : ini.readAll().split('\n')) {
-        const QString text = QString::fromUtf8(line).trimmed();
-        if (text.startsWith("SCHEDULE_DATA=") && text.size() > 14)
-            found << text.mid(14);
-    }
-    return found;
+    return ::storedSchedules(session->agent().iniDir());
 }
 
 bool tst_ScheduleScreens::openPage()

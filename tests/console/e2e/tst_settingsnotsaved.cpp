@@ -7,6 +7,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "StoredSchedules.h"
 
 #include <QtTest>
 
@@ -42,16 +43,7 @@ private:
 
 QStringList tst_SettingsNotSaved::storedSchedules() const
 {
-    QFile ini(session->agent().iniDir() + "/scheduler.ini");
-    QStringList found;
-    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
-        return found;
-    for (const QByteArray &line : ini.readAll().split('\n')) {
-        const QString text = QString::fromUtf8(line).trimmed();
-        if (text.startsWith("SCHEDULE_DATA=") && text.size() > 14)
-            found << text.mid(14);
-    }
-    return found;
+    return ::storedSchedules(session->agent().iniDir());
 }
 
 void tst_SettingsNotSaved::scheduleNotSavedIsToldAsSuch()
