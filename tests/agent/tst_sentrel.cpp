@@ -17,6 +17,11 @@
 namespace {
 
 const QString kProduct = QStringLiteral("/var/lib/KAVEX/VYX/1.0");
+// The agent's log entries reach the disk from a writer thread, and before it
+// exits the agent writes its queued settings saves and log entries and flushes
+// them; on a disk other programs keep busy each flush can take seconds, so a
+// record on the disk and a quit are waited for this long.
+constexpr int kDiskMs = 60000;
 
 // Directory contents are stood for by one marker file; "" = no directory.
 void makeDir(const QString &path, const QString &marker)
@@ -145,7 +150,7 @@ bool TestSentrel::startAgent(QProcess &agent, const QStringList &arguments, cons
     QElapsedTimer waited;
     waited.start();
     while (!startStopEvents(readLines(events())).contains("1003")) {
-        if (waited.hasExpired(10000) || agent.state() == QProcess::NotRunning)
+        if (waited.hasExpired(kDiskMs) || agent.state() == QProcess::NotRunning)
             return false;
         QTest::qWait(20);
     }
@@ -329,7 +334,7 @@ void TestSentrel::stopRequests()
         QCOMPARE(forwardStop(stopArguments), 255);
 
     if (quits) {
-        QVERIFY(agent.waitForFinished(10000));
+        QVERIFY(agent.waitForFinished(kDiskMs));
         QCOMPARE(agent.exitStatus(), QProcess::NormalExit);
         QCOMPARE(agent.exitCode(), 0);
     } else {
@@ -379,7 +384,7 @@ void TestSentrel::notAStopRequest()
         QCOMPARE(startStopEvents(readLines(events())), QStringList{"1003"});
     }
     QCOMPARE(forwardStop({"--stop"}), 255);
-    QVERIFY(agent.waitForFinished(10000));
+    QVERIFY(agent.waitForFinished(kDiskMs));
     QCOMPARE(agent.exitCode(), 0);
 }
 
@@ -404,14 +409,14 @@ void TestSentrel::secondAgentWithoutStopChannel()
     second.setStandardOutputFile(QProcess::nullDevice());
     second.start(SENTREL_WITH_FAKES, QStringList());
     QVERIFY(second.waitForStarted(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(startStopEvents(readLines(events())).count("1003"), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(startStopEvents(readLines(events())).count("1003"), 2, kDiskMs);
     ::kill(static_cast<pid_t>(second.processId()), SIGTERM);
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(kDiskMs));
     QCOMPARE(second.exitCode(), 0);
 
     QVERIFY(!first.waitForFinished(200));
     QCOMPARE(forwardStop({"--stop"}), 255);
-    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(first.waitForFinished(kDiskMs));
     QCOMPARE(first.exitCode(), 0);
 }
 
@@ -431,9 +436,9 @@ void TestSentrel::stopsWithoutScriptComponent()
     agent.start(SENTREL_PROGRAM, QStringList());
     QVERIFY(agent.waitForStarted(5000));
     const QRegularExpression started(",1003,");
-    QTRY_VERIFY_WITH_TIMEOUT(!readLines(eventLogDayFile()).filter(started).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!readLines(eventLogDayFile()).filter(started).isEmpty(), kDiskMs);
     QCOMPARE(forwardStop({"--stop"}), 255);
-    QVERIFY(agent.waitForFinished(10000));
+    QVERIFY(agent.waitForFinished(kDiskMs));
     QCOMPARE(agent.exitCode(), 0);
     QCOMPARE(readLines(eventLogDayFile()).filter(QRegularExpression(",1004,")).size(), 1);
 }
@@ -443,7 +448,7 @@ bool TestSentrel::runAgentOnce()
     QProcess agent;
     if (!startAgent(agent, {}, "normal"))
         return false;
-    if (forwardStop({"--stop"}) != 255 || !agent.waitForFinished(10000)) {
+    if (forwardStop({"--stop"}) != 255 || !agent.waitForFinished(kDiskMs)) {
         agent.kill();
         agent.waitForFinished();
         return false;
