@@ -1,16 +1,23 @@
 #include "QueuedScriptExec.h"
 
-#include "ScriptLogger.h"
-#include "TerminalBot.h"
-#include "TerminalBotBuilder.h"
-#include "TerminalBotBuilderFactory.h"
+#include "ScriptBotRunner.h"
 
-QueuedScriptExec::QueuedScriptExec(QObject *parent) : QObject(parent) {}
+QueuedScriptExec::QueuedScriptExec(QObject *parent) : QObject(parent), m_runner(new ScriptBotRunner)
+{
+    m_thread.setObjectName(QStringLiteral("script runner"));
+    m_runner->moveToThread(&m_thread);
+    // The runner and its bot go on their own thread, after its last event.
+    connect(&m_thread, &QThread::finished, m_runner, &QObject::deleteLater);
+    connect(m_runner, &ScriptBotRunner::error, this, &QueuedScriptExec::runError);
+    connect(m_runner, &ScriptBotRunner::failed, this, &QueuedScriptExec::runFailed);
+    connect(m_runner, &ScriptBotRunner::drained, this, &QueuedScriptExec::runDrained);
+    m_thread.start();
+}
 
 QueuedScriptExec::~QueuedScriptExec()
 {
-    m_settings.clear();
-    deleteBot();
+    m_thread.quit();
+    m_thread.wait();
 }
 
 bool QueuedScriptExec::start(QList<ScriptSetting> settings)
@@ -23,10 +30,16 @@ bool QueuedScriptExec::start(const QList<ScriptSetting> &settings, RunKind kind)
     if (isRunning())
         return false;
     m_kind = kind;
-    m_settings.append(settings);
     m_runSuccess = true;
     m_runError.clear();
-    execNext();
+    if (settings.isEmpty()) {
+        finish();
+        return true;
+    }
+    ++m_run;
+    m_ticket = 0;
+    m_busy = true;
+    post(settings, false);
     return true;
 }
 
@@ -34,91 +47,64 @@ bool QueuedScriptExec::runNext(const QList<ScriptSetting> &settings)
 {
     if (!isRunning())
         return false;
-    m_settings = settings + m_settings;
+    post(settings, true);
     return true;
 }
 
 bool QueuedScriptExec::isRunning() const
 {
-    return m_bot && m_botRunning;
+    return m_busy;
 }
 
 void QueuedScriptExec::stop()
 {
-    m_settings.clear();
-    deleteBot();
+    if (m_busy) {
+        ScriptBotRunner *runner = m_runner;
+        const quint64 run = m_run;
+        QMetaObject::invokeMethod(
+            m_runner, [runner, run] { runner->stop(run); }, Qt::QueuedConnection);
+    }
+    m_busy = false;
     m_lastError = m_runError;
     m_success = m_runSuccess;
     m_runSuccess = true;
     m_runError.clear();
 }
 
-void QueuedScriptExec::processFinished(bool success)
+void QueuedScriptExec::post(const QList<ScriptSetting> &settings, bool inFront)
 {
-    m_botRunning = false;
-    m_runSuccess = m_runSuccess && success;
-    execNext();
+    ScriptBotRunner *runner = m_runner;
+    const quint64 run = m_run;
+    const quint64 ticket = ++m_ticket;
+    QMetaObject::invokeMethod(
+        m_runner,
+        [runner, run, ticket, settings, inFront] { runner->take(run, ticket, settings, inFront); },
+        Qt::QueuedConnection);
 }
 
-void QueuedScriptExec::processError(const QString &error)
+void QueuedScriptExec::runError(quint64 run, const QString &text)
 {
-    m_runError += error + QStringLiteral("\r\n");
+    if (m_busy && run == m_run)
+        m_runError += text + QStringLiteral("\r\n");
 }
 
-bool QueuedScriptExec::execNext()
+void QueuedScriptExec::runFailed(quint64 run)
 {
-    while (!m_settings.isEmpty()) {
-        const ScriptSetting setting = m_settings.takeFirst();
-        QSharedPointer<TerminalBotBuilder> builder =
-            TerminalBotBuilderFactory().createBuilder(setting);
-        if (!builder) {
-            processError(QStringLiteral("Invalid Setting Parameter"));
-            m_runSuccess = false;
-            continue;
-        }
-        deleteBot();
-        try {
-            m_bot = builder->createTerminalBot();
-            const quint64 number = ++m_botNumber;
-            // Queued: a bot never re-enters the queue from its own emission.
-            m_finishedConnection = connect(
-                m_bot.data(), &TerminalBot::finished, this,
-                [this, number](bool ok) {
-                    if (number == m_botNumber && m_bot)
-                        processFinished(ok);
-                },
-                Qt::QueuedConnection);
-            m_errorConnection = connect(
-                m_bot.data(), &TerminalBot::error, this,
-                [this, number](const QString &text) {
-                    if (number == m_botNumber && m_bot)
-                        processError(text);
-                },
-                Qt::QueuedConnection);
-            m_botRunning = true;
-            m_bot->start();
-            return true;
-        } catch (const TerminalBotError &failure) {
-            m_botRunning = false;
-            processError(QString::fromUtf8(failure.what()));
-            m_runSuccess = false;
-        }
-    }
+    if (m_busy && run == m_run)
+        m_runSuccess = false;
+}
+
+void QueuedScriptExec::runDrained(quint64 run, quint64 ticket)
+{
+    // Work posted after the runner emptied is still on its way.
+    if (m_busy && run == m_run && ticket == m_ticket)
+        finish();
+}
+
+void QueuedScriptExec::finish()
+{
+    m_busy = false;
     m_lastError = m_runError;
     m_success = m_runSuccess;
-    deleteBot();
     emit scriptExecFinished();
-    return true;
-}
-
-void QueuedScriptExec::deleteBot()
-{
-    if (!m_bot)
-        return;
-    disconnect(m_finishedConnection);
-    disconnect(m_errorConnection);
-    // Notices of this bot that are already queued are ignored by number.
-    ++m_botNumber;
-    m_botRunning = false;
-    m_bot.reset();
 }

@@ -3,18 +3,19 @@
 #include "ScriptSetting.h"
 
 #include <QList>
-#include <QMetaObject>
 #include <QObject>
-#include <QSharedPointer>
 #include <QString>
+#include <QThread>
 
-class TerminalBot;
+class ScriptBotRunner;
 
 // The run queue of the script component: works a list of script settings
 // off in order, one terminal bot at a time, and keeps the result of the last
-// completed run. A run is busy from its accepted start until the finished
-// notice of its last bot has been handled, so a notice still on its way can
-// never advance another run.
+// completed run. The bots run on a thread of the queue's own (see
+// ScriptBotRunner), so the caller's thread never touches a script's files;
+// this object keeps the run's books. A run is busy from its accepted start
+// until the runner has worked off the last piece of work posted to it, so a
+// notice still on its way can never end or advance another run.
 class QueuedScriptExec : public QObject
 {
     Q_OBJECT
@@ -49,20 +50,20 @@ public slots:
     QString getLastError() const { return m_lastError; }
     void stop();
 
-private slots:
-    void processFinished(bool success);
-    void processError(const QString &error);
-    bool execNext();
-    void deleteBot();
-
 private:
-    QList<ScriptSetting> m_settings;
-    QSharedPointer<TerminalBot> m_bot;
-    QMetaObject::Connection m_finishedConnection;
-    QMetaObject::Connection m_errorConnection;
-    // Counts the bots made; a notice of any bot but the current one is stale.
-    quint64 m_botNumber = 0;
-    bool m_botRunning = false;
+    void post(const QList<ScriptSetting> &settings, bool inFront);
+    void runError(quint64 run, const QString &text);
+    void runFailed(quint64 run);
+    void runDrained(quint64 run, quint64 ticket);
+    void finish();
+
+    QThread m_thread;
+    ScriptBotRunner *m_runner;
+    // Counts the runs started; a notice of any run but the current one is stale.
+    quint64 m_run = 0;
+    // The newest piece of work posted to the current run.
+    quint64 m_ticket = 0;
+    bool m_busy = false;
     RunKind m_kind = EventRun;
     bool m_runSuccess = true;
     bool m_success = true;

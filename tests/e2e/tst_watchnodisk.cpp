@@ -2,17 +2,22 @@
 // file system: the agent runs on a disk where every path look-up and every
 // file write takes 2 s (a preloaded shim that also notes each one made on the
 // agent's main thread) through a mains failure, the countdown and the
-// shutdown sequence to the OS shutdown. None is made on the main thread,
-// the failure is logged at once and the countdown ends on time; the log
+// shutdown sequence to the OS shutdown, whose shutdown scripts run too. None
+// is made on the main thread, the failure is logged at once and the countdown
+// ends on time; the log
 // entries reach the disk later, each with the time it happened. The same
 // holds on a real disk that writers of large files keep busy.
 
 #include "AgentFixture.h"
+#include "CommonDirUtils.h"
+#include "ScriptSettingFileAccess.h"
 
 #include <QtTest>
 
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +55,62 @@ QStringList recordedCalls(const QString &log, qint64 until)
         calls << line;
     }
     return calls;
+}
+
+// An executable file of the test's own.
+bool writeProgram(const QString &path, const QByteArray &body)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write("#!/bin/bash\n" + body + "\n");
+    file.close();
+    return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
+// Two shutdown scripts, in this order: a telnet dialogue whose client finds
+// nothing listening (the client leaves the file telnet-ran), and a local
+// script of the scripts folder that leaves the file marker.
+bool writeShutdownScripts(const AgentFixture &fixture, const QString &marker)
+{
+    const QString telnet = fixture.root() + "/telnet";
+    if (!writeProgram(telnet, "touch '" + fixture.root().toUtf8() +
+                                  "/telnet-ran'\n"
+                                  "echo 'Trying 127.0.0.1...'\n"
+                                  "echo 'telnet: Unable to connect to remote host: Connection "
+                                  "refused' >&2\nexit 1") ||
+        !fixture.writeSettings("ScriptExecutionController.ini", "TERMINAL_PROGRAM_PARAM",
+                               {{"TELNET_PATH", telnet}}))
+        return false;
+    const QString scriptDir = QString::fromStdString(CommonDirUtils::instance()->getScriptDir());
+    QFile dialogue(scriptDir + "/down.usc");
+    if (!dialogue.open(QIODevice::WriteOnly))
+        return false;
+    dialogue.write("rcv=login:\nsnd=admin\n");
+    dialogue.close();
+    if (::chmod(QFile::encodeName(dialogue.fileName()).constData(), 0600) != 0 ||
+        !writeProgram(scriptDir + "/down.sh", "touch '" + marker.toUtf8() + "'"))
+        return false;
+
+    ScriptSetting remote;
+    remote.setScriptName(QStringLiteral("remote"));
+    remote.setProtocol(ScriptSetting::ProtocolTelnet);
+    remote.setHostOS(ScriptSetting::HostOSLinux);
+    remote.setHostName(QStringLiteral("127.0.0.1"));
+    remote.setConnectionTimeout(5);
+    remote.setShutdownTime(10);
+    remote.setScriptPath(QStringLiteral("down.usc"));
+    remote.setEnabledExecShutdown(1);
+    ScriptSetting local;
+    local.setScriptName(QStringLiteral("local"));
+    local.setProtocol(ScriptSetting::ProtocolCommandLine);
+    local.setShutdownTime(10);
+    local.setScriptPath(QStringLiteral("down.sh"));
+    local.setEnabledExecShutdown(1);
+    ScriptSettingFileAccess store;
+    store.create(remote);
+    store.create(local);
+    return store.readAll().size() == 2;
 }
 
 constexpr int kWriters = 2;
@@ -118,6 +179,8 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
     QVERIFY(fixture.writeShutdownTimes(kCountdownS, 1, 1, 600));
+    const QString scriptRan = fixture.root() + "/script-ran";
+    QVERIFY(writeShutdownScripts(fixture, scriptRan));
     const QString arm = fixture.root() + "/slow-disk";
     const QString log = fixture.root() + "/watch-fs.log";
     fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(WATCH_FS_LIBRARY));
@@ -159,6 +222,10 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     QVERIFY2(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()));
     QVERIFY2(fixture.waitForEvent(3002, 120000), qPrintable(fixture.timeline()));
     QFile::remove(arm);
+    // The scripts' own disk work was slow as well, on the script runner's
+    // thread; the local one runs after the failed telnet run.
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(scriptRan), qPrintable(fixture.timeline()), 30000);
+    QVERIFY(QFile::exists(fixture.root() + "/telnet-ran"));
 
     const AgentFixture::Event failure = fixture.firstEvent(2001);
     const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);

@@ -7,9 +7,11 @@
 #include "ShutdownScript.h"
 #include "TriggerEvent.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace LocalScripts;
 
@@ -24,6 +26,8 @@ private slots:
     void runsInOrder_data();
     void runsInOrder();
     void busyAndStop();
+    void secondPartAsTheFirstEnds_data();
+    void secondPartAsTheFirstEnds();
     void selections();
 
 private:
@@ -50,6 +54,8 @@ void TestQueuedScriptExec::runsWithoutBots()
     QCOMPARE(queue.getLastError(), QString());
 
     QVERIFY(queue.start({setting("ok.sh", 0), setting("ok.sh", 9)}));
+    QVERIFY(queue.isRunning());
+    QVERIFY(done.wait(10000));
     QCOMPARE(done.count(), 2);
     QVERIFY(!queue.isRunning());
     QVERIFY(!queue.isSuccess());
@@ -119,6 +125,78 @@ void TestQueuedScriptExec::busyAndStop()
     QVERIFY(queue.runNext({setting("fail.sh")}));
     QVERIFY(done.wait(10000));
     QCOMPARE(order(), (QStringList{"ok.sh", "fail.sh", "ok2.sh"}));
+}
+
+void TestQueuedScriptExec::secondPartAsTheFirstEnds_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("ran");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("error");
+
+    const QString refused = QStringLiteral("Invalid Setting Parameter\r\n");
+    const QString failed = QStringLiteral("Local script failed : exit code 3.\r\n");
+    // Settings put in front while the runner has just run out of work still
+    // run, and the run ends after them.
+    QTest::newRow("run next, first part refused")
+        << QStringList{"missing.sh"} << false << QStringList{"ok.sh"} << QStringList{"ok.sh"}
+        << false << refused;
+    QTest::newRow("run next, first part failed")
+        << QStringList{"fail.sh"} << false << QStringList{"ok.sh", "ok2.sh"}
+        << QStringList{"fail.sh", "ok.sh", "ok2.sh"} << false << failed;
+    // A new run started right after a stop hears nothing of the old one.
+    QTest::newRow("stop and start, old run refused")
+        << QStringList{"missing.sh"} << true << QStringList{"ok2.sh"} << QStringList{"ok2.sh"}
+        << true << "";
+    QTest::newRow("stop and start, old run failed")
+        << QStringList{"fail.sh"} << true << QStringList{"ok2.sh"}
+        << QStringList{"fail.sh", "ok2.sh"} << true << "";
+}
+
+void TestQueuedScriptExec::secondPartAsTheFirstEnds()
+{
+    QFETCH(QStringList, first);
+    QFETCH(bool, restart);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, ran);
+    QFETCH(bool, success);
+    QFETCH(QString, error);
+    QList<ScriptSetting> firstList;
+    for (const QString &name : first)
+        firstList << setting(name);
+    QList<ScriptSetting> secondList;
+    for (const QString &name : second)
+        secondList << setting(name);
+
+    QueuedScriptExec queue;
+    QSignalSpy done(&queue, &QueuedScriptExec::scriptExecFinished);
+    QVERIFY(queue.start(firstList));
+    // No event is handled here, so whatever the runner says of the first part
+    // waits behind the second part's call.
+    QStringList expected = ran.mid(0, ran.indexOf(second.first()));
+    QElapsedTimer waited;
+    waited.start();
+    while (order() != expected && waited.elapsed() < 10000)
+        QThread::msleep(5);
+    QCOMPARE(order(), expected);
+    // Time for the first part's end to be seen; the outcome must not depend
+    // on whether it was.
+    QThread::msleep(100);
+    if (restart) {
+        queue.stop();
+        QVERIFY(queue.start(secondList));
+    } else {
+        QVERIFY(queue.runNext(secondList));
+    }
+    QVERIFY(done.wait(15000));
+    QCOMPARE(order(), ran);
+    QCOMPARE(queue.isSuccess(), success);
+    QCOMPARE(queue.getLastError(), error);
+    QVERIFY(!queue.isRunning());
+    QTest::qWait(200);
+    QCOMPARE(done.count(), 1);
 }
 
 void TestQueuedScriptExec::selections()

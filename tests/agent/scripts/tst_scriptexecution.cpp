@@ -313,9 +313,11 @@ void TestScriptExecution::simulations()
     QCOMPARE(
         call("EXEC_SCRIPT_SIMULATION(0,\"h\",2,\"UTF-8\",\"\",\"\",\"\",\"\",0,30,\"a.usc\",60)"),
         QStringLiteral("RES_EXEC_SCRIPT_SIMULATION{0}"));
-    QCOMPARE(
+    // The dialogue file is refused on the script runner's thread.
+    QTRY_COMPARE_WITH_TIMEOUT(
         call("GET_SCRIPT_EXEC_RESULT"),
-        QStringLiteral("RES_GET_SCRIPT_EXEC_RESULT{-1}{0,\"Invalid Setting Parameter\\r\\n\"}"));
+        QStringLiteral("RES_GET_SCRIPT_EXEC_RESULT{-1}{0,\"Invalid Setting Parameter\\r\\n\"}"),
+        10000);
 
     const QString slow = QStringLiteral(
         "EXEC_SCRIPT_SIMULATION(4,\"\",0,\"\",\"\",\"\",\"\",\"\",0,30,\"slow.sh\",60)");
