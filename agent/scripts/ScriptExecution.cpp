@@ -154,6 +154,9 @@ ScriptExecution::ScriptExecution(Connector *connector, QObject *parent)
     builder.setInstanceName(ADDR_KEY_SCRIPT_EXECUTION_CTRL);
     m_address = builder.createAddress();
     m_connector->connect(m_address, this);
+    // The script log reads its switch from the disk when it is made: here,
+    // at start, rather than at its first line on the thread that watches.
+    ScriptLogger::instance();
 }
 
 ScriptExecution::~ScriptExecution()
