@@ -763,19 +763,18 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
         m_agentPort = int(port);
         m_remoteAccessBlock = int(block);
         applyComSetting(values);
-        m_comRollback.arm(
-            begun,
-            [this, old, restartRequired, agentPort, remoteAccessBlock] {
-                // The file kept these; the components told of the new ones
-                // are told again.
-                m_settings.setNetworkSettingData(old);
-                m_restartRequired = restartRequired;
-                m_agentPort = agentPort;
-                m_remoteAccessBlock = remoteAccessBlock;
-                applyComSetting(old);
-                return true;
-            },
-            {});
+        m_comRollback.arm(begun,
+                          [this, old, restartRequired, agentPort, remoteAccessBlock] {
+                              // The file kept these; the components told of the new ones
+                              // are told again.
+                              m_settings.setNetworkSettingData(old);
+                              m_restartRequired = restartRequired;
+                              m_agentPort = agentPort;
+                              m_remoteAccessBlock = remoteAccessBlock;
+                              applyComSetting(old);
+                              return true;
+                          },
+                          {});
     }
     const int result = written ? 0 : -1;
     m_replyData = CommunicationData("RES_SET_COM_SETTING{" + std::to_string(result) + "}");
@@ -793,6 +792,6 @@ void UIServer::applyComSetting(const SystemInfoSettings::Group &values)
              "NOTIFY_SET_TIMEOUT_VALUE(" + std::to_string(number(KEY_LOGOUT_TIME)) + ")", &reply);
     const long long port = number(KEY_AGENT_PORT);
     const int level = port == 0 ? 2 : (number(KEY_IS_BRODCAST) == 0 ? 1 : 0);
-    callComp(ADDR_KEY_REMOTE_AGENT_CTRL,
-             "SET_COMMUNICATION_LEVEL(" + std::to_string(level) + ")", &reply);
+    callComp(ADDR_KEY_REMOTE_AGENT_CTRL, "SET_COMMUNICATION_LEVEL(" + std::to_string(level) + ")",
+             &reply);
 }

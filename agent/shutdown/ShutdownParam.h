@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SaveRollback.h"
 #include "ShutdownOptionData.h"
 #include "ShutdownParamData.h"
-#include "SaveRollback.h"
 #include "ShutdownSettings.h"
 
 #include <string>
