@@ -2,13 +2,15 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-FaultyRename::Fault g_fault = FaultyRename::Fault::None;
+// Read by whatever thread renames; the target only while a fault is armed.
+std::atomic<FaultyRename::Fault> g_fault{FaultyRename::Fault::None};
 QByteArray g_lastSource;
 QByteArray g_target;
 } // namespace
@@ -20,9 +22,10 @@ void FaultyRename::arm(Fault fault)
 
 void FaultyRename::armFor(Fault fault, const QByteArray &target)
 {
+    g_fault = Fault::None;
     g_target = target;
-    g_fault = fault;
     g_lastSource.clear();
+    g_fault = fault;
 }
 
 QByteArray FaultyRename::lastSource()
