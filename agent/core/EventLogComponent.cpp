@@ -294,12 +294,22 @@ std::string EventLogComponent::ComSetTerm(char *args)
         return "RES_SET_EVENTLOG_TERM{-1}";
 
     const int previous = term;
+    const SaveRollback::Mark begun = termRollback.begin();
     term = int(weeks);
     // Kept at once, so a crash or a kill cannot lose the new term.
     if (WriteSettingFile() != 0) {
         term = previous;
         return "RES_SET_EVENTLOG_TERM{-1}";
     }
+    const int wanted = term;
+    termRollback.arm(
+        begun,
+        [this, previous] {
+            term = previous;
+            Send(ADDR_KEY_OUTPUT_LOG, "NOTIFY_EVENTLOG_TERM(" + std::to_string(term) + ")");
+            return WriteSettingFile() == 0;
+        },
+        [this, wanted] { return term == wanted; });
     Truncate();
     Send(ADDR_KEY_OUTPUT_LOG, "NOTIFY_EVENTLOG_TERM(" + std::to_string(term) + ")");
     // The change event is written only when the term really changed.

@@ -6,6 +6,7 @@
 #include "LogDB.h"
 #include "LogSelection.h"
 #include "Receivable.h"
+#include "SaveRollback.h"
 
 #include <atomic>
 #include <map>
@@ -76,6 +77,7 @@ private:
     std::map<int, Search> searches;
     std::vector<char> parseText;
     int term = DEFAULT_TERM;
+    SaveRollback termRollback{"the event log term"};
     // While the day files cannot be written: reported once when it starts
     // and once when entries are written again.
     std::atomic<bool> storeFailing{false};

@@ -346,14 +346,25 @@ QString RemoteAgent::execSetCommunicationLevel(const QString &message)
     if (!isNumber || level < COMMUNICATION_LEVEL_NORMAL || level > COMMUNICATION_LEVEL_STAND_ALONE)
         return QStringLiteral("RES_SET_COMMUNICATION_LEVEL{-1}");
 
-    applyLevel(RemoteAgentCommunicationLevel(level));
-    m_params.setCommunicationLevel(RemoteAgentCommunicationLevel(level));
+    const RemoteAgentCommunicationLevel old = m_params.getCommunicationLevel();
+    const RemoteAgentCommunicationLevel wanted = RemoteAgentCommunicationLevel(level);
+    const SaveRollback::Mark begun = m_levelRollback.begin();
+    applyLevel(wanted);
+    m_params.setCommunicationLevel(wanted);
     if (!m_params.save()) {
         // In force until the service stops, but it will not survive a restart.
         qWarning().noquote() << "RemoteAgent: communication level" << level
                              << "is in force but could not be saved.";
         return QStringLiteral("RES_SET_COMMUNICATION_LEVEL{-1}");
     }
+    m_levelRollback.arm(
+        begun,
+        [this, old] {
+            applyLevel(old);
+            m_params.setCommunicationLevel(old);
+            return m_params.save();
+        },
+        [this, wanted] { return m_params.getCommunicationLevel() == wanted; });
     return QStringLiteral("RES_SET_COMMUNICATION_LEVEL{0}");
 }
 

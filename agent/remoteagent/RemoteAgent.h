@@ -7,6 +7,7 @@
 #include "RegisterDelayGenerator.h"
 #include "RemoteAgentError.h"
 #include "RemoteAgentParams.h"
+#include "SaveRollback.h"
 
 #include <QList>
 #include <QObject>
@@ -85,6 +86,7 @@ private:
 
     Connector *m_connector;
     RemoteAgentParams &m_params;
+    SaveRollback m_levelRollback{"the communication level"};
     AgentTCPServer *m_tcpServer = nullptr;
     AgentUDPServer *m_udpServer = nullptr;
     SelfAgentRecordBuilder *m_builder = nullptr;

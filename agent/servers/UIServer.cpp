@@ -731,6 +731,8 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
     else
         m_settings.createDefaultNetWorkSetting();
     SystemInfoSettings::Group values = m_settings.getNetworkSettingData();
+    const SystemInfoSettings::Group old = values;
+    const SaveRollback::Mark begun = m_comRollback.begin();
     auto differs = [&values](const std::string &key, long long value) {
         return values[key] != std::to_string(value);
     };
@@ -753,18 +755,43 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
             sendEventLog(1061, "");
         if (logoffChanged)
             sendEventLog(1109, "");
+        const bool restartRequired = m_restartRequired;
+        const int agentPort = m_agentPort;
+        const int remoteAccessBlock = m_remoteAccessBlock;
         if (portChanged || broadcastChanged || blockChanged)
             m_restartRequired = true;
         m_agentPort = int(port);
         m_remoteAccessBlock = int(block);
-        CommunicationData reply;
-        callComp(ADDR_KEY_LOGIN_CTRL,
-                 "NOTIFY_SET_TIMEOUT_VALUE(" + std::to_string(logoffTime) + ")", &reply);
-        const int level = port == 0 ? 2 : (broadcast == 0 ? 1 : 0);
-        callComp(ADDR_KEY_REMOTE_AGENT_CTRL,
-                 "SET_COMMUNICATION_LEVEL(" + std::to_string(level) + ")", &reply);
+        applyComSetting(values);
+        m_comRollback.arm(begun,
+                          [this, old, restartRequired, agentPort, remoteAccessBlock] {
+                              // The file kept these; the components told of the new ones
+                              // are told again.
+                              m_settings.setNetworkSettingData(old);
+                              m_restartRequired = restartRequired;
+                              m_agentPort = agentPort;
+                              m_remoteAccessBlock = remoteAccessBlock;
+                              applyComSetting(old);
+                              return true;
+                          },
+                          {});
     }
     const int result = written ? 0 : -1;
     m_replyData = CommunicationData("RES_SET_COM_SETTING{" + std::to_string(result) + "}");
     return result;
+}
+
+void UIServer::applyComSetting(const SystemInfoSettings::Group &values)
+{
+    const auto number = [&values](const std::string &key) {
+        const auto found = values.find(key);
+        return found == values.end() ? 0 : std::atoll(found->second.c_str());
+    };
+    CommunicationData reply;
+    callComp(ADDR_KEY_LOGIN_CTRL,
+             "NOTIFY_SET_TIMEOUT_VALUE(" + std::to_string(number(KEY_LOGOUT_TIME)) + ")", &reply);
+    const long long port = number(KEY_AGENT_PORT);
+    const int level = port == 0 ? 2 : (number(KEY_IS_BRODCAST) == 0 ? 1 : 0);
+    callComp(ADDR_KEY_REMOTE_AGENT_CTRL, "SET_COMMUNICATION_LEVEL(" + std::to_string(level) + ")",
+             &reply);
 }

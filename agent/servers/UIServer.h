@@ -5,6 +5,7 @@
 #include "ConvertUIData.h"
 #include "FailedLoginPacer.h"
 #include "Receivable.h"
+#include "SaveRollback.h"
 #include "SystemInfoSettings.h"
 
 #include <QElapsedTimer>
@@ -96,6 +97,9 @@ private:
     int execGetHostAddressInfo();
     int execSetComSetting(long long port, long long broadcast, long long block,
                           long long updateTime, long long logoffTime);
+    // Tells the login controller and the remote agent of the log-off time
+    // and the communication level that the values imply.
+    void applyComSetting(const SystemInfoSettings::Group &values);
     void notifyLogonTimeout(const std::string &minutes);
     // The reply of an agent search that ran off the main thread: completes
     // the held request of the caller's connection.
@@ -142,6 +146,7 @@ private:
     int m_agentPort = 0;
     int m_remoteAccessBlock = 0;
     bool m_restartRequired = false;
+    SaveRollback m_comRollback{"the communication settings"};
     QString m_logonConnection;
     // The connection whose request is being dispatched; its settings jobs
     // belong to it.

@@ -290,8 +290,7 @@ bool UserAccessSetting::writeUserAccessSetting(int slot)
 {
     const std::string group = groupName(slot);
     forgetFileState();
-    return !group.empty() && writeSettingSections(m_access, USER_ACCESS_SETTING_FILE_NAME,
-                                                  {{group, m_records[group]}});
+    return !group.empty() && writeSections({{group, m_records[group]}});
 }
 
 bool UserAccessSetting::readUserAccessInfo()
@@ -306,8 +305,22 @@ bool UserAccessSetting::readUserAccessInfo()
 
 bool UserAccessSetting::writeUserAccessInfo()
 {
-    return writeSettingSections(m_access, USER_ACCESS_SETTING_FILE_NAME,
-                                {{GROUP_USER_ACCESS_INFO, m_records[GROUP_USER_ACCESS_INFO]}});
+    return writeSections({{GROUP_USER_ACCESS_INFO, m_records[GROUP_USER_ACCESS_INFO]}});
+}
+
+bool UserAccessSetting::writeSections(const std::vector<SettingSection> &sections)
+{
+    const SaveRollback::Mark begun = m_rollback.begin();
+    if (!writeSettingSections(m_access, USER_ACCESS_SETTING_FILE_NAME, sections))
+        return false;
+    m_rollback.arm(begun,
+                   [this] {
+                       forgetFileState();
+                       readUserAccessInfo();
+                       return true;
+                   },
+                   {});
+    return true;
 }
 
 UserAccessSetting::Record UserAccessSetting::getUserAccessSettingData(int slot) const
@@ -348,7 +361,7 @@ bool UserAccessSetting::writeRecords(const std::vector<Record> &records)
         sections.emplace_back(groupName(slot), records.at(size_t(slot)));
     sections.emplace_back(GROUP_USER_ACCESS_INFO, m_records[GROUP_USER_ACCESS_INFO]);
     forgetFileState();
-    if (!writeSettingSections(m_access, USER_ACCESS_SETTING_FILE_NAME, sections))
+    if (!writeSections(sections))
         return false;
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
         m_records[groupName(slot)] = records[size_t(slot)];

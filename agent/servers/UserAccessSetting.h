@@ -1,6 +1,8 @@
 #pragma once
 
+#include "SaveRollback.h"
 #include "SettingFileAccess.h"
+#include "SettingSections.h"
 #include "StoredPassword.h"
 
 #include <map>
@@ -163,10 +165,15 @@ private:
     bool writeRecords(const std::vector<Record> &records);
     // The accounts in the first slots, then the free records made free.
     bool writeRecords(const std::vector<Record> &accounts, std::vector<Record> free);
+    // Saves the sections into the account file. Should the save fail later
+    // on the settings writer's thread, the records are read from the disk
+    // again, so that no account or password it refused stays in force.
+    bool writeSections(const std::vector<SettingSection> &sections);
 
     std::map<int, std::string> m_groupMap;
     std::map<std::string, Record> m_records;
     SettingFileAccess m_access;
+    SaveRollback m_rollback{"the user accounts"};
     int m_passwordIterations;
     bool m_slotsLoaded = false;
     bool m_fileLoads = false; // whether the last read of the file loaded it

@@ -726,6 +726,8 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
     // Checked as the full number, so no value outside 0 to 600 can pass as
     // its low 32 bits.
     const bool inRange = requested >= 0 && requested <= 600;
+    const int previous = db.GetShutwarn();
+    const SaveRollback::Mark begun = shutwarnRollback.begin();
     int result =
         (inRange && canSaveSettingFile()) ? db.SetShutwarn(static_cast<int>(requested)) : -1;
     // A refused value changed nothing: nothing to save and no change to record.
@@ -733,6 +735,16 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
         if (!WriteSettingFile())
             result = -1;
         SendLog(1017, std::to_string(requested));
+    }
+    if (result == 0) {
+        const int wanted = db.GetShutwarn();
+        shutwarnRollback.arm(
+            begun,
+            [this, previous] {
+                db.SetShutwarn(previous);
+                return WriteSettingFile();
+            },
+            [this, wanted] { return db.GetShutwarn() == wanted; });
     }
     return "RES_SET_SCHEDULE_SHUTWARN" + braced(result);
 }

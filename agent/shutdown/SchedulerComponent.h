@@ -4,6 +4,7 @@
 #include "CommunicationData.h"
 #include "EntryGate.h"
 #include "Receivable.h"
+#include "SaveRollback.h"
 #include "ScheduleDB.h"
 #include "ScheduleExec.h"
 
@@ -147,6 +148,7 @@ private:
     Connector *connector;
     Address address;
     ScheduleDB db;
+    SaveRollback shutwarnRollback{"the schedule warning time"};
     std::map<long long, ScheduleExec> execMap;
     EntryGate gate;
     bool dispatching = false;

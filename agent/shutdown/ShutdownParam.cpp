@@ -1,7 +1,6 @@
 #include "ShutdownParam.h"
 
 #include "EscapeSequence.h"
-#include "IniFileWriter.h"
 #include "ShutdownNumberText.h"
 #include "ShutdownParamRanges.h"
 
@@ -203,8 +202,7 @@ int ShutdownParam::setShutdownParamDataStr(const ShutdownParamData &data)
 
     const Group oldOs = m_settings.getShutdownOSParamData();
     const Group oldUps = m_settings.getShutdownUPSParamData();
-    const IniFileWriter *writer = IniFileWriter::installed();
-    const IniFileWriter::Ticket queuedBefore = writer ? writer->lastQueued() : 0;
+    const SaveRollback::Mark begun = m_paramRollback.begin();
     // Merged, not replaced: keys the record does not carry (the completion
     // wait, the versions) keep their configured values.
     m_settings.setShutdownOSParamData(merged(oldOs, data.osParams()));
@@ -224,37 +222,23 @@ int ShutdownParam::setShutdownParamDataStr(const ShutdownParamData &data)
                      SHUTDOWN_OS_PARAM_FILE_NAME.c_str());
         return -1;
     }
-    restoreWhenNotSaved(queuedBefore, oldOs, oldUps);
-    return 0;
-}
-
-void ShutdownParam::restoreWhenNotSaved(std::uint64_t before, const Group &oldOs,
-                                        const Group &oldUps)
-{
-    IniFileWriter *writer = IniFileWriter::installed();
-    if (!writer || writer->lastQueued() <= before)
-        return;
     const Group newOs = m_settings.getShutdownOSParamData();
     const Group newUps = m_settings.getShutdownUPSParamData();
-    const std::weak_ptr<char> alive = m_alive;
-    writer->whenDone(
-        before, writer->lastQueued(), [this, alive, oldOs, oldUps, newOs, newUps](bool ok) {
-            if (ok || alive.expired())
-                return;
-            // A later store decides what is in force.
-            if (m_settings.getShutdownOSParamData() != newOs ||
-                m_settings.getShutdownUPSParamData() != newUps)
-                return;
-            qWarning("the shutdown parameters could not be stored; the previous ones stay "
-                     "in force");
+    m_paramRollback.arm(
+        begun,
+        [this, oldOs, oldUps] {
             m_settings.setShutdownOSParamData(oldOs);
             m_settings.setShutdownUPSParamData(oldUps);
-            // Both, whichever fails: the one that was stored must go back.
+            // Both, whichever failed: the one that was stored must go back.
             const bool osWritten = m_settings.writeShutdownOSParamFile();
             const bool upsWritten = m_settings.writeShutdownUPSParamFile();
-            if (!osWritten || !upsWritten)
-                qWarning("the previous shutdown parameters could not be written back");
+            return osWritten && upsWritten;
+        },
+        [this, newOs, newUps] {
+            return m_settings.getShutdownOSParamData() == newOs &&
+                   m_settings.getShutdownUPSParamData() == newUps;
         });
+    return 0;
 }
 
 std::string ShutdownParam::getShutdownParamStr() const
@@ -310,10 +294,19 @@ std::string ShutdownParam::setShutdownOptionDataStr(const ShutdownOptionData &da
     }
 
     const Group old = m_settings.getShutdownOptionData();
+    const SaveRollback::Mark begun = m_optionRollback.begin();
     m_settings.setShutdownOptionData(merged(old, values));
     if (!m_settings.writeShutdownOptionFile()) {
         m_settings.setShutdownOptionData(old);
         return "RES_SET_SHUTDOWN_OPTION{-1}";
     }
+    const Group now = m_settings.getShutdownOptionData();
+    m_optionRollback.arm(
+        begun,
+        [this, old] {
+            m_settings.setShutdownOptionData(old);
+            return m_settings.writeShutdownOptionFile();
+        },
+        [this, now] { return m_settings.getShutdownOptionData() == now; });
     return "RES_SET_SHUTDOWN_OPTION{0}";
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "SaveRollback.h"
 #include "ShutdownOptionData.h"
 #include "ShutdownParamData.h"
 #include "ShutdownSettings.h"
 
-#include <cstdint>
-#include <memory>
 #include <string>
 
 // The shutdown settings as the state machine uses them: the parameter and
@@ -31,7 +30,8 @@ public:
 
     ShutdownOptionData getShutdownOptionData() const;
     std::string getShutdownOptionStr() const;
-    // The SET_SHUTDOWN_OPTION reply; stores like setShutdownParamDataStr.
+    // The SET_SHUTDOWN_OPTION reply; stores like setShutdownParamDataStr, and
+    // likewise puts the previous options back when a queued write fails.
     std::string setShutdownOptionDataStr(const ShutdownOptionData &data);
 
 private:
@@ -42,12 +42,7 @@ private:
     static void reportStoredOutletA(const ShutdownSettings::Group &os,
                                     const ShutdownSettings::Group &ups);
 
-    // Puts the previous values back, in memory and in both files, should a
-    // write queued since `before` fail, unless a later store replaced them.
-    void restoreWhenNotSaved(std::uint64_t before, const ShutdownSettings::Group &oldOs,
-                             const ShutdownSettings::Group &oldUps);
-
     ShutdownSettings m_settings;
-    // Outlives no callback of the settings writer that refers to this object.
-    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+    SaveRollback m_paramRollback{"the shutdown parameters"};
+    SaveRollback m_optionRollback{"the shutdown options"};
 };

@@ -606,20 +606,50 @@ std::string UPSController::defaultValue(const std::string &key)
 
 bool UPSController::writeParam(const std::map<std::string, std::string> &changes)
 {
-    auto values = m_settings.getUPSParam();
+    const UPSParameterSettings::Group old = m_settings.getUPSParam();
+    UPSParameterSettings::Group values = old;
     for (const auto &change : changes)
         values[change.first] = change.second;
+    const SaveRollback::Mark begun = m_paramRollback.begin();
     m_settings.setUPSParam(values);
-    return m_settings.writeUPSParamFile();
+    if (!m_settings.writeUPSParamFile()) {
+        m_settings.setUPSParam(old);
+        return false;
+    }
+    m_paramRollback.arm(
+        begun,
+        [this, old] {
+            const std::string term = paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM);
+            m_settings.setUPSParam(old);
+            // The output log was told of the term that is no longer in force.
+            if (paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM) != term)
+                sendNotifyUpDataLogTermForOutputLog(paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM));
+            return m_settings.writeUPSParamFile();
+        },
+        [this, values] { return m_settings.getUPSParam() == values; });
+    return true;
 }
 
 bool UPSController::writeData(const std::map<std::string, std::string> &changes)
 {
-    auto values = m_settings.getUPSData();
+    const UPSParameterSettings::Group old = m_settings.getUPSData();
+    UPSParameterSettings::Group values = old;
     for (const auto &change : changes)
         values[change.first] = change.second;
+    const SaveRollback::Mark begun = m_dataRollback.begin();
     m_settings.setUPSData(values);
-    return m_settings.writeUPSDataFile();
+    if (!m_settings.writeUPSDataFile()) {
+        m_settings.setUPSData(old);
+        return false;
+    }
+    m_dataRollback.arm(
+        begun,
+        [this, old] {
+            m_settings.setUPSData(old);
+            return m_settings.writeUPSDataFile();
+        },
+        [this, values] { return m_settings.getUPSData() == values; });
+    return true;
 }
 
 std::vector<std::string> UPSController::getSearchCom()

@@ -5,6 +5,7 @@
 #include "ICommu.h"
 #include "MessageGrammar.h"
 #include "Receivable.h"
+#include "SaveRollback.h"
 #include "UPSDllUtils.h"
 #include "UPSParameterSettings.h"
 
@@ -374,6 +375,9 @@ private:
                           long long restart, long long delayB, long long delayC);
     std::string setRetardText(const std::string &target, long long delayMs,
                               const std::string &command) const;
+    // Store the changes in memory and in their file. The previous values
+    // stay in force when the file is refused, at once or later on the
+    // settings writer's thread.
     bool writeParam(const std::map<std::string, std::string> &changes);
     bool writeData(const std::map<std::string, std::string> &changes);
     std::string paramValue(const std::string &key);
@@ -397,6 +401,8 @@ private:
     UPSDataThread *m_dataThread = nullptr;
     CommunicationData m_reply;
     UPSParameterSettings m_settings;
+    SaveRollback m_paramRollback{"the UPS parameters"};
+    SaveRollback m_dataRollback{"the UPS settings"};
     UPSDllUtils m_dll;
     DataLog *m_dataLog = nullptr;
     int m_dataLogTerm = 0;

@@ -10,10 +10,14 @@ enum class Fault
 {
     None,
     Fail,
+    // Every call fails until the next arm.
+    FailAll,
     Exit
 };
 
 void arm(Fault fault);
+// Only a rename onto a name ending in target counts; others go through.
+void armFor(Fault fault, const QByteArray &target);
 // Contents of the source file at the last faulty call.
 QByteArray lastSource();
 } // namespace FaultyRename

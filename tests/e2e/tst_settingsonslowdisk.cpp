@@ -5,7 +5,8 @@
 // its way when the agent is told to stop is on the disk when it has stopped.
 // The agent's main thread never waits for a flush. A console's first save
 // after a start waits only for its own file: the start rewrites no file it
-// leaves as it was.
+// leaves as it was. A setting the disk refuses, answered as not saved, is not
+// left in force: the console reads the previous value back.
 
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
@@ -47,6 +48,7 @@ class TestSettingsOnSlowDisk : public QObject
 private slots:
     void powerFailureOnTimeWhileSettingsAreSaved();
     void firstSaveAfterAStartWaitsForItsOwnFile();
+    void settingRefusedByTheDiskIsReadBackAsBefore();
 
 private:
     bool sendSave(QLocalSocket *link);
@@ -292,6 +294,63 @@ void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile()
     QVERIFY2(answeredMs <= 2 * kSlowFsyncMs + 1000 + diskMs, qPrintable(report));
     QVERIFY2(answeredMs >= kSlowFsyncMs, qPrintable(report));
     QVERIFY(QFile::remove(slowDisk));
+    link.abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+void TestSettingsOnSlowDisk::settingRefusedByTheDiskIsReadBackAsBefore()
+{
+    registerRecordMetaTypes();
+    m_console.init();
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    // Flushes fail, as on a failing disk, while the marker exists.
+    const QString failingDisk = fixture.root() + "/failing-disk";
+    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
+    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", failingDisk);
+    fixture.setAgentEnvironment("SLOW_FSYNC_MS", "0");
+    fixture.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
+    const QString scenario = fixture.scenarioCopy("on-line.scn", "");
+    QVERIFY(!scenario.isEmpty());
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+    QLocalSocket link;
+    QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+
+    const auto setTerm = [&](int weeks) {
+        if (!m_console.send(&link, "DATA_ID_SET_EVENTLOG_TERM",
+                            {{"ITEM_EVENTLOG_TERM_SET", weeks}}))
+            return INT_MIN;
+        const QList<ExternalCommunicationDataClass> reply =
+            ConsoleRecordExchange::receive(&link, kReplyTimeoutMs);
+        if (reply.size() != 1 || reply.first().getCommuError() != 0)
+            return INT_MIN;
+        return reply.first().commandClassMap().value("SET_EVENTLOG_TERM").result.toInt();
+    };
+    const auto term = [&] {
+        if (!m_console.send(&link, "DATA_ID_GET_EVENTLOG_TERM"))
+            return INT_MIN;
+        const QList<ExternalCommunicationDataClass> reply =
+            ConsoleRecordExchange::receive(&link, kReplyTimeoutMs);
+        if (reply.size() != 1 || reply.first().getCommuError() != 0)
+            return INT_MIN;
+        return reply.first()
+            .commandClassMap()
+            .value("GET_EVENTLOG_TERM")
+            .itemMap.value("ITEM_EVENTLOG_TERM_GET")
+            .toInt();
+    };
+    QCOMPARE(setTerm(6), 0);
+    QCOMPARE(term(), 6);
+
+    QFile marker(failingDisk);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    // "The settings could not be saved."
+    QCOMPARE(setTerm(9), -7);
+    QVERIFY(QFile::remove(failingDisk));
+    QCOMPARE(term(), 6);
     link.abort();
     QCOMPARE(fixture.stopAgent(), 0);
 }

@@ -3,6 +3,8 @@
 #include "CommonDirUtils.h"
 #include "Communication.h"
 #include "EventLogComponent.h"
+#include "FaultyRename.h"
+#include "IniFileWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -109,6 +111,7 @@ private slots:
     void commands();
     void distributesInOrder();
     void termPersistedAtOnce();
+    void termWhoseQueuedSaveFailsIsPutBack();
     void termReadAndClampedAtStart_data();
     void termReadAndClampedAtStart();
     void trimsOldDaysAtStart();
@@ -369,6 +372,31 @@ void TestEventLogComponent::termPersistedAtOnce()
     }
     EventLogComponent again(bus.get());
     QCOMPARE(again.getTerm(), 6);
+}
+
+// The output log, told of the new term, is told of the previous one again.
+void TestEventLogComponent::termWhoseQueuedSaveFailsIsPutBack()
+{
+    IniFileWriter writer;
+    writer.install();
+    EventLogComponent log(bus.get());
+    QCOMPARE(ask("SET_EVENTLOG_TERM(6)"), QString("RES_SET_EVENTLOG_TERM{0}"));
+    writer.waitFor(writer.lastQueued());
+    journal.calls.clear();
+
+    FaultyRename::armFor(FaultyRename::Fault::Fail, "eventlog.ini");
+    QCOMPARE(ask("SET_EVENTLOG_TERM(9)"), QString("RES_SET_EVENTLOG_TERM{0}"));
+    QCOMPARE(log.getTerm(), 9);
+    QTRY_COMPARE_WITH_TIMEOUT(log.getTerm(), 6, 10000);
+    FaultyRename::arm(FaultyRename::Fault::None);
+    QCOMPARE(journal.calls.filter("NOTIFY_EVENTLOG_TERM"),
+             (QStringList{"OutputLogController:NOTIFY_EVENTLOG_TERM(9)",
+                          "OutputLogController:NOTIFY_EVENTLOG_TERM(6)"}));
+    writer.waitFor(writer.lastQueued());
+    QFile ini(iniFile());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray content = ini.readAll();
+    QVERIFY2(content.contains("TERM=6"), content.constData());
 }
 
 void TestEventLogComponent::termReadAndClampedAtStart_data()

@@ -7,6 +7,8 @@
 #include "AgentName.h"
 #include "CommonDirUtils.h"
 #include "Communication.h"
+#include "FaultyRename.h"
+#include "IniFileWriter.h"
 #include "MessageGrammar.h"
 #include "RemoteAgent.h"
 #include "RemoteAgentParams.h"
@@ -126,6 +128,7 @@ private slots:
     void levels();
     void searchesWaitOffTheMainThread();
     void failedSaveIsReported();
+    void levelWhoseQueuedSaveFailsIsPutBack();
     void failedBindIsRetriedAtTheNextTick();
 
 private:
@@ -526,6 +529,32 @@ void TestRemoteAgent::failedSaveIsReported()
     QCOMPARE(ask("UIServerController", "GET_COMMUNICATION_LEVEL"),
              QString("RES_GET_COMMUNICATION_LEVEL{0}{2}"));
     QVERIFY(QFileInfo(path).isDir());
+}
+
+// A level whose save fails later on the settings writer's thread is not left
+// in force: the file kept the previous one, and so does the agent.
+void TestRemoteAgent::levelWhoseQueuedSaveFailsIsPutBack()
+{
+    IniFileWriter writer;
+    writer.install();
+    const QString path = m_root.filePath("queued.ini");
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(iniText());
+    ini.close();
+    RemoteAgentParams params(path.toStdString());
+    m_agent = std::make_unique<RemoteAgent>(&m_bus, nullptr, params);
+
+    FaultyRename::armFor(FaultyRename::Fault::Fail, "queued.ini");
+    QCOMPARE(ask("UIServerController", "SET_COMMUNICATION_LEVEL(2)"),
+             QString("RES_SET_COMMUNICATION_LEVEL{0}"));
+    QTRY_COMPARE_WITH_TIMEOUT(ask("UIServerController", "GET_COMMUNICATION_LEVEL"),
+                              QString("RES_GET_COMMUNICATION_LEVEL{0}{0}"), 10000);
+    FaultyRename::arm(FaultyRename::Fault::None);
+    writer.waitFor(writer.lastQueued());
+    QCOMPARE(RemoteAgentParams(path.toStdString()).getCommunicationLevel(),
+             COMMUNICATION_LEVEL_NORMAL);
+    m_agent.reset();
 }
 
 // The receiver that found its port taken listens once the port is free: the

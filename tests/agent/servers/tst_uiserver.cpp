@@ -104,6 +104,7 @@ private slots:
     void setComSetting_data();
     void setComSetting();
     void setComSettingWithoutFileKeepsTheValues();
+    void comSettingWhoseQueuedSaveFailsIsPutBack();
     void networkPortDefaultsOrFile();
     void adminInfo();
     void adminInfoWriteFailureIsReported();
@@ -494,6 +495,32 @@ void TestUIServer::setComSettingWithoutFileKeepsTheValues()
     QCOMPARE(events->received, QStringList{"EVENTLOG(1024,\"\")"});
     QCOMPARE(QString::fromStdString(busCall("GET_NETWORKPORT(0)")),
              QStringLiteral("RES_GET_NETWORKPORT{0}{50002,1,0}"));
+}
+
+// Values the disk refused later are not left in force: the remote agent
+// hears the previous level again.
+void TestUIServer::comSettingWhoseQueuedSaveFailsIsPutBack()
+{
+    IniFileWriter writer;
+    writer.install();
+    struct Release
+    {
+        ~Release() { FaultyRename::arm(FaultyRename::Fault::None); }
+    } release;
+    const int portBefore = server->agentPort();
+    FaultyRename::armFor(FaultyRename::Fault::Fail,
+                         QByteArray::fromStdString(SYSTEMINFO_NETWORK_SETTING_FILE_NAME));
+    QCOMPARE(QString::fromStdString(busCall("SET_COM_SETTING(0,1,0,30,45)")),
+             QStringLiteral("RES_SET_COM_SETTING{0}"));
+    QCOMPARE(server->agentPort(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        remote->received, (QStringList{"SET_COMMUNICATION_LEVEL(2)", "SET_COMMUNICATION_LEVEL(0)"}),
+        10000);
+    QCOMPARE(server->agentPort(), portBefore);
+    QCOMPARE(QString::fromStdString(busCall("GET_NETWORKPORT(0)")),
+             QStringLiteral("RES_GET_NETWORKPORT{0}{50001,1,0}"));
+    QCOMPARE(QString::fromStdString(busCall("GET_LOGON_TIMEOUT(0)")),
+             QStringLiteral("RES_GET_LOGON_TIMEOUT{0}{30}"));
 }
 
 void TestUIServer::networkPortDefaultsOrFile()

@@ -1,4 +1,5 @@
 #include "FaultyRename.h"
+#include "IniFileWriter.h"
 #include "IniFiles.h"
 #include "StoredPassword.h"
 #include "UserAccessSetting.h"
@@ -173,6 +174,7 @@ private slots:
     void changeWithEmptyPasswordKeepsStoredOne();
     void deleteMovesLaterAccountsUp();
     void addInterruptedBySaveFailureKeepsFile();
+    void addWhoseQueuedSaveFailsLeavesNoAccount();
     void accountRules_data();
     void accountRules();
     void gapLeftByHandEditIsClosed();
@@ -552,6 +554,35 @@ void TestUserAccessSetting::addInterruptedBySaveFailureKeepsFile()
 
     QCOMPARE(store.setAccount(-1, "Bob", "bob-pw", 1, "", ACCESS_LEVEL_FULL, &added), 0);
     QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Read while its save was on its way, the account is in force; once the
+// disk refused it, it is not, although the file on the disk never changed.
+void TestUserAccessSetting::addWhoseQueuedSaveFailsLeavesNoAccount()
+{
+    const QByteArray before = accountFile(STANDARD);
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, before);
+    // Old enough that an unchanged stamp means an unchanged file.
+    QFile file(QString::fromStdString(CommonDirUtils::instance()->concatPath(
+        CommonDirUtils::instance()->getIniDir(), USER_ACCESS_SETTING_FILE_NAME)));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    IniFileWriter writer;
+    writer.install();
+    UserAccessSetting store(FAST);
+    store.initUserAccessSetting();
+    writer.waitFor(writer.lastQueued());
+
+    FaultyRename::armFor(FaultyRename::Fault::Fail,
+                         QByteArray::fromStdString(USER_ACCESS_SETTING_FILE_NAME));
+    bool added = false;
+    QCOMPARE(store.setAccount(-1, "Bob", "bob-pw", 1, "", ACCESS_LEVEL_FULL, &added), 0);
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
+    QTRY_COMPARE_WITH_TIMEOUT(store.readAccountSlots(), (std::vector<int>{0, 1, 2}), 10000);
+    writer.waitFor(writer.lastQueued());
+    QCOMPARE(accountFileText(), before);
 }
 
 void TestUserAccessSetting::accountRules_data()

@@ -1,6 +1,8 @@
 #include "AddressBuilder.h"
 #include "Communication.h"
+#include "FaultyRename.h"
 #include "IniFile.h"
+#include "IniFileWriter.h"
 #include "MonotonicClock.h"
 #include "RetarderController.h"
 #include "ScheduleClock.h"
@@ -70,6 +72,7 @@ private slots:
     void immediateCheck_data();
     void immediateCheck();
     void runsThroughTheRetarder();
+    void shutwarnWhoseQueuedSaveFailsIsPutBack();
     void waitsCheckedAgainstTheWall_data();
     void waitsCheckedAgainstTheWall();
     void skippedMinutes_data();
@@ -327,6 +330,28 @@ void TestSchedulerComponent::immediateCheck()
     setNow(10, 30 - lookAhead, 0);
     QCOMPARE(ask("CHECK_ACTION"), posted.isEmpty() ? QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}")
                                                    : QString("ALREADY_PUBLISHED{1}"));
+}
+
+void TestSchedulerComponent::shutwarnWhoseQueuedSaveFailsIsPutBack()
+{
+    IniFileWriter writer;
+    writer.install();
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(90)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    writer.waitFor(writer.lastQueued());
+
+    FaultyRename::armFor(FaultyRename::Fault::Fail, "scheduler.ini");
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(300)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(ask("GET_SCHEDULE_SHUTWARN"), QString("RES_GET_SCHEDULE_SHUTWARN{0}{300}"));
+    QTRY_COMPARE_WITH_TIMEOUT(ask("GET_SCHEDULE_SHUTWARN"),
+                              QString("RES_GET_SCHEDULE_SHUTWARN{0}{90}"), 10000);
+    FaultyRename::arm(FaultyRename::Fault::None);
+    writer.waitFor(writer.lastQueued());
+    QFile file(QString::fromStdString(SchedulerComponent::settingFilePath()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY2(content.contains("PRE_SHUTDOWN_WARNING_SECONDS=90\n"), content.constData());
+    scheduler.reset();
 }
 
 void TestSchedulerComponent::runsThroughTheRetarder()

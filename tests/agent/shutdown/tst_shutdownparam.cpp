@@ -1,4 +1,6 @@
 #include "CommonDirUtils.h"
+#include "FaultyRename.h"
+#include "IniFileWriter.h"
 #include "SettingFileAccess.h"
 #include "ShutdownLogger.h"
 #include "ShutdownOptionData.h"
@@ -100,6 +102,8 @@ private slots:
     void storeRefusesWhatTheConsoleCannotSend();
     void failedWriteKeepsPreviousValues_data();
     void failedWriteKeepsPreviousValues();
+    void queuedWriteThatFailsPutsPreviousValuesBack_data();
+    void queuedWriteThatFailsPutsPreviousValuesBack();
     void storedOutOfRangeValuesClampedAtLoad_data();
     void storedOutOfRangeValuesClampedAtLoad();
     void storedOutletATimeSaidAtLoad_data();
@@ -417,6 +421,54 @@ void TestShutdownParam::failedWriteKeepsPreviousValues()
     }
 }
 
+void TestShutdownParam::queuedWriteThatFailsPutsPreviousValuesBack_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("options");
+    QTest::newRow("parameters, OS file") << "ShutdownOSParam.ini" << false;
+    // The OS file has the new values on the disk until they are put back.
+    QTest::newRow("parameters, UPS file") << "ShutdownUPSParam.ini" << false;
+    QTest::newRow("options") << "ShutdownOption.ini" << true;
+}
+
+void TestShutdownParam::queuedWriteThatFailsPutsPreviousValuesBack()
+{
+    QFETCH(QString, failing);
+    QFETCH(bool, options);
+    IniFileWriter writer;
+    writer.install();
+    ShutdownParam param;
+    writer.waitFor(writer.lastQueued());
+    const char *files[] = {"ShutdownOSParam.ini", "ShutdownUPSParam.ini", "ShutdownOption.ini"};
+    QMap<QString, QByteArray> before;
+    for (const char *file : files)
+        before[file] = readIni(file);
+
+    FaultyRename::armFor(FaultyRename::Fault::Fail, failing.toUtf8());
+    const auto inForce = [&] {
+        return QString::fromStdString(options ? param.getShutdownOptionStr()
+                                              : param.getShutdownParamStr());
+    };
+    if (options) {
+        QList<int> flags;
+        for (int i = 0; i < 18; ++i)
+            flags << 1;
+        QCOMPARE(QString::fromStdString(param.setShutdownOptionDataStr(optionRecord(flags))),
+                 QString("RES_SET_SHUTDOWN_OPTION{0}"));
+        QCOMPARE(inForce(),
+                 QString("RES_GET_SHUTDOWN_OPTION{0}{1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1}"));
+    } else {
+        QCOMPARE(param.setShutdownParamDataStr(consoleRecord()), 0);
+        QCOMPARE(inForce(), QString(CONSOLE_RECORD_REPLY));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(inForce(),
+                              QString(options ? DEFAULT_OPTION_REPLY : DEFAULT_PARAM_REPLY), 10000);
+    FaultyRename::arm(FaultyRename::Fault::None);
+    writer.waitFor(writer.lastQueued());
+    for (const char *file : files)
+        QCOMPARE(readIni(file), before[file]);
+}
+
 void TestShutdownParam::storedOutOfRangeValuesClampedAtLoad_data()
 {
     QTest::addColumn<QString>("file");
@@ -671,5 +723,5 @@ void TestShutdownParam::debugLogSwitch()
         QVERIFY(written.contains(",zweiter Eintrag, \xc3\xbc\n"));
 }
 
-QTEST_APPLESS_MAIN(TestShutdownParam)
+QTEST_GUILESS_MAIN(TestShutdownParam)
 #include "tst_shutdownparam.moc"

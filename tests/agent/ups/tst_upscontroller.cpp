@@ -2,6 +2,8 @@
 #include "CommonDirUtils.h"
 #include "Communication.h"
 #include "FakeUtLibrary.h"
+#include "FaultyRename.h"
+#include "IniFileWriter.h"
 #include "MessageGrammar.h"
 #include "UPSController.h"
 #include "UpsLayerFixture.h"
@@ -171,6 +173,8 @@ private slots:
     void searchComSplitting_data();
     void searchComSplitting();
     void comSearchHandOff();
+    void settingWhoseQueuedSaveFailsIsPutBack_data();
+    void settingWhoseQueuedSaveFailsIsPutBack();
     void storedSearchKindIsClamped_data();
     void storedSearchKindIsClamped();
     void noOpenAttemptAfterTerm();
@@ -874,16 +878,15 @@ void TestUpsController::trayRepliesWithUps_data()
     QTest::newRow("battery: remaining minutes as seconds")
         << info << normal << 80u << 25u << 0u << false
         << "RES_GET_UPS_INFO_FOR_TRAYICON{0}{80,1500}";
-    QTest::newRow("battery: nothing left") << info << normal << 0u << 0u << 0u << false
-                                           << "RES_GET_UPS_INFO_FOR_TRAYICON{0}{0,0}";
+    QTest::newRow("battery: nothing left")
+        << info << normal << 0u << 0u << 0u << false << "RES_GET_UPS_INFO_FOR_TRAYICON{0}{0,0}";
     QTest::newRow("battery: invalid markers")
         << info << normal << uint(UT_NOT_AVAILABLE) << uint(UT_NOT_AVAILABLE) << 0u << false
         << "RES_GET_UPS_INFO_FOR_TRAYICON{0}{-1,-1}";
-    QTest::newRow("events: on line") << events << normal << 100u << 30u << 0u << false
-                                     << "RES_GET_UPS_EVENT{0}{0}{\"24\"}";
-    QTest::newRow("events: on battery")
-        << events << int(UPS_STATUS_BACKUP) << 90u << 20u << 0x2u << false
-        << "RES_GET_UPS_EVENT{0}{7}{\"16,25\"}";
+    QTest::newRow("events: on line")
+        << events << normal << 100u << 30u << 0u << false << "RES_GET_UPS_EVENT{0}{0}{\"24\"}";
+    QTest::newRow("events: on battery") << events << int(UPS_STATUS_BACKUP) << 90u << 20u << 0x2u
+                                        << false << "RES_GET_UPS_EVENT{0}{7}{\"16,25\"}";
     QTest::newRow("events: weak battery found by the self-test")
         << events << int(UPS_STATUS_ABNORMAL) << 100u << 30u << 0x10u << true
         << "RES_GET_UPS_EVENT{0}{6}{\"10,11\"}";
@@ -1028,6 +1031,64 @@ void TestUpsController::comSearchHandOff()
     QVERIFY(!QFile::exists(iniPath("ComSearch.ini")));
     QVERIFY(QFile::exists(iniPath("_ComSearch.ini")));
     QVERIFY(eventLog->received.contains("EVENTLOG(1022, \"COM:/dev/ttyS3\")"));
+}
+
+void TestUpsController::settingWhoseQueuedSaveFailsIsPutBack_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("before");
+    QTest::newRow("UPS parameters") << "param"
+                                    << "UPSParam.ini"
+                                    << "PARAM_DATA_MAX_BACKUP_TIME"
+                                    << "120";
+    QTest::newRow("UPS settings") << "data"
+                                  << "UPSData.ini"
+                                  << "SET_DATA_COLD_START"
+                                  << "1";
+}
+
+// A change whose queued save fails later is not left in memory, where the
+// next save of the same file would carry it to the disk after all.
+void TestUpsController::settingWhoseQueuedSaveFailsIsPutBack()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, file);
+    QFETCH(QString, key);
+    QFETCH(QString, before);
+    writeIni("UPSParam.ini", "UPS_PARAM", {{"PARAM_DATA_MAX_BACKUP_TIME", "120"}});
+    writeIni("UPSData.ini", "UPS_SET_DATA", matchingData());
+    IniFileWriter writer;
+    writer.install();
+    start();
+    writer.waitFor(writer.lastQueued());
+
+    const IniFileWriter::Ticket from = writer.lastQueued();
+    FaultyRename::armFor(FaultyRename::Fault::Fail, file.toUtf8());
+    if (group == "param") {
+        QVERIFY(controller->setMaxBackupTime("300"));
+        QCOMPARE(controller->getMaxBackupTime(), 300);
+    } else {
+        QVERIFY(controller->setColdStart("0", false));
+    }
+    bool ended = false;
+    writer.whenDone(from, writer.lastQueued(), [&](bool ok) {
+        QVERIFY(!ok);
+        ended = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
+    FaultyRename::arm(FaultyRename::Fault::None);
+    if (group == "param")
+        QCOMPARE(controller->getMaxBackupTime(), before.toInt());
+
+    // Another key of the same file, saved: the failed value does not ride along.
+    if (group == "param")
+        QVERIFY(controller->setCmdOnStartDelay("5"));
+    else
+        QVERIFY(controller->setBuzzerOnOff("1", false));
+    writer.waitFor(writer.lastQueued());
+    QCOMPARE(iniValue(file.toStdString(), key), before);
 }
 
 void TestUpsController::storedSearchKindIsClamped_data()
