@@ -237,15 +237,18 @@ void IniFileWriter::run()
             // state that reads are to see again.
             if (latest != m_latest.end() && latest->second.ticket == work.tickets.back())
                 m_latest.erase(latest);
-            // After a failure the disk is read again.
             if (ok) {
                 Latest &known = m_known[work.path];
                 known.removed = work.remove;
                 known.mode = work.mode;
                 known.content = std::move(work.content);
-            } else {
+            } else if (work.remove) {
+                // One of the two names may be gone: the disk is read again.
                 m_known.erase(work.path);
             }
+            // A failed save never got as far as its rename, so the disk still
+            // holds what is remembered of it: reads stay in memory, and a
+            // failing disk does not hold the thread that watches the UPS.
             m_endedAhead.insert(work.tickets.begin(), work.tickets.end());
             while (!m_endedAhead.empty() && *m_endedAhead.begin() == m_lastEnded + 1) {
                 m_endedAhead.erase(m_endedAhead.begin());
