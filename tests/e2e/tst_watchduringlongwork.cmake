@@ -5,7 +5,8 @@ target_sources(${VYX_TEST_TARGET} PRIVATE
     ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ThreadSampler.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/LogHistoryFiles.h)
+    ${CMAKE_CURRENT_SOURCE_DIR}/LogHistoryFiles.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/DiskLoad.h)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 find_package(OpenSSL REQUIRED)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSSL::SSL OpenSSL::Crypto)
@@ -14,6 +15,12 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     PDF_WRITER="$<TARGET_FILE:SentrelPdfWriter>")
 # Ten agents one after the other, each with fifteen weeks of history; the
 # PDF helper takes a core of its own. The rows are one test function, so
-# Qt Test's per-function watchdog gets the whole run's time.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS slow PROCESSORS 2 TIMEOUT 900
+# Qt Test's per-function watchdog gets the whole run's time. The same rows
+# beside two writers of 1 GB files (at most 2 GB in the test's root) are a
+# test of their own.
+add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET} mainsFailureDuringOperation)
+add_test(NAME ${VYX_TEST_TARGET}_busydisk
+    COMMAND ${VYX_TEST_TARGET} mainsFailureDuringOperationOnBusyDisk)
+set_tests_properties(${VYX_TEST_TARGET} ${VYX_TEST_TARGET}_busydisk PROPERTIES
+    LABELS slow PROCESSORS 2 TIMEOUT 900
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=900000")
