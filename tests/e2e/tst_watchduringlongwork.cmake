@@ -27,6 +27,8 @@ add_test(NAME ${VYX_TEST_TARGET}_busydisk COMMAND ${VYX_TEST_TARGET}
     "${_vyx_busy}no operation" "${_vyx_busy}data-log PDF" "${_vyx_busy}settings export"
     "${_vyx_busy}encrypted settings import, agent on a terminal"
     "${_vyx_busy}event-log search over a year" "${_vyx_busy}data-log search over a year")
+# Neither runs beside another test's disk writers: those would hold the
+# staging rows of the first and double the load of the second.
 set_tests_properties(${VYX_TEST_TARGET} ${VYX_TEST_TARGET}_busydisk PROPERTIES
-    LABELS slow PROCESSORS 2 TIMEOUT 900
+    LABELS slow PROCESSORS 2 TIMEOUT 900 RESOURCE_LOCK vyx_disk_writers
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=900000")
