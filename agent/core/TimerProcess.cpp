@@ -182,11 +182,14 @@ void TimerProcess::rearm()
     timer->start(int(std::clamp(armedTick - realNow, 0LL, kLongestSleepMs)));
 }
 
-long long TimerProcess::tickFor(const TimerAction &action, long long realNow) const
+long long TimerProcess::wakeAt(const TimerAction &action, long long realNow) const
 {
     if (!clock->tracksRealTime())
         return ticks.nextTick(realNow);
-    return ticks.tickFor(realNow + (action.dueAtMs() - clock->nowMs()), realNow);
+    // The action's own due instant rather than the grid's tick after it: a
+    // wait of N s ends N s after its start, wherever the start fell between
+    // two ticks.
+    return std::max(realNow, realNow + (action.dueAtMs() - clock->nowMs()));
 }
 
 void TimerProcess::armLocked()
@@ -196,7 +199,7 @@ void TimerProcess::armLocked()
     for (const auto &action : actions) {
         if (action->getState() != STATE_TIMER_RUNNING)
             continue;
-        const long long due = tickFor(*action, realNow);
+        const long long due = wakeAt(*action, realNow);
         tick = tick == kNone ? due : std::min(tick, due);
     }
     armedTick = tick;
@@ -210,7 +213,7 @@ void TimerProcess::wakeFor(const TimerAction &action)
 {
     if (!gridStarted)
         return; // the worker arms once it has started the grid
-    const long long tick = tickFor(action, TickSchedule::realNowMs());
+    const long long tick = wakeAt(action, TickSchedule::realNowMs());
     if (armedTick == kNone || tick < armedTick) {
         armedTick = tick;
         emit signalRearm();

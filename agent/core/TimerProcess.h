@@ -14,12 +14,13 @@ class MonotonicClock;
 class QICommuTimer;
 class QTimer;
 
-// The counting side of the timer service. Lives on a worker thread whose
-// tick advances the running actions; a fired action goes to the target as a
-// queued signal. The ticks keep one grid from the first action on, but the
-// worker only wakes for the tick at which the earliest running action is
-// due; the running time of the ticks it slept through is counted as they
-// would have counted it. The operations are called from the target's thread.
+// The counting side of the timer service. Lives on a worker thread that
+// wakes at the instant the earliest running action is due and advances the
+// running actions; a fired action goes to the target as a queued signal.
+// The state of an action between wakes is counted on a grid of ticks from
+// the first action on. On a clock moved by hand, which gives no notice of
+// its moves, the worker wakes on every tick instead. The operations are
+// called from the target's thread.
 class TimerProcess : public QObject
 {
     Q_OBJECT
@@ -70,7 +71,8 @@ private:
     // Under lock: wakes the worker when a newly running action falls due
     // before the tick it sleeps until.
     void wakeFor(const TimerAction &action);
-    long long tickFor(const TimerAction &action, long long realNow) const;
+    // The real instant at which the worker wakes for a running action.
+    long long wakeAt(const TimerAction &action, long long realNow) const;
     // Under lock, on the worker thread.
     void armLocked();
 
@@ -82,7 +84,7 @@ private:
     unsigned long long lastHandle = 0;
     TickSchedule ticks;
     // Under lock. ticking: a start has been asked for; gridStarted: the
-    // worker has started the grid; armedTick: the tick it sleeps until, kNone
+    // worker has started the grid; armedTick: the instant it sleeps until, kNone
     // while no action runs. The timer is only touched on its thread.
     bool ticking = false;
     bool gridStarted = false;

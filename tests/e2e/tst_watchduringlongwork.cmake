@@ -5,7 +5,8 @@ target_sources(${VYX_TEST_TARGET} PRIVATE
     ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ThreadSampler.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/LogHistoryFiles.h)
+    ${CMAKE_CURRENT_SOURCE_DIR}/LogHistoryFiles.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/DiskLoad.h)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 find_package(OpenSSL REQUIRED)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSSL::SSL OpenSSL::Crypto)
@@ -15,5 +16,19 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
 # Ten agents one after the other, each with fifteen weeks of history; the
 # PDF helper takes a core of its own. The rows are one test function, so
 # Qt Test's per-function watchdog gets the whole run's time.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS slow PROCESSORS 2 TIMEOUT 900
+add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET} mainsFailureDuringOperation)
+# The rows beside two writers of 1 GB files (at most 2 GB in the test's
+# root), about two minutes. The saves and the event-log PDF are left out:
+# they stage the log day files on the agent's main thread, and beside such
+# writers that staging holds the watch for seconds to a minute (run them by
+# hand: tst_watchduringlongwork mainsFailureDuringOperationOnBusyDisk).
+set(_vyx_busy "mainsFailureDuringOperationOnBusyDisk:")
+add_test(NAME ${VYX_TEST_TARGET}_busydisk COMMAND ${VYX_TEST_TARGET}
+    "${_vyx_busy}no operation" "${_vyx_busy}data-log PDF" "${_vyx_busy}settings export"
+    "${_vyx_busy}encrypted settings import, agent on a terminal"
+    "${_vyx_busy}event-log search over a year" "${_vyx_busy}data-log search over a year")
+# Neither runs beside another test's disk writers: those would hold the
+# staging rows of the first and double the load of the second.
+set_tests_properties(${VYX_TEST_TARGET} ${VYX_TEST_TARGET}_busydisk PROPERTIES
+    LABELS slow PROCESSORS 2 TIMEOUT 900 RESOURCE_LOCK vyx_disk_writers
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=900000")

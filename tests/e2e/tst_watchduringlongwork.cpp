@@ -5,7 +5,8 @@
 // while it runs. The failure is logged within the usual detection time while
 // the operation runs, the countdown ends on time, and the operation still
 // ends with its reply. The data-log PDF's helper stays within a sane memory
-// bound.
+// bound. The same holds with the disk of the data root kept busy by writers
+// of large files, as a backup or a large copy beside the agent would.
 
 #include "AgentFixture.h"
 #include "CommonDirUtils.h"
@@ -13,6 +14,7 @@
 #include "ConsoleRecordExchange.h"
 #include "ConsoleTlsFixture.h"
 #include "DataClass.h"
+#include "DiskLoad.h"
 #include "ExternalCommunicationDataClass.h"
 #include "LogHistoryFiles.h"
 #include "RecordMetaTypes.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <memory>
 
 #include <signal.h>
 
@@ -53,7 +56,8 @@ constexpr qint64 kDetectionMs = 3000;
 // only the machine's load; it is still late past a countdown's length, when
 // the shutdown's margin is gone.
 constexpr qint64 kLateDetectionMs = kCountdownS * 1000;
-constexpr qint64 kCountdownSlackMs = 2000;
+// The countdown ends its seconds after the failure was logged.
+constexpr qint64 kCountdownSlackMs = 1000;
 // The operation is off the critical path: it only has to end at some point.
 constexpr qint64 kOperationBoundMs = 360000;
 constexpr qint64 kPdfHelperPeakKiB = 400 * 1024;
@@ -153,8 +157,12 @@ private slots:
     void initTestCase();
     void mainsFailureDuringOperation_data();
     void mainsFailureDuringOperation();
+    void mainsFailureDuringOperationOnBusyDisk_data();
+    void mainsFailureDuringOperationOnBusyDisk();
 
 private:
+    // The row's operation, and the mains failure during it.
+    void failMainsDuringOperation(bool busyDisk);
     ExternalCommunicationDataClass exchange(QLocalSocket *link, const QString &dataId, bool *ok);
     bool writeEncryptedSettingsArchive(const AgentFixture &fixture);
     void watchChildren(qint64 root);
@@ -232,6 +240,21 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation_data()
 
 void TestWatchDuringLongWork::mainsFailureDuringOperation()
 {
+    failMainsDuringOperation(false);
+}
+
+void TestWatchDuringLongWork::mainsFailureDuringOperationOnBusyDisk_data()
+{
+    mainsFailureDuringOperation_data();
+}
+
+void TestWatchDuringLongWork::mainsFailureDuringOperationOnBusyDisk()
+{
+    failMainsDuringOperation(true);
+}
+
+void TestWatchDuringLongWork::failMainsDuringOperation(bool busyDisk)
+{
     QFETCH(QString, dataId);
     QFETCH(QString, command);
     QFETCH(int, arguments);
@@ -298,6 +321,12 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     QCOMPARE(upses.size(), 1);
     QCOMPARE(upses.first().value<CommandClass>().itemMap.value("STRUCT_UPS_ID").toString(),
              QString(kUpsId));
+    // The writers flush each file at its end, as a copy does.
+    std::unique_ptr<DiskLoad> load;
+    if (busyDisk) {
+        load = std::make_unique<DiskLoad>(fixture.root(), QStringList{"conv=fsync"});
+        QTRY_VERIFY_WITH_TIMEOUT(load->busy(), 60000);
+    }
 
     m_clock.start();
     m_helperPeakKiB = m_helperFirstMs = m_helperLastMs = m_childFirstMs = -1;
@@ -343,6 +372,7 @@ void TestWatchDuringLongWork::mainsFailureDuringOperation()
     while (m_clock.elapsed() < qMax<qint64>(requestMs, 0) + failAfterMs)
         tick();
     const bool endedBeforeFailure = replyMs >= 0;
+    QVERIFY(!load || load->running());
     ThreadSampler watch(agentProcess(fixture.agentPid()));
     watch.start();
     const QDateTime mainsOff = QDateTime::currentDateTime();

@@ -7,4 +7,5 @@ target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxagentscripts)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     WATCH_FS_LIBRARY="$<TARGET_FILE:vyxwatchthreadfs>")
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 400 PROCESSORS 2
+    RESOURCE_LOCK vyx_disk_writers
     ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=300000")

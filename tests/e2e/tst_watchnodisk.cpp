@@ -10,12 +10,10 @@
 
 #include "AgentFixture.h"
 #include "CommonDirUtils.h"
+#include "DiskLoad.h"
 #include "ScriptSettingFileAccess.h"
 
 #include <QtTest>
-
-#include <memory>
-#include <vector>
 
 #include <sys/stat.h>
 
@@ -25,9 +23,8 @@ constexpr int kCountdownS = 6;
 constexpr int kDelayMs = 2000;
 // A mains failure is seen within one observation period (1 s) and logged.
 constexpr qint64 kDetectionMs = 3000;
-// The countdown is counted in observation periods of 1 s; on an idle disk
-// 3002 comes about 500 ms after the countdown's seconds.
-constexpr qint64 kCountdownSlackMs = 1500;
+// The countdown ends its seconds after it started, as the failure is logged.
+constexpr qint64 kCountdownSlackMs = 1000;
 
 // The records of the shim's log between the arming and until (ms since the
 // epoch), without the arming lines themselves.
@@ -112,55 +109,6 @@ bool writeShutdownScripts(const AgentFixture &fixture, const QString &marker)
     store.create(local);
     return store.readAll().size() == 2;
 }
-
-constexpr int kWriters = 2;
-
-// Writers of 1 GB files on the file system of the data root, one file after
-// the other until stopped; each ends with the test at the latest.
-class DiskLoad
-{
-public:
-    DiskLoad(const QString &dir, const QStringList &ddOptions)
-    {
-        for (int i = 0; i < kWriters; ++i) {
-            auto writer = std::make_unique<BoundChildProcess>();
-            writer->setProgram(QStringLiteral("dd"));
-            writer->setArguments(QStringList{"if=/dev/zero",
-                                             "of=" + dir + "/load-" + QString::number(i), "bs=1M",
-                                             "count=1024", "status=none"} +
-                                 ddOptions);
-            writer->setStandardOutputFile(QProcess::nullDevice());
-            QProcess *started = writer.get();
-            QObject::connect(started, qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
-                             [this, started] {
-                                 if (!stopping)
-                                     started->start();
-                             });
-            writer->start();
-            writers.push_back(std::move(writer));
-        }
-    }
-    ~DiskLoad()
-    {
-        stopping = true;
-        for (const auto &writer : writers) {
-            writer->kill();
-            writer->waitForFinished(5000);
-        }
-    }
-    bool running() const
-    {
-        for (const auto &writer : writers) {
-            if (writer->state() == QProcess::NotRunning)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    std::vector<std::unique_ptr<BoundChildProcess>> writers;
-    bool stopping = false;
-};
 
 } // namespace
 
@@ -265,15 +213,7 @@ void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad()
     QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
 
     DiskLoad load(fixture.root(), ddOptions);
-    // The writers have the disk busy: each has written a first part.
-    const auto written = [&] {
-        for (int i = 0; i < kWriters; ++i) {
-            if (QFileInfo(fixture.root() + "/load-" + QString::number(i)).size() < 64 << 20)
-                return false;
-        }
-        return true;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(written(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(load.busy(), 60000);
     QVERIFY(load.running());
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));

@@ -72,6 +72,7 @@ private slots:
     void firesOnceWithHandleAndArguments();
     void pauseShiftsFiring();
     void clockGoingBackAddsNothing();
+    void firesOnRealTicks_data();
     void firesOnRealTicks();
     void sleptTicksStillCount();
     void nothingFiredAfterDestruction();
@@ -245,21 +246,54 @@ void TestTimerController::clockGoingBackAddsNothing()
     QTRY_COMPARE(f.login.received, QStringList{"NOTIFY_TIMEOUT(1)"});
 }
 
+void TestTimerController::firesOnRealTicks_data()
+{
+    QTest::addColumn<int>("waitMs");
+    // Another action running since that long before the start; -1 for none.
+    QTest::addColumn<int>("otherSinceMs");
+    // Started again at once when it first fired, as a repeating wait is.
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("the service's first action") << 1500 << -1 << false;
+    QTest::newRow("started between two ticks") << 1000 << 500 << false;
+    QTest::newRow("started again as it fired") << 1000 << -1 << true;
+}
+
 void TestTimerController::firesOnRealTicks()
 {
+    QFETCH(int, waitMs);
+    QFETCH(int, otherSinceMs);
+    QFETCH(bool, restarted);
     Communication bus;
     TimerController timer(&bus);
     RecordingComponent tray(&bus, "TrayIconController");
+    RecordingComponent login(&bus, "LoginController");
 
-    ask(bus, "CREATE_TIMER_ACTION(TrayIconController,1500,\"NOTIFY_UPS_REMAIN_INFO\",\"\")");
+    int handle = 1;
+    if (otherSinceMs >= 0) {
+        ask(bus, "CREATE_TIMER_ACTION(LoginController,600000,\"NOTIFY_TIMEOUT\",\"\")");
+        ask(bus, "START_TIMER_ACTION(1)");
+        QTest::qWait(otherSinceMs);
+        handle = 2;
+    }
+    ask(bus, QString("CREATE_TIMER_ACTION(TrayIconController,%1,\"NOTIFY_UPS_REMAIN_INFO\",\"\")")
+                 .arg(waitMs));
     QElapsedTimer since;
     since.start();
-    ask(bus, "START_TIMER_ACTION(1)");
-    QTRY_COMPARE_WITH_TIMEOUT(tray.received.size(), 1, 5000);
-    // Between the waiting time and one 1000 ms tick later, with a margin.
-    QVERIFY2(since.elapsed() >= 1500 && since.elapsed() <= 2900,
+    QCOMPARE(ask(bus, QString("START_TIMER_ACTION(%1)").arg(handle)), QString("SUCCESSFUL"));
+    if (restarted) {
+        QTRY_COMPARE_WITH_TIMEOUT(tray.received.size(), 1, 5000);
+        since.start();
+        QCOMPARE(ask(bus, QString("START_TIMER_ACTION(%1)").arg(handle)), QString("SUCCESSFUL"));
+    }
+    const int fired = restarted ? 2 : 1;
+    QTRY_COMPARE_WITH_TIMEOUT(tray.received.size(), fired, 5000);
+    // At the waiting time after its own start, not at a tick of the
+    // service's grid after it (up to 1000 ms later), with a margin for a
+    // busy machine.
+    QVERIFY2(since.elapsed() >= waitMs && since.elapsed() <= waitMs + 400,
              qPrintable(QString::number(since.elapsed())));
-    QCOMPARE(tray.received.first(), QString("NOTIFY_UPS_REMAIN_INFO(1)"));
+    QCOMPARE(tray.received.last(), QString("NOTIFY_UPS_REMAIN_INFO(%1)").arg(handle));
+    QVERIFY(login.received.isEmpty());
 }
 
 void TestTimerController::sleptTicksStillCount()

@@ -380,7 +380,7 @@ void TestShutdownScenario::faultEventsFollowTheirFlags()
              QStringList({"TimerController: CREATE_TIMER_ACTION(ShtdnController,0,"
                           "\"EXEC_VYX_SHUTDOWN\",\"3013\")",
                           "TimerController: START_TIMER_ACTION(1)"}));
-    QTRY_COMPARE_WITH_TIMEOUT(state(), 1, WAIT_MS);
+    // With no waits the steps follow each other at once, to the last.
     QTRY_COMPARE_WITH_TIMEOUT(state(), 4, WAIT_MS);
     QCOMPARE(log.texts("UPSController: EXEC_UPS"),
              QStringList({"UPSController: EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(240,0,0)"}));
