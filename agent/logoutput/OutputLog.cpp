@@ -3,7 +3,6 @@
 #include "OutputLogNames.h"
 #include "OutputLogger.h"
 
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -80,20 +79,6 @@ void OutputLog::closeData(const std::string &newFilePath)
 {
     m_exist = closeLog();
     m_filePath = newFilePath;
-}
-
-bool OutputLog::outputData(const std::string &destinationPath)
-{
-    if (!closeLog())
-        return false;
-    const QString source = QString::fromStdString(m_filePath);
-    if (!QFile::exists(source))
-        return true;
-    if (QFile::copy(source, QString::fromStdString(destinationPath)))
-        return true;
-    OutputLogger::instance()->outputLog("[copy] Error! src:" + m_filePath +
-                                        " copy:" + destinationPath);
-    return false;
 }
 
 bool OutputLog::outputLogData(const std::string &line)

@@ -33,9 +33,6 @@ public:
     // later, unless the file could not be written.
     WriteResult writeData(const std::string &key, const std::string &line);
     void closeData(const std::string &newFilePath);
-    // Copies the file to the destination, never over an existing file; true
-    // for a day without a file.
-    bool outputData(const std::string &destinationPath);
     // Appends one UTF-8 line; false when the file cannot be written.
     bool outputLogData(const std::string &line);
 

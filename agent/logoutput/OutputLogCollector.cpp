@@ -6,6 +6,7 @@
 #include "OutputLogger.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <algorithm>
 
@@ -120,18 +121,42 @@ void OutputLogCollector::closeData(const std::string &key)
     common->renameFile(tmpPath, finalPath);
 }
 
+std::vector<OutputLogCollector::DayCopy> OutputLogCollector::copyPlan() const
+{
+    std::vector<DayCopy> plan;
+    for (const auto &entry : m_days) {
+        const std::string source = entry.second->getFilePath();
+        const std::string name = getCompleteFileName(source);
+        const std::string::size_type slash = source.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
+        plan.push_back({source, name, folder + name});
+    }
+    return plan;
+}
+
+bool OutputLogCollector::copyDays(const std::vector<DayCopy> &days, const std::string &folder)
+{
+    for (const DayCopy &day : days) {
+        QString source = QString::fromStdString(day.source);
+        // The day ended meanwhile: its file was renamed to its final name.
+        if (!QFile::exists(source))
+            source = QString::fromStdString(day.completed);
+        if (!QFile::exists(source))
+            continue;
+        const std::string destination = CommonDirUtils::instance()->concatPath(folder, day.name);
+        if (!QFile::copy(source, QString::fromStdString(destination))) {
+            OutputLogger::instance()->outputLog("[copy] Error! src:" + source.toStdString() +
+                                                " copy:" + destination);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool OutputLogCollector::outputData(const std::string &folder)
 {
-    bool result = true;
-    for (const auto &entry : m_days) {
-        OutputLog *log = entry.second.get();
-        const std::string destination =
-            CommonDirUtils::instance()->concatPath(folder, getCompleteFileName(log->getFilePath()));
-        result = log->outputData(destination);
-        if (!result)
-            break;
-    }
-    return result;
+    return copyDays(copyPlan(), folder);
 }
 
 std::string OutputLogCollector::getCompleteFileName(const std::string &filePath) const

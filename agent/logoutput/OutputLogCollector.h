@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // The day files of one log over a date range: routes each record to the file
 // of its day, completes a day's file when a later day begins, and copies the
@@ -41,6 +42,22 @@ public:
     bool lastWriteFailed() const { return m_lastWriteFailed; }
     // Completes the file of the key's day and gives it its final name.
     void closeData(const std::string &key);
+    // One day file to copy out: where it lies now, the name it is copied
+    // under and where it lies once its day is complete.
+    struct DayCopy
+    {
+        std::string source;
+        std::string name;
+        std::string completed;
+    };
+    // The copies outputData makes, without touching the disk, so that
+    // another thread can make them with copyDays.
+    std::vector<DayCopy> copyPlan() const;
+    // Copies each day file into the folder under its final name, never over
+    // an existing file; a day without a file is passed over. A day completed
+    // since the plan was taken is copied from its completed file. Touches no
+    // collector, so any thread may call it.
+    static bool copyDays(const std::vector<DayCopy> &days, const std::string &folder);
     // Copies every day file into the folder under its final name.
     bool outputData(const std::string &folder);
 

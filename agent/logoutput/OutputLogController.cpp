@@ -810,8 +810,13 @@ int OutputLogController::execEndSearch(Log &log, long long handle)
 
 std::string OutputLogController::stagingFolder(const Log &log) const
 {
-    return &log == &m_dataLog ? OutputLogPaths::getSaveDataLogCSVPath()
-                              : OutputLogPaths::getSaveEventLogCSVPath();
+    return stagingFolderOf(&log == &m_dataLog);
+}
+
+std::string OutputLogController::stagingFolderOf(bool dataLog)
+{
+    return dataLog ? OutputLogPaths::getSaveDataLogCSVPath()
+                   : OutputLogPaths::getSaveEventLogCSVPath();
 }
 
 bool OutputLogController::stageLog(Log &log, std::string *folder)
@@ -828,21 +833,18 @@ bool OutputLogController::stageLog(Log &log, std::string *folder)
 
 // stageLog for a job: the catch-up goes in slices of at most STAGE_SLICE_MS
 // of the main thread, so a log far behind its owner (a long history, a
-// restored backup) delays no event. A failed staging leaves no folder.
+// restored backup) delays no event. The staging folder is cleared and the
+// day files copied on the job thread (copyStaged), from a list of the files
+// taken here: the copy touches no collector. The files stay as listed while
+// it runs, as the periodic step pauses after a catch-up and only the jobs,
+// one at a time, use the staging folders; a day completed at midnight
+// meanwhile is copied from its completed file.
 JobRunner::Prepare OutputLogController::stageLogInSlices(Log &log,
-                                                         std::shared_ptr<std::string> folder)
+                                                         std::shared_ptr<StagedLog> staged)
 {
-    struct Progress
-    {
-        bool begun = false;
-        std::string keyAtSearch;
-    };
-    auto progress = std::make_shared<Progress>();
-    return [this, &log, folder, progress] {
-        if (!progress->begun) {
-            progress->begun = true;
-            OutputLogCommon::instance()->deleteDirectory(stagingFolder(log), FILTER_LOG_CSV);
-        }
+    staged->dataLog = &log == &m_dataLog;
+    auto keyAtSearch = std::make_shared<std::string>();
+    return [this, &log, staged, keyAtSearch] {
         QElapsedTimer slice;
         slice.start();
         DrainStep step;
@@ -850,21 +852,36 @@ JobRunner::Prepare OutputLogController::stageLogInSlices(Log &log,
             LocalTimeBatch batch;
             log.info.outputType = OUTPUTLOG_TYPE_LAST;
             do
-                step = drainStep(log, &progress->keyAtSearch);
+                step = drainStep(log, keyAtSearch.get());
             while (step == DrainStep::More && slice.elapsed() < STAGE_SLICE_MS);
             log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
         }
         if (step == DrainStep::More)
             return JobRunner::Prepared::Again;
-        // The clearing removed the folder itself; asking for it again makes it.
-        *folder = stagingFolder(log);
-        if (step == DrainStep::Done && log.collector->outputData(*folder))
+        if (step == DrainStep::Done) {
+            staged->days = log.collector->copyPlan();
+            staged->drained = true;
             return JobRunner::Prepared::Ready;
-        qWarning("%s not staged: its day files could not be brought up to date or copied",
-                 log.kind->name);
-        OutputLogCommon::instance()->deleteDirectory(*folder, FILTER_LOG_CSV);
+        }
+        qWarning("%s not staged: its day files could not be brought up to date", log.kind->name);
         return JobRunner::Prepared::Failed;
     };
+}
+
+bool OutputLogController::copyStaged(StagedLog &staged)
+{
+    if (!staged.drained)
+        return false;
+    OutputLogCommon::instance()->deleteDirectory(stagingFolderOf(staged.dataLog), FILTER_LOG_CSV);
+    // The clearing removed the folder itself; asking for it again makes it.
+    staged.folder = stagingFolderOf(staged.dataLog);
+    if (OutputLogCollector::copyDays(staged.days, staged.folder))
+        return true;
+    qWarning("%s not staged: its day files could not be copied",
+             staged.dataLog ? DATA_LOG.name : EVENT_LOG.name);
+    OutputLogCommon::instance()->deleteDirectory(staged.folder, FILTER_LOG_CSV);
+    staged.folder.clear();
+    return false;
 }
 
 int OutputLogController::saveLogCSV(Log &log, const std::string &archive)
@@ -889,10 +906,11 @@ int OutputLogController::saveDataLogCSV(const std::string &archive)
 
 // Saves and PDFs read every day file and run child programs, which takes
 // from seconds to minutes with a long log. For a console they run as jobs:
-// what needs the components (bringing the day files up to date, staging
-// them) runs on the main thread when the job's turn comes, the rest on the
-// job thread, and the console gets its reply when the job has ended. Called
-// otherwise, the job runs at once.
+// what needs the components (bringing the day files up to date, asking for
+// the UPS information) runs on the main thread when the job's turn comes,
+// the rest (clearing the staging folders, copying the day files, writing and
+// packing) on the job thread, and the console gets its reply when the job
+// has ended. Called otherwise, the job runs at once.
 int OutputLogController::runJob(const std::string &command, JobRunner::Prepare prepare,
                                 JobRunner::Work work)
 {
@@ -943,14 +961,18 @@ int OutputLogController::execSaveLogCSV(Log &log, const std::string &language)
     const std::string zipName = &log == &m_dataLog ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV;
     const std::string archive =
         dirs->concatPath(dirs->getImportExportDir(), zipName + stamp + LOG_ZIP_EXTENSION);
-    auto staging = std::make_shared<std::string>();
+    auto staged = std::make_shared<StagedLog>();
     return runJob("SAVE_" + std::string(log.kind->upperName),
                   JobRunner::sequence({JobRunner::once([this, language] {
                                            m_languageSwitch(QString::fromStdString(language));
                                            return true;
                                        }),
-                                       stageLogInSlices(log, staging)}),
-                  [staging, archive] { return packStaged(*staging, archive); });
+                                       stageLogInSlices(log, staged)}),
+                  [staged, archive] {
+                      if (!copyStaged(*staged))
+                          return -1;
+                      return packStaged(staged->folder, archive);
+                  });
 }
 
 // The log as a PDF beside the saved archives, from the same staged day files
@@ -968,16 +990,20 @@ int OutputLogController::execMakePdf(Log &log, const std::string &upsId)
     const std::string name = (data ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV) + stamp + ".pdf";
     const QString pdfPath =
         QString::fromStdString(dirs->concatPath(dirs->getImportExportDir(), name));
-    auto staging = std::make_shared<std::string>();
     if (!data) {
-        return runJob("MAKE_PDF_" + upper, stageLogInSlices(log, staging), [staging, pdfPath] {
+        auto staged = std::make_shared<StagedLog>();
+        return runJob("MAKE_PDF_" + upper, stageLogInSlices(log, staged), [staged, pdfPath] {
+            if (!copyStaged(*staged))
+                return -1;
+            const QString folder = QString::fromStdString(staged->folder);
             OutputLogPdf pdf;
-            pdf.addStagedFolder(QString::fromStdString(*staging));
-            const bool ok = pdf.write(pdfPath, QString::fromStdString(*staging));
-            OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
+            pdf.addStagedFolder(folder);
+            const bool ok = pdf.write(pdfPath, folder);
+            OutputLogCommon::instance()->deleteDirectory(staged->folder, FILTER_LOG_CSV);
             return writtenOrWhy(ok, pdfPath.toStdString());
         });
     }
+    auto staging = std::make_shared<std::string>();
     auto range = std::make_shared<DataLogRange>();
     range->upsId = upsId;
     range->storePrefix =
@@ -991,13 +1017,13 @@ int OutputLogController::execMakePdf(Log &log, const std::string &upsId)
                           OutputLogCommon::instance()->getAddDate(endDate, 1) + DEFAULT_KEY_TIME);
                       range->titles =
                           QString::fromStdString(OutputLogUtils::instance()->getCSVDataLogTitle());
-                      *staging = stagingFolder(m_dataLog);
-                      OutputLogCommon::instance()->deleteDirectory(*staging, FILTER_LOG_CSV);
-                      // The clearing removed the folder itself; asking for it again makes it.
-                      *staging = stagingFolder(m_dataLog);
                       return range->from.isValid() && range->to.isValid();
                   }),
                   [range, staging, pdfPath] {
+                      OutputLogCommon::instance()->deleteDirectory(
+                          OutputLogPaths::getSaveDataLogCSVPath(), FILTER_LOG_CSV);
+                      // The clearing removed the folder itself; asking for it again makes it.
+                      *staging = OutputLogPaths::getSaveDataLogCSVPath();
                       const QString folder = QString::fromStdString(*staging);
                       const QString rows = QDir(folder).filePath(QStringLiteral("datalog.csv"));
                       OutputLogPdf pdf;
@@ -1064,11 +1090,13 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
 {
     debugLog("[CMD] SaveSystemInfoLog : start");
     CommonDirUtils *dirs = CommonDirUtils::instance();
-    const std::string folder = OutputLogPaths::getSaveSystemInfoPath();
     const std::string archive =
         dirs->concatPath(dirs->getImportExportDir(), ZIPNAME_SYSTEM_INFO + LOG_ZIP_EXTENSION);
-    auto dataStaging = std::make_shared<std::string>();
-    auto eventStaging = std::make_shared<std::string>();
+    auto dataStaging = std::make_shared<StagedLog>();
+    auto eventStaging = std::make_shared<StagedLog>();
+    // The UPS information line, asked of the components when the job's turn
+    // comes and written by the job thread with the rest of the bundle.
+    auto upsInfoLine = std::make_shared<std::string>();
     // Why the save is refused before anything is packed, told to the console
     // as the job's result; the log staging is skipped then.
     auto refusal = std::make_shared<int>(0);
@@ -1079,22 +1107,14 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
     return runJob(
         "SAVE_SYSTEM_INFO",
         JobRunner::sequence(
-            {JobRunner::once([this, upsId, language, refusal] {
-                 OutputLogCommon *common = OutputLogCommon::instance();
-                 const std::string folder = OutputLogPaths::getSaveSystemInfoPath();
-                 common->deleteDirectory(folder, FILTER_LOG_ZIP);
+            {JobRunner::once([this, upsId, language, refusal, upsInfoLine] {
                  m_languageSwitch(QString::fromStdString(language));
-                 // Asked again: the clearing removed the folder itself.
-                 const std::string upsInfo = CommonDirUtils::instance()->concatPath(
-                     OutputLogPaths::getSaveSystemInfoPath(),
-                     LOGNAME_UPS_INFO_LOG + LOG_CSV_EXTENSION);
-                 const int saved = saveUpsInfoLogCSV(upsId, upsInfo);
-                 if (saved == 0)
+                 const int known = upsInfoLogData(upsId, upsInfoLine.get());
+                 if (known == 0)
                      return true;
-                 common->deleteDirectory(folder, FILTER_LOG_ZIP);
-                 if (saved == RefusalCodes::NO_OS_NAME) {
+                 if (known == RefusalCodes::NO_OS_NAME) {
                      qWarning("System information not saved: this computer tells no OS name");
-                     *refusal = saved;
+                     *refusal = known;
                      return true;
                  }
                  qWarning("System information not saved: no UPS or computer information for %s",
@@ -1105,15 +1125,29 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
              // archive rather than failing it.
              unlessRefused(tolerateFailure(stageLogInSlices(m_dataLog, dataStaging))),
              unlessRefused(tolerateFailure(stageLogInSlices(m_eventLog, eventStaging)))}),
-        [folder, archive, dataStaging, eventStaging, refusal] {
+        [archive, dataStaging, eventStaging, upsInfoLine, refusal] {
             if (*refusal != 0)
                 return *refusal;
             OutputLogCommon *common = OutputLogCommon::instance();
             CommonDirUtils *dirs = CommonDirUtils::instance();
-            packStaged(*dataStaging,
-                       dirs->concatPath(folder, ZIPNAME_DATA_LOG_CSV + LOG_ZIP_EXTENSION));
-            packStaged(*eventStaging,
-                       dirs->concatPath(folder, ZIPNAME_EVENT_LOG_CSV + LOG_ZIP_EXTENSION));
+            common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
+            // Asked again: the clearing removed the folder itself.
+            const std::string folder = OutputLogPaths::getSaveSystemInfoPath();
+            const std::string upsInfo =
+                dirs->concatPath(folder, LOGNAME_UPS_INFO_LOG + LOG_CSV_EXTENSION);
+            if (createUpsInfoLogFile(upsInfo, *upsInfoLine) != 0) {
+                qWarning("System information not saved: %s not written", upsInfo.c_str());
+                common->deleteDirectory(folder, FILTER_LOG_ZIP);
+                return -1;
+            }
+            // As before, a log that cannot be staged is left out of the
+            // archive rather than failing it.
+            if (copyStaged(*dataStaging))
+                packStaged(dataStaging->folder,
+                           dirs->concatPath(folder, ZIPNAME_DATA_LOG_CSV + LOG_ZIP_EXTENSION));
+            if (copyStaged(*eventStaging))
+                packStaged(eventStaging->folder,
+                           dirs->concatPath(folder, ZIPNAME_EVENT_LOG_CSV + LOG_ZIP_EXTENSION));
             const int rc = writtenOrWhy(common->createArchiveZipFolder(folder, archive), archive);
             common->deleteDirectory(folder, FILTER_LOG_ZIP);
             return rc;
@@ -1128,7 +1162,7 @@ JobRunner::Prepare OutputLogController::tolerateFailure(JobRunner::Prepare prepa
     };
 }
 
-int OutputLogController::saveUpsInfoLogCSV(const std::string &upsId, const std::string &filePath)
+int OutputLogController::upsInfoLogData(const std::string &upsId, std::string *line)
 {
     const std::vector<std::string> ups = getSystemUpsInfo(upsId);
     if (ups.empty())
@@ -1137,7 +1171,15 @@ int OutputLogController::saveUpsInfoLogCSV(const std::string &upsId, const std::
     const std::vector<std::string> pc = getSystemPCInfo(upsId, &noOsName);
     if (pc.empty())
         return noOsName ? RefusalCodes::NO_OS_NAME : RefusalCodes::FAILED;
-    return createUpsInfoLogFile(filePath, makeUpsInfoLogData(pc, ups));
+    *line = makeUpsInfoLogData(pc, ups);
+    return 0;
+}
+
+int OutputLogController::saveUpsInfoLogCSV(const std::string &upsId, const std::string &filePath)
+{
+    std::string line;
+    const int known = upsInfoLogData(upsId, &line);
+    return known != 0 ? known : createUpsInfoLogFile(filePath, line);
 }
 
 std::vector<std::string> OutputLogController::getSystemUpsInfo(const std::string &upsId)

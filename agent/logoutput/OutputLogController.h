@@ -3,6 +3,7 @@
 #include "Address.h"
 #include "CommunicationData.h"
 #include "JobRunner.h"
+#include "OutputLogCollector.h"
 #include "Receivable.h"
 
 #include <QDateTime>
@@ -16,7 +17,6 @@
 
 class Communication;
 class OutputLogClock;
-class OutputLogCollector;
 struct dispatch_table_elem;
 struct message_header;
 struct parameter;
@@ -122,7 +122,11 @@ public:
     // holding "," stays one field.
     std::string makeUpsInfoLogData(const std::vector<std::string> &pc,
                                    const std::vector<std::string> &ups);
-    int createUpsInfoLogFile(const std::string &filePath, const std::string &line);
+    // The line of upsId's information in *line; what saveUpsInfoLogCSV
+    // answers when it is not known.
+    int upsInfoLogData(const std::string &upsId, std::string *line);
+    // Touches no member: the job thread writes the file with it.
+    static int createUpsInfoLogFile(const std::string &filePath, const std::string &line);
 
     std::string getLogEndDate() const;
     int getDataLogTermInfo();
@@ -231,7 +235,19 @@ private:
         Stopped
     };
     DrainStep drainStep(Log &log, std::string *keyAtSearch);
-    JobRunner::Prepare stageLogInSlices(Log &log, std::shared_ptr<std::string> folder);
+    // A log brought up to date for a job, and what the job thread copies.
+    struct StagedLog
+    {
+        bool dataLog = false;
+        bool drained = false;
+        std::vector<OutputLogCollector::DayCopy> days;
+        std::string folder; // the staging folder, once copied into
+    };
+    JobRunner::Prepare stageLogInSlices(Log &log, std::shared_ptr<StagedLog> staged);
+    // On the job thread: clears the log's staging folder and copies the
+    // day files into it; false, with no folder left, when that failed.
+    static bool copyStaged(StagedLog &staged);
+    static std::string stagingFolderOf(bool dataLog);
     static JobRunner::Prepare tolerateFailure(JobRunner::Prepare prepare);
     static int packStaged(const std::string &staging, const std::string &archive);
     static bool stageDataLogRows(const DataLogRange &range, const QString &file);

@@ -17,16 +17,10 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
 # PDF helper takes a core of its own. The rows are one test function, so
 # Qt Test's per-function watchdog gets the whole run's time.
 add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET} mainsFailureDuringOperation)
-# The rows beside two writers of 1 GB files (at most 2 GB in the test's
-# root), about two minutes. The saves and the event-log PDF are left out:
-# they stage the log day files on the agent's main thread, and beside such
-# writers that staging holds the watch for seconds to a minute (run them by
-# hand: tst_watchduringlongwork mainsFailureDuringOperationOnBusyDisk).
-set(_vyx_busy "mainsFailureDuringOperationOnBusyDisk:")
+# Every row beside two writers of 1 GB files (at most 2 GB in the test's
+# root), about four minutes.
 add_test(NAME ${VYX_TEST_TARGET}_busydisk COMMAND ${VYX_TEST_TARGET}
-    "${_vyx_busy}no operation" "${_vyx_busy}data-log PDF" "${_vyx_busy}settings export"
-    "${_vyx_busy}encrypted settings import, agent on a terminal"
-    "${_vyx_busy}event-log search over a year" "${_vyx_busy}data-log search over a year")
+    mainsFailureDuringOperationOnBusyDisk)
 # Neither runs beside another test's disk writers: those would hold the
 # staging rows of the first and double the load of the second.
 set_tests_properties(${VYX_TEST_TARGET} ${VYX_TEST_TARGET}_busydisk PROPERTIES

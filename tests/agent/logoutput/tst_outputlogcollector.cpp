@@ -277,6 +277,24 @@ private slots:
                                                 "/DataLog20170313.csv copy:" + staging));
     }
 
+    // The copy runs on another thread from a list taken earlier; a day
+    // completed in between has been renamed and must still be copied.
+    void copyPlanFollowsADayCompletedSinceItWasTaken()
+    {
+        auto set = build("2017-03-14", "2017-03-15");
+        set->writeData("2017-03-15 01:00:00.000", dataLine("2017-03-15 01:00:00.000"));
+        const std::vector<OutputLogCollector::DayCopy> plan = set->copyPlan();
+        set->closeData("2017-03-15 01:00:00.000");
+        QVERIFY(!QFile::exists(file("DataLog20170315_tmp.csv")));
+        const QString staging = root() + "/staging";
+        QDir(staging).removeRecursively();
+        QDir().mkpath(staging);
+        QVERIFY(OutputLogCollector::copyDays(plan, str(staging)));
+        QCOMPARE(names(staging), QStringList{"DataLog20170315.csv"});
+        QCOMPARE(readFile(staging + "/DataLog20170315.csv"), readFile(file("DataLog20170315.csv")));
+        QVERIFY(readFile(staging + "/DataLog20170315.csv").contains(utf16("01:00:00.000")));
+    }
+
     void eventDayFileHoldsNeutralisedText()
     {
         const QString eventDir = QString::fromStdString(OutputLogPaths::getCsvEventLogFilePath());
