@@ -11,11 +11,12 @@ UPSConnectThread::UPSConnectThread(QObject *parent)
 {
 }
 
-bool UPSConnectThread::startOpenUps(const std::vector<std::string> &ports)
+bool UPSConnectThread::startOpenUps(const std::vector<std::string> &ports, bool keepStopOrder)
 {
     if (stopRequested() || isRunning())
         return false;
     m_portList = ports;
+    m_keepStopOrder = keepStopOrder;
     start(QThread::NormalPriority);
     return true;
 }
@@ -72,8 +73,8 @@ void UPSConnectThread::openUps()
         UPS_STATUS_SET status;
         std::memset(&status, 0, sizeof(status));
         ut_GetUPSStatus(m_openHandle, &status);
-        if (status.upsStatus == UPS_STATUS_SHUTDOWN ||
-            status.upsStatus == UPS_STATUS_WAITING_SHUTDOWN)
+        if (!m_keepStopOrder && (status.upsStatus == UPS_STATUS_SHUTDOWN ||
+                                 status.upsStatus == UPS_STATUS_WAITING_SHUTDOWN))
             ut_Shutdown(m_openHandle, UPS_SHUTDOWN_CANCEL, 0, 0);
         if (status.upsStatus == UPS_STATUS_CONNECTION_ERROR) {
             opened = 0;

@@ -16,7 +16,8 @@ struct OpenUpsResult
 
 // Tries the ports one after another on a thread of its own, identifies the UPS that
 // answers and reports once per run with completeOpenUps. A UPS found about to stop
-// its output gets the cancel order. The outcome is written before the signal and read
+// its output gets the cancel order, unless the caller says that stop is its own
+// order, still running. The outcome is written before the signal and read
 // by the main thread after its queued delivery.
 class UPSConnectThread : public QThread
 {
@@ -25,7 +26,9 @@ public:
     explicit UPSConnectThread(QObject *parent = nullptr);
 
     // False while running or after a stop request; else copies the list and starts.
-    bool startOpenUps(const std::vector<std::string> &ports);
+    // keepStopOrder: a stop the UPS is counting down to is this agent's own
+    // order, which an opening must not take back.
+    bool startOpenUps(const std::vector<std::string> &ports, bool keepStopOrder = false);
     void stopOpenUps();
     OpenUpsResult getOpenUpsResult() const;
 
@@ -45,6 +48,7 @@ private:
     std::vector<std::string> m_portList;
     mutable QMutex m_mutex;
     bool m_stopFlag = false;
+    bool m_keepStopOrder = false;
     void *m_openHandle;
     std::string m_openPort;
     std::string m_openModel;

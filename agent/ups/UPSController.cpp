@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -1291,7 +1292,11 @@ int UPSController::openUpsAuto()
     int result = -1;
     if (m_connectThread) {
         logUtil("<<DBG>> openUpsAuto : call thread");
-        if (m_connectThread->startOpenUps(ports)) {
+        // A UPS counting down to this agent's own stop keeps counting: the
+        // shutdown relies on it, however long the OS takes to end the agent.
+        const bool ownStopPending =
+            m_ownStopOrderEndsMs != 0 && m_clock->nowMs() < m_ownStopOrderEndsMs;
+        if (m_connectThread->startOpenUps(ports, ownStopPending)) {
             m_dll.setConnectStatus(UPS_CONNECT_OPENING);
             result = 0;
         }
@@ -1633,6 +1638,9 @@ int UPSController::execShutdownOrder(const char *name, UPS_SHUTDOWN_TYPE type, l
                                   UPSDllUtils::NO_OUTLET_DELAY) != 0) {
         logInfo(std::string("[ERR] ") + name + " order refused, delay " + std::to_string(delay));
         result = -1;
+    } else {
+        const long long longest = std::max({delay, delayB, delayC});
+        m_ownStopOrderEndsMs = m_clock->nowMs() + longest * 1000 + STOP_ORDER_MARGIN_MS;
     }
     m_reply = CommunicationData(std::string("RES_") + name + braced(result));
     return 0;

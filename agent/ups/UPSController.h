@@ -40,6 +40,8 @@ class UPSController : public QObject, public Receivable, public ICommu
 public:
     // A newly finished shutdown keeps the agent from reopening the UPS this long.
     static constexpr long long REOPEN_GUARD_MS = 20000;
+    // How much later than its delay a UPS may still be counting down to a stop.
+    static constexpr long long STOP_ORDER_MARGIN_MS = 10000;
     // A self test still running is looked at again after this long.
     static constexpr long long TEST_STATE_RECHECK_MS = 10000;
     // Threads still running at destruction are waited for this long.
@@ -419,6 +421,9 @@ private:
     std::atomic<bool> m_terminating{false};
     // Monotonic time of the last finished shutdown; only meaningful once one came.
     long long m_lastShutdownFinished = 0;
+    // When the output stop this agent ordered last is due, on m_clock, with
+    // a margin for the UPS's own clock; 0 before any order.
+    long long m_ownStopOrderEndsMs = 0;
     bool m_shutdownFinishedSeen = false;
     bool m_inputFailureActive = false;
     // The handle the open thread reported, until the device layer adopts it.

@@ -131,24 +131,34 @@ void TestUpsConnection::openRun_data()
     QTest::addColumn<qulonglong>("abnormal");
     QTest::addColumn<QString>("port");
     QTest::addColumn<bool>("cancelled");
+    // The stop is this agent's own order, still running.
+    QTest::addColumn<bool>("ownStop");
     const qulonglong none = ~0UL;
     const QString b = "COM:/dev/ttyS1";
     QTest::newRow("on line") << QStringList{b} << int(UPS_STATUS_NORMAL) << 0 << 0 << 1
-                             << qulonglong(0x2) << b << false;
+                             << qulonglong(0x2) << b << false << false;
     QTest::newRow("waiting to shut down: cancelled")
         << QStringList{b} << int(UPS_STATUS_WAITING_SHUTDOWN) << 0 << 0 << 1 << qulonglong(0x2) << b
-        << true;
+        << true << false;
     QTest::newRow("shutting down: cancelled") << QStringList{b} << int(UPS_STATUS_SHUTDOWN) << 0
-                                              << 0 << 1 << qulonglong(0x2) << b << true;
-    QTest::newRow("communication error")
-        << QStringList{b} << int(UPS_STATUS_CONNECTION_ERROR) << 0 << 0 << 0 << none << b << false;
-    QTest::newRow("status read fails") << QStringList{b} << int(UPS_STATUS_NORMAL)
-                                       << int(UT_ERR_READ_FAILED) << 0 << 0 << none << b << false;
+                                              << 0 << 1 << qulonglong(0x2) << b << true << false;
+    QTest::newRow("communication error") << QStringList{b} << int(UPS_STATUS_CONNECTION_ERROR) << 0
+                                         << 0 << 0 << none << b << false << false;
+    QTest::newRow("status read fails")
+        << QStringList{b} << int(UPS_STATUS_NORMAL) << int(UT_ERR_READ_FAILED) << 0 << 0 << none
+        << b << false << false;
     QTest::newRow("first port fails, second opens")
         << QStringList{"COM:/dev/ttyS0", b} << int(UPS_STATUS_NORMAL) << 0 << 0 << 1
-        << qulonglong(0x2) << b << false;
-    QTest::newRow("no port opens") << QStringList{"COM:/dev/ttyS0", "USB1"}
-                                   << int(UPS_STATUS_NORMAL) << 0 << 2 << 0 << none << "" << false;
+        << qulonglong(0x2) << b << false << false;
+    QTest::newRow("no port opens")
+        << QStringList{"COM:/dev/ttyS0", "USB1"} << int(UPS_STATUS_NORMAL) << 0 << 2 << 0 << none
+        << "" << false << false;
+    QTest::newRow("waiting for the agent's own stop: kept")
+        << QStringList{b} << int(UPS_STATUS_WAITING_SHUTDOWN) << 0 << 0 << 1 << qulonglong(0x2) << b
+        << false << true;
+    QTest::newRow("own stop ordered, UPS on line")
+        << QStringList{b} << int(UPS_STATUS_NORMAL) << 0 << 0 << 1 << qulonglong(0x2) << b << false
+        << true;
 }
 
 void TestUpsConnection::openRun()
@@ -161,6 +171,7 @@ void TestUpsConnection::openRun()
     QFETCH(qulonglong, abnormal);
     QFETCH(QString, port);
     QFETCH(bool, cancelled);
+    QFETCH(bool, ownStop);
 
     FakeUpsUnit &unit = standardUnit("COM:/dev/ttyS1");
     unit.status.upsStatus = static_cast<uint32_t>(upsStatus);
@@ -170,7 +181,7 @@ void TestUpsConnection::openRun()
 
     UPSConnectThread thread;
     QSignalSpy done(&thread, &UPSConnectThread::completeOpenUps);
-    QVERIFY(thread.startOpenUps(fromQt(ports)));
+    QVERIFY(thread.startOpenUps(fromQt(ports), ownStop));
     QTRY_VERIFY_WITH_TIMEOUT(done.size() >= 1, kWait);
     QVERIFY(thread.wait(kWait));
     QCOMPARE(done.size(), 1);
