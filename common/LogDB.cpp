@@ -172,8 +172,10 @@ bool LogDB::SelectPositions(long long from, long long to, const EntryCheck &chec
     FlushBuffer();
     if (from >= to)
         return true;
+    // A store that stayed busy is a failed search: an empty one would tell
+    // the console there is nothing in the range.
     if (!takeStoreForReading())
-        return true;
+        return false;
     bool failed = false;
     walkDays(from, to,
              [&](const std::shared_ptr<LogDayFile> &file, uint64_t offset, const std::string &line,

@@ -79,8 +79,7 @@ public:
     };
     using EntryCheck = std::function<Take(const std::string &line, long long time)>;
     // The entries of Select(from, to) that check keeps, as positions in the
-    // day files (see LogSelection). An empty selection when the store stayed
-    // busy.
+    // day files (see LogSelection). False when the store stayed busy.
     bool SelectPositions(long long from, long long to, const EntryCheck &check,
                          LogSelection *selection);
     // Every complete line of the day file of time.

@@ -25,6 +25,7 @@ const char kVersion[] = "1.0.0";
 const char kSettingFile[] = "/eventlog.ini";
 const std::string kParseError = "PARSE_ERROR";
 const std::string kUnknownCommand = "UNKNOWN_COMMAND";
+const std::string kDeletedAll = "RES_DELETE_ALL_EVENTLOG{0}";
 
 // A Parse over text with a value area sized from it.
 bool parseArgs(char **cursor, const char *format, parameter *values, std::vector<char> *area)
@@ -37,9 +38,10 @@ bool parseArgs(char **cursor, const char *format, parameter *values, std::vector
 } // namespace
 
 EventLogComponent::EventLogComponent(Connector *bus)
-    : bus(bus),
-      store(std::make_unique<LogDB>(CommonDirUtils::instance()->getLogDir() + "/eventlog")),
-      agentName(localAgentName())
+    : bus(bus), store(std::make_unique<LogDB>(CommonDirUtils::instance()->getLogDir() + "/eventlog",
+                                              LogStoreThread::READ_WAIT_MS)),
+      agentName(localAgentName()),
+      storeThread(std::make_unique<LogStoreThread>(QStringLiteral("event log store")))
 {
     AddressBuilder builder;
     builder.setInstanceName(ADDR_KEY_EVENT_LOG);
@@ -80,6 +82,51 @@ std::string EventLogComponent::ComDispatch(const std::string &message)
 
     if (name == "EVENTLOG")
         return ComEventLog(cursor);
+    if (StoreCommand(name)) {
+        // The day files are read and removed on the store's thread; a
+        // deletion is told on when it has been done.
+        return storeThread->answer([this, message] { return StoreDispatch(message); },
+                                   [this](const std::string &reply) {
+                                       if (reply == kDeletedAll)
+                                           Send(ADDR_KEY_OUTPUT_LOG,
+                                                "NOTIFY_DELETE_ALL_EVENTLOG()");
+                                   });
+    }
+    if (name == "SET_EVENTLOG_TERM")
+        return ComSetTerm(cursor);
+    if (name == "GET_EVENTLOG_TERM")
+        return "RES_GET_EVENTLOG_TERM{0}" + RespNumber(term);
+    if (name == "GET_EVENTLOG_DEFAULT_TERM")
+        return "RES_GET_EVENTLOG_DEFAULT_TERM{0}" + RespNumber(DEFAULT_TERM);
+    if (name == "UPDATE_EVENTLOG")
+        return ComUpdate();
+    return kUnknownCommand;
+}
+
+bool EventLogComponent::StoreCommand(const std::string &name)
+{
+    static const char *const commands[] = {"GET_HEADLINE_EVENTLOG", "INIT_SEARCH_EVENTLOG",
+                                           "BEGIN_SEARCH_EVENTLOG", "BEGIN_SEARCH_EVENTLOG_ASC",
+                                           "GET_SEARCH_EVENTLOG",   "END_SEARCH_EVENTLOG",
+                                           "DELETE_ALL_EVENTLOG"};
+    for (const char *command : commands) {
+        if (name == command)
+            return true;
+    }
+    return false;
+}
+
+std::string EventLogComponent::StoreDispatch(const std::string &message)
+{
+    std::vector<char> text(message.begin(), message.end());
+    text.push_back('\0');
+    char *cursor = text.data();
+    std::vector<char> area;
+    parameter values[2];
+    if (!parseArgs(&cursor, "%i", values, &area))
+        return kParseError;
+    const std::string name = values[0].value.text;
+
     if (name == "GET_HEADLINE_EVENTLOG")
         return ComHeadLine(cursor);
     if (name == "INIT_SEARCH_EVENTLOG")
@@ -94,14 +141,6 @@ std::string EventLogComponent::ComDispatch(const std::string &message)
         return ComEndSearch(cursor);
     if (name == "DELETE_ALL_EVENTLOG")
         return ComDeleteAll();
-    if (name == "SET_EVENTLOG_TERM")
-        return ComSetTerm(cursor);
-    if (name == "GET_EVENTLOG_TERM")
-        return "RES_GET_EVENTLOG_TERM{0}" + RespNumber(term);
-    if (name == "GET_EVENTLOG_DEFAULT_TERM")
-        return "RES_GET_EVENTLOG_DEFAULT_TERM{0}" + RespNumber(DEFAULT_TERM);
-    if (name == "UPDATE_EVENTLOG")
-        return ComUpdate();
     return kUnknownCommand;
 }
 
@@ -279,8 +318,7 @@ std::string EventLogComponent::ComDeleteAll()
 {
     if (store->Delete() != 0)
         return "RES_DELETE_ALL_EVENTLOG{-1}";
-    Send(ADDR_KEY_OUTPUT_LOG, "NOTIFY_DELETE_ALL_EVENTLOG()");
-    return "RES_DELETE_ALL_EVENTLOG{0}";
+    return kDeletedAll;
 }
 
 std::string EventLogComponent::ComSetTerm(char *args)

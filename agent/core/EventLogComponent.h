@@ -5,6 +5,7 @@
 #include "EventLogElement.h"
 #include "LogDB.h"
 #include "LogSelection.h"
+#include "LogStoreThread.h"
 #include "Receivable.h"
 #include "SaveRollback.h"
 
@@ -16,7 +17,9 @@
 
 // The agent's event log on the bus: stores events in daily files, hands each
 // one on to the components that react to events, and serves the console's
-// head line and paged searches. Owns the retention term (in weeks).
+// head line and paged searches. Owns the retention term (in weeks). The
+// searches, the head line and the deletion read and remove the day files on
+// a thread of their own; their state (searches, parseText) is used there only.
 class EventLogComponent : public Receivable
 {
 public:
@@ -47,6 +50,9 @@ private:
     };
 
     std::string ComDispatch(const std::string &message);
+    // The commands that read or remove day files; they run on storeThread.
+    static bool StoreCommand(const std::string &name);
+    std::string StoreDispatch(const std::string &message);
     std::string ComEventLog(char *args);
     std::string ComHeadLine(char *args);
     std::string ComInitSearch();
@@ -82,4 +88,6 @@ private:
     // and once when entries are written again.
     std::atomic<bool> storeFailing{false};
     std::atomic<unsigned long long> lostWhileFailing{0};
+    // Last: it goes first, so no queued search outlives what it reads.
+    std::unique_ptr<LogStoreThread> storeThread;
 };

@@ -5,6 +5,7 @@
 #include "Communication.h"
 #include "ConsoleRights.h"
 #include "ConsoleTransfer.h"
+#include "DeferredReply.h"
 #include "EscapeSequence.h"
 #include "LogindPowerEventSource.h"
 #include "LogonTimeout.h"
@@ -20,6 +21,33 @@
 #include <set>
 
 namespace {
+
+// A forwarded command's answer that comes after the transfer has returned,
+// handed on to the console's completion once that is known.
+class TransferAnswer
+{
+public:
+    void answer(const std::string &text)
+    {
+        if (m_completion) {
+            m_completion(text);
+            return;
+        }
+        m_early = true;
+        m_text = text;
+    }
+    void forwardTo(DeferredReply::Completion completion)
+    {
+        m_completion = std::move(completion);
+        if (m_early && m_completion)
+            m_completion(m_text);
+    }
+
+private:
+    DeferredReply::Completion m_completion;
+    bool m_early = false;
+    std::string m_text;
+};
 
 LoginController *self(void *context)
 {
@@ -378,13 +406,39 @@ int LoginController::execExecCmdTransfer(const std::string &destination,
         return -1;
     }
 
+    const std::string name = transfer.name;
     CommunicationData reply(std::string{});
-    const int called = m_bus ? m_bus->call(m_address, Address(destination),
-                                           CommunicationData(innerCommand), &reply)
-                             : Connector::BUS_ERROR;
+    int called = Connector::BUS_ERROR;
+    if (m_bus && DeferredReply::available()) {
+        // The component may answer the console later (a log search runs on
+        // the log's own thread): the search it began is noted from that
+        // answer, which then goes on to the console.
+        auto forward = std::make_shared<TransferAnswer>();
+        const std::weak_ptr<bool> alive = m_alive;
+        bool later = false;
+        {
+            DeferredReply::Scope scope(
+                [this, alive, forward, destination, name, innerCommand](const std::string &answer) {
+                    if (!alive.expired())
+                        m_searches.note(destination, name, innerCommand, answer);
+                    forward->answer(answer);
+                },
+                DeferredReply::owner());
+            called = m_bus->call(m_address, Address(destination), CommunicationData(innerCommand),
+                                 &reply);
+            later = scope.taken();
+        }
+        if (later) {
+            forward->forwardTo(DeferredReply::take());
+            return 0;
+        }
+    } else if (m_bus) {
+        called =
+            m_bus->call(m_address, Address(destination), CommunicationData(innerCommand), &reply);
+    }
     m_reply = reply;
     if (called == 0)
-        m_searches.note(destination, transfer.name, innerCommand, reply.getMessage());
+        m_searches.note(destination, name, innerCommand, reply.getMessage());
     return called == 0 ? 0 : -1;
 }
 

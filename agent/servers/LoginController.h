@@ -145,4 +145,6 @@ private:
     std::unique_ptr<PMEventDetector> m_detector;
     std::string m_logonUserId;
     ConsoleSearches m_searches;
+    // Answers that come after a transfer returned check it first.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

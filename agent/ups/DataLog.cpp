@@ -84,16 +84,38 @@ struct ParseBuffer
 
 DataLog::DataLog(int termWeeks, Clock clock)
     : LogDB(CommonDirUtils::instance()->concatPath(CommonDirUtils::instance()->getDataDir(),
-                                                   DATA_LOG_STORE_NAME)),
+                                                   DATA_LOG_STORE_NAME),
+            LogStoreThread::READ_WAIT_MS),
       m_clock(clock ? std::move(clock) : Clock(GetNowTime)),
-      m_directory(CommonDirUtils::instance()->getDataDir())
+      m_directory(CommonDirUtils::instance()->getDataDir()),
+      m_storeThread(std::make_unique<LogStoreThread>(QStringLiteral("data log store")))
 {
     SetTerm(termWeeks);
 }
 
 DataLog::~DataLog()
 {
+    // The search that runs ends before the store goes.
+    m_storeThread.reset();
     truncateByTerm();
+}
+
+bool DataLog::IsCommand(const std::string &text)
+{
+    static const char *const commands[] = {CMD_GET_HEADLINE,     CMD_INIT_SEARCH, CMD_BEGIN_SEARCH,
+                                           CMD_BEGIN_SEARCH_ASC, CMD_GET_SEARCH,  CMD_GET_SAMPLING,
+                                           CMD_END_SEARCH,       CMD_DELETE_ALL};
+    const std::string name = text.substr(0, text.find('('));
+    for (const char *command : commands) {
+        if (name == command)
+            return true;
+    }
+    return false;
+}
+
+std::string DataLog::Serve(const std::string &text, LogStoreThread::Then then)
+{
+    return m_storeThread->answer([this, text] { return ComDispatch(text); }, std::move(then));
 }
 
 int DataLog::SetTerm(int termWeeks)

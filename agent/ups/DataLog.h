@@ -3,9 +3,11 @@
 #include "DataElement.h"
 #include "LogDB.h"
 #include "LogSelection.h"
+#include "LogStoreThread.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,10 @@
 // and the nine values as signed 16-bit numbers. A search keeps the positions
 // of its records in the day files (which it holds open), not copies of them:
 // what it found when it began stays what it pages and samples, while its
-// memory stays a few bytes a record. Used on the agent's main thread only.
+// memory stays a few bytes a record. Records and the term are the main
+// thread's; the commands (searches, the head line, the deletion) read and
+// remove the day files on a thread of their own, which alone uses the
+// searches' state.
 class DataLog : public LogDB
 {
 public:
@@ -45,6 +50,11 @@ public:
 
     // Runs one data-log command and returns its reply text.
     std::string ComDispatch(const std::string &text);
+    // Whether text is one of ComDispatch's commands.
+    static bool IsCommand(const std::string &text);
+    // ComDispatch on the store's thread (see LogStoreThread): an empty text
+    // when a console's request is answered later; then runs with the reply.
+    std::string Serve(const std::string &text, LogStoreThread::Then then);
 
     // Reads a stored line; false when it does not have the record's form.
     static bool parseLine(const std::string &line, DataElement &element);
@@ -85,4 +95,5 @@ private:
     std::map<int, Search> m_searches;
     std::vector<char> m_parseText;
     std::vector<char> m_parseArea;
+    std::unique_ptr<LogStoreThread> m_storeThread;
 };

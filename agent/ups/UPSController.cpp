@@ -331,15 +331,22 @@ dispatch_table_elem *UPSController::getDispatchTable()
 
 CommunicationData UPSController::receive(CommunicationData message)
 {
+    // The data log's commands read its day files on the data log's own
+    // thread and touch nothing else of the controller: they may also come
+    // from another thread (the log output's collection).
+    if (DataLog::IsCommand(message.getMessage())) {
+        if (!m_dataLog)
+            return CommunicationData("UNKNOWN_COMMAND");
+        return CommunicationData(
+            m_dataLog->Serve(message.getMessage(), [this](const std::string &answer) {
+                if (answer == "RES_DELETE_ALL_DATALOG{0}")
+                    sendNotifyDeleteALLDataLog();
+            }));
+    }
     m_reply = CommunicationData();
     const int rc = Dispatch(getDispatchTable(), nullptr, message.getMessage(), this);
-    if (rc != 0 && m_reply.getMessage().empty()) {
-        const std::string answer =
-            m_dataLog ? m_dataLog->ComDispatch(message.getMessage()) : "UNKNOWN_COMMAND";
-        m_reply = CommunicationData(answer);
-        if (answer == "RES_DELETE_ALL_DATALOG{0}")
-            sendNotifyDeleteALLDataLog();
-    }
+    if (rc != 0 && m_reply.getMessage().empty())
+        m_reply = CommunicationData("UNKNOWN_COMMAND");
     return m_reply;
 }
 

@@ -513,6 +513,7 @@ void TestLogDB::busyStore_data()
     QTest::newRow("Delete") << "Delete" << false;
     QTest::newRow("Select") << "Select" << true;
     QTest::newRow("Dump") << "Dump" << true;
+    QTest::newRow("SelectPositions") << "SelectPositions" << true;
     QTest::newRow("GetHeadLine") << "GetHeadLine" << true;
     QTest::newRow("GetHeadLineAday") << "GetHeadLineAday" << true;
 }
@@ -545,7 +546,14 @@ void TestLogDB::busyStore()
         QVERIFY(store.Select(now - 86400000LL * 3, now + 1).empty());
     else if (operation == "Dump")
         QVERIFY(store.Dump(now).empty());
-    else if (operation == "GetHeadLine")
+    else if (operation == "SelectPositions") {
+        // Failed, not found empty: "nothing in the range" would be untrue.
+        LogSelection selection;
+        QVERIFY(!store.SelectPositions(
+            now - 86400000LL * 3, now + 1,
+            [](const std::string &, long long) { return LogDB::Take::Keep; }, &selection));
+        QCOMPARE(selection.size(), size_t(0));
+    } else if (operation == "GetHeadLine")
         QVERIFY(store.GetHeadLine(10).empty());
     else if (operation == "GetHeadLineAday")
         QVERIFY(store.GetHeadLineAday(10, now).empty());

@@ -2,6 +2,7 @@
 #include "AgentName.h"
 #include "CommonDirUtils.h"
 #include "Communication.h"
+#include "DeferredReply.h"
 #include "EventLogComponent.h"
 #include "FaultyRename.h"
 #include "IniFileWriter.h"
@@ -110,6 +111,7 @@ private slots:
     void commands_data();
     void commands();
     void distributesInOrder();
+    void consoleReadsAreAnsweredLater();
     void termPersistedAtOnce();
     void termWhoseQueuedSaveFailsIsPutBack();
     void termReadAndClampedAtStart_data();
@@ -124,6 +126,9 @@ private slots:
 
 private:
     QString ask(const QString &message);
+    // As a console's request: the immediate reply, and the one the
+    // completion got (empty when none came).
+    QString askAsConsole(const QString &message, QString *immediate);
     void writeIni(const QByteArray &content);
 
     std::unique_ptr<QTemporaryDir> root;
@@ -159,6 +164,30 @@ QString TestEventLogComponent::ask(const QString &message)
                   CommunicationData(message.toStdString()), &reply) < 0)
         return "bus error";
     return QString::fromStdString(reply.getMessage());
+}
+
+QString TestEventLogComponent::askAsConsole(const QString &message, QString *immediate)
+{
+    auto answer = std::make_shared<QString>();
+    auto answered = std::make_shared<bool>(false);
+    auto onMainThread = std::make_shared<bool>(false);
+    QThread *const mainThread = QThread::currentThread();
+    {
+        DeferredReply::Scope scope([=](const std::string &reply) {
+            *answer = QString::fromStdString(reply);
+            *onMainThread = QThread::currentThread() == mainThread;
+            *answered = true;
+        });
+        *immediate = ask(message);
+        if (!scope.taken())
+            return *immediate;
+    }
+    // Never within the call: the work is queued to the store's thread.
+    if (*answered)
+        return "answered within the call";
+    if (!QTest::qWaitFor([&] { return *answered; }, 10000))
+        return QString();
+    return *onMainThread ? *answer : "answered off the main thread";
 }
 
 void TestEventLogComponent::writeIni(const QByteArray &content)
@@ -354,6 +383,49 @@ void TestEventLogComponent::distributesInOrder()
                  "OutputLogController:NOTIFY_DELETE_ALL_EVENTLOG()"}));
     QVERIFY(!today.exists());
     QCOMPARE(ask("GET_HEADLINE_EVENTLOG(5)"), QString("RES_GET_HEADLINE_EVENTLOG{0}"));
+}
+
+// A console's reads and deletion go to the store's thread: the bus call
+// returns at once, and the console's completion gets on the main thread what
+// the synchronous call would have answered; the deletion is told on after it.
+void TestEventLogComponent::consoleReadsAreAnsweredLater()
+{
+    const QString agent = QString::fromStdString(localAgentName());
+    EventLogComponent log(bus.get());
+    for (const char *event : {"EVENTLOG(1003,\"\")", "EVENTLOG(2001,\"\")"})
+        QCOMPARE(ask(event), QString("RES_EVENTLOG{0}"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString range = "(" + stamp(now.addSecs(-3600)) + "," + stamp(now.addSecs(3600));
+    const QString first = "{<t>,1003,\"[" + agent + " ]\"}";
+    const QString second = "{<t>,2001,\"[" + agent + " ]\"}";
+    const QList<QPair<QString, QString>> steps = {
+        {"GET_HEADLINE_EVENTLOG(5)", "RES_GET_HEADLINE_EVENTLOG{0}" + second + first},
+        {"BEGIN_SEARCH_EVENTLOG" + range + ")", "RES_BEGIN_SEARCH_EVENTLOG{0}{256}{2}"},
+        {"BEGIN_SEARCH_EVENTLOG_ASC" + range + ",2001)",
+         "RES_BEGIN_SEARCH_EVENTLOG_ASC{0}{257}{1}"},
+        {"GET_SEARCH_EVENTLOG(256,0,10)", "RES_GET_SEARCH_EVENTLOG{0}" + second + first},
+        {"GET_SEARCH_EVENTLOG(257,0,10)", "RES_GET_SEARCH_EVENTLOG{0}" + second},
+        {"INIT_SEARCH_EVENTLOG", "RES_INIT_SEARCH_EVENTLOG{0}"},
+        {"GET_SEARCH_EVENTLOG(256,0,10)", "RES_GET_SEARCH_EVENTLOG{-1}"},
+        {"END_SEARCH_EVENTLOG(257)", "RES_END_SEARCH_EVENTLOG{0}"},
+        {"BEGIN_SEARCH_EVENTLOG(x)", "PARSE_ERROR"},
+    };
+    for (const auto &step : steps) {
+        QString immediate;
+        QCOMPARE(withoutTimes(askAsConsole(step.first, &immediate)), step.second);
+        QCOMPARE(immediate, QString());
+    }
+
+    journal.calls.clear();
+    QString immediate;
+    QCOMPARE(askAsConsole("DELETE_ALL_EVENTLOG", &immediate),
+             QString("RES_DELETE_ALL_EVENTLOG{0}"));
+    QCOMPARE(journal.calls, QStringList{"OutputLogController:NOTIFY_DELETE_ALL_EVENTLOG()"});
+    QVERIFY(!QFile::exists(dayFile(QDate::currentDate())));
+    // The rest stays on the caller's thread and is answered within the call.
+    QCOMPARE(askAsConsole("GET_EVENTLOG_TERM", &immediate),
+             QString("RES_GET_EVENTLOG_TERM{0}{15}"));
+    QCOMPARE(immediate, QString("RES_GET_EVENTLOG_TERM{0}{15}"));
 }
 
 void TestEventLogComponent::termPersistedAtOnce()

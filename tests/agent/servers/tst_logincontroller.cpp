@@ -1,3 +1,4 @@
+#include "DeferredReply.h"
 #include "IniFiles.h"
 #include "LoginController.h"
 #include "LoginTestBus.h"
@@ -9,6 +10,7 @@
 #include "UserAccessLog.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -94,6 +96,7 @@ private slots:
     void transfers();
     void internalNoticesNeverComeThroughATransfer();
     void noticeDuringAForwardedCommandIsTaken();
+    void searchesLeftOpenEndWithTheLogon_data();
     void searchesLeftOpenEndWithTheLogon();
     void shutdownSequence();
     void timerCommands();
@@ -475,20 +478,49 @@ void TestLoginController::noticeDuringAForwardedCommandIsTaken()
     QCOMPARE(controller->currentStateName(), std::string("STATE_SHUTDOW"));
 }
 
+void TestLoginController::searchesLeftOpenEndWithTheLogon_data()
+{
+    QTest::addColumn<bool>("answeredLater");
+    QTest::newRow("answered within the call") << false;
+    // As the logs do for a console: on their own thread, answered through
+    // the console's completion after the call.
+    QTest::newRow("answered after the call") << true;
+}
+
 // A console that goes without ending its log searches leaves them to its
 // logon's end; the ones it ended itself, or that INIT dropped, stay ended.
 void TestLoginController::searchesLeftOpenEndWithTheLogon()
 {
+    QFETCH(bool, answeredLater);
     int nextHandle = 512;
     ups.reset(); // its address goes with it
     ups = std::make_unique<FakeComponent>(bus.get(), "UPSController", [&](const std::string &m) {
         const std::string name = commandNameOf(m);
-        if (name == "BEGIN_SEARCH_DATALOG")
-            return "RES_BEGIN_SEARCH_DATALOG{0}{" + std::to_string(nextHandle++) + "}{0}";
-        return "RES_" + name + "{0}";
+        const std::string reply =
+            name == "BEGIN_SEARCH_DATALOG"
+                ? "RES_BEGIN_SEARCH_DATALOG{0}{" + std::to_string(nextHandle++) + "}{0}"
+                : "RES_" + name + "{0}";
+        if (!DeferredReply::available())
+            return reply;
+        DeferredReply::Completion completion = DeferredReply::take();
+        QTimer::singleShot(0, [completion, reply] { completion(reply); });
+        return std::string();
     });
     const auto forward = [&](const std::string &inner) {
-        return send(consoleTransfer("UPSController", inner));
+        const std::string text = consoleTransfer("UPSController", inner);
+        if (!answeredLater)
+            return send(text);
+        std::string answer = "<no answer>";
+        bool answered = false;
+        DeferredReply::Scope scope([&](const std::string &reply) {
+            answer = reply;
+            answered = true;
+        });
+        const std::string immediate = send(text);
+        if (!scope.taken())
+            return "answered within the call: " + immediate;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(answered, 5000); }();
+        return answer;
     };
     const std::string range = "(2024-03-01 00:00:00.000,2024-04-01 00:00:00.000)";
     start();

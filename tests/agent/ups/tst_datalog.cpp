@@ -1,5 +1,6 @@
 #include "CommonDirUtils.h"
 #include "DataLog.h"
+#include "DeferredReply.h"
 #include "MessageGrammar.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -127,6 +129,7 @@ private slots:
     void truncationKeepsTheTerm();
     void deleteAllRemovesEveryDayFile();
     void deleteAllReportsFailure();
+    void consoleCommandsAreAnsweredLater();
 
 private:
     std::string run(const QString &command) { return m_log->ComDispatch(command.toStdString()); }
@@ -531,6 +534,57 @@ void TestDataLog::deleteAllReportsFailure()
     holder.join();
     QCOMPARE(reply, std::string("RES_DELETE_ALL_DATALOG{-1}"));
     QVERIFY(QFile::exists(dayFile(QDate(2024, 3, 14))));
+}
+
+// For a console the commands run on the data log's own thread: Serve returns
+// at once, the console's completion gets on the main thread what ComDispatch
+// answers, and the follow-up runs after it. Without a console waiting they
+// are answered within the call.
+void TestDataLog::consoleCommandsAreAnsweredLater()
+{
+    recordSeries(3);
+    QVERIFY(DataLog::IsCommand("GET_SEARCH_DATALOG(512,0,10)"));
+    QVERIFY(DataLog::IsCommand("INIT_SEARCH_DATALOG"));
+    QVERIFY(!DataLog::IsCommand("GET_DATALOG_TERM"));
+    QVERIFY(!DataLog::IsCommand("GET_SEARCH_DATALOGX(1)"));
+
+    QThread *const mainThread = QThread::currentThread();
+    QStringList events;
+    const auto serve = [&](const QString &command) {
+        bool answered = false;
+        QString answer;
+        const std::string text = command.toStdString();
+        DeferredReply::Scope scope([&](const std::string &reply) {
+            answer = QString::fromStdString(reply);
+            answered = true;
+            events << "answered" +
+                          QString(QThread::currentThread() == mainThread ? "" : " elsewhere");
+        });
+        const std::string immediate = m_log->Serve(text, [&](const std::string &reply) {
+            events << "then " + QString::fromStdString(reply);
+        });
+        if (!scope.taken() || !immediate.empty() || answered)
+            return QString("answered within the call");
+        return QTest::qWaitFor([&] { return answered && events.size() >= 2; }, 10000)
+                   ? answer
+                   : QString("no answer");
+    };
+    QCOMPARE(serve("BEGIN_SEARCH_DATALOG_ASC(2024-03-01 00:00:00.000,2024-04-01 00:00:00.000)")
+                 .left(int(std::strlen("RES_BEGIN_SEARCH_DATALOG_ASC{0}{512}{3}"))),
+             QString("RES_BEGIN_SEARCH_DATALOG_ASC{0}{512}{3}"));
+    QCOMPARE(numbers(groups(serve("GET_SEARCH_DATALOG(512,0,10)")).mid(1)), (QList<int>{0, 1, 2}));
+    events.clear();
+    QCOMPARE(serve("DELETE_ALL_DATALOG"), QString("RES_DELETE_ALL_DATALOG{0}"));
+    QCOMPARE(events, (QStringList{"answered", "then RES_DELETE_ALL_DATALOG{0}"}));
+    QCOMPARE(QDir(dataDir()).entryList({"datalog????.txt"}, QDir::Files), QStringList());
+
+    events.clear();
+    QCOMPARE(m_log->Serve("END_SEARCH_DATALOG(512)",
+                          [&](const std::string &reply) {
+                              events << "then " + QString::fromStdString(reply);
+                          }),
+             std::string("RES_END_SEARCH_DATALOG{0}"));
+    QCOMPARE(events, QStringList{"then RES_END_SEARCH_DATALOG{0}"});
 }
 
 QTEST_GUILESS_MAIN(TestDataLog)
