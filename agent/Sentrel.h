@@ -17,6 +17,7 @@ class BSDSignalHandler;
 class ComponentLog;
 class EventLogComponent;
 class ImportTranslation;
+class AccountsFileWatch;
 class IniFileWriter;
 class LogDBWriter;
 class LoginController;
@@ -124,6 +125,7 @@ private:
     ComponentLog *componentLog = nullptr;
     IniFileWriter *settingsWriter = nullptr;
     LogDBWriter *logWriter = nullptr;
+    AccountsFileWatch *accountsWatch = nullptr;
 
     QString localServerName;
     SingleOperationLocalClient *stopClient = nullptr;

@@ -1,5 +1,6 @@
 #include "UserAccessSetting.h"
 
+#include "AccountsFileWatch.h"
 #include "IniFile.h"
 #include "IniFileWriter.h"
 #include "PasswordHash.h"
@@ -194,7 +195,8 @@ bool UserAccessSetting::FileStamp::operator==(const FileStamp &other) const
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     };
     return present == other.present && device == other.device && inode == other.inode &&
-           size == other.size && same(modified, other.modified) && same(changed, other.changed);
+           size == other.size && same(modified, other.modified) && same(changed, other.changed) &&
+           generation == other.generation;
 }
 
 UserAccessSetting::FileStamp UserAccessSetting::stampOf(const std::string &path)
@@ -215,16 +217,36 @@ UserAccessSetting::FileStamp UserAccessSetting::stampOf(const std::string &path)
 void UserAccessSetting::refreshSlots()
 {
     const std::string path = m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME);
-    const FileStamp stamp = stampOf(path);
+    const AccountsFileWatch *watch = AccountsFileWatch::installed();
+    AccountsFileWatch::State looked;
+    FileStamp stamp;
+    if (watch) {
+        looked = watch->state();
+        stamp.present = true;
+        stamp.generation = looked.generation;
+    } else {
+        stamp = stampOf(path);
+    }
     if (m_slotsLoaded && stamp == m_loadedStamp)
         return;
-    // Changed behind the agent's back (or first read): from the disk.
-    if (IniFileWriter *writer = IniFileWriter::installed())
+    // What the warnings are said once for: the file's state, however often
+    // it is read.
+    FileStamp fileState = stamp;
+    if (watch)
+        fileState.generation = looked.fileVersion;
+    // Changed behind the agent's back (or first read): from the disk, or
+    // from the copy the watch's read left with the settings writer.
+    if (IniFileWriter *writer = IniFileWriter::installed(); writer && !watch)
         writer->forget(path);
     // One read of the whole file for all slots. Keys a slot's group lacks
     // are dropped from its record; a missing file thus leaves no account.
     IniFile::fileinfo info;
-    const int opened = IniFile::open(path.c_str(), &info, ACCOUNT_FILE_MODE);
+    int opened = IniFile::open(path.c_str(), &info, ACCOUNT_FILE_MODE);
+    // The copy in memory is the last one read; the file may since have
+    // become unreadable.
+    if (watch && looked.generation > 0 && looked.opened != IniFile::RESULT_OK &&
+        looked.opened != IniFile::RESULT_NOT_EXIST)
+        opened = looked.opened;
     m_fileLoads = opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST;
     if (opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST) {
         std::vector<char> buffer(65536 + 1);
@@ -253,17 +275,17 @@ void UserAccessSetting::refreshSlots()
                                !valueOf(record, KEY_PASSWORD).empty());
         }
         // Said once for each state of the file, not at every logon.
-        if (opened == IniFile::RESULT_OK && !anyAccount && !(m_warnedStamp == stamp))
+        if (opened == IniFile::RESULT_OK && !anyAccount && !(m_warnedStamp == fileState))
             qWarning("UserAccessSetting: %s holds no valid account (empty, cut short or not a "
                      "settings file); no account can log on until it is repaired",
                      USER_ACCESS_SETTING_FILE_NAME.c_str());
-        m_warnedStamp = anyAccount ? FileStamp() : stamp;
+        m_warnedStamp = anyAccount ? FileStamp() : fileState;
     } else {
-        if (!(m_warnedStamp == stamp))
+        if (!(m_warnedStamp == fileState))
             qWarning("UserAccessSetting: %s cannot be read (%d); no account can log on until it "
                      "can",
                      USER_ACCESS_SETTING_FILE_NAME.c_str(), opened);
-        m_warnedStamp = stamp;
+        m_warnedStamp = fileState;
     }
     IniFile::close(&info);
     m_loadedStamp = stamp;
@@ -272,7 +294,7 @@ void UserAccessSetting::refreshSlots()
     // Until the file is a little older, it is read again each time.
     struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    m_slotsLoaded = !stamp.present || now.tv_sec - stamp.modified.tv_sec > 2;
+    m_slotsLoaded = watch || !stamp.present || now.tv_sec - stamp.modified.tv_sec > 2;
 }
 
 bool UserAccessSetting::readUserAccessSetting(int slot)

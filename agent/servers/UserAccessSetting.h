@@ -5,6 +5,7 @@
 #include "SettingSections.h"
 #include "StoredPassword.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -55,7 +56,10 @@ constexpr int ACCESS_LEVEL_CUSTOM = 2;
 // login. A refresh reads the file, all slots at once, only when it changed
 // since the last read (its identity, size and times tell) or when this store
 // changed the records itself; a file that exists but does not load holds no
-// account until it loads again. Passwords are kept as described in
+// account until it loads again.
+// In the agent an AccountsFileWatch looks at the file instead, before each
+// console request, and the refresh reads it from the settings writer's
+// memory: the main thread never touches the disk for it. Passwords are kept as described in
 // StoredPassword.h; no operation logs a password or a stored password.
 class UserAccessSetting
 {
@@ -148,6 +152,8 @@ private:
         off_t size = 0;
         struct timespec modified = {};
         struct timespec changed = {};
+        // With an AccountsFileWatch: its looks that read the file.
+        std::uint64_t generation = 0;
         bool operator==(const FileStamp &other) const;
     };
     static FileStamp stampOf(const std::string &path);

@@ -1,11 +1,27 @@
 # The real agent with every path look-up and file write slowed (a preloaded
 # shim that notes those of its main thread), and the UPS simulator; then the
 # agent beside two writers of 1 GB files (at most 2 GB in the test's root).
+# The log work under the shim, with a console-link client on the local
+# socket, waits for the log output's first periodic step (a minute after the
+# start) and is a test of its own.
 include(${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cmake)
+target_sources(${VYX_TEST_TARGET} PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/LogHistoryFiles.h)
+target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
+find_package(OpenSSL REQUIRED)
 add_dependencies(${VYX_TEST_TARGET} vyxwatchthreadfs)
-target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxagentscripts)
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxagentscripts vyxprotocol Qt5::Network
+    OpenSSL::SSL OpenSSL::Crypto)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     WATCH_FS_LIBRARY="$<TARGET_FILE:vyxwatchthreadfs>")
+add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET}
+    mainsFailureRunsWithoutFileSystemCalls mainsFailureOnTimeUnderDiskLoad)
+add_test(NAME ${VYX_TEST_TARGET}_logwork COMMAND ${VYX_TEST_TARGET}
+    logWorkRunsWithoutFileSystemCalls)
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 400 PROCESSORS 2
     RESOURCE_LOCK vyx_disk_writers
-    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=300000")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
+set_tests_properties(${VYX_TEST_TARGET}_logwork PROPERTIES TIMEOUT 400 PROCESSORS 2
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")

@@ -10,9 +10,15 @@
 
 #include "AgentFixture.h"
 #include "CommonDirUtils.h"
+#include "CommandClass.h"
+#include "ConsoleRecordExchange.h"
+#include "DataClass.h"
 #include "DiskLoad.h"
+#include "LogHistoryFiles.h"
+#include "RecordMetaTypes.h"
 #include "ScriptSettingFileAccess.h"
 
+#include <QLocalSocket>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -25,6 +31,13 @@ constexpr int kDelayMs = 2000;
 constexpr qint64 kDetectionMs = 3000;
 // The countdown ends its seconds after it started, as the failure is logged.
 constexpr qint64 kCountdownSlackMs = 1000;
+// The log work's own file calls, slowed less: they are many (the day
+// files' copies are written a line at a time).
+constexpr int kLogWorkDelayMs = 50;
+// A console's reply to a log request on that disk.
+constexpr int kLogReplyMs = 60000;
+// The log output's first periodic step comes this long after the start.
+constexpr int kFirstStepMs = 60000;
 
 // The records of the shim's log between the arming and until (ms since the
 // epoch), without the arming lines themselves.
@@ -52,6 +65,30 @@ QStringList recordedCalls(const QString &log, qint64 until)
         calls << line;
     }
     return calls;
+}
+
+QByteArray fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each call and path of the records once, with how often it was made, in
+// the order first made.
+QString grouped(const QStringList &calls)
+{
+    QStringList order;
+    QHash<QString, int> counts;
+    for (const QString &call : calls) {
+        const QString what = call.section(' ', 1);
+        if (!counts.contains(what))
+            order << what;
+        ++counts[what];
+    }
+    QStringList lines;
+    for (const QString &what : order)
+        lines << QString("%1x %2").arg(counts.value(what)).arg(what);
+    return lines.join('\n');
 }
 
 // An executable file of the test's own.
@@ -116,8 +153,11 @@ class TestWatchNoDisk : public QObject
 {
     Q_OBJECT
 
+    ConsoleRecordExchange m_console;
+
 private slots:
     void mainsFailureRunsWithoutFileSystemCalls();
+    void logWorkRunsWithoutFileSystemCalls();
     void mainsFailureOnTimeUnderDiskLoad_data();
     void mainsFailureOnTimeUnderDiskLoad();
 };
@@ -188,6 +228,121 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
 
     // The agent stops on a quick disk again.
     QTRY_VERIFY_WITH_TIMEOUT(logged("disarmed "), 5000);
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+// What the logs do on the disk for a console and on their own (searches,
+// a term change, a save, the log output's periodic step, a deletion) is done
+// on other threads; a mains failure meanwhile is logged at once.
+void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
+{
+    registerRecordMetaTypes();
+    m_console.init();
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeShutdownTimes(kCountdownS, 1, 1, 600));
+    QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    const QDate today = QDate::currentDate();
+    LogHistoryFiles::Written written;
+    // Two days of history, a data record every 10 minutes and an event
+    // with every third.
+    QVERIFY(LogHistoryFiles::writeDays(fixture.root(), today.addDays(-2), today.addDays(-1),
+                                       "HISTORY1", {1002, 1001, 2002, 3001}, &written, 600000, 3));
+    const QString arm = fixture.root() + "/slow-disk";
+    const QString log = fixture.root() + "/watch-fs.log";
+    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(WATCH_FS_LIBRARY));
+    fixture.setAgentEnvironment("WATCH_FS_PROGRAM", "Sentrel");
+    fixture.setAgentEnvironment("WATCH_FS_ARM", arm);
+    fixture.setAgentEnvironment("WATCH_FS_LOG", log);
+    fixture.setAgentEnvironment("WATCH_FS_DELAY_MS", QString::number(kLogWorkDelayMs));
+    const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
+    QVERIFY(!scenario.isEmpty());
+    fixture.acceptSimulatorCommands();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+    QLocalSocket link;
+    QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+
+    QFile marker(arm);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QTRY_VERIFY_WITH_TIMEOUT(fileText(log).contains("armed "), 10000);
+
+    // One request and its command's reply, the arguments set first.
+    const auto request = [&](const QString &dataId, const QString &command,
+                             const QVariantList &arguments, const QVariantMap &items = {}) {
+        CommandClass *sent = m_console.record(dataId)->commandMap.value(command);
+        if (arguments.size() > 0)
+            sent->argument1 = arguments[0];
+        if (arguments.size() > 1)
+            sent->argument2 = arguments[1];
+        if (arguments.size() > 2)
+            sent->argument3 = arguments[2];
+        const QList<ExternalCommunicationDataClass> replies =
+            m_console.exchange(&link, dataId, items, {}, kLogReplyMs);
+        return replies.isEmpty() || replies.first().getCommuError() != 0
+                   ? CommandClass()
+                   : replies.first().commandClassMap().value(command);
+    };
+    const QDateTime from(today.addDays(-7), QTime(0, 0));
+    const QDateTime to(today.addDays(1), QTime(0, 0));
+    for (const QString logName : {QStringLiteral("EVENTLOG"), QStringLiteral("DATALOG")}) {
+        const CommandClass began = request("DATA_ID_BEGIN_SEARCH_" + logName,
+                                           "BEGIN_SEARCH_" + logName, {from, to});
+        QCOMPARE(began.result.toInt(), 0);
+        const qlonglong total = began.itemMap.value("ITEM_" + logName + "_TOTAL_NUMBER")
+                                    .toString()
+                                    .section(',', 0, 0)
+                                    .toLongLong();
+        QVERIFY2(total >= (logName == "DATALOG" ? written.dataRecords : written.events),
+                 qPrintable(QString::number(total)));
+        const qlonglong handle =
+            began.itemMap.value("ITEM_" + logName + "_SEARCH_HANDLE").toLongLong();
+        const CommandClass page = request("DATA_ID_GET_SEARCH_" + logName,
+                                          "GET_SEARCH_" + logName, {handle, 0, 20});
+        QCOMPARE(page.result.toInt(), 0);
+        QCOMPARE(page.listMap.value("ITEM_" + logName + "_LIST").size(), 20);
+        QCOMPARE(request("DATA_ID_END_SEARCH_" + logName, "END_SEARCH_" + logName, {},
+                         {{"ITEM_" + logName + "_SEARCH_HANDLE_END", handle}})
+                     .result.toInt(),
+                 0);
+    }
+    QCOMPARE(request("DATA_ID_SET_EVENTLOG_TERM", "SET_EVENTLOG_TERM", {},
+                     {{"ITEM_EVENTLOG_TERM_SET", 2}})
+                 .result.toInt(),
+             0);
+    const int saved =
+        request("DATA_ID_EVENTLOG_SAVE", "SAVE_EVENTLOG", {QStringLiteral("en_US")}).result.toInt();
+    QVERIFY2(saved == 0, fixture.agentOutput().right(4000).constData());
+    // The log output's own step, a while after the start.
+    const auto stepped = [&] {
+        return fixture.agentOutput().contains("OutputLogController::execOutputDataLog");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stepped(), kFirstStepMs + 60000 - int(sinceStart.elapsed()));
+    QCOMPARE(request("DATA_ID_DELETE_ALL_DATALOG", "DELETE_ALL_DATALOG", {}).result.toInt(), 0);
+
+    const QDateTime mainsOff = QDateTime::currentDateTime();
+    QVERIFY(fixture.simulatorCommand("at 0 mains off"));
+    QVERIFY2(fixture.waitForEvent(3002, 60000), qPrintable(fixture.timeline()));
+    const QStringList calls = recordedCalls(log, QDateTime::currentMSecsSinceEpoch());
+    // Printed a line at a time: a failure's message is cut short.
+    for (const QString &line : grouped(calls).split('\n', Qt::SkipEmptyParts))
+        qInfo("main thread: %s", qPrintable(line));
+    QVERIFY2(calls.isEmpty(), qPrintable(grouped(calls)));
+    const AgentFixture::Event failure = fixture.firstEvent(2001);
+    const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
+    const qint64 detected = mainsOff.msecsTo(failure.time);
+    const qint64 counted = failure.time.msecsTo(countdownEnd.time);
+    qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001", detected, counted);
+    QVERIFY2(detected >= 0 && detected <= kDetectionMs, qPrintable(fixture.timeline()));
+    QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
+             qPrintable(fixture.timeline()));
+
+    QFile::remove(arm);
+    QTRY_VERIFY_WITH_TIMEOUT(fileText(log).contains("disarmed "), 5000);
+    link.abort();
     QCOMPARE(fixture.stopAgent(), 0);
 }
 
