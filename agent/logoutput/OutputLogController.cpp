@@ -7,6 +7,7 @@
 #include "DeferredReply.h"
 #include "EscapeSequence.h"
 #include "LocalTimeBatch.h"
+#include "LogCollectionThread.h"
 #include "LogDB.h"
 #include "MessageGrammar.h"
 #include "OutputCSVDataLog.h"
@@ -25,9 +26,10 @@
 #include "SharedConstants.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
 #include <QTextStream>
 
 #include <algorithm>
@@ -130,22 +132,25 @@ OutputLogController::OutputLogController(Communication *bus, LanguageSwitch lang
     }
     m_clock = clock;
     m_dataLog.kind = &DATA_LOG;
-    m_dataLog.termDays = &m_dataLogTermDays;
     m_eventLog.kind = &EVENT_LOG;
-    m_eventLog.termDays = &m_eventLogTermDays;
 
     AddressBuilder builder;
     builder.setInstanceName(ADDR_KEY_OUTPUT_LOG);
     m_address = builder.createAddress();
     m_communication->connect(m_address, this);
     m_jobs = std::make_unique<JobRunner>();
+    m_mainThread = std::make_unique<QObject>();
+    m_collection = std::make_unique<LogCollectionThread>();
 
     // The terms are read before the first pruning: pruning with the default
     // window would delete the day files of a longer term at every start.
-    m_dataLogTermDays = getDataLogTermInfo() * 7;
-    m_eventLogTermDays = getEventLogTermInfo() * 7;
-    resetLog(m_dataLog);
-    resetLog(m_eventLog);
+    for (Log *log : {&m_dataLog, &m_eventLog}) {
+        const int days = askTermDays(*log);
+        m_collection->post([this, log, days] {
+            log->termDays = days;
+            resetLog(*log, days);
+        });
+    }
     setUpdateTimer(m_dataLog);
     setUpdateTimer(m_eventLog);
 }
@@ -153,9 +158,26 @@ OutputLogController::OutputLogController(Communication *bus, LanguageSwitch lang
 OutputLogController::~OutputLogController()
 {
     // A running save or PDF is cancelled first: its child program is
-    // killed, and nothing is answered.
+    // killed, and nothing is answered. Then the collection ends its
+    // current task; what it had not started is dropped.
     m_jobs.reset();
+    m_collection->stop();
     m_communication->disconnect(m_address, this);
+}
+
+void OutputLogController::waitForCollection()
+{
+    m_collection->waitForIdle();
+}
+
+void OutputLogController::outputDataLogSeq()
+{
+    m_collection->post([this] { outputSeq(m_dataLog); });
+}
+
+void OutputLogController::outputEventLogSeq()
+{
+    m_collection->post([this] { outputSeq(m_eventLog); });
 }
 
 dispatch_table_elem *OutputLogController::getDispatchTable()
@@ -348,6 +370,27 @@ int OutputLogController::getTermInfo(Log &log)
     return int(reader.number(0));
 }
 
+int OutputLogController::askTermDays(Log &log)
+{
+    const int days = getTermInfo(log) * 7;
+    termDaysOf(log) = days;
+    (&log == &m_dataLog ? m_dataLogTermAsked : m_eventLogTermAsked) = getLogEndDate();
+    return days;
+}
+
+int OutputLogController::termDaysForStep(Log &log)
+{
+    // A new day may complete the open one and reopen the log, which reads
+    // the term anew.
+    const std::string &asked = &log == &m_dataLog ? m_dataLogTermAsked : m_eventLogTermAsked;
+    return asked == getLogEndDate() ? termDaysOf(log) : askTermDays(log);
+}
+
+int &OutputLogController::termDaysOf(const Log &log)
+{
+    return &log == &m_dataLog ? m_dataLogTermDays : m_eventLogTermDays;
+}
+
 int OutputLogController::getDataLogTermInfo()
 {
     return getTermInfo(m_dataLog);
@@ -372,12 +415,12 @@ void OutputLogController::deleteLogFiles(Log &log, const std::string &start, con
         deleteCSVEventLogFiles(start, end);
 }
 
-void OutputLogController::initLog(Log &log)
+void OutputLogController::initLog(Log &log, int termDays)
 {
     const std::string name = log.kind->name;
-    *log.termDays = getTermInfo(log) * 7;
+    log.termDays = termDays;
     const std::string end = getLogEndDate();
-    const std::string start = startDateFor(*log.termDays, end);
+    const std::string start = startDateFor(log.termDays, end);
     debugLog("[init] CSV " + name + " start");
     const std::string prefix = CommonDirUtils::instance()->concatPath(dayFolder(log), name);
     if (&log == &m_dataLog)
@@ -388,16 +431,16 @@ void OutputLogController::initLog(Log &log)
     log.info.state = OUTPUTLOG_STATE_INIT;
 }
 
-void OutputLogController::resetLog(Log &log)
+void OutputLogController::resetLog(Log &log, int termDays)
 {
     const std::string name = log.kind->name;
     debugLog("[Reset" + name + "] " + name + " : start");
     const std::string end = getLogEndDate();
-    const std::string start = startDateFor(*log.termDays, end);
+    const std::string start = startDateFor(log.termDays, end);
     log.collector.reset();
     log.info.clear();
     deleteLogFiles(log, start, end);
-    initLog(log);
+    initLog(log, termDays);
     debugLog("[Reset" + name + "] " + name + " : end ( " + start + " - " + end + " )");
     log.info.state = OUTPUTLOG_STATE_INIT;
 }
@@ -410,19 +453,27 @@ void OutputLogController::setUpdateTimer(Log &log)
 
 // ---- periodic step, terms and deletions
 
+// The step runs on the collection thread; the next one is armed and the
+// retarder answered at once.
 int OutputLogController::execOutputLog(Log &log)
 {
     const std::string line = std::string("OutputLogController::execOutput") + log.kind->name;
     trace(line.c_str());
-    if ((log.info.state == OUTPUTLOG_STATE_SEARCH_END ||
-         log.info.state == OUTPUTLOG_STATE_LATEST) &&
-        isChangeEndDate(log.collector->getEndDate()))
-        changeDate(log);
-    if (checkExecSeq(log))
-        outputSeq(log);
+    const int days = termDaysForStep(log);
+    m_collection->post([this, &log, days] { stepLog(log, days); });
     setUpdateTimer(log);
     m_reply = CommunicationData("OK");
     return 0;
+}
+
+void OutputLogController::stepLog(Log &log, int termDays)
+{
+    if ((log.info.state == OUTPUTLOG_STATE_SEARCH_END ||
+         log.info.state == OUTPUTLOG_STATE_LATEST) &&
+        isChangeEndDate(log.collector->getEndDate()))
+        changeDate(log, termDays);
+    if (checkExecSeq(log))
+        outputSeq(log);
 }
 
 int OutputLogController::execOutputDataLog()
@@ -439,27 +490,38 @@ int OutputLogController::execNotifyTerm(Log &log, long long weeks)
 {
     const std::string name = log.kind->name;
     const bool data = &log == &m_dataLog;
+    int &termDays = termDaysOf(log);
     if (data)
-        debugLog("[CMD] execNotifyDataLogTerm : start (" + std::to_string(*log.termDays) + ")");
+        debugLog("[CMD] execNotifyDataLogTerm : start (" + std::to_string(termDays) + ")");
     else
         trace("OutputLogController::execNotifyEventLogTerm");
-    if (weeks * 7 != *log.termDays) {
+    if (weeks * 7 != termDays) {
         debugLog("[CMD] Notify" + name + "Term : " + std::to_string(weeks));
-        *log.termDays = int(weeks * 7);
-        const std::string end = log.collector->getEndDate();
-        const std::string start = startDateFor(*log.termDays, end);
-        if (log.info.searchHandle != 0)
-            endSearch(log);
-        log.collector.reset();
-        log.info.clear();
-        deleteLogFiles(log, start, end);
-        initLog(log);
+        const int pruneDays = int(weeks * 7);
+        termDays = pruneDays;
+        const int asked = askTermDays(log);
+        m_collection->post([this, &log, pruneDays, asked] { changeTerm(log, pruneDays, asked); });
     }
     m_reply =
         CommunicationData(data ? "RES_NOTIFY_DATALOG_TERM{0}" : "RES_NOTIFY_EVENTLOG_TERM{0}");
     if (data)
-        debugLog("[CMD] execNotifyDataLogTerm : end (" + std::to_string(*log.termDays) + ")");
+        debugLog("[CMD] execNotifyDataLogTerm : end (" + std::to_string(termDays) + ")");
     return 0;
+}
+
+// The day files outside the noticed term go; the log is opened again with
+// the term its owner tells now.
+void OutputLogController::changeTerm(Log &log, int pruneDays, int termDays)
+{
+    log.termDays = pruneDays;
+    const std::string end = log.collector->getEndDate();
+    const std::string start = startDateFor(log.termDays, end);
+    if (log.info.searchHandle != 0)
+        endSearch(log);
+    log.collector.reset();
+    log.info.clear();
+    deleteLogFiles(log, start, end);
+    initLog(log, termDays);
 }
 
 int OutputLogController::execNotifyDataLogTerm(long long weeks)
@@ -476,8 +538,11 @@ int OutputLogController::execNotifyDeleteAll(Log &log)
 {
     const std::string name = log.kind->name;
     debugLog("[CMD] NotifyDeleteAll" + name + " : start");
-    OutputLogCommon::instance()->deleteDirectory(dayFolder(log), FILTER_LOG_ALL);
-    resetLog(log);
+    const int days = askTermDays(log);
+    m_collection->post([this, &log, days] {
+        OutputLogCommon::instance()->deleteDirectory(dayFolder(log), FILTER_LOG_ALL);
+        resetLog(log, days);
+    });
     m_reply =
         CommunicationData("RES_NOTIFY_DELETE_ALL_" + std::string(log.kind->upperName) + "{0}");
     debugLog("[CMD] NotifyDeleteAll" + name + " : end");
@@ -681,8 +746,13 @@ bool OutputLogController::retryLater(Log &log, const std::string &what, long lon
     const std::string detail =
         name + ": " + what + ", " + std::to_string(skipped) + " records skipped";
     debugLog("[write] " + detail);
-    call(ADDR_KEY_EVENT_LOG, "EVENTLOG(" + std::to_string(EVENT_LOG_RECORDS_SKIPPED) + "," +
-                                 EscapeSequence::encode(detail) + ")");
+    // Sent from the main thread: the collection thread asks the bus for
+    // nothing but the owners' searches.
+    const std::string event = "EVENTLOG(" + std::to_string(EVENT_LOG_RECORDS_SKIPPED) + "," +
+                              EscapeSequence::encode(detail) + ")";
+    QMetaObject::invokeMethod(
+        m_mainThread.get(), [this, event] { call(ADDR_KEY_EVENT_LOG, event); },
+        Qt::QueuedConnection);
     log.info.failedTries = 0;
     return false;
 }
@@ -701,7 +771,7 @@ bool OutputLogController::drain(Log &log)
     DrainStep step;
     do
         step = drainStep(log, &keyAtSearch);
-    while (step == DrainStep::More);
+    while (step == DrainStep::More && !m_collection->stopping());
     return step == DrainStep::Done;
 }
 
@@ -732,7 +802,7 @@ OutputLogController::DrainStep OutputLogController::drainStep(Log &log, std::str
     return info.state == OUTPUTLOG_STATE_LATEST ? DrainStep::Done : DrainStep::More;
 }
 
-void OutputLogController::changeDate(Log &log)
+void OutputLogController::changeDate(Log &log, int termDays)
 {
     const std::string tag = std::string("[Change") + (&log == &m_dataLog ? "DataLog" : "EventLog");
     debugLog(tag + "] Start");
@@ -743,7 +813,7 @@ void OutputLogController::changeDate(Log &log)
         drain(log);
         log.collector->closeData(log.collector->getLastWriteKey());
     }
-    resetLog(log);
+    resetLog(log, termDays);
     debugLog(tag + "] End");
 }
 
@@ -831,41 +901,34 @@ bool OutputLogController::stageLog(Log &log, std::string *folder)
     return ok && log.collector->outputData(*folder);
 }
 
-// stageLog for a job: the catch-up goes in slices of at most STAGE_SLICE_MS
-// of the main thread, so a log far behind its owner (a long history, a
-// restored backup) delays no event. The staging folder is cleared and the
-// day files copied on the job thread (copyStaged), from a list of the files
-// taken here: the copy touches no collector. The files stay as listed while
-// it runs, as the periodic step pauses after a catch-up and only the jobs,
-// one at a time, use the staging folders; a day completed at midnight
-// meanwhile is copied from its completed file.
-JobRunner::Prepare OutputLogController::stageLogInSlices(Log &log,
-                                                         std::shared_ptr<StagedLog> staged)
+// stageLog for a job: the collection thread brings the log up to date, in
+// order with the periodic steps, and lists its day files; the staging folder
+// is cleared and the files copied on the job thread (copyStaged): the copy
+// touches no collector. The files stay as listed while it runs, as the
+// periodic step pauses after a catch-up and only the jobs, one at a time,
+// use the staging folders; a day completed at midnight meanwhile is copied
+// from its completed file.
+OutputLogController::StagedLog OutputLogController::stageForJob(Log &log)
 {
+    auto staged = std::make_shared<StagedLog>();
     staged->dataLog = &log == &m_dataLog;
-    auto keyAtSearch = std::make_shared<std::string>();
-    return [this, &log, staged, keyAtSearch] {
-        QElapsedTimer slice;
-        slice.start();
-        DrainStep step;
-        {
-            LocalTimeBatch batch;
-            log.info.outputType = OUTPUTLOG_TYPE_LAST;
-            do
-                step = drainStep(log, keyAtSearch.get());
-            while (step == DrainStep::More && slice.elapsed() < STAGE_SLICE_MS);
-            log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
-        }
-        if (step == DrainStep::More)
-            return JobRunner::Prepared::Again;
-        if (step == DrainStep::Done) {
-            staged->days = log.collector->copyPlan();
-            staged->drained = true;
-            return JobRunner::Prepared::Ready;
-        }
+    if (!m_collection->run([this, &log, staged] { drainForJob(log, staged.get()); },
+                           &JobRunner::cancelled))
+        return StagedLog{staged->dataLog, false, {}, {}};
+    return *staged;
+}
+
+void OutputLogController::drainForJob(Log &log, StagedLog *staged)
+{
+    log.info.outputType = OUTPUTLOG_TYPE_LAST;
+    const bool drained = drain(log);
+    log.info.outputType = OUTPUTLOG_TYPE_NORMAL;
+    if (!drained) {
         qWarning("%s not staged: its day files could not be brought up to date", log.kind->name);
-        return JobRunner::Prepared::Failed;
-    };
+        return;
+    }
+    staged->days = log.collector->copyPlan();
+    staged->drained = true;
 }
 
 bool OutputLogController::copyStaged(StagedLog &staged)
@@ -887,7 +950,9 @@ bool OutputLogController::copyStaged(StagedLog &staged)
 int OutputLogController::saveLogCSV(Log &log, const std::string &archive)
 {
     std::string staging;
-    bool ok = stageLog(log, &staging);
+    bool ok = false;
+    if (!m_collection->run([this, &log, &staging, &ok] { ok = stageLog(log, &staging); }))
+        return -1;
     if (ok)
         ok = OutputLogCommon::instance()->createArchiveZipFolder(staging, archive);
     OutputLogCommon::instance()->deleteDirectory(staging, FILTER_LOG_CSV);
@@ -906,11 +971,13 @@ int OutputLogController::saveDataLogCSV(const std::string &archive)
 
 // Saves and PDFs read every day file and run child programs, which takes
 // from seconds to minutes with a long log. For a console they run as jobs:
-// what needs the components (bringing the day files up to date, asking for
-// the UPS information) runs on the main thread when the job's turn comes,
-// the rest (clearing the staging folders, copying the day files, writing and
-// packing) on the job thread, and the console gets its reply when the job
-// has ended. Called otherwise, the job runs at once.
+// what needs the components (the language, asking for the UPS information)
+// runs on the main thread when the job's turn comes, the rest on the job
+// thread: it has the collection thread bring the day files up to date and
+// waits for it, then clears the staging folders, copies the day files,
+// writes and packs. The console gets its reply when the job has ended.
+// Called otherwise, the job runs at once on the caller's thread, which then
+// waits for the collection thread.
 int OutputLogController::runJob(const std::string &command, JobRunner::Prepare prepare,
                                 JobRunner::Work work)
 {
@@ -961,17 +1028,15 @@ int OutputLogController::execSaveLogCSV(Log &log, const std::string &language)
     const std::string zipName = &log == &m_dataLog ? ZIPNAME_DATA_LOG_CSV : ZIPNAME_EVENT_LOG_CSV;
     const std::string archive =
         dirs->concatPath(dirs->getImportExportDir(), zipName + stamp + LOG_ZIP_EXTENSION);
-    auto staged = std::make_shared<StagedLog>();
-    return runJob("SAVE_" + std::string(log.kind->upperName),
-                  JobRunner::sequence({JobRunner::once([this, language] {
-                                           m_languageSwitch(QString::fromStdString(language));
-                                           return true;
-                                       }),
-                                       stageLogInSlices(log, staged)}),
-                  [staged, archive] {
-                      if (!copyStaged(*staged))
+    return runJob("SAVE_" + std::string(log.kind->upperName), JobRunner::once([this, language] {
+                      m_languageSwitch(QString::fromStdString(language));
+                      return true;
+                  }),
+                  [this, &log, archive] {
+                      StagedLog staged = stageForJob(log);
+                      if (!copyStaged(staged))
                           return -1;
-                      return packStaged(staged->folder, archive);
+                      return packStaged(staged.folder, archive);
                   });
 }
 
@@ -991,15 +1056,15 @@ int OutputLogController::execMakePdf(Log &log, const std::string &upsId)
     const QString pdfPath =
         QString::fromStdString(dirs->concatPath(dirs->getImportExportDir(), name));
     if (!data) {
-        auto staged = std::make_shared<StagedLog>();
-        return runJob("MAKE_PDF_" + upper, stageLogInSlices(log, staged), [staged, pdfPath] {
-            if (!copyStaged(*staged))
+        return runJob("MAKE_PDF_" + upper, nullptr, [this, &log, pdfPath] {
+            StagedLog staged = stageForJob(log);
+            if (!copyStaged(staged))
                 return -1;
-            const QString folder = QString::fromStdString(staged->folder);
+            const QString folder = QString::fromStdString(staged.folder);
             OutputLogPdf pdf;
             pdf.addStagedFolder(folder);
             const bool ok = pdf.write(pdfPath, folder);
-            OutputLogCommon::instance()->deleteDirectory(staged->folder, FILTER_LOG_CSV);
+            OutputLogCommon::instance()->deleteDirectory(staged.folder, FILTER_LOG_CSV);
             return writtenOrWhy(ok, pdfPath.toStdString());
         });
     }
@@ -1092,42 +1157,34 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
     CommonDirUtils *dirs = CommonDirUtils::instance();
     const std::string archive =
         dirs->concatPath(dirs->getImportExportDir(), ZIPNAME_SYSTEM_INFO + LOG_ZIP_EXTENSION);
-    auto dataStaging = std::make_shared<StagedLog>();
-    auto eventStaging = std::make_shared<StagedLog>();
     // The UPS information line, asked of the components when the job's turn
     // comes and written by the job thread with the rest of the bundle.
     auto upsInfoLine = std::make_shared<std::string>();
     // Why the save is refused before anything is packed, told to the console
     // as the job's result; the log staging is skipped then.
     auto refusal = std::make_shared<int>(0);
-    const auto unlessRefused = [refusal](JobRunner::Prepare prepare) -> JobRunner::Prepare {
-        return
-            [refusal, prepare] { return *refusal != 0 ? JobRunner::Prepared::Ready : prepare(); };
-    };
     return runJob(
-        "SAVE_SYSTEM_INFO",
-        JobRunner::sequence(
-            {JobRunner::once([this, upsId, language, refusal, upsInfoLine] {
-                 m_languageSwitch(QString::fromStdString(language));
-                 const int known = upsInfoLogData(upsId, upsInfoLine.get());
-                 if (known == 0)
-                     return true;
-                 if (known == RefusalCodes::NO_OS_NAME) {
-                     qWarning("System information not saved: this computer tells no OS name");
-                     *refusal = known;
-                     return true;
-                 }
-                 qWarning("System information not saved: no UPS or computer information for %s",
-                          upsId.c_str());
-                 return false;
-             }),
-             // As before, a log that cannot be staged is left out of the
-             // archive rather than failing it.
-             unlessRefused(tolerateFailure(stageLogInSlices(m_dataLog, dataStaging))),
-             unlessRefused(tolerateFailure(stageLogInSlices(m_eventLog, eventStaging)))}),
-        [archive, dataStaging, eventStaging, upsInfoLine, refusal] {
+        "SAVE_SYSTEM_INFO", JobRunner::once([this, upsId, language, refusal, upsInfoLine] {
+            m_languageSwitch(QString::fromStdString(language));
+            const int known = upsInfoLogData(upsId, upsInfoLine.get());
+            if (known == 0)
+                return true;
+            if (known == RefusalCodes::NO_OS_NAME) {
+                qWarning("System information not saved: this computer tells no OS name");
+                *refusal = known;
+                return true;
+            }
+            qWarning("System information not saved: no UPS or computer information for %s",
+                     upsId.c_str());
+            return false;
+        }),
+        [this, archive, upsInfoLine, refusal] {
             if (*refusal != 0)
                 return *refusal;
+            // As before, a log that cannot be staged is left out of the
+            // archive rather than failing it.
+            StagedLog dataStaging = stageForJob(m_dataLog);
+            StagedLog eventStaging = stageForJob(m_eventLog);
             OutputLogCommon *common = OutputLogCommon::instance();
             CommonDirUtils *dirs = CommonDirUtils::instance();
             common->deleteDirectory(OutputLogPaths::getSaveSystemInfoPath(), FILTER_LOG_ZIP);
@@ -1142,24 +1199,16 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
             }
             // As before, a log that cannot be staged is left out of the
             // archive rather than failing it.
-            if (copyStaged(*dataStaging))
-                packStaged(dataStaging->folder,
+            if (copyStaged(dataStaging))
+                packStaged(dataStaging.folder,
                            dirs->concatPath(folder, ZIPNAME_DATA_LOG_CSV + LOG_ZIP_EXTENSION));
-            if (copyStaged(*eventStaging))
-                packStaged(eventStaging->folder,
+            if (copyStaged(eventStaging))
+                packStaged(eventStaging.folder,
                            dirs->concatPath(folder, ZIPNAME_EVENT_LOG_CSV + LOG_ZIP_EXTENSION));
             const int rc = writtenOrWhy(common->createArchiveZipFolder(folder, archive), archive);
             common->deleteDirectory(folder, FILTER_LOG_ZIP);
             return rc;
         });
-}
-
-JobRunner::Prepare OutputLogController::tolerateFailure(JobRunner::Prepare prepare)
-{
-    return [prepare] {
-        const JobRunner::Prepared prepared = prepare();
-        return prepared == JobRunner::Prepared::Failed ? JobRunner::Prepared::Ready : prepared;
-    };
 }
 
 int OutputLogController::upsInfoLogData(const std::string &upsId, std::string *line)

@@ -16,7 +16,9 @@
 #include <vector>
 
 class Communication;
+class LogCollectionThread;
 class OutputLogClock;
+class QObject;
 struct dispatch_table_elem;
 struct message_header;
 struct parameter;
@@ -58,8 +60,10 @@ struct OUTPUTLOG_INFO
 // The bus component "OutputLogController": keeps a per-day CSV copy of the
 // event log and of the data log, follows their terms and deletions, and
 // saves the logs and the system information as archives in the
-// import/export directory. Runs on the agent's main thread; the long part
-// of a save or a PDF runs on its job thread.
+// import/export directory. The bus commands are handled and answered on the
+// agent's main thread; the collection (the owners' searches and the day
+// files) runs on a thread of its own, in the order asked, and the long part
+// of a save or a PDF on the job thread.
 class OutputLogController : public Receivable
 {
 public:
@@ -72,8 +76,6 @@ public:
     static constexpr int MAX_FAILED_TRIES = 3;
     // Saves and PDFs waiting behind the running one; more are refused.
     static constexpr int MAX_QUEUED_JOBS = JobRunner::MAX_QUEUED_JOBS;
-    // The longest a job's catch-up holds the main thread at a time.
-    static constexpr int STAGE_SLICE_MS = 5;
     // The event that reports records skipped on their way to the day files.
     static constexpr int EVENT_LOG_RECORDS_SKIPPED = 3027;
 
@@ -111,6 +113,7 @@ public:
     int execNotifyDeleteAllDataLog();
 
     // Saves; 0 or -1 (the UPS information also RefusalCodes::NO_OS_NAME).
+    // The log saves wait for the collection thread to bring the log up to date.
     int saveEventLogCSV(const std::string &archive);
     int saveDataLogCSV(const std::string &archive);
     int saveUpsInfoLogCSV(const std::string &upsId, const std::string &filePath);
@@ -131,17 +134,23 @@ public:
     std::string getLogEndDate() const;
     int getDataLogTermInfo();
     int getEventLogTermInfo();
+    // The terms as the thread handling the commands last learnt them.
     int dataLogTermDays() const { return m_dataLogTermDays; }
     int eventLogTermDays() const { return m_eventLogTermDays; }
 
+    // Blocks until the collection thread has worked off everything posted
+    // to it before the call. The collection's state below belongs to that
+    // thread: it may be read only after this, and before anything else is
+    // posted (a step, a term or deletion notice, a job).
+    void waitForCollection();
     const OUTPUTLOG_INFO &dataLogInfo() const { return m_dataLog.info; }
     const OUTPUTLOG_INFO &eventLogInfo() const { return m_eventLog.info; }
     const OutputLogCollector *dataLogCollector() const { return m_dataLog.collector.get(); }
     const OutputLogCollector *eventLogCollector() const { return m_eventLog.collector.get(); }
 
-    // One step of a log's sequence, ignoring the pause.
-    void outputDataLogSeq() { outputSeq(m_dataLog); }
-    void outputEventLogSeq() { outputSeq(m_eventLog); }
+    // Posts one step of a log's sequence, ignoring the pause.
+    void outputDataLogSeq();
+    void outputEventLogSeq();
 
     // The start of the search after a key: the start of the key's day (the
     // day is searched whole); the end: the next day's start.
@@ -151,12 +160,13 @@ public:
     static std::string getWriteKey(const std::string &line);
 
 private:
+    // A log's collection state; only the collection thread touches it.
     struct Log
     {
         const LogKind *kind;
         OUTPUTLOG_INFO info;
         std::unique_ptr<OutputLogCollector> collector;
-        int *termDays;
+        int termDays = 0;
     };
 
     static dispatch_table_elem *getDispatchTable();
@@ -182,11 +192,21 @@ private:
 
     std::string call(const std::string &to, const std::string &request);
 
+    // On the main thread: the owner's term in weeks, 0 when not known.
     int getTermInfo(Log &log);
+    // On the main thread: asks the owner for the term, keeps it as the
+    // log's term in days and answers it.
+    int askTermDays(Log &log);
+    // The term in days for a step: asked again on the first step of a day.
+    int termDaysForStep(Log &log);
+    int &termDaysOf(const Log &log);
     std::string dayFolder(const Log &log) const;
     void deleteLogFiles(Log &log, const std::string &start, const std::string &end);
-    void initLog(Log &log);
-    void resetLog(Log &log);
+    // On the collection thread, with the term in days the main thread asked.
+    void initLog(Log &log, int termDays);
+    void resetLog(Log &log, int termDays);
+    void stepLog(Log &log, int termDays);
+    void changeTerm(Log &log, int pruneDays, int termDays);
     void setUpdateTimer(Log &log);
     int execOutputLog(Log &log);
     int execNotifyTerm(Log &log, long long weeks);
@@ -203,7 +223,7 @@ private:
     void writeBatch(Log &log);
     void endSearch(Log &log);
     bool isChangeEndDate(const std::string &endDate) const;
-    void changeDate(Log &log);
+    void changeDate(Log &log, int termDays);
     // Steps without pause until the log is up to date; false when a step
     // stopped making progress (a batch that keeps failing).
     bool drain(Log &log);
@@ -243,12 +263,15 @@ private:
         std::vector<OutputLogCollector::DayCopy> days;
         std::string folder; // the staging folder, once copied into
     };
-    JobRunner::Prepare stageLogInSlices(Log &log, std::shared_ptr<StagedLog> staged);
+    // On a job's thread: has the collection thread bring the log up to date
+    // and list its day files, and waits for that (or the job's cancelling).
+    StagedLog stageForJob(Log &log);
+    // On the collection thread: the drain and the list of stageForJob.
+    void drainForJob(Log &log, StagedLog *staged);
     // On the job thread: clears the log's staging folder and copies the
     // day files into it; false, with no folder left, when that failed.
     static bool copyStaged(StagedLog &staged);
     static std::string stagingFolderOf(bool dataLog);
-    static JobRunner::Prepare tolerateFailure(JobRunner::Prepare prepare);
     static int packStaged(const std::string &staging, const std::string &archive);
     static bool stageDataLogRows(const DataLogRange &range, const QString &file);
     void markState(Log &log, OUTPUTLOG_STATE state);
@@ -268,11 +291,17 @@ private:
     CommunicationData m_reply;
     Log m_dataLog;
     Log m_eventLog;
+    // The main thread's copies of the terms, and the days they were asked on.
     int m_eventLogTermDays = 0;
     int m_dataLogTermDays = 0;
+    std::string m_eventLogTermAsked;
+    std::string m_dataLogTermAsked;
     LanguageSwitch m_languageSwitch;
     std::unique_ptr<OutputLogClock> m_ownClock;
     const OutputLogClock *m_clock;
     // Saves and PDFs; the running one is cancelled when the component goes.
     std::unique_ptr<JobRunner> m_jobs;
+    // Lives on the main thread: what the collection thread hands back to it.
+    std::unique_ptr<QObject> m_mainThread;
+    std::unique_ptr<LogCollectionThread> m_collection;
 };

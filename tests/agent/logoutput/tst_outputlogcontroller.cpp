@@ -1,6 +1,6 @@
 // The log output component against fake log owners, a fake retarder and a
 // clock driven by hand: collection in batches, the walk over empty days, the
-// pause, terms and deletions, and the saves.
+// pause, terms and deletions, the saves, and the collection's own thread.
 
 #include "LogOutputFixture.h"
 
@@ -21,8 +21,12 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace LogOutputFixture;
@@ -57,11 +61,25 @@ long long at(const QDate &day, const QTime &time)
     return QDateTime(day, time).toMSecsSinceEpoch();
 }
 
+bool isSearch(const std::string &request)
+{
+    for (const char *prefix : {"BEGIN_SEARCH_", "GET_SEARCH_", "END_SEARCH_"}) {
+        if (request.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 // A log owner: answers the term, the search requests and (as the UPS
-// controller) the system UPS information, and records every request.
+// controller) the system UPS information, and records every request with
+// the thread it came on. Held, it keeps a search waiting until released.
 class FakeOwner : public Receivable
 {
 public:
+    // The longest a held search waits: a caller that waited for it would
+    // see the search go on, and the test fail rather than hang.
+    static constexpr int HOLD_MS = 10000;
+
     FakeOwner(const std::string &address, bool data) : address(address), data(data)
     {
         bus.connect(named(address), this);
@@ -71,7 +89,18 @@ public:
     CommunicationData receive(CommunicationData message) override
     {
         const std::string text = message.getMessage();
-        requests.push_back(text);
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            requests.push_back(text);
+            threads.push_back(std::this_thread::get_id());
+            if (held && isSearch(text)) {
+                waiting = true;
+                changed.notify_all();
+                changed.wait_for(lock, std::chrono::milliseconds(HOLD_MS),
+                                 [this] { return !held; });
+                waiting = false;
+            }
+        }
         const std::string upper = data ? "DATALOG" : "EVENTLOG";
         if (text == "GET_" + upper + "_TERM")
             return CommunicationData(
@@ -124,19 +153,78 @@ public:
 
     std::vector<std::string> take()
     {
+        std::lock_guard<std::mutex> lock(mutex);
         std::vector<std::string> taken;
         taken.swap(requests);
+        threads.clear();
         return taken;
+    }
+    // The requests so far that start with prefix, and their threads.
+    std::vector<std::pair<std::string, std::thread::id>> seen(const char *prefix)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::pair<std::string, std::thread::id>> kept;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].rfind(prefix, 0) == 0)
+                kept.emplace_back(requests[i], threads[i]);
+        }
+        return kept;
+    }
+    // The searches asked so far came on one thread, and not on thread.
+    bool searchedOnlyOffThread(std::thread::id thread)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::thread::id searcher;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            if (!isSearch(requests[i]))
+                continue;
+            if (threads[i] == thread || (searcher != std::thread::id() && threads[i] != searcher))
+                return false;
+            searcher = threads[i];
+        }
+        return true;
+    }
+
+    void hold()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        held = true;
+    }
+    // True once a search waits in the owner.
+    bool waitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(HOLD_MS),
+                                [this] { return waiting; });
+    }
+    bool holding()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return waiting;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        held = false;
+        changed.notify_all();
     }
 
     Communication bus;
     std::string address;
     bool data;
+    // Changed by the test only while the collection is idle.
     int weeks = 1;
     int failGets = 0;
     std::vector<Record> records;
     std::vector<Record> found;
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
     std::vector<std::string> requests;
+    std::vector<std::thread::id> threads;
+    bool held = false;
+    bool waiting = false;
 };
 
 class FakeComponent : public Receivable
@@ -160,6 +248,8 @@ public:
 };
 
 // The component with its neighbours; commands are sent as the named sender.
+// Each call waits for the collection work it posted, so the collection's
+// state and the clock are touched only while the collection thread is idle.
 struct Rig
 {
     Rig() : dataOwner("UPSController", true), eventOwner("EventLogComponent", false) {}
@@ -168,14 +258,27 @@ struct Rig
     {
         controller = std::make_unique<OutputLogController>(
             &bus, [this](const QString &language) { languages << language; }, &clock);
+        controller->waitForCollection();
     }
     std::string send(const std::string &from, const std::string &command)
+    {
+        const std::string reply = sendNow(from, command);
+        controller->waitForCollection();
+        return reply;
+    }
+    // The reply only, the collection may still be working.
+    std::string sendNow(const std::string &from, const std::string &command)
     {
         CommunicationData reply;
         bus.call(named(from), named("OutputLogController"), CommunicationData(command), &reply);
         return reply.getMessage();
     }
     std::string step() { return send("RetarderController", "INTERNAL_OUTPUT_DATA_LOG"); }
+    void dataSeq()
+    {
+        controller->outputDataLogSeq();
+        controller->waitForCollection();
+    }
 
     Communication bus;
     FakeClock clock;
@@ -242,6 +345,8 @@ private slots:
     void makesThePdfOfTheLog_data();
     void makesThePdfOfTheLog();
     void savesOfAClosedConsoleAreDropped();
+    void heldCollectionHoldsNoCommand_data();
+    void heldCollectionHoldsNoCommand();
 };
 
 void TestOutputLogController::init()
@@ -326,14 +431,22 @@ void TestOutputLogController::batchThatKeepsFailingIsSkipped()
         rig.step();
         QCOMPARE(rig.controller->dataLogInfo().readCount, 0LL);
     }
-    QVERIFY(filtered(rig.eventOwner.take(), "EVENTLOG(").empty());
+    // An event would have been handed to this thread before the wait ended.
+    QCoreApplication::processEvents();
+    QVERIFY(rig.eventOwner.seen("EVENTLOG(").empty());
     rig.step();
     // Given up: reported once as an event, and the collection goes on.
     QCOMPARE(rig.controller->dataLogInfo().readCount, 50LL);
-    const std::vector<std::string> events = filtered(rig.eventOwner.take(), "EVENTLOG(");
+    // The event is sent from this thread, the one the bus commands come on;
+    // the searches from the collection's own.
+    QTRY_VERIFY(!rig.eventOwner.seen("EVENTLOG(").empty());
+    QCoreApplication::processEvents();
+    const auto events = rig.eventOwner.seen("EVENTLOG(");
     QCOMPARE(events.size(), size_t(1));
-    QVERIFY2(events.front().rfind("EVENTLOG(3027,\"DataLog: batch at 0", 0) == 0,
-             events.front().c_str());
+    QVERIFY2(events.front().first.rfind("EVENTLOG(3027,\"DataLog: batch at 0", 0) == 0,
+             events.front().first.c_str());
+    QVERIFY(events.front().second == std::this_thread::get_id());
+    QVERIFY(rig.dataOwner.searchedOnlyOffThread(std::this_thread::get_id()));
     rig.step();
     rig.step();
     QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_SEARCH_END);
@@ -427,13 +540,13 @@ void TestOutputLogController::walksOverEmptyDays()
     rig.dataOwner.records.push_back({at(QDate(2017, 3, 10), QTime(23, 59)), "UPS1"});
     rig.dataOwner.records.push_back({at(QDate(2017, 3, 13), QTime(8, 0)), "UPS1"});
     rig.start();
-    rig.controller->outputDataLogSeq(); // walks the 7th to the 9th, opens the 10th
-    rig.controller->outputDataLogSeq(); // fetches and ends it
+    rig.dataSeq(); // walks the 7th to the 9th, opens the 10th
+    rig.dataSeq(); // fetches and ends it
     QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
              std::string("2017-03-10 23:59:00.000"));
     rig.dataOwner.take();
 
-    rig.controller->outputDataLogSeq();
+    rig.dataSeq();
     const std::vector<std::string> requests = rig.dataOwner.take();
     QCOMPARE(filtered(requests, "BEGIN"),
              (std::vector<std::string>{
@@ -484,14 +597,14 @@ void TestOutputLogController::walkEndsPastTheEndDate()
     Rig rig;
     rig.dataOwner.records.push_back({at(kToday, QTime(23, 59, 59, 999)), "UPS1"});
     rig.start();
-    rig.controller->outputDataLogSeq();
-    rig.controller->outputDataLogSeq(); // fetched, ended
+    rig.dataSeq();
+    rig.dataSeq(); // fetched, ended
     QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
              std::string("2017-03-14 23:59:59.999"));
     rig.dataOwner.take();
     // The end date is searched again, for records written since; none: the
     // walk goes no further.
-    rig.controller->outputDataLogSeq();
+    rig.dataSeq();
     QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_LATEST);
     QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN"),
              std::vector<std::string>{
@@ -683,6 +796,10 @@ void TestOutputLogController::savesEventLogInTheLanguage()
     QCOMPARE(rig.send("LoginController", "SAVE_EVENTLOG(\"ja_JP\")"),
              std::string("RES_SAVE_EVENTLOG{0}"));
     QCOMPARE(rig.languages, QStringList{"ja_JP"});
+    // Run at once for a caller with no console, the catch-up still ran on
+    // the collection's thread.
+    QVERIFY(!rig.eventOwner.seen("BEGIN_SEARCH_").empty());
+    QVERIFY(rig.eventOwner.searchedOnlyOffThread(std::this_thread::get_id()));
     const QString archive =
         QString::fromStdString(CommonDirUtils::instance()->getImportExportDir()) +
         "/EventLogCSV201703141530.zip";
@@ -858,6 +975,93 @@ void TestOutputLogController::savesOfAClosedConsoleAreDropped()
     // B's save, queued behind A's, is the next to run and answer.
     QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 2, 60000);
     QCOMPARE(answered, (QStringList{"A RES_SAVE_EVENTLOG{0}", "B RES_SAVE_EVENTLOG{0}"}));
+}
+
+void TestOutputLogController::heldCollectionHoldsNoCommand_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reply");
+    // A day file there before, gone only once the collection has worked.
+    QTest::addColumn<int>("goneDay");
+    // A day file not there before, written only once the collection has worked.
+    QTest::addColumn<int>("writtenDay");
+    QTest::addColumn<bool>("console");
+    // The held step opened the search of the record's day; the next writes it.
+    QTest::newRow("step") << "RetarderController"
+                          << "INTERNAL_OUTPUT_DATA_LOG"
+                          << "OK" << 0 << -104 << false;
+    QTest::newRow("term change") << "RetarderController"
+                                 << "NOTIFY_DATALOG_TERM(2)"
+                                 << "RES_NOTIFY_DATALOG_TERM{0}" << -30 << 0 << false;
+    QTest::newRow("delete all") << "RetarderController"
+                                << "NOTIFY_DELETE_ALL_DATALOG()"
+                                << "RES_NOTIFY_DELETE_ALL_DATALOG{0}" << -3 << 0 << false;
+    QTest::newRow("console save") << "LoginController"
+                                  << "SAVE_DATALOG(\"UPS1\",\"en_US\")"
+                                  << "RES_SAVE_DATALOG{0}" << 0 << 0 << true;
+}
+
+// With the collection thread held in an owner's search, a step, a notice and
+// a console's save are answered at once; their day-file work and their
+// searches come later, on the collection's thread.
+void TestOutputLogController::heldCollectionHoldsNoCommand()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, command);
+    QFETCH(QString, reply);
+    QFETCH(int, goneDay);
+    QFETCH(int, writtenDay);
+    QFETCH(bool, console);
+    const QString gone =
+        goneDay != 0 ? dayFile(dataFolder(), "DataLog", kToday.addDays(goneDay)) : QString();
+    // Open or complete, under either name.
+    const auto written = [writtenDay] {
+        return !QDir(dataFolder())
+                    .entryList({"*" + kToday.addDays(writtenDay).toString("yyyyMMdd") + "*"},
+                               QDir::Files)
+                    .isEmpty();
+    };
+    if (!gone.isEmpty())
+        writeFile(gone, "\xff\xfe");
+    Rig rig;
+    rig.dataOwner.weeks = 15;
+    // The first day is walked over, the next has a record.
+    rig.dataOwner.records.push_back({at(kToday.addDays(-104), QTime(1, 0)), "UPS1"});
+    rig.start();
+    rig.dataOwner.hold();
+    QCOMPARE(rig.sendNow("RetarderController", "INTERNAL_OUTPUT_DATA_LOG"), std::string("OK"));
+    QVERIFY(rig.dataOwner.waitUntilHeld());
+    QStringList answered;
+    {
+        std::unique_ptr<DeferredReply::Scope> scope;
+        if (console)
+            scope = std::make_unique<DeferredReply::Scope>(
+                [&answered](const std::string &late) { answered << QString::fromStdString(late); },
+                "A");
+        QCOMPARE(QString::fromStdString(rig.sendNow(str(sender), str(command))), reply);
+    }
+    // Answered while the search still waits: nothing waited for it.
+    QVERIFY(rig.dataOwner.holding());
+    if (!gone.isEmpty())
+        QVERIFY(QFile::exists(gone));
+    if (writtenDay != 0)
+        QVERIFY(!written());
+    QVERIFY(answered.isEmpty());
+
+    rig.dataOwner.release();
+    if (console)
+        QTRY_COMPARE_WITH_TIMEOUT(answered, QStringList{reply}, 30000);
+    rig.controller->waitForCollection();
+    if (!gone.isEmpty())
+        QVERIFY(!QFile::exists(gone));
+    if (writtenDay != 0)
+        QVERIFY(written());
+    QVERIFY(!rig.dataOwner.seen("BEGIN_SEARCH_").empty());
+    QVERIFY(rig.dataOwner.searchedOnlyOffThread(std::this_thread::get_id()));
+    // The terms are asked on the thread the commands come on.
+    for (const auto &term : rig.dataOwner.seen("GET_DATALOG_TERM"))
+        QVERIFY(term.second == std::this_thread::get_id());
 }
 
 QTEST_GUILESS_MAIN(TestOutputLogController)
