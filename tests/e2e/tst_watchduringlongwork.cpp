@@ -50,8 +50,10 @@ constexpr int kCountdownS = 10;
 // thread did while the event was pending (ThreadSampler), so a late run says
 // whether it waited for the disk, a lock or a CPU.
 // How long mains takes to show up as 2001 in the log while the operation
-// runs: the UPS is polled every second, and a held loop showed as 3.1-280 s.
-constexpr qint64 kDetectionMs = 3000;
+// runs: the UPS library reads the status about every 2 s (up to 2.3 s) and
+// the agent looks at it every second, about 3.3 s at worst; a held loop
+// showed as 3.1-280 s.
+constexpr qint64 kDetectionMs = 4000;
 // When the operation cannot have held the loop that long, a late 2001 is
 // only the machine's load; it is still late past a countdown's length, when
 // the shutdown's margin is gone.

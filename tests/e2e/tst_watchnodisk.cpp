@@ -9,8 +9,8 @@
 // holds on a real disk that writers of large files keep busy.
 
 #include "AgentFixture.h"
-#include "CommonDirUtils.h"
 #include "CommandClass.h"
+#include "CommonDirUtils.h"
 #include "ConsoleRecordExchange.h"
 #include "DataClass.h"
 #include "DiskLoad.h"
@@ -27,8 +27,10 @@ namespace {
 
 constexpr int kCountdownS = 6;
 constexpr int kDelayMs = 2000;
-// A mains failure is seen within one observation period (1 s) and logged.
-constexpr qint64 kDetectionMs = 3000;
+// The UPS library reads the UPS's status about every 2 s (its engine's
+// cycle, up to 2.3 s with the other queries of a cycle) and the agent looks
+// at it every second: a mains failure is logged within about 3.3 s at worst.
+constexpr qint64 kDetectionMs = 4000;
 // The countdown ends its seconds after it started, as the failure is logged.
 constexpr qint64 kCountdownSlackMs = 1000;
 // The log work's own file calls, slowed less: they are many (the day
@@ -288,9 +290,9 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     };
     const QDateTime from(today.addDays(-7), QTime(0, 0));
     const QDateTime to(today.addDays(1), QTime(0, 0));
-    for (const QString logName : {QStringLiteral("EVENTLOG"), QStringLiteral("DATALOG")}) {
-        const CommandClass began = request("DATA_ID_BEGIN_SEARCH_" + logName,
-                                           "BEGIN_SEARCH_" + logName, {from, to});
+    for (const QString &logName : {QStringLiteral("EVENTLOG"), QStringLiteral("DATALOG")}) {
+        const CommandClass began =
+            request("DATA_ID_BEGIN_SEARCH_" + logName, "BEGIN_SEARCH_" + logName, {from, to});
         QCOMPARE(began.result.toInt(), 0);
         const qlonglong total = began.itemMap.value("ITEM_" + logName + "_TOTAL_NUMBER")
                                     .toString()
@@ -300,8 +302,8 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
                  qPrintable(QString::number(total)));
         const qlonglong handle =
             began.itemMap.value("ITEM_" + logName + "_SEARCH_HANDLE").toLongLong();
-        const CommandClass page = request("DATA_ID_GET_SEARCH_" + logName,
-                                          "GET_SEARCH_" + logName, {handle, 0, 20});
+        const CommandClass page =
+            request("DATA_ID_GET_SEARCH_" + logName, "GET_SEARCH_" + logName, {handle, 0, 20});
         QCOMPARE(page.result.toInt(), 0);
         QCOMPARE(page.listMap.value("ITEM_" + logName + "_LIST").size(), 20);
         QCOMPARE(request("DATA_ID_END_SEARCH_" + logName, "END_SEARCH_" + logName, {},
