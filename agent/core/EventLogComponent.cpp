@@ -35,6 +35,29 @@ bool parseArgs(char **cursor, const char *format, parameter *values, std::vector
     return Parse(cursor, format, values, &a) == 0;
 }
 
+// A command's text with its name read and the cursor after the name.
+class EventLogCommandText
+{
+public:
+    explicit EventLogCommandText(const std::string &message) : text(message.begin(), message.end())
+    {
+        text.push_back('\0');
+        cursor = text.data();
+        parameter values[2];
+        read = parseArgs(&cursor, "%i", values, &area);
+        if (read)
+            name = values[0].value.text;
+    }
+    EventLogCommandText(const EventLogCommandText &) = delete;
+    EventLogCommandText &operator=(const EventLogCommandText &) = delete;
+
+    std::vector<char> text;
+    std::vector<char> area;
+    char *cursor = nullptr;
+    std::string name;
+    bool read = false;
+};
+
 } // namespace
 
 EventLogComponent::EventLogComponent(Connector *bus)
@@ -71,14 +94,11 @@ CommunicationData EventLogComponent::receive(CommunicationData message)
 
 std::string EventLogComponent::ComDispatch(const std::string &message)
 {
-    std::vector<char> text(message.begin(), message.end());
-    text.push_back('\0');
-    char *cursor = text.data();
-    std::vector<char> area;
-    parameter values[2];
-    if (!parseArgs(&cursor, "%i", values, &area))
+    EventLogCommandText command(message);
+    if (!command.read)
         return kParseError;
-    const std::string name = values[0].value.text;
+    const std::string &name = command.name;
+    char *cursor = command.cursor;
 
     if (name == "EVENTLOG")
         return ComEventLog(cursor);
@@ -118,14 +138,11 @@ bool EventLogComponent::StoreCommand(const std::string &name)
 
 std::string EventLogComponent::StoreDispatch(const std::string &message)
 {
-    std::vector<char> text(message.begin(), message.end());
-    text.push_back('\0');
-    char *cursor = text.data();
-    std::vector<char> area;
-    parameter values[2];
-    if (!parseArgs(&cursor, "%i", values, &area))
+    EventLogCommandText command(message);
+    if (!command.read)
         return kParseError;
-    const std::string name = values[0].value.text;
+    const std::string &name = command.name;
+    char *cursor = command.cursor;
 
     if (name == "GET_HEADLINE_EVENTLOG")
         return ComHeadLine(cursor);

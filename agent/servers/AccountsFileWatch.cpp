@@ -4,8 +4,6 @@
 
 #include <QMutexLocker>
 
-#include <sys/stat.h>
-
 #include <atomic>
 
 namespace {
@@ -16,15 +14,6 @@ std::atomic<AccountsFileWatch *> g_installed{nullptr};
 // is this much older it is read again at every look.
 constexpr time_t kYoungSeconds = 2;
 } // namespace
-
-bool AccountsFileWatch::Stamp::operator==(const Stamp &other) const
-{
-    const auto same = [](const struct timespec &a, const struct timespec &b) {
-        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-    };
-    return present == other.present && device == other.device && inode == other.inode &&
-           size == other.size && same(modified, other.modified) && same(changed, other.changed);
-}
 
 AccountsFileWatch::AccountsFileWatch(std::string path, mode_t mode)
     : m_path(std::move(path)), m_mode(mode), m_worker(new QObject)
@@ -59,24 +48,9 @@ AccountsFileWatch::State AccountsFileWatch::state() const
     return m_state;
 }
 
-AccountsFileWatch::Stamp AccountsFileWatch::stampOf(const std::string &path)
-{
-    Stamp stamp;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return stamp;
-    stamp.present = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modified = st.st_mtim;
-    stamp.changed = st.st_ctim;
-    return stamp;
-}
-
 void AccountsFileWatch::look()
 {
-    const Stamp stamp = stampOf(m_path);
+    const FileStamp stamp = FileStamp::of(m_path);
     struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const bool young = stamp.present && now.tv_sec - stamp.modified.tv_sec <= kYoungSeconds;
@@ -88,7 +62,7 @@ void AccountsFileWatch::look()
     IniFile::fileinfo info;
     const int opened = IniFile::open(m_path.c_str(), &info, m_mode);
     IniFile::close(&info);
-    const bool changed = !m_looked || !(stamp == m_lastStamp);
+    const bool changed = !m_looked || stamp != m_lastStamp;
     m_lastStamp = stamp;
     m_looked = true;
     QMutexLocker locker(&m_lock);

@@ -4,10 +4,11 @@
 #include <QObject>
 #include <QThread>
 
+#include "FileStamp.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -51,19 +52,8 @@ public:
     State state() const;
 
 private:
-    struct Stamp
-    {
-        bool present = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        struct timespec modified = {};
-        struct timespec changed = {};
-        bool operator==(const Stamp &other) const;
-    };
     // On the watch's thread.
     void look();
-    static Stamp stampOf(const std::string &path);
 
     const std::string m_path;
     const mode_t m_mode;
@@ -72,6 +62,6 @@ private:
     mutable QMutex m_lock;
     State m_state;
     // The watch's thread only.
-    Stamp m_lastStamp;
+    FileStamp m_lastStamp;
     bool m_looked = false;
 };

@@ -189,49 +189,24 @@ void UserAccessSetting::spendPasswordCheck(const std::string &digest) const
     (void)storedPasswordMatches(standIn, digest);
 }
 
-bool UserAccessSetting::FileStamp::operator==(const FileStamp &other) const
-{
-    const auto same = [](const struct timespec &a, const struct timespec &b) {
-        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-    };
-    return present == other.present && device == other.device && inode == other.inode &&
-           size == other.size && same(modified, other.modified) && same(changed, other.changed) &&
-           generation == other.generation;
-}
-
-UserAccessSetting::FileStamp UserAccessSetting::stampOf(const std::string &path)
-{
-    FileStamp stamp;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return stamp;
-    stamp.present = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modified = st.st_mtim;
-    stamp.changed = st.st_ctim;
-    return stamp;
-}
-
 void UserAccessSetting::refreshSlots()
 {
     const std::string path = m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME);
     const AccountsFileWatch *watch = AccountsFileWatch::installed();
     AccountsFileWatch::State looked;
-    FileStamp stamp;
+    FileState stamp;
     if (watch) {
         looked = watch->state();
-        stamp.present = true;
+        stamp.file.present = true;
         stamp.generation = looked.generation;
     } else {
-        stamp = stampOf(path);
+        stamp.file = FileStamp::of(path);
     }
     if (m_slotsLoaded && stamp == m_loadedStamp)
         return;
     // What the warnings are said once for: the file's state, however often
     // it is read.
-    FileStamp fileState = stamp;
+    FileState fileState = stamp;
     if (watch)
         fileState.generation = looked.fileVersion;
     // Changed behind the agent's back (or first read): from the disk, or
@@ -279,7 +254,7 @@ void UserAccessSetting::refreshSlots()
             qWarning("UserAccessSetting: %s holds no valid account (empty, cut short or not a "
                      "settings file); no account can log on until it is repaired",
                      USER_ACCESS_SETTING_FILE_NAME.c_str());
-        m_warnedStamp = anyAccount ? FileStamp() : fileState;
+        m_warnedStamp = anyAccount ? FileState() : fileState;
     } else {
         if (!(m_warnedStamp == fileState))
             qWarning("UserAccessSetting: %s cannot be read (%d); no account can log on until it "
@@ -294,7 +269,7 @@ void UserAccessSetting::refreshSlots()
     // Until the file is a little older, it is read again each time.
     struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    m_slotsLoaded = watch || !stamp.present || now.tv_sec - stamp.modified.tv_sec > 2;
+    m_slotsLoaded = watch || !stamp.file.present || now.tv_sec - stamp.file.modified.tv_sec > 2;
 }
 
 bool UserAccessSetting::readUserAccessSetting(int slot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileStamp.h"
 #include "SaveRollback.h"
 #include "SettingFileAccess.h"
 #include "SettingSections.h"
@@ -144,19 +145,17 @@ public:
 
 private:
     // What stat tells of the file; equal stamps: the file did not change.
-    struct FileStamp
+    // The state of the file a read saw: its stamp, or with an
+    // AccountsFileWatch the watch's reads of it.
+    struct FileState
     {
-        bool present = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        struct timespec modified = {};
-        struct timespec changed = {};
-        // With an AccountsFileWatch: its looks that read the file.
+        FileStamp file;
         std::uint64_t generation = 0;
-        bool operator==(const FileStamp &other) const;
+        bool operator==(const FileState &other) const
+        {
+            return file == other.file && generation == other.generation;
+        }
     };
-    static FileStamp stampOf(const std::string &path);
     // Brings the slots' records up to the file when it changed.
     void refreshSlots();
     // The next refresh reads the file whatever its stamp.
@@ -183,6 +182,6 @@ private:
     int m_passwordIterations;
     bool m_slotsLoaded = false;
     bool m_fileLoads = false; // whether the last read of the file loaded it
-    FileStamp m_loadedStamp;
-    FileStamp m_warnedStamp; // the file as it was when it was said to hold no account
+    FileState m_loadedStamp;
+    FileState m_warnedStamp; // the file as it was when it was said to hold no account
 };

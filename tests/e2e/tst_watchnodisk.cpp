@@ -69,6 +69,17 @@ QStringList recordedCalls(const QString &log, qint64 until)
     return calls;
 }
 
+// The agent starts with the shim: its file arm turns the disk slow, each
+// call by delayMs, and its main thread's calls are noted in log.
+void loadShim(AgentFixture &fixture, const QString &arm, const QString &log, int delayMs)
+{
+    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(WATCH_FS_LIBRARY));
+    fixture.setAgentEnvironment("WATCH_FS_PROGRAM", "Sentrel");
+    fixture.setAgentEnvironment("WATCH_FS_ARM", arm);
+    fixture.setAgentEnvironment("WATCH_FS_LOG", log);
+    fixture.setAgentEnvironment("WATCH_FS_DELAY_MS", QString::number(delayMs));
+}
+
 QByteArray fileText(const QString &path)
 {
     QFile file(path);
@@ -173,11 +184,7 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     QVERIFY(writeShutdownScripts(fixture, scriptRan));
     const QString arm = fixture.root() + "/slow-disk";
     const QString log = fixture.root() + "/watch-fs.log";
-    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(WATCH_FS_LIBRARY));
-    fixture.setAgentEnvironment("WATCH_FS_PROGRAM", "Sentrel");
-    fixture.setAgentEnvironment("WATCH_FS_ARM", arm);
-    fixture.setAgentEnvironment("WATCH_FS_LOG", log);
-    fixture.setAgentEnvironment("WATCH_FS_DELAY_MS", QString::number(kDelayMs));
+    loadShim(fixture, arm, log, kDelayMs);
     // A slow drain: the battery outlasts the countdown and the sequence.
     const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
     QVERIFY(!scenario.isEmpty());
@@ -252,11 +259,7 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
                                        "HISTORY1", {1002, 1001, 2002, 3001}, &written, 600000, 3));
     const QString arm = fixture.root() + "/slow-disk";
     const QString log = fixture.root() + "/watch-fs.log";
-    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(WATCH_FS_LIBRARY));
-    fixture.setAgentEnvironment("WATCH_FS_PROGRAM", "Sentrel");
-    fixture.setAgentEnvironment("WATCH_FS_ARM", arm);
-    fixture.setAgentEnvironment("WATCH_FS_LOG", log);
-    fixture.setAgentEnvironment("WATCH_FS_DELAY_MS", QString::number(kLogWorkDelayMs));
+    loadShim(fixture, arm, log, kLogWorkDelayMs);
     const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
     QVERIFY(!scenario.isEmpty());
     fixture.acceptSimulatorCommands();
