@@ -1,6 +1,5 @@
 #include "Sentrel.h"
 
-#include "AccountsFileWatch.h"
 #include "AddressBuilder.h"
 #include "AgentName.h"
 #include "BSDSignalHandler.h"
@@ -35,7 +34,6 @@
 #include "TrayIconController.h"
 #include "UIServer.h"
 #include "UPSController.h"
-#include "UserAccessSetting.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -128,8 +126,6 @@ Sentrel::~Sentrel()
     timerController = nullptr;
     delete componentLog;
     componentLog = nullptr;
-    delete accountsWatch;
-    accountsWatch = nullptr;
     // The entries the components logged on the way out are written too.
     delete logWriter;
     logWriter = nullptr;
@@ -159,10 +155,6 @@ void Sentrel::init()
     // And log entries reach their day files on a thread of their own.
     logWriter = new LogDBWriter;
     logWriter->install();
-    // The console accounts' file is looked at off the main thread.
-    accountsWatch = new AccountsFileWatch(
-        CommonDirUtils::instance()->getIniDir() + "/" + USER_ACCESS_SETTING_FILE_NAME, 0600);
-    accountsWatch->install();
     // The deployment's key for script credentials, read before any component
     // can use the codec (after the import, which may have brought a new one).
     CryptCodec::loadKeySetting();

@@ -17,7 +17,6 @@ class BSDSignalHandler;
 class ComponentLog;
 class EventLogComponent;
 class ImportTranslation;
-class AccountsFileWatch;
 class IniFileWriter;
 class LogDBWriter;
 class LoginController;
@@ -125,7 +124,6 @@ private:
     ComponentLog *componentLog = nullptr;
     IniFileWriter *settingsWriter = nullptr;
     LogDBWriter *logWriter = nullptr;
-    AccountsFileWatch *accountsWatch = nullptr;
 
     QString localServerName;
     SingleOperationLocalClient *stopClient = nullptr;

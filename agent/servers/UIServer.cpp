@@ -1,6 +1,5 @@
 #include "UIServer.h"
 
-#include "AccountsFileWatch.h"
 #include "AddressBuilder.h"
 #include "BusCaller.h"
 #include "CommonDirUtils.h"
@@ -229,23 +228,6 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     request->connection = m_pServerAdpter ? m_pServerAdpter->connectionKey() : sessionKey;
     request->commandID = m_pServerAdpter ? m_pServerAdpter->commandID() : 0;
     request->dataList = dataList;
-    // The accounts decide what a request may do, and an edit of their file
-    // made behind the agent's back counts from the next request on: the
-    // file is looked at off the main thread first.
-    if (AccountsFileWatch *watch = AccountsFileWatch::installed()) {
-        const std::weak_ptr<bool> alive = m_alive;
-        watch->lookThen([this, alive, request] {
-            if (!alive.expired())
-                dispatchConsoleRequest(request);
-        });
-        return;
-    }
-    dispatchConsoleRequest(request);
-}
-
-void UIServer::dispatchConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request)
-{
-    const QVariantList &dataList = request->dataList;
     const bool foreign = !m_logonConnection.isEmpty() && m_logonConnection != request->connection;
 
     if (foreign) {

@@ -122,7 +122,6 @@ private:
         std::string account;
         QElapsedTimer received;
     };
-    void dispatchConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);
     void completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);
     void answerConsoleRequest(const HeldConsoleRequest &request);
 

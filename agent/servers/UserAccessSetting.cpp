@@ -1,6 +1,5 @@
 #include "UserAccessSetting.h"
 
-#include "AccountsFileWatch.h"
 #include "IniFile.h"
 #include "IniFileWriter.h"
 #include "PasswordHash.h"
@@ -189,39 +188,43 @@ void UserAccessSetting::spendPasswordCheck(const std::string &digest) const
     (void)storedPasswordMatches(standIn, digest);
 }
 
+bool UserAccessSetting::FileStamp::operator==(const FileStamp &other) const
+{
+    const auto same = [](const struct timespec &a, const struct timespec &b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return present == other.present && device == other.device && inode == other.inode &&
+           size == other.size && same(modified, other.modified) && same(changed, other.changed);
+}
+
+UserAccessSetting::FileStamp UserAccessSetting::stampOf(const std::string &path)
+{
+    FileStamp stamp;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return stamp;
+    stamp.present = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
+}
+
 void UserAccessSetting::refreshSlots()
 {
     const std::string path = m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME);
-    const AccountsFileWatch *watch = AccountsFileWatch::installed();
-    AccountsFileWatch::State looked;
-    FileState stamp;
-    if (watch) {
-        looked = watch->state();
-        stamp.file.present = true;
-        stamp.generation = looked.generation;
-    } else {
-        stamp.file = FileStamp::of(path);
-    }
+    const FileStamp stamp = stampOf(path);
     if (m_slotsLoaded && stamp == m_loadedStamp)
         return;
-    // What the warnings are said once for: the file's state, however often
-    // it is read.
-    FileState fileState = stamp;
-    if (watch)
-        fileState.generation = looked.fileVersion;
-    // Changed behind the agent's back (or first read): from the disk, or
-    // from the copy the watch's read left with the settings writer.
-    if (IniFileWriter *writer = IniFileWriter::installed(); writer && !watch)
+    // Changed behind the agent's back (or first read): from the disk.
+    if (IniFileWriter *writer = IniFileWriter::installed())
         writer->forget(path);
     // One read of the whole file for all slots. Keys a slot's group lacks
     // are dropped from its record; a missing file thus leaves no account.
     IniFile::fileinfo info;
-    int opened = IniFile::open(path.c_str(), &info, ACCOUNT_FILE_MODE);
-    // The copy in memory is the last one read; the file may since have
-    // become unreadable.
-    if (watch && looked.generation > 0 && looked.opened != IniFile::RESULT_OK &&
-        looked.opened != IniFile::RESULT_NOT_EXIST)
-        opened = looked.opened;
+    const int opened = IniFile::open(path.c_str(), &info, ACCOUNT_FILE_MODE);
     m_fileLoads = opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST;
     if (opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST) {
         std::vector<char> buffer(65536 + 1);
@@ -250,17 +253,17 @@ void UserAccessSetting::refreshSlots()
                                !valueOf(record, KEY_PASSWORD).empty());
         }
         // Said once for each state of the file, not at every logon.
-        if (opened == IniFile::RESULT_OK && !anyAccount && !(m_warnedStamp == fileState))
+        if (opened == IniFile::RESULT_OK && !anyAccount && !(m_warnedStamp == stamp))
             qWarning("UserAccessSetting: %s holds no valid account (empty, cut short or not a "
                      "settings file); no account can log on until it is repaired",
                      USER_ACCESS_SETTING_FILE_NAME.c_str());
-        m_warnedStamp = anyAccount ? FileState() : fileState;
+        m_warnedStamp = anyAccount ? FileStamp() : stamp;
     } else {
-        if (!(m_warnedStamp == fileState))
+        if (!(m_warnedStamp == stamp))
             qWarning("UserAccessSetting: %s cannot be read (%d); no account can log on until it "
                      "can",
                      USER_ACCESS_SETTING_FILE_NAME.c_str(), opened);
-        m_warnedStamp = fileState;
+        m_warnedStamp = stamp;
     }
     IniFile::close(&info);
     m_loadedStamp = stamp;
@@ -269,7 +272,7 @@ void UserAccessSetting::refreshSlots()
     // Until the file is a little older, it is read again each time.
     struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    m_slotsLoaded = watch || !stamp.file.present || now.tv_sec - stamp.file.modified.tv_sec > 2;
+    m_slotsLoaded = !stamp.present || now.tv_sec - stamp.modified.tv_sec > 2;
 }
 
 bool UserAccessSetting::readUserAccessSetting(int slot)

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "FileStamp.h"
 #include "SaveRollback.h"
 #include "SettingFileAccess.h"
 #include "SettingSections.h"
 #include "StoredPassword.h"
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -57,10 +55,7 @@ constexpr int ACCESS_LEVEL_CUSTOM = 2;
 // login. A refresh reads the file, all slots at once, only when it changed
 // since the last read (its identity, size and times tell) or when this store
 // changed the records itself; a file that exists but does not load holds no
-// account until it loads again.
-// In the agent an AccountsFileWatch looks at the file instead, before each
-// console request, and the refresh reads it from the settings writer's
-// memory: the main thread never touches the disk for it. Passwords are kept as described in
+// account until it loads again. Passwords are kept as described in
 // StoredPassword.h; no operation logs a password or a stored password.
 class UserAccessSetting
 {
@@ -145,17 +140,17 @@ public:
 
 private:
     // What stat tells of the file; equal stamps: the file did not change.
-    // The state of the file a read saw: its stamp, or with an
-    // AccountsFileWatch the watch's reads of it.
-    struct FileState
+    struct FileStamp
     {
-        FileStamp file;
-        std::uint64_t generation = 0;
-        bool operator==(const FileState &other) const
-        {
-            return file == other.file && generation == other.generation;
-        }
+        bool present = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        struct timespec modified = {};
+        struct timespec changed = {};
+        bool operator==(const FileStamp &other) const;
     };
+    static FileStamp stampOf(const std::string &path);
     // Brings the slots' records up to the file when it changed.
     void refreshSlots();
     // The next refresh reads the file whatever its stamp.
@@ -182,6 +177,6 @@ private:
     int m_passwordIterations;
     bool m_slotsLoaded = false;
     bool m_fileLoads = false; // whether the last read of the file loaded it
-    FileState m_loadedStamp;
-    FileState m_warnedStamp; // the file as it was when it was said to hold no account
+    FileStamp m_loadedStamp;
+    FileStamp m_warnedStamp; // the file as it was when it was said to hold no account
 };

@@ -1,4 +1,3 @@
-#include "AccountsFileWatch.h"
 #include "FaultyRename.h"
 #include "IniFileWriter.h"
 #include "IniFiles.h"
@@ -164,7 +163,6 @@ private slots:
     void slotValidity();
     void droppedKeyIsNotWrittenBack();
     void accountsFollowTheFile();
-    void accountsFollowTheWatch();
 
     void bareDigestLogsInAndIsStoredSalted();
     void wrongPasswordRefused_data();
@@ -355,49 +353,6 @@ void TestUserAccessSetting::accountsFollowTheFile()
     QCOMPARE(store.readAccountSlots().size(), size_t(4));
     writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(NO_BUILT_IN));
     QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1}));
-}
-
-// In the agent the store never looks at the disk itself: an edit behind its
-// back counts once the watch has looked, and its own changes count at once.
-void TestUserAccessSetting::accountsFollowTheWatch()
-{
-    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(STANDARD));
-    IniFileWriter writer;
-    writer.install();
-    AccountsFileWatch watch(iniPath(USER_ACCESS_SETTING_FILE_NAME).toStdString(), 0600);
-    watch.install();
-    const auto look = [&watch] {
-        bool looked = false;
-        watch.lookThen([&looked] { looked = true; });
-        return QTest::qWaitFor([&looked] { return looked; }, 10000);
-    };
-    UserAccessSetting store(FAST);
-    store.initUserAccessSetting();
-    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2}));
-
-    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(NO_BUILT_IN));
-    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2}));
-    QVERIFY(look());
-    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1}));
-    QCOMPARE(store.getUserAccessSettingData(0).at(KEY_USER_ID), std::string("Op"));
-
-    writeIni(USER_ACCESS_SETTING_FILE_NAME, "USER_ID=before any group\n" + accountFile(STANDARD));
-    QVERIFY(look());
-    QVERIFY(store.readAccountSlots().empty());
-    QVERIFY(!store.readUserAccessSetting(0));
-
-    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(STANDARD));
-    QVERIFY(look());
-    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2}));
-    bool added = false;
-    QCOMPARE(store.setAccount(-1, "New", "new-pw", 1, "", ACCESS_LEVEL_FULL, &added), 0);
-    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
-    // Looked at before and after its save reached the disk.
-    QVERIFY(look());
-    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
-    writer.waitFor(writer.lastQueued());
-    QVERIFY(look());
-    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
 }
 
 void TestUserAccessSetting::bareDigestLogsInAndIsStoredSalted()
