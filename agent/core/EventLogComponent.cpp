@@ -102,7 +102,7 @@ std::string EventLogComponent::ComDispatch(const std::string &message)
 
     if (name == "EVENTLOG")
         return ComEventLog(cursor);
-    if (StoreCommand(name)) {
+    if (StoreHandlerOf(name)) {
         // The day files are read and removed on the store's thread; a
         // deletion is told on when it has been done.
         return storeThread->answer([this, message] { return StoreDispatch(message); },
@@ -123,17 +123,31 @@ std::string EventLogComponent::ComDispatch(const std::string &message)
     return kUnknownCommand;
 }
 
-bool EventLogComponent::StoreCommand(const std::string &name)
+// The commands that read or remove day files, and what runs each on the
+// store's thread.
+const EventLogComponent::StoreHandler *EventLogComponent::StoreHandlerOf(const std::string &name)
 {
-    static const char *const commands[] = {"GET_HEADLINE_EVENTLOG", "INIT_SEARCH_EVENTLOG",
-                                           "BEGIN_SEARCH_EVENTLOG", "BEGIN_SEARCH_EVENTLOG_ASC",
-                                           "GET_SEARCH_EVENTLOG",   "END_SEARCH_EVENTLOG",
-                                           "DELETE_ALL_EVENTLOG"};
-    for (const char *command : commands) {
-        if (name == command)
-            return true;
+    using C = EventLogComponent;
+    static const std::pair<const char *, StoreHandler> handlers[] = {
+        {"GET_HEADLINE_EVENTLOG", [](C &log, char *args) { return log.ComHeadLine(args); }},
+        {"INIT_SEARCH_EVENTLOG", [](C &log, char *) { return log.ComInitSearch(); }},
+        {"BEGIN_SEARCH_EVENTLOG",
+         [](C &log, char *args) {
+             return log.BeginSearch(args, false, "RES_BEGIN_SEARCH_EVENTLOG");
+         }},
+        {"BEGIN_SEARCH_EVENTLOG_ASC",
+         [](C &log, char *args) {
+             return log.BeginSearch(args, true, "RES_BEGIN_SEARCH_EVENTLOG_ASC");
+         }},
+        {"GET_SEARCH_EVENTLOG", [](C &log, char *args) { return log.ComGetSearch(args); }},
+        {"END_SEARCH_EVENTLOG", [](C &log, char *args) { return log.ComEndSearch(args); }},
+        {"DELETE_ALL_EVENTLOG", [](C &log, char *) { return log.ComDeleteAll(); }},
+    };
+    for (const auto &handler : handlers) {
+        if (name == handler.first)
+            return &handler.second;
     }
-    return false;
+    return nullptr;
 }
 
 std::string EventLogComponent::StoreDispatch(const std::string &message)
@@ -141,24 +155,8 @@ std::string EventLogComponent::StoreDispatch(const std::string &message)
     EventLogCommandText command(message);
     if (!command.read)
         return kParseError;
-    const std::string &name = command.name;
-    char *cursor = command.cursor;
-
-    if (name == "GET_HEADLINE_EVENTLOG")
-        return ComHeadLine(cursor);
-    if (name == "INIT_SEARCH_EVENTLOG")
-        return ComInitSearch();
-    if (name == "BEGIN_SEARCH_EVENTLOG")
-        return BeginSearch(cursor, false, "RES_BEGIN_SEARCH_EVENTLOG");
-    if (name == "BEGIN_SEARCH_EVENTLOG_ASC")
-        return BeginSearch(cursor, true, "RES_BEGIN_SEARCH_EVENTLOG_ASC");
-    if (name == "GET_SEARCH_EVENTLOG")
-        return ComGetSearch(cursor);
-    if (name == "END_SEARCH_EVENTLOG")
-        return ComEndSearch(cursor);
-    if (name == "DELETE_ALL_EVENTLOG")
-        return ComDeleteAll();
-    return kUnknownCommand;
+    const StoreHandler *handler = StoreHandlerOf(command.name);
+    return handler ? (*handler)(*this, command.cursor) : kUnknownCommand;
 }
 
 std::string EventLogComponent::ComEventLog(char *args)

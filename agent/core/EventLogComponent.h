@@ -51,7 +51,8 @@ private:
 
     std::string ComDispatch(const std::string &message);
     // The commands that read or remove day files; they run on storeThread.
-    static bool StoreCommand(const std::string &name);
+    using StoreHandler = std::string (*)(EventLogComponent &log, char *args);
+    static const StoreHandler *StoreHandlerOf(const std::string &name);
     std::string StoreDispatch(const std::string &message);
     std::string ComEventLog(char *args);
     std::string ComHeadLine(char *args);

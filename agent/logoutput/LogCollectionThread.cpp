@@ -13,7 +13,7 @@ void LogCollectionThread::post(Task task)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stop)
+        if (m_stopping.load())
             return;
         m_tasks.push_back(std::move(task));
         ++m_posted;
@@ -37,7 +37,7 @@ bool LogCollectionThread::run(Task task, const std::function<bool()> &cancelled)
     unsigned long long ticket = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stop)
+        if (m_stopping.load())
             return false;
         m_tasks.push_back([task = std::move(task), ran] {
             task();
@@ -68,7 +68,6 @@ void LogCollectionThread::stop()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
         m_stopping.store(true);
     }
     m_wake.notify_one();
@@ -80,8 +79,8 @@ void LogCollectionThread::loop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
-        if (m_stop) {
+        m_wake.wait(lock, [this] { return m_stopping.load() || !m_tasks.empty(); });
+        if (m_stopping.load()) {
             // Those not started are dropped; their waiters are released.
             m_finished += m_tasks.size();
             m_tasks.clear();

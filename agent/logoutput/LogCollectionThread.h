@@ -54,7 +54,7 @@ private:
     // number posted with it.
     unsigned long long m_posted = 0;
     unsigned long long m_finished = 0;
-    bool m_stop = false;
+    // Set under m_mutex, read without it by long tasks.
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
 };

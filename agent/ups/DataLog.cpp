@@ -102,15 +102,33 @@ DataLog::~DataLog()
 
 bool DataLog::IsCommand(const std::string &text)
 {
-    static const char *const commands[] = {CMD_GET_HEADLINE,     CMD_INIT_SEARCH, CMD_BEGIN_SEARCH,
-                                           CMD_BEGIN_SEARCH_ASC, CMD_GET_SEARCH,  CMD_GET_SAMPLING,
-                                           CMD_END_SEARCH,       CMD_DELETE_ALL};
-    const std::string name = text.substr(0, text.find('('));
-    for (const char *command : commands) {
-        if (name == command)
-            return true;
+    return HandlerOf(text.substr(0, text.find('('))) != nullptr;
+}
+
+const DataLog::Handler *DataLog::HandlerOf(const std::string &name)
+{
+    static const std::pair<const char *, Handler> handlers[] = {
+        {CMD_GET_HEADLINE, [](DataLog &log, char *c, char *a) { return log.getHeadline(c, a); }},
+        {CMD_INIT_SEARCH, [](DataLog &log, char *, char *) { return log.initSearch(); }},
+        {CMD_BEGIN_SEARCH,
+         [](DataLog &log, char *c, char *a) {
+             return log.beginSearch("RES_BEGIN_SEARCH_DATALOG", false, c, a);
+         }},
+        {CMD_BEGIN_SEARCH_ASC,
+         [](DataLog &log, char *c, char *a) {
+             return log.beginSearch("RES_BEGIN_SEARCH_DATALOG_ASC", true, c, a);
+         }},
+        {CMD_GET_SEARCH, [](DataLog &log, char *c, char *a) { return log.getSearch(c, a); }},
+        {CMD_GET_SAMPLING,
+         [](DataLog &log, char *c, char *a) { return log.getSamplingSearch(c, a); }},
+        {CMD_END_SEARCH, [](DataLog &log, char *c, char *a) { return log.endSearch(c, a); }},
+        {CMD_DELETE_ALL, [](DataLog &log, char *, char *) { return log.deleteAll(); }},
+    };
+    for (const auto &handler : handlers) {
+        if (name == handler.first)
+            return &handler.second;
     }
-    return false;
+    return nullptr;
 }
 
 std::string DataLog::Serve(const std::string &text, LogStoreThread::Then then)
@@ -181,23 +199,8 @@ std::string DataLog::ComDispatch(const std::string &text)
     // The name's copy stays at the start of the area; the rest is free.
     area = buffer.area.data() + name.size() + 1;
 
-    if (name == CMD_GET_HEADLINE)
-        return getHeadline(cursor, area);
-    if (name == CMD_INIT_SEARCH)
-        return initSearch();
-    if (name == CMD_BEGIN_SEARCH)
-        return beginSearch("RES_BEGIN_SEARCH_DATALOG", false, cursor, area);
-    if (name == CMD_BEGIN_SEARCH_ASC)
-        return beginSearch("RES_BEGIN_SEARCH_DATALOG_ASC", true, cursor, area);
-    if (name == CMD_GET_SEARCH)
-        return getSearch(cursor, area);
-    if (name == CMD_GET_SAMPLING)
-        return getSamplingSearch(cursor, area);
-    if (name == CMD_END_SEARCH)
-        return endSearch(cursor, area);
-    if (name == CMD_DELETE_ALL)
-        return deleteAll();
-    return UNKNOWN_COMMAND;
+    const Handler *handler = HandlerOf(name);
+    return handler ? (*handler)(*this, cursor, area) : UNKNOWN_COMMAND;
 }
 
 std::string DataLog::getHeadline(char *cursor, char *area)

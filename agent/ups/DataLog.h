@@ -75,6 +75,9 @@ private:
         size_t fileIndex(long long place) const;
     };
 
+    // A command's work, with the text after its name and a free value area.
+    using Handler = std::string (*)(DataLog &log, char *cursor, char *area);
+    static const Handler *HandlerOf(const std::string &name);
     int truncateByTerm();
     // parseLine without a DataElement, with buffers kept between calls.
     bool readRecord(const std::string &line, std::string *upsId, int16_t *values);
