@@ -1,5 +1,6 @@
 #include "Sentrel.h"
 
+#include "AccountsFileWatch.h"
 #include "AddressBuilder.h"
 #include "AgentName.h"
 #include "BSDSignalHandler.h"
@@ -34,6 +35,7 @@
 #include "TrayIconController.h"
 #include "UIServer.h"
 #include "UPSController.h"
+#include "UserAccessSetting.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -126,6 +128,8 @@ Sentrel::~Sentrel()
     timerController = nullptr;
     delete componentLog;
     componentLog = nullptr;
+    delete accountsWatch;
+    accountsWatch = nullptr;
     // The entries the components logged on the way out are written too.
     delete logWriter;
     logWriter = nullptr;
@@ -155,6 +159,14 @@ void Sentrel::init()
     // And log entries reach their day files on a thread of their own.
     logWriter = new LogDBWriter;
     logWriter->install();
+    // The console accounts' file is read off the main thread when it changed.
+    const std::string iniDir = CommonDirUtils::instance()->getIniDir();
+    accountsWatch = new AccountsFileWatch(
+        iniDir, {USER_ACCESS_SETTING_FILE_NAME, ADMIN_INITIAL_PASSWORD_FILE_NAME},
+        [path = CommonDirUtils::instance()->concatPath(iniDir, USER_ACCESS_SETTING_FILE_NAME)] {
+            return UserAccessSetting::readFile(path);
+        });
+    accountsWatch->install();
     // The deployment's key for script credentials, read before any component
     // can use the codec (after the import, which may have brought a new one).
     CryptCodec::loadKeySetting();

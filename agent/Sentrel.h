@@ -19,6 +19,7 @@ class EventLogComponent;
 class ImportTranslation;
 class IniFileWriter;
 class LogDBWriter;
+class AccountsFileWatch;
 class LoginController;
 class OSController;
 class OutputLogController;
@@ -124,6 +125,7 @@ private:
     ComponentLog *componentLog = nullptr;
     IniFileWriter *settingsWriter = nullptr;
     LogDBWriter *logWriter = nullptr;
+    AccountsFileWatch *accountsWatch = nullptr;
 
     QString localServerName;
     SingleOperationLocalClient *stopClient = nullptr;

@@ -1,5 +1,6 @@
 #include "UIServer.h"
 
+#include "AccountsFileWatch.h"
 #include "AddressBuilder.h"
 #include "BusCaller.h"
 #include "CommonDirUtils.h"
@@ -228,6 +229,46 @@ void UIServer::onDataFromUIClient(const QString &sessionKey, const QVariantList 
     request->connection = m_pServerAdpter ? m_pServerAdpter->connectionKey() : sessionKey;
     request->commandID = m_pServerAdpter ? m_pServerAdpter->commandID() : 0;
     request->dataList = dataList;
+    // The accounts decide what a request may do, and an edit of their file
+    // behind the agent's back counts from the next request on: after a
+    // change the file is read off this thread first, and the requests wait
+    // for that read in the order they came.
+    AccountsFileWatch *watch = AccountsFileWatch::installed();
+    if (watch && (!m_heldForAccounts.empty() || !watch->current())) {
+        m_heldForAccounts.push_back(request);
+        if (!watch->reading())
+            readAccountsForHeld(watch);
+        return;
+    }
+    dispatchConsoleRequest(request);
+}
+
+void UIServer::readAccountsForHeld(AccountsFileWatch *watch)
+{
+    // The requests held so far came before the read begins: they see the
+    // file as it reads.
+    const size_t covered = m_heldForAccounts.size();
+    const std::weak_ptr<bool> alive = m_alive;
+    watch->readThen([this, alive, watch, covered] {
+        if (alive.expired())
+            return;
+        std::deque<std::shared_ptr<HeldConsoleRequest>> ready;
+        const bool allSeeIt = watch->current();
+        while (!m_heldForAccounts.empty() && (ready.size() < covered || allSeeIt)) {
+            ready.push_back(m_heldForAccounts.front());
+            m_heldForAccounts.pop_front();
+        }
+        // Those that came after another change wait for the next read.
+        if (!m_heldForAccounts.empty())
+            readAccountsForHeld(watch);
+        for (const auto &request : ready)
+            dispatchConsoleRequest(request);
+    });
+}
+
+void UIServer::dispatchConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request)
+{
+    const QVariantList &dataList = request->dataList;
     const bool foreign = !m_logonConnection.isEmpty() && m_logonConnection != request->connection;
 
     if (foreign) {

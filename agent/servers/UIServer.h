@@ -14,9 +14,11 @@
 #include <QString>
 #include <QVariantList>
 
+#include <deque>
 #include <memory>
 #include <string>
 
+class AccountsFileWatch;
 class Connector;
 class JobRunner;
 class SettingsArchive;
@@ -122,6 +124,9 @@ private:
         std::string account;
         QElapsedTimer received;
     };
+    void dispatchConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);
+    // Has the accounts file read for the held requests, then dispatches them.
+    void readAccountsForHeld(AccountsFileWatch *watch);
     void completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request);
     void answerConsoleRequest(const HeldConsoleRequest &request);
 
@@ -152,6 +157,8 @@ private:
     // belong to it.
     QString m_dispatchConnection;
     QMap<QString, HeldRequest> m_heldSearches;
+    // Console requests waiting for a read of the accounts file, in order.
+    std::deque<std::shared_ptr<HeldConsoleRequest>> m_heldForAccounts;
     // Settings export and import run here, off the main thread.
     JobRunner *m_jobs = nullptr;
     // Completions of held requests check it: none answers for a server

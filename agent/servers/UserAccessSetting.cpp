@@ -1,5 +1,6 @@
 #include "UserAccessSetting.h"
 
+#include "AccountsFileWatch.h"
 #include "IniFile.h"
 #include "IniFileWriter.h"
 #include "PasswordHash.h"
@@ -212,45 +213,62 @@ UserAccessSetting::FileStamp UserAccessSetting::stampOf(const std::string &path)
     return stamp;
 }
 
-void UserAccessSetting::refreshSlots()
+UserAccessSetting::FileRead UserAccessSetting::readFile(const std::string &path)
 {
-    const std::string path = m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME);
-    const FileStamp stamp = stampOf(path);
-    if (m_slotsLoaded && stamp == m_loadedStamp)
-        return;
-    // Changed behind the agent's back (or first read): from the disk.
-    if (IniFileWriter *writer = IniFileWriter::installed())
-        writer->forget(path);
+    FileRead read;
+    read.stamp = stampOf(path);
+    read.initialPassword = initialAdminPassword();
     // One read of the whole file for all slots. Keys a slot's group lacks
-    // are dropped from its record; a missing file thus leaves no account.
+    // are left out of its record; a missing file thus holds no account.
     IniFile::fileinfo info;
-    const int opened = IniFile::open(path.c_str(), &info, ACCOUNT_FILE_MODE);
-    m_fileLoads = opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST;
-    if (opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST) {
+    read.opened = IniFile::open(path.c_str(), &info, ACCOUNT_FILE_MODE);
+    if (read.opened == IniFile::RESULT_OK) {
         std::vector<char> buffer(65536 + 1);
-        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-            // Every key of an account, not only those of the last read: a
-            // file read while it was cut short must not leave the slots
-            // without keys once it is whole again.
-            static const std::string keys[] = {
-                KEY_VALIDITY, KEY_LIST_ID,          KEY_MODIFIBLE_DATA,        KEY_USER_ID,
-                KEY_PASSWORD, KEY_ACCESS_AUTHORITY, KEY_CUSTOM_AUTHORITY_LIST, KEY_ACCOUNT_TYPE};
-            Record read;
+        const auto readGroup = [&](const std::string &group, const auto &keys) {
+            Record &record = read.groups[group];
             for (const std::string &key : keys) {
                 int length = int(buffer.size()) - 1;
-                if (opened == IniFile::RESULT_OK &&
-                    IniFile::readData(&info, groupName(slot).c_str(), key.c_str(), buffer.data(),
-                                      &length) == IniFile::RESULT_OK)
-                    read[key].assign(buffer.data(), size_t(length));
+                if (IniFile::readData(&info, group.c_str(), key.c_str(), buffer.data(), &length) ==
+                    IniFile::RESULT_OK)
+                    record[key].assign(buffer.data(), size_t(length));
             }
-            m_records[groupName(slot)] = std::move(read);
-        }
+        };
+        // Every key of an account, not only those of the last read: a file
+        // read while it was cut short must not leave the slots without keys
+        // once it is whole again.
+        static const std::string accountKeys[] = {
+            KEY_VALIDITY, KEY_LIST_ID,          KEY_MODIFIBLE_DATA,        KEY_USER_ID,
+            KEY_PASSWORD, KEY_ACCESS_AUTHORITY, KEY_CUSTOM_AUTHORITY_LIST, KEY_ACCOUNT_TYPE};
+        for (int slot = 0; slot < SLOT_COUNT; ++slot)
+            readGroup(GROUP_USER_ACCESS_PREFIX + std::to_string(slot), accountKeys);
+        static const std::string infoKeys[] = {KEY_USER_ACCESS_INI_VERSION};
+        readGroup(GROUP_USER_ACCESS_INFO, infoKeys);
+    }
+    IniFile::close(&info);
+    return read;
+}
+
+void UserAccessSetting::takeRead(const FileRead &read)
+{
+    const int opened = read.opened;
+    const FileStamp &stamp = read.stamp;
+    m_fileLoads = opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST;
+    if (m_fileLoads) {
+        const auto groupOf = [&read](const std::string &group) {
+            const auto found = read.groups.find(group);
+            return found == read.groups.end() ? Record() : found->second;
+        };
         bool anyAccount = false;
         for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-            const Record &record = m_records[groupName(slot)];
+            const Record &record = m_records[groupName(slot)] = groupOf(groupName(slot));
             anyAccount =
                 anyAccount || (isValidRecord(record) && !valueOf(record, KEY_USER_ID).empty() &&
                                !valueOf(record, KEY_PASSWORD).empty());
+        }
+        if (m_takeInfo) {
+            for (const auto &value : groupOf(GROUP_USER_ACCESS_INFO))
+                m_records[GROUP_USER_ACCESS_INFO][value.first] = value.second;
+            m_takeInfo = false;
         }
         // Said once for each state of the file, not at every logon.
         if (opened == IniFile::RESULT_OK && !anyAccount && !(m_warnedStamp == stamp))
@@ -265,14 +283,47 @@ void UserAccessSetting::refreshSlots()
                      USER_ACCESS_SETTING_FILE_NAME.c_str(), opened);
         m_warnedStamp = stamp;
     }
-    IniFile::close(&info);
     m_loadedStamp = stamp;
+    m_readInitialPassword = read.initialPassword;
+}
+
+void UserAccessSetting::refreshSlots()
+{
+    // With the watch, the console server has the file read off this thread
+    // before each request that comes after a change; what that read found
+    // is taken here, and the records written here since stand until then.
+    if (const AccountsFileWatch *watch = AccountsFileWatch::installed();
+        watch && watch->readCount() > 0) {
+        if (watch->readCount() != m_takenRead) {
+            takeRead(watch->lastRead());
+            m_takenRead = watch->readCount();
+        }
+        m_slotsLoaded = true;
+        return;
+    }
+    const std::string path = m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME);
+    const FileStamp stamp = stampOf(path);
+    if (m_slotsLoaded && stamp == m_loadedStamp)
+        return;
+    // Changed behind the agent's back (or first read): from the disk.
+    if (IniFileWriter *writer = IniFileWriter::installed())
+        writer->forget(path);
+    FileRead read = readFile(path);
+    // The stamp the change was seen by; the read's own is no older.
+    read.stamp = stamp;
+    takeRead(read);
     // File times have the kernel's coarse tick: a change made within the tick
     // of the one just read, leaving the size alike, would show the same stamp.
     // Until the file is a little older, it is read again each time.
     struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     m_slotsLoaded = !stamp.present || now.tv_sec - stamp.modified.tv_sec > 2;
+}
+
+std::string UserAccessSetting::currentInitialAdminPassword() const
+{
+    const AccountsFileWatch *watch = AccountsFileWatch::installed();
+    return watch && m_takenRead > 0 ? m_readInitialPassword : initialAdminPassword();
 }
 
 bool UserAccessSetting::readUserAccessSetting(int slot)
@@ -316,7 +367,15 @@ bool UserAccessSetting::writeSections(const std::vector<SettingSection> &section
     m_rollback.arm(begun,
                    [this] {
                        forgetFileState();
-                       readUserAccessInfo();
+                       // With the watch, the next console request has the
+                       // file read first, off this thread.
+                       if (AccountsFileWatch *watch = AccountsFileWatch::installed();
+                           watch && m_takenRead > 0) {
+                           watch->invalidate();
+                           m_takeInfo = true;
+                       } else {
+                           readUserAccessInfo();
+                       }
                        return true;
                    },
                    {});
@@ -387,7 +446,7 @@ bool UserAccessSetting::verifyPassword(int slot, const std::string &digest)
         return false;
 
     if (slot == 0) {
-        const std::string initial = initialAdminPassword();
+        const std::string initial = currentInitialAdminPassword();
         if (!initial.empty() && digest == digestOf(initial))
             qWarning("UserAccessSetting: the account in slot 0 logged on with the initial "
                      "administrator password; change it");

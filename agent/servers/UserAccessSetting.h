@@ -5,6 +5,7 @@
 #include "SettingSections.h"
 #include "StoredPassword.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -138,8 +139,7 @@ public:
     // logged warning, when the setting file exists but cannot be used.
     static std::string initialAdminPassword();
 
-private:
-    // What stat tells of the file; equal stamps: the file did not change.
+    // What stat tells of a file; equal stamps: the file did not change.
     struct FileStamp
     {
         bool present = false;
@@ -150,9 +150,33 @@ private:
         struct timespec changed = {};
         bool operator==(const FileStamp &other) const;
     };
+    // What one read of the accounts file at path found, with the initial
+    // administrator password setting beside it. Safe on any thread: the
+    // accounts file watch reads on a thread of its own, and the store takes
+    // what it found on the main thread.
+    struct FileRead
+    {
+        int opened = 0; // IniFile's result
+        // Each slot's group with the keys the file holds, and the
+        // information group's.
+        std::map<std::string, Record> groups;
+        FileStamp stamp;
+        std::string initialPassword;
+    };
+    static FileRead readFile(const std::string &path);
+
+private:
     static FileStamp stampOf(const std::string &path);
-    // Brings the slots' records up to the file when it changed.
+    // Brings the slots' records up to the file when it changed: from the
+    // accounts file watch's last read when one is installed, else by a look
+    // at the file here.
     void refreshSlots();
+    // Makes what a read found the records (after a failed save the
+    // information group's too); a file that does not load leaves no account.
+    void takeRead(const FileRead &read);
+    // The initial administrator password setting: as the last read found it
+    // when the watch has read, else from its file.
+    std::string currentInitialAdminPassword() const;
     // The next refresh reads the file whatever its stamp.
     void forgetFileState() { m_slotsLoaded = false; }
 
@@ -178,5 +202,11 @@ private:
     bool m_slotsLoaded = false;
     bool m_fileLoads = false; // whether the last read of the file loaded it
     FileStamp m_loadedStamp;
+    // The accounts file watch's read last taken (its count; 0: none).
+    std::uint64_t m_takenRead = 0;
+    std::string m_readInitialPassword;
+    // A save failed: the next read taken brings the information group back
+    // too.
+    bool m_takeInfo = false;
     FileStamp m_warnedStamp; // the file as it was when it was said to hold no account
 };

@@ -23,8 +23,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kCountdownS = 6;
@@ -243,8 +241,9 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
 }
 
 // What the logs do on the disk for a console and on their own (searches,
-// a term change, a save, the log output's periodic step, a deletion) is done
-// on other threads; a mains failure meanwhile is logged at once.
+// a term change, a save, the log output's periodic step, a deletion), and
+// the reads of an accounts file edited by hand, are done on other threads; a
+// mains failure meanwhile is logged at once.
 void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
 {
     registerRecordMetaTypes();
@@ -330,20 +329,31 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     QTRY_VERIFY_WITH_TIMEOUT(stepped(), kFirstStepMs + 60000 - int(sinceStart.elapsed()));
     QCOMPARE(request("DATA_ID_DELETE_ALL_DATALOG", "DELETE_ALL_DATALOG", {}).result.toInt(), 0);
 
+    // The accounts file edited by hand counts at the next logon: one that
+    // does not parse refuses it, the good one lets the account in again.
+    m_console.exchange(&link, "DATA_ID_LOGOUT");
+    link.abort();
+    const QString accounts = fixture.iniDir() + "/UserAccessSetting.ini";
+    const QByteArray good = fileText(accounts);
+    QVERIFY(!good.isEmpty());
+    const auto writeAccounts = [&accounts](const QByteArray &text) {
+        QFile file(accounts);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(text) == text.size();
+    };
+    QVERIFY(writeAccounts("[USER_ACCESS_AUTH_0\nUSER_ID=Admin\n" + good));
+    {
+        QLocalSocket refused;
+        QVERIFY(ConsoleRecordExchange::connectLink(&refused));
+        QVERIFY(!m_console.logOn(&refused));
+    }
+    QVERIFY(writeAccounts(good));
+    QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
     QVERIFY2(fixture.waitForEvent(3002, 60000), qPrintable(fixture.timeline()));
     QStringList calls = recordedCalls(log, QDateTime::currentMSecsSinceEpoch());
-    // Each console command still looks whether the accounts file changed
-    // behind the agent's back (a stat, and a read when it did), on the main
-    // thread: counted, not judged.
-    const int accountLooks = int(calls.size());
-    calls.erase(std::remove_if(calls.begin(), calls.end(),
-                               [](const QString &call) {
-                                   return call.endsWith("/INI/UserAccessSetting.ini");
-                               }),
-                calls.end());
-    qInfo("%d look(s) at the accounts file on the main thread", accountLooks - int(calls.size()));
     // Printed a line at a time: a failure's message is cut short.
     for (const QString &line : grouped(calls).split('\n', Qt::SkipEmptyParts))
         qInfo("main thread: %s", qPrintable(line));

@@ -1,3 +1,4 @@
+#include "AccountsFileWatch.h"
 #include "CommonDirUtils.h"
 #include "Communication.h"
 #include "DataClass.h"
@@ -15,6 +16,7 @@
 #include "SocketServerAdpter.h"
 #include "SystemInfoSettings.h"
 #include "UIServer.h"
+#include "UserAccessSetting.h"
 
 #include "../logoutput/ZipBuilder.h"
 
@@ -98,6 +100,7 @@ private slots:
     void anotherConnectionRunsNothing();
     void lastCloseLogsOutOnce();
     void logonEndsWithItsOwnConnection();
+    void requestsAfterAnAccountsEditWaitForItsRead();
     void agentSearchNeedsNoLogon();
     void agentSearchIsAnsweredWhenItEnds();
 
@@ -283,6 +286,61 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
     operation->request(QStringLiteral("Local_1_1"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
     QCOMPARE(lastCodes(), QList<int>{0});
     QCOMPARE(ups->received.size(), 1);
+}
+
+// An edit of the accounts file by hand counts from the next request on,
+// and is read off the main thread: the requests that come after a change
+// wait for that read, in the order they came; without a change none waits.
+void TestUIServer::requestsAfterAnAccountsEditWaitForItsRead()
+{
+    const QString accounts = iniFile(USER_ACCESS_SETTING_FILE_NAME);
+    const auto write = [&accounts](const QByteArray &text) {
+        QFile file(accounts);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(text) == text.size();
+    };
+    QFile file(accounts);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    AccountsFileWatch watch(
+        CommonDirUtils::instance()->getIniDir(), {USER_ACCESS_SETTING_FILE_NAME},
+        [path = accounts.toStdString()] { return UserAccessSetting::readFile(path); });
+    watch.install();
+
+    // Nothing read yet: the first request waits for the first read.
+    operation->request(QStringLiteral("Local_1_1"), {login()});
+    QVERIFY(operation->replies.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(1), 5000);
+    QCOMPARE(lastCodes(), QList<int>{0});
+    // No change since: answered at once.
+    operation->request(QStringLiteral("Local_1_1"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
+    QCOMPARE(operation->replies.size(), size_t(2));
+    operation->request(QStringLiteral("Local_1_1"), {record(QStringLiteral("DATA_ID_LOGOUT"))});
+    QCOMPARE(operation->replies.size(), size_t(3));
+    emit operation->connectionClosed(QStringLiteral("Local_1_1"));
+    QTRY_VERIFY_WITH_TIMEOUT(server->logonConnection().isEmpty(), 5000);
+
+    // A file that does not parse refuses the next logon.
+    QVERIFY(write("[USER_ACCESS_AUTH_0\nUSER_ID=Admin\n" + good));
+    operation->request(QStringLiteral("Local_1_2"), {login()});
+    QCOMPARE(operation->replies.size(), size_t(3));
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(4), 5000);
+    QVERIFY(lastCodes() != QList<int>{0});
+    QVERIFY(server->logonConnection().isEmpty());
+    QVERIFY(operation->replies.back().disconnect);
+
+    // Mended: a logon and a request behind it wait for the read together
+    // and run in their order (the second needs the logon).
+    QVERIFY(write(good));
+    const int upsCalls = ups->received.size();
+    operation->request(QStringLiteral("Local_1_3"), {login()});
+    operation->request(QStringLiteral("Local_1_3"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
+    QCOMPARE(operation->replies.size(), size_t(4));
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(6), 5000);
+    QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_3"));
+    QCOMPARE(lastCodes(), QList<int>{0});
+    QCOMPARE(ups->received.size(), upsCalls + 1);
 }
 
 // Other connections that are not logged on do not keep a logon whose own

@@ -1,3 +1,4 @@
+#include "AccountsFileWatch.h"
 #include "FaultyRename.h"
 #include "IniFileWriter.h"
 #include "IniFiles.h"
@@ -163,6 +164,7 @@ private slots:
     void slotValidity();
     void droppedKeyIsNotWrittenBack();
     void accountsFollowTheFile();
+    void accountsFollowTheWatchsReads();
 
     void bareDigestLogsInAndIsStoredSalted();
     void wrongPasswordRefused_data();
@@ -174,6 +176,7 @@ private slots:
     void changeWithEmptyPasswordKeepsStoredOne();
     void deleteMovesLaterAccountsUp();
     void addInterruptedBySaveFailureKeepsFile();
+    void addWhoseQueuedSaveFailsLeavesNoAccount_data();
     void addWhoseQueuedSaveFailsLeavesNoAccount();
     void accountRules_data();
     void accountRules();
@@ -353,6 +356,59 @@ void TestUserAccessSetting::accountsFollowTheFile()
     QCOMPARE(store.readAccountSlots().size(), size_t(4));
     writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(NO_BUILT_IN));
     QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1}));
+}
+
+// With the accounts file watch, the store takes what the watch's reads
+// found, and what it wrote itself stands until the next read; it looks at
+// the file itself no more.
+void TestUserAccessSetting::accountsFollowTheWatchsReads()
+{
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(STANDARD));
+    UserAccessSetting store(FAST);
+    store.initUserAccessSetting();
+    const std::string path = iniPath(USER_ACCESS_SETTING_FILE_NAME).toStdString();
+    AccountsFileWatch watch(CommonDirUtils::instance()->getIniDir(),
+                            {USER_ACCESS_SETTING_FILE_NAME, ADMIN_INITIAL_PASSWORD_FILE_NAME},
+                            [path] { return UserAccessSetting::readFile(path); });
+    watch.install();
+    // What a console request after a change waits for.
+    const auto readIfChanged = [&watch] {
+        if (watch.current())
+            return true;
+        bool done = false;
+        watch.readThen([&done] { done = true; });
+        return QTest::qWaitFor([&done] { return done; }, 5000) && watch.current();
+    };
+    QVERIFY(readIfChanged());
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2}));
+
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(NO_BUILT_IN));
+    QVERIFY(!watch.current());
+    QCOMPARE(store.readAccountSlots().size(), size_t(3));
+    QVERIFY(readIfChanged());
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1}));
+    QCOMPARE(store.getUserAccessSettingData(0).at(KEY_USER_ID), std::string("Op"));
+
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, "USER_ID=before any group\n" + accountFile(STANDARD));
+    QVERIFY(readIfChanged());
+    QVERIFY(store.readAccountSlots().empty());
+    QVERIFY(!store.isUserAccessSettingFileLoadable());
+    QVERIFY(!store.readUserAccessSetting(0));
+
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, accountFile(STANDARD));
+    QVERIFY(readIfChanged());
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2}));
+    bool added = false;
+    QCOMPARE(store.setAccount(-1, "New", "new-pw", 1, "", ACCESS_LEVEL_FULL, &added), 0);
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
+    QVERIFY(readIfChanged());
+    QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
+
+    // The initial administrator password setting comes with the read too.
+    writeIni(ADMIN_INITIAL_PASSWORD_FILE_NAME, "[USER_ACCESS_INITIAL]\nADMIN_PASSWORD=changed\n");
+    QVERIFY(!watch.current());
+    QVERIFY(readIfChanged());
+    QCOMPARE(watch.lastRead().initialPassword, std::string("changed"));
 }
 
 void TestUserAccessSetting::bareDigestLogsInAndIsStoredSalted()
@@ -558,8 +614,16 @@ void TestUserAccessSetting::addInterruptedBySaveFailureKeepsFile()
 
 // Read while its save was on its way, the account is in force; once the
 // disk refused it, it is not, although the file on the disk never changed.
+void TestUserAccessSetting::addWhoseQueuedSaveFailsLeavesNoAccount_data()
+{
+    QTest::addColumn<bool>("watched");
+    QTest::newRow("the store looks at the file") << false;
+    QTest::newRow("the watch reads the file") << true;
+}
+
 void TestUserAccessSetting::addWhoseQueuedSaveFailsLeavesNoAccount()
 {
+    QFETCH(bool, watched);
     const QByteArray before = accountFile(STANDARD);
     writeIni(USER_ACCESS_SETTING_FILE_NAME, before);
     // Old enough that an unchanged stamp means an unchanged file.
@@ -574,13 +638,33 @@ void TestUserAccessSetting::addWhoseQueuedSaveFailsLeavesNoAccount()
     UserAccessSetting store(FAST);
     store.initUserAccessSetting();
     writer.waitFor(writer.lastQueued());
+    std::unique_ptr<AccountsFileWatch> watch;
+    if (watched) {
+        const std::string path = iniPath(USER_ACCESS_SETTING_FILE_NAME).toStdString();
+        watch = std::make_unique<AccountsFileWatch>(
+            CommonDirUtils::instance()->getIniDir(),
+            std::vector<std::string>{USER_ACCESS_SETTING_FILE_NAME},
+            [path] { return UserAccessSetting::readFile(path); });
+        watch->install();
+        bool done = false;
+        watch->readThen([&done] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+        QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2}));
+    }
 
     FaultyRename::armFor(FaultyRename::Fault::Fail,
                          QByteArray::fromStdString(USER_ACCESS_SETTING_FILE_NAME));
     bool added = false;
     QCOMPARE(store.setAccount(-1, "Bob", "bob-pw", 1, "", ACCESS_LEVEL_FULL, &added), 0);
     QCOMPARE(store.readAccountSlots(), (std::vector<int>{0, 1, 2, 3}));
-    QTRY_COMPARE_WITH_TIMEOUT(store.readAccountSlots(), (std::vector<int>{0, 1, 2}), 10000);
+    // A console request would have the file read first once the watch
+    // no longer covers it.
+    const auto accountSlots = [&] {
+        if (watch && !watch->current() && !watch->reading())
+            watch->readThen([] {});
+        return store.readAccountSlots();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(accountSlots(), (std::vector<int>{0, 1, 2}), 10000);
     writer.waitFor(writer.lastQueued());
     QCOMPARE(accountFileText(), before);
 }

@@ -1,0 +1,149 @@
+#include "AccountsFileWatch.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+std::atomic<AccountsFileWatch *> g_installed{nullptr};
+
+// Whatever can change what a read finds: content, a replacement by rename,
+// removal, and the mode (a file that can no longer be read).
+constexpr uint32_t kFolderEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_CREATE | IN_DELETE | IN_ATTRIB | IN_DELETE_SELF |
+                                   IN_MOVE_SELF | IN_ONLYDIR;
+} // namespace
+
+AccountsFileWatch::AccountsFileWatch(std::string directory, std::vector<std::string> names,
+                                     Reader reader)
+    : m_directory(std::move(directory)), m_names(std::move(names)), m_reader(std::move(reader)),
+      m_notices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_worker(new QObject)
+{
+    if (m_notices < 0)
+        qWarning("AccountsFileWatch: no change notices (%s); the accounts file is read before "
+                 "each console request",
+                 std::strerror(errno));
+    m_thread.setObjectName(QStringLiteral("accounts file"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(
+        m_worker, [this] { watchFolder(); }, Qt::QueuedConnection);
+}
+
+AccountsFileWatch::~AccountsFileWatch()
+{
+    AccountsFileWatch *self = this;
+    g_installed.compare_exchange_strong(self, nullptr);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_worker;
+    if (m_notices >= 0)
+        ::close(m_notices);
+}
+
+AccountsFileWatch *AccountsFileWatch::installed()
+{
+    return g_installed.load();
+}
+
+void AccountsFileWatch::install()
+{
+    g_installed.store(this);
+}
+
+bool AccountsFileWatch::current()
+{
+    takeNotices();
+    return m_readCount > 0 && m_readCovers == m_changes && m_folderWatch.load() >= 0;
+}
+
+void AccountsFileWatch::invalidate()
+{
+    ++m_changes;
+}
+
+void AccountsFileWatch::readThen(std::function<void()> then)
+{
+    takeNotices();
+    const std::uint64_t covers = m_changes;
+    ++m_reading;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, covers, then = std::move(then)] {
+            // Watched before the read begins: a change after it is told of.
+            watchFolder();
+            auto read = std::make_shared<UserAccessSetting::FileRead>(m_reader());
+            QMetaObject::invokeMethod(
+                this,
+                [this, covers, read, then] {
+                    m_lastRead = std::move(*read);
+                    ++m_readCount;
+                    m_readCovers = covers;
+                    --m_reading;
+                    then();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void AccountsFileWatch::watchFolder()
+{
+    if (m_notices < 0 || m_folderWatch.load() >= 0)
+        return;
+    const int watch = ::inotify_add_watch(m_notices, m_directory.c_str(), kFolderEvents);
+    if (watch < 0) {
+        qWarning("AccountsFileWatch: %s cannot be watched (%s); the accounts file is read before "
+                 "each console request",
+                 m_directory.c_str(), std::strerror(errno));
+        return;
+    }
+    m_folderWatch.store(watch);
+}
+
+bool AccountsFileWatch::isWatchedName(const char *name) const
+{
+    for (const std::string &watched : m_names) {
+        if (std::strncmp(name, watched.c_str(), watched.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
+void AccountsFileWatch::takeNotices()
+{
+    if (m_notices < 0)
+        return;
+    alignas(struct inotify_event) char buffer[4096];
+    bool changed = false;
+    for (;;) {
+        const ssize_t length = ::read(m_notices, buffer, sizeof buffer);
+        if (length <= 0)
+            break;
+        for (ssize_t at = 0; at < length;) {
+            const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
+            at += ssize_t(sizeof(struct inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                changed = true;
+                continue;
+            }
+            const int folder = m_folderWatch.load();
+            if (event->wd != folder)
+                continue;
+            if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+                // The folder went or moved: watched again at the next read.
+                if (!(event->mask & IN_IGNORED))
+                    ::inotify_rm_watch(m_notices, folder);
+                int expected = folder;
+                m_folderWatch.compare_exchange_strong(expected, -1);
+                changed = true;
+            } else if (event->len > 0 && isWatchedName(event->name)) {
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        ++m_changes;
+}
