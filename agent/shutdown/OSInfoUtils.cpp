@@ -5,6 +5,12 @@
 #include <QString>
 #include <QSysInfo>
 
+OSInfoUtils::~OSInfoUtils()
+{
+    if (m_look.joinable())
+        m_look.join();
+}
+
 std::string OSInfoUtils::getPCName()
 {
     if (m_pcName.empty())
@@ -14,7 +20,26 @@ std::string OSInfoUtils::getPCName()
 
 std::string OSInfoUtils::getOSName()
 {
-    if (m_osName.empty())
-        m_osName = MacOSUtil::GetMacOSXVersionString().toStdString();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_osName.empty() || m_osNameAsked) {
+            if (m_osName.empty() && !m_looking.exchange(true)) {
+                // The last look has ended (it cleared the flag): a new one.
+                if (m_look.joinable())
+                    m_look.join();
+                m_look = std::thread([this] {
+                    const std::string name = MacOSUtil::GetMacOSXVersionString().toStdString();
+                    std::lock_guard<std::mutex> found(m_lock);
+                    m_osName = name;
+                    m_looking = false;
+                });
+            }
+            return m_osName;
+        }
+        m_osNameAsked = true;
+    }
+    const std::string name = MacOSUtil::GetMacOSXVersionString().toStdString();
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_osName = name;
     return m_osName;
 }

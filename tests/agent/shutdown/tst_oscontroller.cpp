@@ -221,8 +221,8 @@ void TestOSController::pcInfo()
     QCOMPARE(ask("GET_SYSTEM_PC_INFO(\"x\")"), reply);
 }
 
-// Without the version file there is no OS name to send; the next request
-// reads the file again.
+// Without the version file there is no OS name to send; it is looked for
+// again off the asking thread, and a request after that look has it.
 void TestOSController::pcInfoWithoutVersionFile()
 {
     QVERIFY(QFile::remove(rooted("/etc/os-release")));
@@ -236,8 +236,9 @@ void TestOSController::pcInfoWithoutVersionFile()
     writeFile("/etc/os-release", OS_RELEASE);
     const QString expectedHost =
         QString::fromStdString(utf8Prefix(QSysInfo::machineHostName().toUtf8().toStdString(), 15));
-    QCOMPARE(ask("GET_SYSTEM_PC_INFO(\"\")"),
-             "RES_GET_SYSTEM_PC_INFO{0}{\"" + expectedHost + "\",\"Debian GNU/Linux 12\"}");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        ask("GET_SYSTEM_PC_INFO(\"\")"),
+        "RES_GET_SYSTEM_PC_INFO{0}{\"" + expectedHost + "\",\"Debian GNU/Linux 12\"}", 5000);
 }
 
 void TestOSController::pcNameCut_data()
