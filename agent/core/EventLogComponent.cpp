@@ -62,9 +62,9 @@ public:
 
 EventLogComponent::EventLogComponent(Connector *bus)
     : bus(bus), store(std::make_unique<LogDB>(CommonDirUtils::instance()->getLogDir() + "/eventlog",
-                                              LogStoreThread::READ_WAIT_MS)),
+                                              FileWorkThread::READ_WAIT_MS)),
       agentName(localAgentName()),
-      storeThread(std::make_unique<LogStoreThread>(QStringLiteral("event log store")))
+      storeThread(std::make_unique<FileWorkThread>(QStringLiteral("event log store")))
 {
     AddressBuilder builder;
     builder.setInstanceName(ADDR_KEY_EVENT_LOG);

@@ -5,7 +5,7 @@
 #include "EventLogElement.h"
 #include "LogDB.h"
 #include "LogSelection.h"
-#include "LogStoreThread.h"
+#include "FileWorkThread.h"
 #include "Receivable.h"
 #include "SaveRollback.h"
 
@@ -90,5 +90,5 @@ private:
     std::atomic<bool> storeFailing{false};
     std::atomic<unsigned long long> lostWhileFailing{0};
     // Last: it goes first, so no queued search outlives what it reads.
-    std::unique_ptr<LogStoreThread> storeThread;
+    std::unique_ptr<FileWorkThread> storeThread;
 };

@@ -5,6 +5,7 @@
 #include "CommunicationData.h"
 #include "Connector.h"
 #include "EscapeSequence.h"
+#include "FileWorkThread.h"
 #include "MessageGrammar.h"
 #include "ScriptLogger.h"
 #include "ScriptSearcher.h"
@@ -148,7 +149,8 @@ QList<ScriptSetting> sortedSettings()
 } // namespace
 
 ScriptExecution::ScriptExecution(Connector *connector, QObject *parent)
-    : QObject(parent), m_connector(connector)
+    : QObject(parent), m_connector(connector),
+      m_folderLook(std::make_unique<FileWorkThread>(QStringLiteral("scripts folder")))
 {
     AddressBuilder builder;
     builder.setInstanceName(ADDR_KEY_SCRIPT_EXECUTION_CTRL);
@@ -421,15 +423,18 @@ int ScriptExecution::processSwapScriptSettingPriority(message_header *, paramete
 
 int ScriptExecution::processGetScriptList(message_header *, parameter *, void *context)
 {
-    QStringList names;
-    if (!ScriptSearcher().search(names)) {
-        ctx(context).reply = "RES_GET_SCRIPT_LIST{-1}";
-        return 1;
-    }
-    std::string reply = "RES_GET_SCRIPT_LIST{0}";
-    for (const QString &name : names)
-        reply += "{" + quoted(name) + "}";
-    ctx(context).reply = reply;
+    // The folder is listed off the main thread; a console's request is
+    // answered once it has been.
+    Context &c = ctx(context);
+    c.reply = c.self->m_folderLook->answer([] {
+        QStringList names;
+        if (!ScriptSearcher().search(names))
+            return std::string("RES_GET_SCRIPT_LIST{-1}");
+        std::string reply = "RES_GET_SCRIPT_LIST{0}";
+        for (const QString &name : names)
+            reply += "{" + quoted(name) + "}";
+        return reply;
+    });
     return 1;
 }
 

@@ -6,9 +6,11 @@
 
 #include <QObject>
 
+#include <memory>
 #include <string>
 
 class Connector;
+class FileWorkThread;
 struct dispatch_table_elem;
 struct message_header;
 struct parameter;
@@ -77,4 +79,6 @@ private:
     Address m_address;
     QueuedScriptExec m_exec;
     bool m_stopRoadConnected = false;
+    // Where the scripts folder is listed.
+    std::unique_ptr<FileWorkThread> m_folderLook;
 };

@@ -146,7 +146,8 @@ LoginController::LoginController(Communication *bus, std::unique_ptr<PMEventSour
                                  int passwordIterations)
     : m_stateLogon(&m_machine), m_stateLogout(&m_machine), m_stateShutdown(&m_machine), m_bus(bus),
       m_userAccess(passwordIterations),
-      m_detector(std::make_unique<PMEventDetector>(std::move(powerSource)))
+      m_detector(std::make_unique<PMEventDetector>(std::move(powerSource))),
+      m_accessLogStore(std::make_unique<FileWorkThread>(QStringLiteral("account log")))
 {
     AddressBuilder builder;
     builder.setInstanceName(ADDR_KEY_LOGIN_CTRL);
@@ -750,14 +751,24 @@ int LoginController::execDeleteUserPermissionInfo(long long position)
 
 void LoginController::logAccountChange(int kind, const std::string &userId)
 {
-    m_accessLog.write(kind, userId);
-    if (m_accessLog.lastTrouble().empty() || !m_bus)
-        return;
-    CommunicationData reply(std::string{});
-    m_bus->call(m_address, Address(ADDR_KEY_EVENT_LOG),
-                CommunicationData("EVENTLOG(" + std::to_string(LOG_NOT_WRITTEN_EVENT) + "," +
-                                  EscapeSequence::encode(m_accessLog.lastTrouble()) + ")"),
-                &reply);
+    // Stamped now, written on the account log's thread; what went wrong
+    // there reaches the event log from here.
+    const std::time_t when = std::time_t(GetNowTime() / 1000);
+    auto trouble = std::make_shared<std::string>();
+    m_accessLogStore->post(
+        [this, kind, userId, when, trouble] {
+            m_accessLog.write(kind, userId, when);
+            *trouble = m_accessLog.lastTrouble();
+        },
+        [this, trouble] {
+            if (trouble->empty() || !m_bus)
+                return;
+            CommunicationData reply(std::string{});
+            m_bus->call(m_address, Address(ADDR_KEY_EVENT_LOG),
+                        CommunicationData("EVENTLOG(" + std::to_string(LOG_NOT_WRITTEN_EVENT) +
+                                          "," + EscapeSequence::encode(*trouble) + ")"),
+                        &reply);
+        });
 }
 
 int LoginController::cmdGetUserPermissionLog(message_header *, parameter *, void *context)
@@ -767,8 +778,11 @@ int LoginController::cmdGetUserPermissionLog(message_header *, parameter *, void
 
 int LoginController::execGetUserPermissionLog()
 {
-    std::string log;
-    m_accessLog.read(log);
-    m_reply = CommunicationData("RES_GET_USER_PERMISSION_LOG{0}" + log);
+    // Read on the account log's thread, after the entries queued before.
+    m_reply = CommunicationData(m_accessLogStore->answer([this] {
+        std::string log;
+        m_accessLog.read(log);
+        return "RES_GET_USER_PERMISSION_LOG{0}" + log;
+    }));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Address.h"
 #include "CommunicationData.h"
 #include "ConsoleSearches.h"
+#include "FileWorkThread.h"
 #include "LogonStateMachine.h"
 #include "PMEventObserver.h"
 #include "PMEventSource.h"
@@ -147,4 +148,7 @@ private:
     ConsoleSearches m_searches;
     // Answers that come after a transfer returned check it first.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The account log is written and read here, off the main thread. Last:
+    // it goes first, with the work still queued.
+    std::unique_ptr<FileWorkThread> m_accessLogStore;
 };

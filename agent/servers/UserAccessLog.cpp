@@ -76,9 +76,15 @@ std::string UserAccessLog::getDateTime()
 
 int UserAccessLog::write(int kind, const std::string &userId)
 {
+    // The agent's clock, as its other logs stamp their entries.
+    return write(kind, userId, std::time_t(GetNowTime() / 1000));
+}
+
+int UserAccessLog::write(int kind, const std::string &userId, std::time_t when)
+{
     if (kind != ACCOUNT_ADDED && kind != ACCOUNT_CHANGED && kind != ACCOUNT_DELETED)
         return -1;
-    const std::string line = "{" + getDateTime() + "," + std::to_string(kind) + "," +
+    const std::string line = "{" + formatDateTime(when) + "," + std::to_string(kind) + "," +
                              EscapeSequence::encode("[" + userId + "]") + "}\n";
 
     // The log directory is world-writable: only a file of our own is used.

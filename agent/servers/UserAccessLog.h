@@ -8,7 +8,8 @@ const std::string USER_ACCESS_LOG_FILE_NAME = "userAccessLog.txt";
 // The log of account changes made from the console, "userAccessLog.txt" in
 // the log directory (mode 0600): one line per change,
 // {yyyy-MM-dd hh:mm:ss.000,kind,"[user id]"} with the user id escaped as the
-// message grammar quotes text. Every call opens and closes the file. The file
+// message grammar quotes text. Every call opens and closes the file, on the
+// caller's thread (the login controller calls on a thread of its own). The file
 // is kept below a size bound by dropping its oldest lines, so the console's
 // log reply stays bounded too.
 class UserAccessLog
@@ -27,9 +28,11 @@ public:
     // until at most half of it is left.
     explicit UserAccessLog(long maxBytes = DEFAULT_MAX_BYTES);
 
-    // Appends one entry; 0 when it was written, -1 when the kind is unknown
-    // or the file could not be written.
+    // Appends one entry, stamped now or with the time the change was made;
+    // 0 when it was written, -1 when the kind is unknown or the file could
+    // not be written.
     int write(int kind, const std::string &userId);
+    int write(int kind, const std::string &userId, std::time_t when);
     // What went wrong with the file at the last write, for the event log:
     // an entry lost, or a foreign file moved aside; "" when nothing did.
     const std::string &lastTrouble() const { return m_trouble; }

@@ -85,10 +85,10 @@ struct ParseBuffer
 DataLog::DataLog(int termWeeks, Clock clock)
     : LogDB(CommonDirUtils::instance()->concatPath(CommonDirUtils::instance()->getDataDir(),
                                                    DATA_LOG_STORE_NAME),
-            LogStoreThread::READ_WAIT_MS),
+            FileWorkThread::READ_WAIT_MS),
       m_clock(clock ? std::move(clock) : Clock(GetNowTime)),
       m_directory(CommonDirUtils::instance()->getDataDir()),
-      m_storeThread(std::make_unique<LogStoreThread>(QStringLiteral("data log store")))
+      m_storeThread(std::make_unique<FileWorkThread>(QStringLiteral("data log store")))
 {
     SetTerm(termWeeks);
 }
@@ -131,7 +131,7 @@ const DataLog::Handler *DataLog::HandlerOf(const std::string &name)
     return nullptr;
 }
 
-std::string DataLog::Serve(const std::string &text, LogStoreThread::Then then)
+std::string DataLog::Serve(const std::string &text, FileWorkThread::Then then)
 {
     return m_storeThread->answer([this, text] { return ComDispatch(text); }, std::move(then));
 }

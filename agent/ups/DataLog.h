@@ -3,7 +3,7 @@
 #include "DataElement.h"
 #include "LogDB.h"
 #include "LogSelection.h"
-#include "LogStoreThread.h"
+#include "FileWorkThread.h"
 
 #include <functional>
 #include <map>
@@ -52,9 +52,9 @@ public:
     std::string ComDispatch(const std::string &text);
     // Whether text is one of ComDispatch's commands.
     static bool IsCommand(const std::string &text);
-    // ComDispatch on the store's thread (see LogStoreThread): an empty text
+    // ComDispatch on the store's thread (see FileWorkThread): an empty text
     // when a console's request is answered later; then runs with the reply.
-    std::string Serve(const std::string &text, LogStoreThread::Then then);
+    std::string Serve(const std::string &text, FileWorkThread::Then then);
 
     // Reads a stored line; false when it does not have the record's form.
     static bool parseLine(const std::string &line, DataElement &element);
@@ -98,5 +98,5 @@ private:
     std::map<int, Search> m_searches;
     std::vector<char> m_parseText;
     std::vector<char> m_parseArea;
-    std::unique_ptr<LogStoreThread> m_storeThread;
+    std::unique_ptr<FileWorkThread> m_storeThread;
 };

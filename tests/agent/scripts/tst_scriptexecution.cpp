@@ -5,6 +5,7 @@
 
 #include "Communication.h"
 #include "CryptCodec.h"
+#include "DeferredReply.h"
 #include "LocalScripts.h"
 #include "Receivable.h"
 #include "ScriptExecution.h"
@@ -305,6 +306,17 @@ void TestScriptExecution::escapedFields()
     const QString list = call("GET_SCRIPT_LIST");
     QVERIFY2(list.startsWith("RES_GET_SCRIPT_LIST{0}"), qPrintable(list));
     QVERIFY2(list.contains("{\"x\\\"}{\\\"y.usc\"}"), qPrintable(list));
+
+    // A console's request is answered once the folder has been listed off
+    // the main thread, with the same text.
+    std::string answered;
+    {
+        DeferredReply::Scope scope([&answered](const std::string &reply) { answered = reply; });
+        call("GET_SCRIPT_LIST");
+        QVERIFY(scope.taken());
+    }
+    QVERIFY(answered.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(answered), list, 5000);
     QVERIFY(odd.remove());
 }
 

@@ -819,7 +819,8 @@ void TestLoginController::accountLogTroubleReachesTheEventLog()
                  "LoginController", "SET_USER_PERMISSION_INFO(-1,\"new\",\"x\",1,\"\")"))),
              QString("RES_SET_USER_PERMISSION_INFO{0}"));
 
-    QCOMPARE(eventLog.received.size(), 1);
+    // Written off the main thread; the trouble is told from there after.
+    QTRY_COMPARE_WITH_TIMEOUT(eventLog.received.size(), 1, 5000);
     QVERIFY2(eventLog.received[0].startsWith("EVENTLOG(3027,") &&
                  eventLog.received[0].contains(said),
              qPrintable(eventLog.received[0]));

@@ -1,33 +1,41 @@
-#include "LogStoreThread.h"
+#include "FileWorkThread.h"
 
 #include "DeferredReply.h"
 
 #include <QMutexLocker>
 
-LogStoreThread::LogStoreThread(const QString &name) : m_worker(new QObject)
+FileWorkThread::FileWorkThread(const QString &name) : m_worker(new QObject)
 {
     m_thread.setObjectName(name);
     m_worker->moveToThread(&m_thread);
     m_thread.start();
 }
 
-LogStoreThread::~LogStoreThread()
+FileWorkThread::~FileWorkThread()
 {
+    // Posted entries are written, not dropped.
+    if (m_posted.load() > 0)
+        QMetaObject::invokeMethod(
+            m_worker, [] {}, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
     // Its thread has ended: the work still queued goes with it.
     delete m_worker;
 }
 
-std::string LogStoreThread::runLocked(const Work &work)
+std::string FileWorkThread::runLocked(const Work &work)
 {
     QMutexLocker locker(&m_lock);
     return work();
 }
 
-std::string LogStoreThread::answer(Work work, Then then)
+std::string FileWorkThread::answer(Work work, Then then)
 {
     if (!DeferredReply::available()) {
+        // After the posted work: the queue's order is what the callers saw.
+        if (m_posted.load() > 0)
+            QMetaObject::invokeMethod(
+                m_worker, [] {}, Qt::BlockingQueuedConnection);
         const std::string reply = runLocked(work);
         if (then)
             then(reply);
@@ -51,4 +59,21 @@ std::string LogStoreThread::answer(Work work, Then then)
         },
         Qt::QueuedConnection);
     return std::string();
+}
+
+void FileWorkThread::post(std::function<void()> work, std::function<void()> done)
+{
+    ++m_posted;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, work = std::move(work), done = std::move(done)] {
+            runLocked([&work] {
+                work();
+                return std::string();
+            });
+            --m_posted;
+            if (done)
+                QMetaObject::invokeMethod(this, done, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
