@@ -241,9 +241,10 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
 }
 
 // What the logs do on the disk for a console and on their own (searches,
-// a term change, a save, the log output's periodic step, a deletion), and
-// the reads of an accounts file edited by hand, are done on other threads; a
-// mains failure meanwhile is logged at once.
+// a term change, a save, the log output's periodic step, a deletion), the
+// reads of an accounts file edited by hand, an account change with its log
+// and the scripts folder's list are done on other threads; a mains failure
+// meanwhile is logged at once.
 void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
 {
     registerRecordMetaTypes();
@@ -349,6 +350,26 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     }
     QVERIFY(writeAccounts(good));
     QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+    // An account added (the accounts saved, the change logged), the
+    // account log read back, and the scripts folder listed.
+    QCOMPARE(request("DATA_ID_SET_USER_ACCESS_RIGHTS_INFO", "SET_USER_PERMISSION_INFO", {},
+                     {{"ITEM_USER_ACCESS_LIST_ID_SET", -1},
+                      {"ITEM_USER_ACCESS_LOGIN_ID_SET", "watcher"},
+                      {"ITEM_USER_ACCESS_PASSWORD_SET", ConsoleRecordExchange::passwordHash("pw")},
+                      {"ITEM_USER_ACCESS_PREMISSION_SET", 1},
+                      {"ITEM_USER_ACCESS_USER_AUTH_SET", ""}})
+                 .result.toInt(),
+             0);
+    const CommandClass accountLog =
+        request("DATA_ID_GET_USER_ACCESS_RIGHTS_LOG", "GET_USER_PERMISSION_LOG", {});
+    QCOMPARE(accountLog.result.toInt(), 0);
+    QStringList entries;
+    for (const QVariant &entry : accountLog.listMap.value("ITEM_USER_ACCESS_LOG")) {
+        for (const QVariant &field : entry.value<CommandClass>().itemMap)
+            entries << field.toString();
+    }
+    QVERIFY2(entries.join('\n').contains("watcher"), qPrintable(entries.join('\n')));
+    QCOMPARE(request("DATA_ID_GET_SCRIPT_INFO_LIST", "GET_SCRIPT_LIST", {}).result.toInt(), 0);
 
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
