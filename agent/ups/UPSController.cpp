@@ -5,6 +5,7 @@
 #include "Communication.h"
 #include "DataLog.h"
 #include "EscapeSequence.h"
+#include "FileWorkThread.h"
 #include "LeadingInt.h"
 #include "MonotonicClock.h"
 #include "SharedConstants.h"
@@ -87,7 +88,8 @@ std::string braced(long long value)
 UPSController::UPSController(Communication *bus, QObject *parent,
                              std::shared_ptr<const MonotonicClock> clock)
     : QObject(parent), m_bus(bus), m_openedHandle(UPSDllUtils::INVALID_HANDLE),
-      m_clock(clock ? std::move(clock) : std::make_shared<MonotonicClock>())
+      m_clock(clock ? std::move(clock) : std::make_shared<MonotonicClock>()),
+      m_portLook(std::make_unique<FileWorkThread>(QStringLiteral("serial ports")))
 {
     AddressBuilder builder;
     builder.setInstanceName(ADDR_KEY_UPS_CTRL);
@@ -102,6 +104,7 @@ UPSController::UPSController(Communication *bus, QObject *parent,
 UPSController::~UPSController()
 {
     m_bus->disconnect(m_address, this);
+    m_portLook.reset();
     m_dll.closeUPS();
     closeOpenedHandle();
     delete m_dataLog;

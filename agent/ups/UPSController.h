@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class FileWorkThread;
 class Communication;
 class DataLog;
 class MonotonicClock;
@@ -429,4 +430,7 @@ private:
     // The handle the open thread reported, until the device layer adopts it.
     void *m_openedHandle;
     std::shared_ptr<const MonotonicClock> m_clock;
+    // Where a console's list of serial ports is made; it goes before the
+    // device layer closes.
+    std::unique_ptr<FileWorkThread> m_portLook;
 };

@@ -7,6 +7,7 @@
 
 #include "DataLog.h"
 #include "EscapeSequence.h"
+#include "FileWorkThread.h"
 #include "RefusalCodes.h"
 #include "UPSDataConverter.h"
 #include "UPSLogger.h"
@@ -617,11 +618,18 @@ int UPSController::execGetComportListForUI()
 
 int UPSController::execGetAvailablePortForUI()
 {
-    const std::vector<std::string> ports = m_dll.getCOMDeviceList();
-    std::string groups;
-    for (const std::string &port : ports)
-        groups += group({quoted(port)});
-    return replyForUI("GET_AVAILABLE_PORT", ports.empty() ? -1 : 0, groups);
+    // The device layer looks through the device folders and its device
+    // table for them: off the main thread, and a console's request is
+    // answered once it has.
+    UPSDllUtils *dll = &m_dll;
+    m_reply = CommunicationData(m_portLook->answer([dll] {
+        const std::vector<std::string> ports = dll->getCOMDeviceList();
+        std::string groups;
+        for (const std::string &port : ports)
+            groups += group({quoted(port)});
+        return "RES_GET_AVAILABLE_PORT{" + decimal(ports.empty() ? -1 : 0) + "}" + groups;
+    }));
+    return 0;
 }
 
 int UPSController::execGetSettingSyncPriorityForUI()

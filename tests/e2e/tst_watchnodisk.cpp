@@ -242,9 +242,9 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
 
 // What the logs do on the disk for a console and on their own (searches,
 // a term change, a save, the log output's periodic step, a deletion), the
-// reads of an accounts file edited by hand, an account change with its log
-// and the scripts folder's list are done on other threads; a mains failure
-// meanwhile is logged at once.
+// reads of an accounts file edited by hand, an account change with its log,
+// the scripts folder's list and the serial ports' are done on other threads;
+// a mains failure meanwhile is logged at once.
 void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
 {
     registerRecordMetaTypes();
@@ -370,6 +370,9 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     }
     QVERIFY2(entries.join('\n').contains("watcher"), qPrintable(entries.join('\n')));
     QCOMPARE(request("DATA_ID_GET_SCRIPT_INFO_LIST", "GET_SCRIPT_LIST", {}).result.toInt(), 0);
+    // The serial ports are looked for in the device folders: whatever the
+    // machine has, the answer comes from another thread.
+    QVERIFY(request("DATA_ID_GET_AVAILABLE_PORT", "GET_AVAILABLE_PORT", {}).result.isValid());
 
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));

@@ -1,6 +1,7 @@
 #include "BusTestComponents.h"
 #include "CommonDirUtils.h"
 #include "Communication.h"
+#include "DeferredReply.h"
 #include "EscapeSequence.h"
 #include "FakeUtLibrary.h"
 #include "MessageGrammar.h"
@@ -183,15 +184,29 @@ void TestUpsConsoleCommands::cleanup()
     bus.reset();
 }
 
+// As a console's request: a command whose work runs off the main thread
+// (the list of serial ports, the data log's) is answered later.
 std::string TestUpsConsoleCommands::send(const QString &message)
 {
     QString text = message;
     text.replace("$ID", kId);
     CommunicationData reply;
-    if (bus->call(busAddress("Tester"), busAddress("UPSController"),
-                  CommunicationData(text.toStdString()), &reply) < 0)
-        return "Error";
-    return reply.getMessage();
+    bool answered = false;
+    std::string later;
+    bool taken = false;
+    {
+        DeferredReply::Scope scope([&](const std::string &answer) {
+            later = answer;
+            answered = true;
+        });
+        if (bus->call(busAddress("Tester"), busAddress("UPSController"),
+                      CommunicationData(text.toStdString()), &reply) < 0)
+            return "Error";
+        taken = scope.taken();
+    }
+    if (!taken)
+        return reply.getMessage();
+    return QTest::qWaitFor([&answered] { return answered; }, kWait) ? later : "No answer";
 }
 
 // Set-up directives, '|' between their parts:
