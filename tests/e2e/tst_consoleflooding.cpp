@@ -55,6 +55,11 @@ constexpr int CONSOLE_WITHIN_MS = 5000;
 constexpr uid_t NOBODY = 65534;
 constexpr uid_t CONSOLE_USER = 41990;
 constexpr int PEER_ADDRESSES = 16;
+// The guessers come from addresses no squatter of an earlier row used: a
+// source still refused gets its connections on probation (a logon within
+// 1.2 s of their start), which a machine this busy may not meet, and the
+// row is about guessers' failures being paced.
+constexpr int GUESSERS_FIRST_ADDRESS = 8;
 constexpr int NEW_ADDRESSES = 40;
 // A console the administrator opens while the agent is under a flood.
 constexpr int ADMIN_WITHIN_MS = 10000;
@@ -657,6 +662,7 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     const quint16 relayPort = peers == "relay" ? freePort() : 0;
     if (peers == "relay")
         QVERIFY(relay.start(m_network->hostAddress(), relayPort, m_port));
+    const int firstAddress = kind == "guess" && peers == "namespace" ? GUESSERS_FIRST_ADDRESS : 0;
     Peers children;
     for (int s = 0; s < sources; ++s) {
         for (int c = 0; c < perSource; ++c) {
@@ -666,7 +672,7 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
             const int n = s * perSource + c;
             if (peers == "namespace" || peers == "relay" || peers == "reader") {
                 plan.netns = m_network->peerNamespace();
-                plan.from = m_network->peerAddress(s).toLatin1();
+                plan.from = m_network->peerAddress(firstAddress + s).toLatin1();
                 plan.to = m_network->hostAddress().toLatin1();
                 plan.tls = kind != "raw TCP";
                 if (peers == "relay")
@@ -759,7 +765,7 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     QStringList sourcesNamed;
     if (peers == "namespace" || peers == "reader") {
         for (int s = 0; s < sources; ++s)
-            sourcesNamed << m_network->peerAddress(s);
+            sourcesNamed << m_network->peerAddress(firstAddress + s);
     } else if (peers == "loopback") {
         sourcesNamed << QStringLiteral("uid 65534");
     } else if (peers == "relay") {
