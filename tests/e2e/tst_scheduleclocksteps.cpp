@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 // The warning time of most cases: the minute check a minute ahead announces
@@ -248,6 +249,12 @@ void TestScheduleClockSteps::backwardStepAfterTheRun()
 void TestScheduleClockSteps::stallOverTheAnnouncingCheck()
 {
     constexpr int warning = 45;
+    // The test and its agent in a process group of their own: in a group
+    // that nothing outside it holds (the test started from a shell that has
+    // gone), the kernel hangs up and continues a stopped member as soon as
+    // any other process of the group ends, and the stall would not be the
+    // case's own.
+    QVERIFY(::getpgrp() == ::getpid() || ::setpgid(0, 0) == 0);
     AgentFixture fixture;
     QVERIFY(start(fixture, warning, 90, false));
     QVERIFY2(fixture.agentNow() < runAt.addSecs(-62), "the agent started too late for the case");
