@@ -168,6 +168,15 @@ void tst_ShutdownParamScreens::refusedSubmitChangesNothing()
     QVERIFY(session->clickMain(OUTLET_A_UP));
     QVERIFY(showsFields({"360", "60", "120", "180", "720", "60", "420", "0"}));
     QVERIFY(session->clickMain(SUBMIT));
+    // On a busy machine the console's wait box ("VYX" too) shows while the
+    // agent's answer is on its way: the error popup is the one with the text.
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return tree.names(CONSOLE, QStringLiteral("label"))
+                         .contains(QStringLiteral("The settings could not be saved."));
+                 },
+                 60000),
+             qPrintable(tree.names(CONSOLE, QStringLiteral("label")).join('|')));
     QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
     session->screenshot("06_refused_error_popup");
     QVERIFY(!toastShown());
