@@ -14,13 +14,18 @@ FileWorkThread::FileWorkThread(const QString &name) : m_worker(new QObject)
 FileWorkThread::~FileWorkThread()
 {
     // Posted entries are written, not dropped.
-    if (m_posted.load() > 0)
-        QMetaObject::invokeMethod(
-            m_worker, [] {}, Qt::BlockingQueuedConnection);
+    waitForPosted();
     m_thread.quit();
     m_thread.wait();
     // Its thread has ended: the work still queued goes with it.
     delete m_worker;
+}
+
+void FileWorkThread::waitForPosted()
+{
+    if (m_posted.load() > 0)
+        QMetaObject::invokeMethod(
+            m_worker, [] {}, Qt::BlockingQueuedConnection);
 }
 
 std::string FileWorkThread::runLocked(const Work &work)
@@ -33,9 +38,7 @@ std::string FileWorkThread::answer(Work work, Then then)
 {
     if (!DeferredReply::available()) {
         // After the posted work: the queue's order is what the callers saw.
-        if (m_posted.load() > 0)
-            QMetaObject::invokeMethod(
-                m_worker, [] {}, Qt::BlockingQueuedConnection);
+        waitForPosted();
         const std::string reply = runLocked(work);
         if (then)
             then(reply);

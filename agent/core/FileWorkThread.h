@@ -51,6 +51,9 @@ public:
 
 private:
     std::string runLocked(const Work &work);
+    // Returns once the work queued up to the last posted work has run; at
+    // once when nothing posted waits. Never on the store's own thread.
+    void waitForPosted();
 
     QThread m_thread;
     QObject *m_worker;
