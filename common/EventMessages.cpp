@@ -35,10 +35,10 @@ constexpr EventEntry kEvents[] = {
     {2012, 3}, {3001, 4}, {3002, 1}, {3003, 3}, {3004, 3}, {3005, 3}, {3006, 1}, {3007, 1},
     {3009, 1}, {3010, 4}, {3011, 4}, {3012, 4}, {3013, 4}, {3014, 4}, {3015, 4}, {3016, 4},
     {3017, 4}, {3018, 4}, {3019, 4}, {3020, 4}, {3021, 4}, {3022, 4}, {3023, 4}, {3024, 4},
-    {3025, 3}, {3026, 4}, {3027, 4},
+    {3025, 3}, {3026, 4}, {3027, 4}, {3028, 4},
 };
 
-static_assert(std::size(kEvents) == 163, "every event id has one row");
+static_assert(std::size(kEvents) == 164, "every event id has one row");
 
 const EventEntry *findEvent(int id)
 {

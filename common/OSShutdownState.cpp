@@ -5,5 +5,6 @@
 bool OSShutdownState::execShutdown(bool)
 {
     SystemShutdown shutdown;
-    return shutdown.shutdown() == 0;
+    m_exitStatus = shutdown.shutdown();
+    return m_exitStatus == 0;
 }

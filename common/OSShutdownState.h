@@ -14,4 +14,10 @@ public:
     // command exited with status 0. The argument is not used.
     bool execShutdown(bool force);
     bool execShutdownExit() { return true; }
+    // The last execShutdown's exit status; -1 when the command did not end
+    // by exiting (a signal) or could not be started.
+    int exitStatus() const { return m_exitStatus; }
+
+private:
+    int m_exitStatus = 0;
 };

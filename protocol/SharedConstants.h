@@ -280,6 +280,9 @@ const std::string CMD_EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN =
     "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(%n,%n,%n,%n,%n)";
 const std::string CMD_EXEC_UPS_OUTLET_B_SHUTDOWN = "EXEC_UPS_OUTLET_B_SHUTDOWN(%n)";
 const std::string CMD_EXEC_UPS_OUTLET_C_SHUTDOWN = "EXEC_UPS_OUTLET_C_SHUTDOWN(%n)";
+// Takes back the stop orders of a shutdown whose OS shutdown failed.
+const std::string CMD_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN =
+    "EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(%n)";
 const std::string CMD_GET_UPS_LIST_FOR_UI = "GET_UPS_LIST";
 const std::string CMD_GET_AUTO_BATTERY_TEST_FOR_UI = "GET_AUTO_BATTERY_TEST(%s)";
 const std::string CMD_GET_UPS_SENSITIVITY_LIST_FOR_UI = "GET_UPS_SENSITIVITY_LIST(%s)";

@@ -119,7 +119,16 @@ int OSController::shutdownOS()
     OSShutdownState state;
     if (!state.setShutdownAuth())
         return -1;
-    return state.execShutdown(true) ? 0 : -1;
+    if (state.execShutdown(true))
+        return 0;
+    // The shutdown goes back to idle; the administrator needs to know why.
+    const QString why = state.exitStatus() < 0
+                            ? QStringLiteral("ended without an exit status")
+                            : QStringLiteral("exit status %1").arg(state.exitStatus());
+    qWarning("OS shutdown command %s failed: %s",
+             qPrintable(QString::fromStdString(rootedPath(std::string("/sbin/shutdown")))),
+             qPrintable(why));
+    return -1;
 }
 
 int OSController::execShutdownOS(long long mode)

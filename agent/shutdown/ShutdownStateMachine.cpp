@@ -33,6 +33,7 @@ constexpr upsevent EVT_EVENT_SHUTDOWN_START = 3002;
 constexpr upsevent EVT_USER_SHUTDOWN_START = 3006;
 constexpr upsevent EVT_EXTERNAL_COMMAND = 3007;
 constexpr upsevent EVT_OS_SHUTDOWN = 3009;
+constexpr upsevent EVT_OS_SHUTDOWN_FAILED = 3028;
 constexpr upsevent EVT_SHUTDOWN_SCRIPT = 1118;
 constexpr upsevent EVT_VIRTUAL_SHUTDOWN = 1119;
 
@@ -47,6 +48,10 @@ constexpr int SHUTDOWN_EVENT_STARTED = 1;
 constexpr int SHUTDOWN_EVENT_FINISHED = 2;
 constexpr int SHUTDOWN_NOTIFY_START = 0;
 constexpr int SHUTDOWN_NOTIFY_FINISHED = 1;
+
+const char *const CMD_NAME_SCHEDULE_ORDER = "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN";
+// Repeats of outlet A's order sent one after another before the OS call.
+constexpr int REPEATS_AT_ONCE = 2;
 
 const char *const STEP_2 = "2";
 const char *const STEP_3 = "3";
@@ -105,6 +110,36 @@ bool replyResult(const std::string &reply, const std::string &format, long long 
         return false;
     result = values[0].value.number;
     return true;
+}
+
+// What the UPS controller's reply to a stop order says of outlet A's order.
+enum class OrderOutcome
+{
+    Taken,   // answered
+    MayRun,  // sent with no answer in time, or a reply that says nothing
+    NotTaken // refused before it went out, or no UPS
+};
+
+OrderOutcome orderOutcome(const std::string &reply, const std::string &name)
+{
+    parameter values[3];
+    std::vector<char> area;
+    const std::string head = "RES_" + name;
+    if (parseReply(reply, (head + "{%n}{%n}").c_str(), values, area))
+        return values[1].value.number == 1 ? OrderOutcome::MayRun : OrderOutcome::NotTaken;
+    long long result = -1;
+    if (replyResult(reply, head + "{%n}", result))
+        return result == 0 ? OrderOutcome::Taken : OrderOutcome::NotTaken;
+    // Nothing is known of it: it counts as running.
+    return OrderOutcome::MayRun;
+}
+
+bool inEndState(int state)
+{
+    return state == ShutdownStateMachine::STATE_EVENT_OS ||
+           state == ShutdownStateMachine::STATE_USER_OS ||
+           state == ShutdownStateMachine::STATE_SCHEDULE_OS ||
+           state == ShutdownStateMachine::STATE_URGENCY;
 }
 } // namespace
 
@@ -730,21 +765,31 @@ bool ShutdownStateMachine::execUPSScheduleShutdown(ShutdownParamData param)
           static_cast<unsigned long long>(scheduleIntervalMinutes));
     const int a = outletADelay();
     const std::string triple = buildOutletTriple(a);
-    long long minutes = scheduleIntervalMinutes;
-    if (scheduleBootEnable == 1) {
-        const int seconds = static_cast<int>(minutes * 60);
-        minutes = param.getSubtractsUPSShutdownElapseTimeSec(seconds, a) / 60;
+    if (scheduleBootEnable == 1)
         trace("RestartTime (SubtractsShutdownElapseTime) = %llu",
-              static_cast<unsigned long long>(minutes));
-    }
-    sendStopOrder("EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN",
-                  decimal(scheduleBootEnable) + "," +
-                      udecimal(static_cast<unsigned long long>(minutes)) + ",",
-                  a, triple);
+              static_cast<unsigned long long>(scheduleRestartMinutes(param, a)));
+    sendStopOrder(CMD_NAME_SCHEDULE_ORDER, scheduleOrderHead(param, a), a, triple);
     const std::string result =
         sendShutdownTimerStart(param.execType(), 0, stepCommand(param.execType()), STEP_4);
     trace("ShtdnStateMachine::execUPSScheduleShutdown (result : %s)", result.c_str());
     return true;
+}
+
+long long ShutdownStateMachine::scheduleRestartMinutes(ShutdownParamData param, int a) const
+{
+    // The restart counts from the output's stop: the interval less the
+    // sequence's waits and outlet A's delay of this very order.
+    if (scheduleBootEnable != 1)
+        return scheduleIntervalMinutes;
+    return param.getSubtractsUPSShutdownElapseTimeSec(
+               static_cast<int>(scheduleIntervalMinutes * 60), a) /
+           60;
+}
+
+std::string ShutdownStateMachine::scheduleOrderHead(ShutdownParamData param, int a) const
+{
+    return decimal(scheduleBootEnable) + "," +
+           udecimal(static_cast<unsigned long long>(scheduleRestartMinutes(param, a))) + ",";
 }
 
 bool ShutdownStateMachine::execOSShutdown(ShutdownParamData param, bool useOSShutdownMode)
@@ -752,16 +797,7 @@ bool ShutdownStateMachine::execOSShutdown(ShutdownParamData param, bool useOSShu
     traceEntry("execOSShutdown");
     sendEventLog(EVT_OS_SHUTDOWN, std::string());
     sendAllEentTimerStop();
-    const int mode = useOSShutdownMode ? param.getOSShutdownMode() : 0;
-    registRetardNortifyShutdownComplete(GetNowTime());
-    keepOutputOnForCall();
-    const std::string reply =
-        commu->call(ADDR_KEY_OS_CTRL, "EXEC_SHUTDOWN_OS(" + decimal(mode) + ")");
-    long long rc = -1;
-    const bool ok = replyResult(reply, "RES_EXEC_SHUTDOWN_OS{%n}", rc) && rc == 0;
-    if (!ok)
-        finishedShutdownProc();
-    trace("ShtdnStateMachine::execOSShutdown (result : %s)", ok ? "SUCCESS" : "FAILD");
+    startOSCall(false, useOSShutdownMode ? param.getOSShutdownMode() : 0);
     return true;
 }
 
@@ -772,15 +808,93 @@ bool ShutdownStateMachine::execUrgencyShutdown(ShutdownParamData param)
     sendUPSShutdownExecTimeNotifyset(-1);
     execUPSUrgencyShutdown(param);
     sendEventLog(EVT_OS_SHUTDOWN, std::string());
-    registRetardNortifyShutdownComplete(GetNowTime());
-    keepOutputOnForCall();
-    const std::string reply = commu->call(ADDR_KEY_OS_CTRL, CMD_EXEC_URGENCY_OS_SHUTDOWN);
-    long long rc = -1;
-    const bool ok = replyResult(reply, "RES_EXEC_URGENCY_OS_SHUTDOWN{%n}", rc) && rc == 0;
-    if (!ok)
-        finishedShutdownProc();
-    trace("ShtdnStateMachine::execUrgencyShutdown (result : %s)", ok ? "SUCCESS" : "FAILD");
+    startOSCall(true, 0);
     return true;
+}
+
+void ShutdownStateMachine::startOSCall(bool urgent, int mode)
+{
+    osCall.pending = true;
+    osCall.urgent = urgent;
+    osCall.mode = mode;
+    osCall.holdUntilMs = clock.nowMs() + waits.callHoldMs;
+    ++osCall.round;
+    keepOutputOnThenCallOS();
+}
+
+int ShutdownStateMachine::continueOSCall(long long round)
+{
+    if (osCall.pending && round == osCall.round && inEndState(currentState))
+        keepOutputOnThenCallOS();
+    return 0;
+}
+
+void ShutdownStateMachine::keepOutputOnThenCallOS()
+{
+    const int afterCall = fixedParam.getWaitTimeRemainingOutletA();
+    for (int sent = 0; sent < REPEATS_AT_ONCE; ++sent) {
+        const int a = stopOrder.delayToKeepOn(clock.nowMs(), afterCall);
+        if (a == 0 || stopOrderName.empty())
+            break;
+        // The outlets B and C keep their own orders.
+        trace("ShtdnStateMachine::keepOutputOnForCall (delay : %d)", a);
+        sendStopOrder(stopOrderName,
+                      stopOrderName == CMD_NAME_SCHEDULE_ORDER ? scheduleOrderHead(fixedParam, a)
+                                                               : std::string(),
+                      a, decimal(a) + ",-1,-1");
+    }
+    // An order with no answer may be all the UPS holds: the call waits while
+    // the line comes back, within its bound.
+    if (!stopOrderName.empty() && stopOrder.delayToKeepOn(clock.nowMs(), afterCall) != 0 &&
+        clock.nowMs() < osCall.holdUntilMs) {
+        trace("ShtdnStateMachine::keepOutputOnForCall (the UPS holds no order known to keep the "
+              "output on: the OS shutdown waits)");
+        setRetardAfter(ADDR_KEY_SHUTDOWN_CTRL, waits.callRetryMs,
+                       "CONTINUE_OS_SHUTDOWN(" + decimal(osCall.round) + ")");
+        return;
+    }
+    callOS();
+}
+
+void ShutdownStateMachine::callOS()
+{
+    osCall.pending = false;
+    registRetardNortifyShutdownComplete(GetNowTime());
+    const bool urgent = osCall.urgent;
+    const std::string reply =
+        urgent ? commu->call(ADDR_KEY_OS_CTRL, CMD_EXEC_URGENCY_OS_SHUTDOWN)
+               : commu->call(ADDR_KEY_OS_CTRL, "EXEC_SHUTDOWN_OS(" + decimal(osCall.mode) + ")");
+    long long rc = -1;
+    const bool ok =
+        replyResult(reply, urgent ? "RES_EXEC_URGENCY_OS_SHUTDOWN{%n}" : "RES_EXEC_SHUTDOWN_OS{%n}",
+                    rc) &&
+        rc == 0;
+    if (!ok) {
+        // The computer keeps running: it keeps its power too.
+        sendEventLog(EVT_OS_SHUTDOWN_FAILED, std::string());
+        cancelStopOrders();
+        finishedShutdownProc();
+    }
+    trace(urgent ? "ShtdnStateMachine::execUrgencyShutdown (result : %s)"
+                 : "ShtdnStateMachine::execOSShutdown (result : %s)",
+          ok ? "SUCCESS" : "FAILD");
+}
+
+void ShutdownStateMachine::cancelStopOrders()
+{
+    if (!upsOrdersSent)
+        return;
+    upsOrdersSent = false;
+    const std::string reply =
+        commu->call(ADDR_KEY_UPS_CTRL, "EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)");
+    trace("ShtdnStateMachine::cancelStopOrders (result : %s)", reply.c_str());
+    // Without an answer the orders may still run: a later order must not
+    // stop the output before them.
+    long long rc = -1;
+    if (replyResult(reply, "RES_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN{%n}", rc) && rc == 0) {
+        stopOrder.cancelled();
+        stopOrderName.clear();
+    }
 }
 
 bool ShutdownStateMachine::execUPSUrgencyShutdown(ShutdownParamData param)
@@ -809,20 +923,15 @@ void ShutdownStateMachine::sendStopOrder(const std::string &name, const std::str
                                          const std::string &triple)
 {
     const long long sent = clock.nowMs();
-    commu->call(ADDR_KEY_UPS_CTRL, name + "(" + head + triple + ")");
-    stopOrder.ordered(sent, clock.nowMs(), a);
-    stopOrderName = name;
-    stopOrderHead = head;
-}
-
-void ShutdownStateMachine::keepOutputOnForCall()
-{
-    const int a = stopOrder.delayToKeepOn(clock.nowMs(), fixedParam.getWaitTimeRemainingOutletA());
-    if (a == 0 || stopOrderName.empty())
+    upsOrdersSent = true;
+    const std::string reply = commu->call(ADDR_KEY_UPS_CTRL, name + "(" + head + triple + ")");
+    const OrderOutcome outcome = orderOutcome(reply, name);
+    if (outcome == OrderOutcome::NotTaken) {
+        trace("ShtdnStateMachine::sendStopOrder (not taken : %s)", reply.c_str());
         return;
-    // The outlets B and C keep their own orders.
-    trace("ShtdnStateMachine::keepOutputOnForCall (delay : %d)", a);
-    sendStopOrder(stopOrderName, stopOrderHead, a, decimal(a) + ",-1,-1");
+    }
+    stopOrder.ordered(sent, clock.nowMs(), a, outcome == OrderOutcome::Taken);
+    stopOrderName = name;
 }
 
 void ShutdownStateMachine::registTimerOutletDelay(ShutdownParamData param)
@@ -870,9 +979,11 @@ int ShutdownStateMachine::execOutletShutdown(int upsOutlet)
 {
     if (upsOutlet == OUTLET_C && fixedParam.outletCPending()) {
         fixedParam.setOutletCPending(0);
+        upsOrdersSent = true;
         commu->call(ADDR_KEY_UPS_CTRL, "EXEC_UPS_OUTLET_C_SHUTDOWN(0)");
     } else if (upsOutlet == OUTLET_B && fixedParam.outletBPending()) {
         fixedParam.setOutletBPending(0);
+        upsOrdersSent = true;
         commu->call(ADDR_KEY_UPS_CTRL, "EXEC_UPS_OUTLET_B_SHUTDOWN(0)");
     }
     return 0;
@@ -905,6 +1016,7 @@ int ShutdownStateMachine::notifyShutdownFinished(long long start)
 void ShutdownStateMachine::finishedShutdownProc()
 {
     traceEntry("finishedShutdownProc");
+    osCall.pending = false;
     stopUPSEventTimer(EVT_COMMUNICATION_ERROR);
     eventWaitEnable[EVT_COMMUNICATION_ERROR] = false;
     stopUPSEventTimer(EVT_OVER_LOAD);
@@ -1046,6 +1158,13 @@ std::string ShutdownStateMachine::setRetard(const std::string &to, const std::st
 {
     return commu->call(ADDR_KEY_RETARDER_CTRL,
                        "SET_RETARD(" + to + ",0," + EscapeSequence::encode(command) + ")");
+}
+
+std::string ShutdownStateMachine::setRetardAfter(const std::string &to, long long ms,
+                                                 const std::string &command)
+{
+    return commu->call(ADDR_KEY_RETARDER_CTRL, "SET_RETARD(" + to + "," + decimal(ms) + "," +
+                                                   EscapeSequence::encode(command) + ")");
 }
 
 std::string ShutdownStateMachine::sendTrayIconShutdownStatusNotify(int notify)

@@ -86,6 +86,9 @@ public:
     std::string execGetOption();
 
     int notifyShutdownFinished(long long start);
+    // A held OS shutdown call of the given round tries again to have the UPS
+    // keep the output on, then calls.
+    int continueOSCall(long long round);
     int execOutletShutdown(int upsOutlet);
 
     int state() const { return currentState; }
@@ -123,18 +126,27 @@ private:
     bool setOutletDelayTimer(int upsOutlet, unsigned long long ms);
     void registRetardNortifyShutdownComplete(long long time);
     void finishedShutdownProc();
+    // The OS shutdown call, once the UPS holds an order that leaves the OS
+    // its time after it (or the call has waited its bound).
+    void startOSCall(bool urgent, int mode);
+    void keepOutputOnThenCallOS();
+    void callOS();
+    // Takes back the stop orders this shutdown sent.
+    void cancelStopOrders();
     // "A,B,C" for the UPS order with outlet A's delay a; clears both pending
     // flags of fixedParam.
     std::string buildOutletTriple(int a);
+    // The restart flag and minutes of a scheduled order with outlet A's delay a,
+    // each followed by a comma.
+    std::string scheduleOrderHead(ShutdownParamData param, int a) const;
+    long long scheduleRestartMinutes(ShutdownParamData param, int a) const;
     // Outlet A's delay for an order sent now: the OS time after the call,
     // and no sooner than the running order.
     int outletADelay();
-    // name(head + triple) to the UPS controller, kept as the running order.
+    // name(head + triple) to the UPS controller, kept as the order the UPS
+    // may hold.
     void sendStopOrder(const std::string &name, const std::string &head, int a,
                        const std::string &triple);
-    // Just before the OS call: orders the output again when the running
-    // order, sent a while before, would stop it within the OS time.
-    void keepOutputOnForCall();
     static std::string stepCommand(shutdownExecType kind);
 
     // Timer actions.
@@ -157,6 +169,7 @@ private:
 
     // Notifications.
     std::string setRetard(const std::string &to, const std::string &command);
+    std::string setRetardAfter(const std::string &to, long long ms, const std::string &command);
     std::string sendTrayIconShutdownStatusNotify(int notify);
     std::string sendTrayIconShutdownWaitNotify(int action, long long seconds, int type);
     std::string sendShutdownNotify(const std::string &to, int notify);
@@ -180,5 +193,14 @@ private:
     MonotonicClock clock;
     UPSStopOrder stopOrder;
     std::string stopOrderName;
-    std::string stopOrderHead;
+    // A stop order went out in this shutdown (outlets B and C included).
+    bool upsOrdersSent = false;
+    struct OSCall
+    {
+        bool pending = false;
+        bool urgent = false;
+        int mode = 0;
+        long long holdUntilMs = 0;
+        long long round = 0;
+    } osCall;
 };

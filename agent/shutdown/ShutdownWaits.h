@@ -13,4 +13,9 @@ struct ShutdownWaits
     // How long before the OS shutdown call the UPS's stop order may go out:
     // the OS step follows the order at the timer service's next tick.
     long long orderBeforeCallMs = 2000;
+    // How long the OS call may wait for the UPS to take an order that keeps
+    // the output on, after one went out with no answer; and how often it
+    // tries again meanwhile.
+    long long callHoldMs = 20000;
+    long long callRetryMs = 1000;
 };

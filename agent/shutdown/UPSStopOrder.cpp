@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+namespace {
+long long secondsMs(int seconds)
+{
+    return static_cast<long long>(seconds) * 1000;
+}
+} // namespace
+
 int UPSStopOrder::upsDelayStep(long long seconds)
 {
     constexpr long long tenthsUpTo = 54;
@@ -14,24 +21,43 @@ int UPSStopOrder::upsDelayStep(long long seconds)
 
 int UPSStopOrder::delayFor(long long nowMs, int afterCall) const
 {
-    long long needMs = static_cast<long long>(std::max(afterCall, 0)) * 1000 + m_callAllowanceMs;
+    long long needMs = secondsMs(std::max(afterCall, 0)) + m_callAllowanceMs;
     needMs = std::max(needMs, m_latestStopMs - nowMs);
     return upsDelayStep((needMs + 999) / 1000);
 }
 
-void UPSStopOrder::ordered(long long sentMs, long long answeredMs, int delay)
+void UPSStopOrder::ordered(long long sentMs, long long replyMs, int delay, bool answered)
 {
-    m_earliestStopMs = sentMs + static_cast<long long>(delay) * 1000;
-    m_latestStopMs = answeredMs + static_cast<long long>(delay) * 1000;
+    const long long earliest = sentMs + secondsMs(delay);
+    const long long latest = replyMs + secondsMs(delay);
+    if (answered || !running(sentMs)) {
+        // The UPS holds this order, or no earlier one is left to hold.
+        m_earliestStopMs = earliest;
+        m_latestStopMs = latest;
+    } else {
+        // It holds this one or the one before.
+        m_earliestStopMs = std::min(m_earliestStopMs, earliest);
+        m_latestStopMs = std::max(m_latestStopMs, latest);
+    }
+    m_answered = answered;
+    m_lastAnswerMs = std::max(replyMs - sentMs, 0LL);
 }
 
 int UPSStopOrder::delayToKeepOn(long long nowMs, int afterCall) const
 {
-    if (!running(nowMs) ||
-        m_earliestStopMs >= nowMs + static_cast<long long>(std::max(afterCall, 0)) * 1000)
+    const long long needStopMs = nowMs + secondsMs(std::max(afterCall, 0)) + SLACK_MS;
+    if (!running(nowMs) || (m_answered && m_earliestStopMs >= needStopMs))
         return 0;
+    // The call follows this order's answer, which may take as long as the
+    // last one took; the order never stops the output before one already
+    // running would have.
+    long long needMs = secondsMs(std::max(afterCall, 0)) + m_lastAnswerMs + SLACK_MS;
+    needMs = std::max(needMs, m_latestStopMs - nowMs);
+    const int delay = upsDelayStep((needMs + 999) / 1000);
     // The UPS counts in seconds: an order that gains less is not worth it
-    // (the longest order, sent a moment before the call).
-    const int delay = delayFor(nowMs, afterCall);
-    return nowMs + static_cast<long long>(delay) * 1000 >= m_latestStopMs + 1000 ? delay : 0;
+    // (the longest order, sent a moment before), unless the last one went
+    // unanswered and the UPS may not hold it at all.
+    if (m_answered && nowMs + secondsMs(delay) < m_earliestStopMs + 1000)
+        return 0;
+    return delay;
 }

@@ -3,40 +3,53 @@
 // The UPS's stop order of its output (outlet A, which powers this computer),
 // as the shutdown sequence keeps it. The UPS takes a delay only in steps
 // (tenths of a minute up to 54 s, whole minutes above, 12 s to 30 min) and
-// counts it from the order, which goes out before the OS shutdown call. Each
-// delay is chosen so that the output stays on for the OS time after that
-// call, and never stops before the order already running would have stopped
-// it: a later order replaces the running one at the UPS.
+// counts it from when it takes the order: somewhere between its sending and
+// its answer, or, with no answer in time, maybe not at all. A later order
+// replaces the running one at the UPS. Each delay is chosen so that the
+// output stays on for the OS time after the OS call that follows, and never
+// stops before any order the UPS may hold would have stopped it.
 class UPSStopOrder
 {
 public:
     static constexpr int SHORTEST_DELAY = 12;
     static constexpr int LONGEST_DELAY = 1800;
+    // What an answer may take beyond the time the last one took, and the
+    // call to reach the OS after the last look.
+    static constexpr long long SLACK_MS = 500;
 
-    // callAllowanceMs: how long before the OS call an order may go out.
+    // callAllowanceMs: how long before the OS call a first order may go out.
     explicit UPSStopOrder(long long callAllowanceMs) : m_callAllowanceMs(callAllowanceMs) {}
 
     // The delay the UPS counts for a requested one: the next step up,
     // within the UPS's range.
     static int upsDelayStep(long long seconds);
 
-    // The delay of an order sent at nowMs that keeps the output on for
+    // The delay of a first order sent at nowMs that keeps the output on for
     // afterCall seconds after the OS call that follows, and not shorter
-    // than the running order's.
+    // than any order the UPS may hold.
     int delayFor(long long nowMs, int afterCall) const;
-    // An order of that delay was sent at sentMs and answered at answeredMs:
-    // the UPS took it in between.
-    void ordered(long long sentMs, long long answeredMs, int delay);
-    // At the OS call: the delay of a new order when the running one would
-    // stop the output before afterCall seconds from nowMs and a new one
-    // stops it a second or more later; 0 when none is needed or none helps.
+    // An order of that delay was sent at sentMs; replyMs is when its answer
+    // came, or when the wait for it ended without one (answered false).
+    void ordered(long long sentMs, long long replyMs, int delay, bool answered);
+    // Just before the OS call: the delay of an order to send again, when
+    // the earliest stop the UPS may hold comes before afterCall seconds
+    // (and the slack) from nowMs, or the last order had no answer; 0 when none is needed or
+    // none can gain a second. Its delay leaves room for its own answer, as
+    // long as the last one took, and reaches past every stop already ordered.
     int delayToKeepOn(long long nowMs, int afterCall) const;
-    // Whether an order went out that has not stopped the output yet.
+    // Whether an order went out that may not have stopped the output yet.
     bool running(long long nowMs) const { return m_latestStopMs > nowMs; }
+    // Whether the order the UPS holds is known: the last one was answered.
+    bool answered() const { return m_answered; }
+    // The orders were taken back.
+    void cancelled() { *this = UPSStopOrder(m_callAllowanceMs); }
 
 private:
     long long m_callAllowanceMs;
-    // The running order stops the output between these two; 0: none went out.
+    // The UPS stops the output between these two, if it took any order;
+    // 0: none went out.
     long long m_earliestStopMs = 0;
     long long m_latestStopMs = 0;
+    bool m_answered = true;
+    long long m_lastAnswerMs = 0;
 };

@@ -256,6 +256,8 @@ dispatch_table_elem *UPSController::getDispatchTable()
          &UPSController::cmdExecUPSScheduleShutdownForShutdown},
         {CMD_EXEC_UPS_OUTLET_B_SHUTDOWN.c_str(), &UPSController::cmdExecUPSOutletBShutdown},
         {CMD_EXEC_UPS_OUTLET_C_SHUTDOWN.c_str(), &UPSController::cmdExecUPSOutletCShutdown},
+        {CMD_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN.c_str(),
+         &UPSController::cmdExecUPSShutdownCancelForShutdown},
         // The console's UPS queries and changes, in front of the commands from
         // other components.
         {CMD_GET_UPS_LIST_FOR_UI.c_str(), &UPSController::cmdGetUPSListForUI},
@@ -424,6 +426,11 @@ int UPSController::cmdExecUPSOutletBShutdown(message_header *, parameter *values
 int UPSController::cmdExecUPSOutletCShutdown(message_header *, parameter *values, void *context)
 {
     return self(context)->execExecUPSOutletCShutdown(values[0].value.number);
+}
+
+int UPSController::cmdExecUPSShutdownCancelForShutdown(message_header *, parameter *, void *context)
+{
+    return self(context)->execUPSShutdownCancelForShutdown();
 }
 
 int UPSController::cmdSetShutdownExecTime(message_header *, parameter *values, void *context)
@@ -1640,19 +1647,47 @@ int UPSController::execShutdownOrder(const char *name, UPS_SHUTDOWN_TYPE type, l
     };
     outlet("B", delayB, &UPSDllUtils::execOutletBShutdown);
     outlet("C", delayC, &UPSDllUtils::execOutletCShutdown);
+    // Outlet A's order counts once it went out, answered or not: without an
+    // answer in time the UPS may be counting it down all the same.
+    bool mayRun = false;
     if (delay < 0) {
         logInfo(std::string("[ERR] ") + name + " delay not taken: " + std::to_string(delay));
         result = -1;
     } else if (m_dll.execShutdown(type, static_cast<uint64_t>(delay),
                                   static_cast<uint64_t>(restart), UPSDllUtils::NO_OUTLET_DELAY,
                                   UPSDllUtils::NO_OUTLET_DELAY) != 0) {
-        logInfo(std::string("[ERR] ") + name + " order refused, delay " + std::to_string(delay));
+        mayRun = m_dll.lastOrderMayBeTaken();
+        logInfo(std::string("[ERR] ") + name +
+                (mayRun ? " order not answered, delay " : " order refused, delay ") +
+                std::to_string(delay));
         result = -1;
     } else {
-        const long long longest = std::max({delay, delayB, delayC});
-        m_ownStopOrderEndsMs = m_clock->nowMs() + longest * 1000 + STOP_ORDER_MARGIN_MS;
+        mayRun = true;
     }
-    m_reply = CommunicationData(std::string("RES_") + name + braced(result));
+    if (mayRun) {
+        // Counted from the answer, or from the time-out that took its place:
+        // the UPS took the order at the latest then.
+        const long long longest = std::max(
+            {delay, delayB, delayC, static_cast<long long>(UPSDllUtils::MIN_SHUTDOWN_DELAY)});
+        m_ownStopOrderEndsMs = std::max(m_ownStopOrderEndsMs,
+                                        m_clock->nowMs() + longest * 1000 + STOP_ORDER_MARGIN_MS);
+    }
+    // A failure's second group says whether outlet A's order may run all the
+    // same (1), so that the shutdown repeats it or takes it back.
+    m_reply = CommunicationData(std::string("RES_") + name + braced(result) +
+                                (result != 0 ? braced(mayRun ? 1 : 0) : std::string()));
+    return 0;
+}
+
+int UPSController::execUPSShutdownCancelForShutdown()
+{
+    // What this agent ordered is no longer its own to keep: a later reopen
+    // takes back a countdown it finds, should this cancel not reach the UPS.
+    m_ownStopOrderEndsMs = 0;
+    const int result = m_dll.cancelShutdown() ? 0 : -1;
+    if (result != 0)
+        logInfo("[ERR] EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN not answered");
+    m_reply = CommunicationData("RES_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN" + braced(result));
     return 0;
 }
 

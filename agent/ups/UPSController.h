@@ -195,6 +195,7 @@ public:
                                            long long b, long long c);
     int execExecUPSOutletBShutdown(long long delay);
     int execExecUPSOutletCShutdown(long long delay);
+    int execUPSShutdownCancelForShutdown();
     int execSetShutdownExecTime(long long seconds);
     int execGetUpsInfoForTrayicon();
     int execGetUpsEventForTrayicon();
@@ -288,6 +289,7 @@ private:
                                                      void *context);
     static int cmdExecUPSOutletBShutdown(message_header *, parameter *values, void *context);
     static int cmdExecUPSOutletCShutdown(message_header *, parameter *values, void *context);
+    static int cmdExecUPSShutdownCancelForShutdown(message_header *, parameter *, void *context);
     static int cmdSetShutdownExecTime(message_header *, parameter *values, void *context);
     static int cmdGetUpsInfoForTrayicon(message_header *, parameter *, void *context);
     static int cmdGetUpsEventForTrayicon(message_header *, parameter *, void *context);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <set>
 
 void *const UPSDllUtils::INVALID_HANDLE = reinterpret_cast<void *>(-1);
@@ -724,23 +725,36 @@ int UPSDllUtils::execOutletCShutdown(uint64_t delay)
 
 bool UPSDllUtils::sendUPSShutdown(UPS_SHUTDOWN_TYPE type, uint64_t delay, uint64_t restart)
 {
+    m_lastOrderMayBeTaken = false;
     if (!connected())
         return false;
     int32_t code = 0;
-    if (!guarded(
-            "sendUPSShutdown",
-            [&] {
-                return ut_Shutdown(m_upsHandle, type, toLibrarySeconds(delay),
-                                   toLibrarySeconds(restart));
-            },
-            code))
-        return false;
-    if (code != UT_SUCCESS) {
-        logInfo("[ERR] sendUPSShutdown() Failed : " + num(code));
+    const bool called = guarded(
+        "sendUPSShutdown",
+        [&] {
+            return ut_Shutdown(m_upsHandle, type, toLibrarySeconds(delay),
+                               toLibrarySeconds(restart));
+        },
+        code);
+    if (!called || code != UT_SUCCESS) {
+        // Refused before it was written, or written with no answer in time:
+        // only the second may be counting down at the UPS.
+        static const int32_t notWritten[] = {UT_ERR_PARAMETER, UT_ERR_NOT_CONNECTED,
+                                             UT_ERR_BAD_HANDLE, UT_ERR_NOT_SUPPORTED,
+                                             UT_ERR_NO_UPS};
+        m_lastOrderMayBeTaken =
+            std::find(std::begin(notWritten), std::end(notWritten), code) == std::end(notWritten);
+        if (called)
+            logInfo("[ERR] sendUPSShutdown() Failed : " + num(code));
         return false;
     }
     std::cout << "sendUPSShutdown success" << std::endl;
     return true;
+}
+
+bool UPSDllUtils::cancelShutdown()
+{
+    return sendUPSShutdown(UPS_SHUTDOWN_CANCEL, 0, 0);
 }
 
 int UPSDllUtils::outletControl(CONTROL_OUTLET_TYPE type, const std::string &key)

@@ -84,6 +84,11 @@ public:
     int execOutletBShutdown(uint64_t delay);
     int execOutletCShutdown(uint64_t delay);
     bool sendUPSShutdown(UPS_SHUTDOWN_TYPE type, uint64_t delay, uint64_t restart);
+    // Whether the last order that failed had gone out to the UPS, so that the
+    // UPS may have taken it although no answer said so (a time-out).
+    bool lastOrderMayBeTaken() const { return m_lastOrderMayBeTaken; }
+    // Takes back every stop order the UPS counts down to.
+    bool cancelShutdown();
     int startOutputBControl();
     int stopOutputBControl();
     int startOutputCControl();
@@ -169,6 +174,7 @@ private:
     int outletControl(CONTROL_OUTLET_TYPE type, const std::string &key);
 
     void *m_upsHandle = INVALID_HANDLE;
+    bool m_lastOrderMayBeTaken = false;
     std::string m_connectPort;
     std::string m_modelName;
     std::string m_upsIdentify;

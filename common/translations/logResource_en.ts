@@ -656,6 +656,10 @@
         <translation>Log entries could not be written and were skipped</translation>
     </message>
     <message>
+        <source>EVT_MSG_3028</source>
+        <translation>OS shutdown failed</translation>
+    </message>
+    <message>
         <source>EVT_MASTER</source>
         <translation>MASTER</translation>
     </message>

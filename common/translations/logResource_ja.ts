@@ -656,6 +656,10 @@
         <translation>ログを書き込めなかったため、記録をスキップしました</translation>
     </message>
     <message>
+        <source>EVT_MSG_3028</source>
+        <translation>OSシャットダウンに失敗しました</translation>
+    </message>
+    <message>
         <source>EVT_MASTER</source>
         <translation>マスター</translation>
     </message>

@@ -656,6 +656,10 @@
         <translation>无法写入日志，已跳过记录</translation>
     </message>
     <message>
+        <source>EVT_MSG_3028</source>
+        <translation>操作系统关机失败</translation>
+    </message>
+    <message>
         <source>EVT_MASTER</source>
         <translation>主机</translation>
     </message>

@@ -34,7 +34,7 @@ QSet<int> idsInGroup(int group)
     return ids;
 }
 
-const char *const kDefinedIds = "1001-1049,1053-1128,2001-2012,3001-3007,3009-3027";
+const char *const kDefinedIds = "1001-1049,1053-1128,2001-2012,3001-3007,3009-3028";
 
 // Loads one language of the event catalogue and installs it for the scope.
 class InstalledCatalogue
@@ -123,9 +123,10 @@ void tst_eventmessages::englishPatternAndGroup_data()
     QTest::newRow("3009 after gap") << 3009 << 1 << "Run OS shutdown";
     QTest::newRow("3025") << 3025 << 3 << "Shutdown start by Every day schedule action";
     QTest::newRow("3026") << 3026 << 4 << "Insufficient remaining expected operable time";
-    QTest::newRow("3027 last") << 3027 << 4 << "Log entries could not be written and were skipped";
+    QTest::newRow("3027") << 3027 << 4 << "Log entries could not be written and were skipped";
+    QTest::newRow("3028 last") << 3028 << 4 << "OS shutdown failed";
 
-    for (int id : {1050, 1051, 1052, 3008, 0, -1, 1000, 1129, 2000, 2013, 3000, 3028, 4001, 11001})
+    for (int id : {1050, 1051, 1052, 3008, 0, -1, 1000, 1129, 2000, 2013, 3000, 3029, 4001, 11001})
         QTest::newRow(qPrintable(QString::number(id))) << id << 0 << QString();
 }
 
@@ -215,8 +216,8 @@ void tst_eventmessages::groupsHoldTheirIds_data()
     QTest::newRow("3") << 3 << "1026-1034,1124-1126,2002-2004,2011,2012,3003-3005,3025" << 21;
     QTest::newRow("4") << 4
                        << "1005,1006,1046,1047,1053-1056,1058,1073-1087,1122,1123,2006-2010,3001,"
-                          "3010-3024,3026,3027"
-                       << 49;
+                          "3010-3024,3026-3028"
+                       << 50;
     QTest::newRow("5") << 5 << "1057" << 1;
 }
 
@@ -272,7 +273,7 @@ void tst_eventmessages::everyKeyTranslated()
         QCOMPARE(getMessagePatternID(id) != 0, true);
     }
     QCOMPARE(withPattern, idsFromRanges(QString::fromLatin1(kDefinedIds)));
-    QCOMPARE(withPattern.size(), 163);
+    QCOMPARE(withPattern.size(), 164);
 }
 
 QTEST_GUILESS_MAIN(tst_eventmessages)

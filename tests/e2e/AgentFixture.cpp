@@ -241,12 +241,13 @@ bool AgentFixture::writeConsoleSettings(quint16 agentPort, const Values &network
            writeSettings("RemoteAgent.ini", "RemoteAgentSetting", agentNetwork);
 }
 
-bool AgentFixture::installShutdownStub() const
+bool AgentFixture::installShutdownStub(int exitStatus) const
 {
     const QByteArray script = "#!/bin/sh\n"
                               "date +%s%3N >> \"$0.times\"\n"
                               "echo \"$*\" >> \"$0.calls\"\n"
-                              "exit 0\n";
+                              "exit " +
+                              QByteArray::number(exitStatus) + "\n";
     return writeFile(rooted("/sbin/shutdown"), script,
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

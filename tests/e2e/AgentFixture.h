@@ -62,8 +62,8 @@ public:
 
     // $VYX_ROOT/sbin/shutdown: appends its arguments, blank-separated, as one
     // line of shutdownCalls() and the wall-clock time of the call to
-    // shutdownCallTimes(), and exits 0.
-    bool installShutdownStub() const;
+    // shutdownCallTimes(), and exits with exitStatus.
+    bool installShutdownStub(int exitStatus = 0) const;
     QStringList shutdownCalls() const;
     QList<QDateTime> shutdownCallTimes() const;
 

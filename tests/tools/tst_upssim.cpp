@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -44,6 +45,7 @@ private slots:
     void statementsFromStandardInput();
     void outletsFollowTheirSwitches_data();
     void outletsFollowTheirSwitches();
+    void slowAnswersToStopOrders();
 };
 
 void TestUpsSim::shippedScenariosLoad()
@@ -270,6 +272,32 @@ void TestUpsSim::outletsFollowTheirSwitches()
     for (const auto &line : ups.takeReports())
         got << QString::fromStdString(line);
     QCOMPARE(got, reports);
+}
+
+// A late answer holds the stop order's reply, the order itself is taken on
+// arrival; a silent order is not answered, and what comes meanwhile is lost.
+void TestUpsSim::slowAnswersToStopOrders()
+{
+    UpsSimulator late(parse("minute 1\norder-answer 3\n"));
+    QCOMPARE(*late.answer("Q1", 0), late.statusLine());
+    QCOMPARE(late.replyHold(), 0.0);
+    QCOMPARE(*late.answer("S.5", 1), std::string("OK"));
+    QCOMPARE(late.replyHold(), 3.0);
+    QCOMPARE(*late.answer("OBS.5", 1), std::string("OK"));
+    QCOMPARE(late.replyHold(), 0.0); // outlet orders answer at once
+    late.advance(1.6);
+    std::vector<std::string> reports = late.takeReports();
+    QVERIFY(std::find(reports.begin(), reports.end(), "OUTPUT OFF") != reports.end());
+
+    UpsSimulator silent(parse("minute 1\norder-silent 2\n"));
+    QVERIFY(!silent.answer("S.5", 1));
+    QVERIFY(!silent.answer("Q1", 2.5));
+    QVERIFY(!silent.answer("S.9", 2.9)); // lost: not taken
+    QVERIFY(silent.answer("Q1", 3.1));
+    silent.advance(3.2);
+    reports = silent.takeReports();
+    QCOMPARE(std::count(reports.begin(), reports.end(), "ORDER S.5"), 1L);
+    QCOMPARE(std::count(reports.begin(), reports.end(), "ORDER S.9"), 0L);
 }
 
 QTEST_GUILESS_MAIN(TestUpsSim)

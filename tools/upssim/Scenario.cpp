@@ -112,6 +112,10 @@ bool Scenario::load(const std::string &path, Scenario &scenario, std::string &er
                 scenario.low = n;
             else if (word == "minute")
                 scenario.minute = n;
+            else if (word == "order-answer")
+                scenario.orderAnswerDelay = n;
+            else if (word == "order-silent")
+                scenario.orderSilence = n;
             else
                 good = false;
         }

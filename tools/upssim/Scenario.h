@@ -29,6 +29,12 @@ struct Scenario
     double recharge = 0.5; // percent per second on mains
     double low = 30;       // battery-low level, percent
     double minute = 60;    // seconds in one minute of a shutdown or restart delay
+    // A stop order ("S...") is taken when it arrives; its answer is held this
+    // long, and the answers to what follows it wait behind it.
+    double orderAnswerDelay = 0;
+    // After taking a stop order the UPS says nothing for this long: not the
+    // order's answer, and what arrives meanwhile is lost.
+    double orderSilence = 0;
     std::map<std::string, std::string> replies; // fixed replies that replace the built-in ones
     std::vector<Event> events;                  // in time order
 

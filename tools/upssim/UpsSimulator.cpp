@@ -265,7 +265,12 @@ std::optional<std::string> UpsSimulator::order(const std::string &command)
         m_restart = restart;
         m_restartAfter = after;
         report("ORDER " + command);
-        return std::string("OK");
+        if (m_scenario.orderSilence > 0) {
+            m_silentUntil = m_now + m_scenario.orderSilence;
+            return std::optional<std::string>();
+        }
+        m_replyHold = m_scenario.orderAnswerDelay;
+        return std::optional<std::string>("OK");
     };
     if (command.size() > 1 && command[0] == 'S') {
         const std::string rest = command.substr(1);
@@ -373,7 +378,8 @@ const std::map<std::string, UpsSimulator::Reading> &UpsSimulator::readings()
 std::optional<std::string> UpsSimulator::answer(const std::string &command, double now)
 {
     advance(now);
-    if (m_silent)
+    m_replyHold = 0;
+    if (m_silent || now < m_silentUntil)
         return std::nullopt;
     const auto fixed = m_scenario.replies.find(command);
     if (fixed != m_scenario.replies.end())
@@ -383,6 +389,8 @@ std::optional<std::string> UpsSimulator::answer(const std::string &command, doub
         return reading->second(*this);
     if (auto reply = order(command))
         return reply;
+    if (now < m_silentUntil) // the stop order just taken
+        return std::nullopt;
     const auto setting = m_settings.find(command);
     if (setting != m_settings.end())
         return setting->second;

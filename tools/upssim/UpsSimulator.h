@@ -22,6 +22,8 @@ public:
     void schedule(Scenario::Event event, double now);
     // The reply line (without CR) to a command; nothing while the UPS is silent.
     std::optional<std::string> answer(const std::string &command, double now);
+    // How long the reply of the last answer is to be held before it goes out.
+    double replyHold() const { return m_replyHold; }
     // Report lines produced since the last call, for standard output.
     std::vector<std::string> takeReports();
     bool ended() const { return m_ended; }
@@ -57,6 +59,8 @@ private:
 
     bool m_mains = true;
     bool m_silent = false;
+    double m_silentUntil = -1; // silent after a stop order, up to then
+    double m_replyHold = 0;
     double m_charge;
     std::string m_fault = "00";
     bool m_output = true;

@@ -18,12 +18,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <utility>
 
 namespace {
 volatile std::sig_atomic_t s_stop = 0;
@@ -148,6 +151,14 @@ int main(int argc, char **argv)
     };
     std::string pending;
     std::string statements;
+    // Replies held back, in the order of their commands.
+    std::deque<std::pair<double, std::string>> held;
+    auto sendDueReplies = [&](double now) {
+        while (!held.empty() && held.front().first <= now) {
+            writeAll(master, held.front().second + "\r");
+            held.pop_front();
+        }
+    };
     while (!s_stop && !ups.ended()) {
         struct pollfd polled[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         const int ready = ::poll(polled, fromStdin ? 2 : 1, 50);
@@ -168,13 +179,20 @@ int main(int argc, char **argv)
                 pending.clear();
                 if (command.empty())
                     continue;
-                if (auto reply = ups.answer(command, seconds()))
-                    writeAll(master, *reply + "\r");
+                const double now = seconds();
+                if (auto reply = ups.answer(command, now)) {
+                    double at = now + ups.replyHold();
+                    if (!held.empty())
+                        at = std::max(at, held.back().first);
+                    held.emplace_back(at, *reply);
+                    sendDueReplies(now);
+                }
                 // After the reply, so reporting never delays the UPS's answer.
                 if (s_times)
                     printLine("COMMAND " + command);
             }
         }
+        sendDueReplies(seconds());
         ups.advance(seconds());
         for (const std::string &line : ups.takeReports())
             printLine(line);

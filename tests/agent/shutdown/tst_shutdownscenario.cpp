@@ -68,7 +68,8 @@ struct TrafficLog
     std::vector<Entry> entries;
 };
 
-// A neighbour that does not exist yet: registers, records, answers.
+// A neighbour that does not exist yet: registers, records, answers. The
+// answer "RES" answers each command as done: "RES_<name>{0}".
 class FakeComponent : public Receivable
 {
 public:
@@ -81,7 +82,10 @@ public:
     CommunicationData receive(CommunicationData message) override
     {
         log->add(name, message.getMessage());
-        return CommunicationData(answer);
+        if (answer != "RES")
+            return CommunicationData(answer);
+        const std::string text = message.getMessage();
+        return CommunicationData("RES_" + text.substr(0, text.find('(')) + "{0}");
     }
 
     Communication *bus;
@@ -170,7 +174,8 @@ void TestShutdownScenario::init()
     bus = std::make_unique<Communication>();
     for (const char *name : {"UPSController", "TrayIconController", "SchedulerComponent",
                              "LoginController", "ScriptExecutionController"})
-        fakes.push_back(std::make_unique<FakeComponent>(bus.get(), name, &log, "ACK"));
+        fakes.push_back(std::make_unique<FakeComponent>(
+            bus.get(), name, &log, std::string(name) == "UPSController" ? "RES" : "ACK"));
     timers = std::make_unique<TimerController>(bus.get(), nullptr, TIMER_TICK_MS);
     retarder = std::make_unique<RetarderController>(bus.get(), nullptr, RETARDER_TICK_MS);
     eventLog = std::make_unique<EventLogComponent>(bus.get());
@@ -473,8 +478,11 @@ void TestShutdownScenario::failedOsShutdownReturnsToIdle()
         WAIT_MS);
     QVERIFY(
         log.texts("TrayIconController").contains("TrayIconController: NOTIFY_SHUTDOWN_EVENT(2)"));
+    // The order the failed shutdown sent is taken back, and the failure said.
     QCOMPARE(log.texts("UPSController: EXEC_UPS"),
-             QStringList({"UPSController: EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(240,0,0)"}));
+             QStringList({"UPSController: EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(240,0,0)",
+                          "UPSController: EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)"}));
+    QVERIFY(!log.texts("DISTRIBUTE_EVENT(3028,").isEmpty());
     QCOMPARE(ask("GET_SHUTDOWN_COUNT_STATUS()", "TrayIconController"),
              QString("RES_GET_SHUTDOWN_COUNT_STATUS{0}{0,0,0}"));
     // A new user shutdown is accepted again.

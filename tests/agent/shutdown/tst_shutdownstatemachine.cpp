@@ -47,6 +47,10 @@ public:
         }
         if (to == "RetarderController")
             return "OK";
+        if (to == "UPSController") {
+            const auto scripted = upsReplies.find(name);
+            return scripted != upsReplies.end() ? scripted->second : "RES_" + name + "{0}";
+        }
         return "ACK";
     }
 
@@ -61,6 +65,7 @@ public:
     ShutdownStateMachine *machine = nullptr;
     unsigned long long nextHandle = 5;
     std::map<std::string, std::string> timerReplies;
+    std::map<std::string, std::string> upsReplies;
     std::string osReply = "RES_EXEC_SHUTDOWN_OS{0}";
     std::string urgentOsReply = "RES_EXEC_URGENCY_OS_SHUTDOWN{0}";
     QStringList sent;
@@ -198,6 +203,8 @@ private slots:
     void lateOsCallRenewsTheOrder();
     void laterOrderKeepsTheRunningStop_data();
     void laterOrderKeepsTheRunningStop();
+    void unansweredOrderHoldsTheCall_data();
+    void unansweredOrderHoldsTheCall();
     void failedOsShutdownReturnsToIdle_data();
     void failedOsShutdownReturnsToIdle();
     void completionCheck_data();
@@ -865,10 +872,12 @@ void TestShutdownStateMachine::lateOsCallRenewsTheOrder_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("exe");
     QTest::addColumn<QString>("renewal"); // empty: none
+    // The call follows the repeat's answer: 60 s and that are the next minute.
     QTest::newRow("user, OS time on the grid")
-        << "user" << 60 << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(60,-1,-1)";
+        << "user" << 60 << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(120,-1,-1)";
+    // The restart counts from the repeat's own delay: 120 min less 2 min.
     QTest::newRow("schedule with restart, OS time on the grid")
-        << "schedule" << 60 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,119,60,-1,-1)";
+        << "schedule" << 60 << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,118,120,-1,-1)";
     // 50 s is ordered as 54 s: the call may come up to 4 s late.
     QTest::newRow("user, room on the grid") << "user" << 50 << QString();
 }
@@ -908,35 +917,47 @@ void TestShutdownStateMachine::lateOsCallRenewsTheOrder()
              renewal.isEmpty() ? QStringList() : QStringList({"UPSController: " + renewal}));
     const QString os = QStringLiteral("OSController: EXEC_SHUTDOWN_OS(0)");
     QCOMPARE(calls.last(), os);
+    // The repeat, then the first completion check, then the call.
+    QVERIFY(calls[calls.size() - 2].contains("NOTIFY_COMPLETED_SHUTDOWN("));
     if (!renewal.isEmpty())
-        QCOMPARE(calls[calls.size() - 2], "UPSController: " + renewal);
+        QCOMPARE(calls[calls.size() - 3], "UPSController: " + renewal);
 }
 
-// An OS shutdown that failed leaves its order running at the UPS: a later
-// order with a shorter OS time does not bring the output's stop forward.
+// An OS shutdown that failed takes its order back. When the UPS does not
+// answer that, the order may still run: a later order with a shorter OS time
+// does not bring the output's stop forward.
 void TestShutdownStateMachine::laterOrderKeepsTheRunningStop_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cancelReply");
     QTest::addColumn<QString>("order");
-    QTest::newRow("urgent") << "urgent"
-                            << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(660,660,660)";
-    QTest::newRow("user") << "user"
-                          << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(660,0,0)";
+    const QString unanswered = "RES_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN{-1}";
+    const QString taken = "RES_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN{0}";
+    QTest::newRow("urgent, cancel unanswered")
+        << "urgent" << unanswered << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(660,660,660)";
+    QTest::newRow("user, cancel unanswered")
+        << "user" << unanswered << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(660,0,0)";
+    // 20 s and the allowance, in tenths of a minute.
+    QTest::newRow("user, cancelled")
+        << "user" << taken << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(24,0,0)";
 }
 
 void TestShutdownStateMachine::laterOrderKeepsTheRunningStop()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, cancelReply);
     QFETCH(QString, order);
     setParams({{"exe", 600}});
     fake->osReply = "RES_EXEC_SHUTDOWN_OS{-1}";
+    fake->upsReplies["EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN"] = cancelReply.toStdString();
     machine->execEvent(userRequest(0));
     for (int number = 1; number <= 4; ++number)
         QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number)), 0);
     QCOMPARE(machine->state(), 0);
-    // 600 s and the allowance: 11 minutes as the UPS takes them.
-    QCOMPARE(matching(fake->take(), "_FOR_SHUTDOWN("),
-             QStringList({"UPSController: EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(660,0,0)"}));
+    // 600 s and the allowance: 11 minutes as the UPS takes them; then taken back.
+    QCOMPARE(matching(fake->take(), "UPSController: EXEC_UPS"),
+             QStringList({"UPSController: EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(660,0,0)",
+                          "UPSController: EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)"}));
 
     setParams({{"exe", 20}});
     QStringList calls;
@@ -948,6 +969,77 @@ void TestShutdownStateMachine::laterOrderKeepsTheRunningStop()
             QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number)), 0);
     }
     QCOMPARE(matching(fake->take(), "_FOR_SHUTDOWN("), QStringList({"UPSController: " + order}));
+}
+
+// An order with no answer in time may be what the UPS counts down: it is sent
+// again before the OS call, and while no repeat is answered the call waits,
+// trying again each second, up to its bound.
+void TestShutdownStateMachine::unansweredOrderHoldsTheCall_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qlonglong>("holdMs");
+    QTest::newRow("user") << "user" << 60000LL;
+    QTest::newRow("urgent") << "urgent" << 60000LL;
+    QTest::newRow("user, hold over") << "user" << 0LL;
+}
+
+void TestShutdownStateMachine::unansweredOrderHoldsTheCall()
+{
+    QFETCH(QString, kind);
+    QFETCH(qlonglong, holdMs);
+    ShutdownWaits waits;
+    waits.callHoldMs = holdMs;
+    fake->machine = nullptr;
+    machine = std::make_unique<ShutdownStateMachine>(fake.get(), waits);
+    fake->machine = machine.get();
+    setParams({{"exe", 20}});
+    const bool urgent = kind == "urgent";
+    const std::string name =
+        urgent ? "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN" : "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN";
+    const QString os =
+        urgent ? "OSController: EXEC_URGENCY_OS_SHUTDOWN" : "OSController: EXEC_SHUTDOWN_OS(0)";
+    fake->upsReplies[name] = "RES_" + name + "{-1}{1}";
+    if (urgent) {
+        QCOMPARE(machine->execEvent(request(EXEC_URGENCY_SHUTDOWN_PROC)), 0);
+    } else {
+        machine->execEvent(userRequest(0));
+        for (int number = 1; number <= 4; ++number)
+            QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number)), 0);
+    }
+    QStringList calls = fake->take();
+    QStringList orders = matching(calls, "_FOR_SHUTDOWN(");
+    if (holdMs == 0) {
+        // The bound is over: the call goes out after the repeats all the same.
+        QCOMPARE(orders.size(), 3);
+        QCOMPARE(calls.last(), os);
+        return;
+    }
+    // The order (20 s and the allowance) and two repeats of outlet A alone,
+    // none shorter, then no call: a retry in a second.
+    QCOMPARE(orders.size(), 3);
+    QVERIFY2(orders[0].contains("(24,"), qPrintable(orders[0]));
+    QVERIFY2(orders[1].endsWith("(24,-1,-1)") && orders[2].endsWith("(24,-1,-1)"),
+             qPrintable(orders.join('\n')));
+    QVERIFY(!calls.contains(os));
+    QCOMPARE(matching(calls, "NOTIFY_COMPLETED_SHUTDOWN"), QStringList());
+    const QStringList retries = matching(calls, "CONTINUE_OS_SHUTDOWN(");
+    QCOMPARE(retries.size(), 1);
+    QVERIFY(retries.first().startsWith("RetarderController: SET_RETARD(ShtdnController,1000,"));
+    const long long round = retries.first().section('(', 2).section(')', 0, 0).toLongLong();
+
+    // A retry of another round does nothing; the line answers again: one
+    // repeat, answered, then the call.
+    QCOMPARE(machine->continueOSCall(round + 1), 0);
+    QCOMPARE(fake->take(), QStringList());
+    fake->upsReplies.erase(name);
+    QCOMPARE(machine->continueOSCall(round), 0);
+    calls = fake->take();
+    QCOMPARE(matching(calls, "_FOR_SHUTDOWN(").size(), 1);
+    QCOMPARE(calls.last(), os);
+    QVERIFY(calls[calls.size() - 2].contains("NOTIFY_COMPLETED_SHUTDOWN("));
+    // Once called, a late retry calls nothing again.
+    QCOMPARE(machine->continueOSCall(round), 0);
+    QCOMPARE(fake->take(), QStringList());
 }
 
 void TestShutdownStateMachine::failedOsShutdownReturnsToIdle_data()
@@ -966,8 +1058,15 @@ void TestShutdownStateMachine::failedOsShutdownReturnsToIdle()
     QCOMPARE(machine->state(), 0);
     const int os = calls.indexOf("OSController: EXEC_SHUTDOWN_OS(0)");
     QVERIFY(os > 0);
-    QCOMPARE(calls.mid(os + 1, 1), QStringList({timer("STOP_TIMER_ACTION(5)")})); // countdown
-    QCOMPARE(calls.mid(os + 2), endNotifications());
+    // The failure is said, the order the shutdown sent is taken back, then
+    // the machine goes back to idle.
+    QCOMPARE(calls.value(os + 1), eventLog(3028));
+    int next = os + 2;
+    if (!matching(calls.mid(0, os), "_FOR_SHUTDOWN(").isEmpty())
+        QCOMPARE(calls.value(next++),
+                 QString("UPSController: EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)"));
+    QCOMPARE(calls.mid(next, 1), QStringList({timer("STOP_TIMER_ACTION(5)")})); // countdown
+    QCOMPARE(calls.mid(next + 1), endNotifications());
 
     // The completion check posted before the request finds the machine idle.
     QCOMPARE(machine->notifyShutdownFinished(GetNowTime() - 100000), 0);

@@ -17,6 +17,9 @@ private slots:
     void laterOrderKeepsTheRunningStop();
     void renewalAtTheCall_data();
     void renewalAtTheCall();
+    void slowAnswerBeforeTheCall_data();
+    void slowAnswerBeforeTheCall();
+    void unansweredOrdersAddUp();
 };
 
 void TestUPSStopOrder::upsDelayStep_data()
@@ -96,7 +99,7 @@ void TestUPSStopOrder::laterOrderKeepsTheRunningStop()
     QFETCH(int, delay);
     UPSStopOrder order(2000);
     // Sent at 0, answered 500 ms later: the UPS may count from then.
-    order.ordered(0, 500, firstDelay);
+    order.ordered(0, 500, firstDelay, true);
     const int later = order.delayFor(laterMs, afterCall);
     QCOMPARE(later, delay);
     const qlonglong runningStop = 500 + firstDelay * 1000LL;
@@ -113,7 +116,8 @@ void TestUPSStopOrder::renewalAtTheCall_data()
     // An order of 60 s sent at 0 with no room: a call at 1.5 s would see
     // the output go off 58.5 s after it.
     QTest::newRow("late call") << 60 << 60 << 1500LL << 120;
-    QTest::newRow("call in time") << 60 << 60 << 0LL << 0;
+    QTest::newRow("call in time") << 60 << 59 << 0LL << 0;
+    QTest::newRow("call in time, no slack") << 60 << 60 << 0LL << 120;
     QTest::newRow("shorter OS time covered") << 60 << 50 << 9000LL << 0;
     QTest::newRow("shorter OS time not covered") << 60 << 50 << 10500LL << 54;
     // The longest order can gain only the time since it went out.
@@ -128,9 +132,111 @@ void TestUPSStopOrder::renewalAtTheCall()
     QFETCH(qlonglong, callMs);
     QFETCH(int, renewal);
     UPSStopOrder order(1000);
-    order.ordered(0, 0, firstDelay);
+    order.ordered(0, 0, firstDelay, true);
     QVERIFY(order.running(callMs));
     QCOMPARE(order.delayToKeepOn(callMs, afterCall), renewal);
+}
+
+// The UPS takes each order when it arrives and answers it answerMs later
+// (past the 5 s time-out: no answer; the next order is answered a second
+// later). The first order goes out at 0, the OS call follows its answer at
+// the next timer tick, 300 ms later, after any repeats. The output must stay
+// on for the OS time after the call, by the order the UPS really holds.
+void TestUPSStopOrder::slowAnswerBeforeTheCall_data()
+{
+    QTest::addColumn<int>("osSeconds");
+    QTest::addColumn<int>("answerMs");
+    QTest::addColumn<int>("firstDelay");
+    QTest::addColumn<int>("repeatDelay"); // 0: none sent
+    const struct
+    {
+        int os;
+        int first;
+        QList<int> repeats; // by answer time 0, 1.5, 2.5, 3, 6 s
+    } grids[] = {
+        // Just below a step: the first order has no room to spare.
+        {58, 60, {0, 60, 120, 120, 120}},
+        {178, 180, {0, 180, 240, 240, 240}},
+        // On a step: the allowance takes the first order to the next one, and
+        // only an order with no answer is sent again (never shorter).
+        {60, 120, {0, 0, 0, 0, 120}},
+        {180, 240, {0, 0, 0, 0, 240}},
+    };
+    const int answers[] = {0, 1500, 2500, 3000, 6000};
+    for (const auto &grid : grids) {
+        for (int i = 0; i < 5; ++i)
+            QTest::addRow("OS %d s, answer %d ms", grid.os, answers[i])
+                << grid.os << answers[i] << grid.first << grid.repeats[i];
+    }
+}
+
+void TestUPSStopOrder::slowAnswerBeforeTheCall()
+{
+    QFETCH(int, osSeconds);
+    QFETCH(int, answerMs);
+    QFETCH(int, firstDelay);
+    QFETCH(int, repeatDelay);
+    constexpr long long timeOutMs = 5000;
+    UPSStopOrder order(2000);
+    const int first = order.delayFor(0, osSeconds);
+    QCOMPARE(first, firstDelay);
+    const bool answered = answerMs <= timeOutMs;
+    long long now = answered ? answerMs : timeOutMs;
+    order.ordered(0, now, first, answered);
+    now += 300;
+
+    long long heldSentMs = 0;
+    int heldDelay = first;
+    QList<int> repeats;
+    for (int i = 0; i < 3; ++i) {
+        const int delay = order.delayToKeepOn(now, osSeconds);
+        if (delay == 0)
+            break;
+        repeats << delay;
+        // Never shorter than any stop already ordered.
+        QVERIFY(now + delay * 1000LL >= (answered ? answerMs : timeOutMs) + first * 1000LL);
+        const long long reply = now + (answered ? answerMs : 1000);
+        order.ordered(now, reply, delay, true);
+        heldSentMs = now;
+        heldDelay = delay;
+        now = reply;
+    }
+    QCOMPARE(repeats.value(0), repeatDelay);
+    QVERIFY2(repeats.size() <= 1, "one repeat is enough when it leaves room for its answer");
+    const long long room = heldSentMs + heldDelay * 1000LL - now;
+    QVERIFY2(room >= osSeconds * 1000LL, qPrintable(QString::number(room)));
+    QCOMPARE(order.delayToKeepOn(now, osSeconds), 0);
+}
+
+// Orders with no answer: the UPS may hold any of them, or the answered one
+// before them; the earliest of those counts, and a new order reaches past the
+// latest.
+void TestUPSStopOrder::unansweredOrdersAddUp()
+{
+    // An answered order of 60 s at 0, then one of 120 s at 10 s that is
+    // answered, or left without an answer at the 5 s time-out.
+    UPSStopOrder known(2000);
+    known.ordered(0, 200, 60, true);
+    known.ordered(10000, 10300, 120, true);
+    UPSStopOrder unknown(2000);
+    unknown.ordered(0, 200, 60, true);
+    unknown.ordered(10000, 15000, 120, false);
+    QVERIFY(known.answered());
+    QVERIFY(!unknown.answered());
+    // The UPS holds 130 s: a 50 s OS time from 15.3 s is covered.
+    QCOMPARE(known.delayToKeepOn(15300, 50), 0);
+    // It may hold only the first order, 60 s from 0: sent again, reaching
+    // past the latest stop either order may hold (15 s + 120 s).
+    QCOMPARE(unknown.delayToKeepOn(15300, 50), 120);
+    // Also when the first order alone would cover the OS time.
+    QCOMPARE(unknown.delayToKeepOn(15300, 5), 120);
+    QVERIFY(unknown.running(134000));
+    unknown.ordered(15300, 15500, 120, true);
+    QCOMPARE(unknown.delayToKeepOn(15600, 50), 0);
+    // Taken back: nothing runs, nothing is sent again.
+    unknown.cancelled();
+    QVERIFY(!unknown.running(15600));
+    QCOMPARE(unknown.delayToKeepOn(15600, 60), 0);
 }
 
 QTEST_GUILESS_MAIN(TestUPSStopOrder)

@@ -343,7 +343,7 @@ void TestUpsController::repliesWithoutUps_data()
     QTest::newRow("remote agent") << "GET_UPS_INFO_FOR_REMOTE_AGENT()"
                                   << "RES_GET_UPS_INFO_FOR_REMOTE_AGENT{-1}";
     QTest::newRow("order without UPS") << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(30,-1,-1)"
-                                       << "RES_EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN{-1}";
+                                       << "RES_EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN{-1}{0}";
     QTest::newRow("outlet delay -1 is skipped") << "EXEC_UPS_OUTLET_B_SHUTDOWN(-1)"
                                                 << "RES_EXEC_UPS_OUTLET_B_SHUTDOWN{0}";
     QTest::newRow("exec time") << "SET_SHUTDOWN_EXEC_TIME(-1)"
@@ -738,16 +738,22 @@ void TestUpsController::shutdownOrders_data()
         << "RES_EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN{0}" << -1;
     QTest::newRow("delay the UPS cannot take")
         << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(2000,-1,-1)" << QStringList{"1 2000 0"}
-        << "RES_EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN{-1}" << -1;
+        << "RES_EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN{-1}{0}" << -1;
     QTest::newRow("outlet delay the UPS cannot take")
         << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,2000,-1)" << QStringList{"5 2000 0", "1 30 0"}
-        << "RES_EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN{-1}" << -1;
+        << "RES_EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN{-1}{1}" << -1;
     QTest::newRow("negative outlet delay")
         << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(30,-5,-1)" << QStringList{"2 30 0"}
-        << "RES_EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN{-1}" << -1;
-    QTest::newRow("UPS refuses the order")
+        << "RES_EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN{-1}{1}" << -1;
+    // Written, and no answer came: the UPS may be counting it down.
+    QTest::newRow("UPS does not answer the order")
         << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(30,-1,-1)" << QStringList{"2 30 0"}
-        << "RES_EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN{-1}" << 2;
+        << "RES_EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN{-1}{1}" << 2;
+    QTest::newRow("cancel") << "EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)" << QStringList{"0 0 0"}
+                            << "RES_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN{0}" << -1;
+    QTest::newRow("cancel not answered")
+        << "EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)" << QStringList{"0 0 0"}
+        << "RES_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN{-1}" << 0;
     QTest::newRow("outlet B order") << "EXEC_UPS_OUTLET_B_SHUTDOWN(0)" << QStringList{"5 12 0"}
                                     << "RES_EXEC_UPS_OUTLET_B_SHUTDOWN{0}" << -1;
     QTest::newRow("outlet C refused") << "EXEC_UPS_OUTLET_C_SHUTDOWN(20)" << QStringList{"6 20 0"}
