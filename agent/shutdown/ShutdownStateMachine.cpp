@@ -50,8 +50,10 @@ constexpr int SHUTDOWN_NOTIFY_START = 0;
 constexpr int SHUTDOWN_NOTIFY_FINISHED = 1;
 
 const char *const CMD_NAME_SCHEDULE_ORDER = "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN";
-// Repeats of outlet A's order sent one after another before the OS call.
-constexpr int REPEATS_AT_ONCE = 2;
+// Repeats of outlet A's order sent one after another before the OS call: one,
+// since each may wait out the UPS's time-out on the thread that watches it;
+// a held call tries again a second later.
+constexpr int REPEATS_AT_ONCE = 1;
 
 const char *const STEP_2 = "2";
 const char *const STEP_3 = "3";

@@ -1009,17 +1009,16 @@ void TestShutdownStateMachine::unansweredOrderHoldsTheCall()
     QStringList calls = fake->take();
     QStringList orders = matching(calls, "_FOR_SHUTDOWN(");
     if (holdMs == 0) {
-        // The bound is over: the call goes out after the repeats all the same.
-        QCOMPARE(orders.size(), 3);
+        // The bound is over: the call goes out after the repeat all the same.
+        QCOMPARE(orders.size(), 2);
         QCOMPARE(calls.last(), os);
         return;
     }
-    // The order (20 s and the allowance) and two repeats of outlet A alone,
-    // none shorter, then no call: a retry in a second.
-    QCOMPARE(orders.size(), 3);
+    // The order (20 s and the allowance) and a repeat of outlet A alone, not
+    // shorter, then no call: a retry in a second.
+    QCOMPARE(orders.size(), 2);
     QVERIFY2(orders[0].contains("(24,"), qPrintable(orders[0]));
-    QVERIFY2(orders[1].endsWith("(24,-1,-1)") && orders[2].endsWith("(24,-1,-1)"),
-             qPrintable(orders.join('\n')));
+    QVERIFY2(orders[1].endsWith("(24,-1,-1)"), qPrintable(orders.join('\n')));
     QVERIFY(!calls.contains(os));
     QCOMPARE(matching(calls, "NOTIFY_COMPLETED_SHUTDOWN"), QStringList());
     const QStringList retries = matching(calls, "CONTINUE_OS_SHUTDOWN(");
