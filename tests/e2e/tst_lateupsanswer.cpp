@@ -74,7 +74,9 @@ void TestLateUpsAnswer::outputKeepsTheOsTimeAfterTheCall_data()
     // Past the time-out: the UPS counts down an order the agent has no answer
     // to; the agent's reopen of the line must leave it running.
     QTest::newRow("answer after the time-out") << QByteArray("order-answer 6\n") << true;
-    QTest::newRow("silent at the order") << QByteArray("order-silent 6\n") << true;
+    // The line's reopens while the call waits happen before the call: the
+    // stamped order decides this row.
+    QTest::newRow("silent at the order") << QByteArray("order-silent 6\n") << false;
 }
 
 void TestLateUpsAnswer::outputKeepsTheOsTimeAfterTheCall()
