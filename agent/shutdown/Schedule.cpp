@@ -262,3 +262,34 @@ bool Schedule::IsConflicted(const Schedule &other) const
         return false;
     return actionList.IsConflicted(other.actionList);
 }
+
+int Schedule::RepetitionMinutesBefore(int minute) const
+{
+    const int day = minute / 1440;
+    switch (repetition) {
+    case 1:
+        return 1440;
+    case 2:
+        for (int back = 1; back <= 7; ++back) {
+            if ((repetitionDays & (1 << ((day - back + 5) % 7))) != 0)
+                return back * 1440;
+        }
+        return 0;
+    case 3: {
+        Datetime run;
+        run.SetMinutes(minute);
+        int y = run.year;
+        int m = run.month;
+        // A month shorter than the schedule's day has no run: the one before.
+        do {
+            if (--m < 1) {
+                m = 12;
+                --y;
+            }
+        } while (datetime.day > Date::DaysOfMonth(y, m));
+        return minute - Datetime(y, m, datetime.day, run.hour, run.minute).minutes;
+    }
+    default:
+        return 0;
+    }
+}

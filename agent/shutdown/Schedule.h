@@ -65,6 +65,10 @@ public:
         return actionList.GetConflictedList(from.minutes, to.minutes, out);
     }
     bool IsConflicted(const Schedule &other) const;
+    // The minutes from the run before the one at minute, as the schedule's
+    // rule places it (exception dates aside), to that run: how long it
+    // repeats in there. 0 for a schedule that does not repeat.
+    int RepetitionMinutesBefore(int minute) const;
 
     static long long m_StaticID;
 

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // One announced run of a schedule, with copies of the schedule's fields taken
 // when it was registered, so a later change of the schedule does not alter it.
@@ -42,4 +44,9 @@ public:
     long long wakeSteadyMs = 0;
     // The monotonic instant the run was first found missed; 0 while it is not.
     long long missedSteadyMs = 0;
+    // The users' countdown of the warned run was closed: it is past.
+    bool countdownClosed = false;
+    // Schedules whose runs fall on this run's instant (id, minute): they run
+    // with it and count as made when it is.
+    std::vector<std::pair<long long, int>> with;
 };

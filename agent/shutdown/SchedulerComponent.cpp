@@ -78,6 +78,7 @@ SchedulerComponent::SchedulerComponent(Connector *connector) : connector(connect
     builder.setInstanceName(ADDR_KEY_SCHEDULER_CTRL);
     address = builder.createAddress();
     connector->connect(address, this);
+    clockOffsetMs = ScheduleClock::nowMs() - ScheduleClock::steadyMs();
     clockWatch = std::make_unique<WallClockWatch>([this] { clockStepped(); });
     ReadSettingFile();
     ComCheckAction();
@@ -213,7 +214,7 @@ std::string SchedulerComponent::examineMinutes()
     checkLastRunsAhead(nowMs);
     CleanUpExecMap();
     settleMissedRuns(nowMs, limit);
-    const std::map<long long, Found> runs = runsBetween(after, limit);
+    const std::multimap<long long, Found> runs = runsBetween(after, limit);
     if (runs.empty())
         return "FOUND_NO_ACTION";
     std::string reply;
@@ -241,8 +242,10 @@ std::string SchedulerComponent::examineMinutes()
         }
         Schedule *schedule = nullptr;
         db.Get(id, schedule);
-        announce(*schedule, minute, atMs, false);
-        reply = "PUBLISHED_WARN_SHUTDOWN_COMMAND" + braced(id);
+        if (announce(*schedule, minute, atMs, false))
+            reply = "PUBLISHED_WARN_SHUTDOWN_COMMAND" + braced(id);
+        else if (reply.empty())
+            reply = "FOUND_NO_ACTION";
     }
     // A moment later, to report them or find that the clock came back.
     if (!missedRuns.empty())
@@ -268,29 +271,32 @@ SchedulerComponent::runsOf(const Schedule &schedule, long long afterMs, long lon
     return runs;
 }
 
-std::map<long long, SchedulerComponent::Found>
+std::multimap<long long, SchedulerComponent::Found>
 SchedulerComponent::runsBetween(long long afterMs, long long untilMs) const
 {
-    std::map<long long, Found> shutdowns;
-    std::map<long long, Found> selfTests;
-    for (const auto &s : db.schedules) {
-        const int item = s->GetItem();
-        if (item != 0 && item != 1)
-            continue;
-        const std::map<long long, Found> runs = runsOf(*s, afterMs, untilMs);
-        (item == 0 ? shutdowns : selfTests).insert(runs.begin(), runs.end());
+    // Equal instants keep the order of insertion: the shutdowns go in first.
+    std::multimap<long long, Found> runs;
+    for (const int item : {0, 1}) {
+        for (const auto &s : db.schedules) {
+            if (s->GetItem() != item)
+                continue;
+            const std::map<long long, Found> own = runsOf(*s, afterMs, untilMs);
+            runs.insert(own.begin(), own.end());
+        }
     }
-    for (const auto &test : selfTests)
-        shutdowns.insert(test);
-    return shutdowns;
+    return runs;
 }
 
-void SchedulerComponent::announce(const Schedule &schedule, int minute, long long atMs,
+bool SchedulerComponent::announce(const Schedule &schedule, int minute, long long atMs,
                                   bool warnAtOnce)
 {
+    RunsWith with;
+    if (joinsRunAt(schedule, minute, atMs, with))
+        return false;
     const long long id = schedule.GetID();
     SetExecMap(id);
     ScheduleExec &run = execMap[id];
+    run.with = std::move(with);
     run.runMinute = minute;
     run.minuteMs = atMs;
     run.runMs = atMs;
@@ -299,6 +305,77 @@ void SchedulerComponent::announce(const Schedule &schedule, int minute, long lon
         warnRun(schedule, run);
     else
         armWake(id, run);
+    return true;
+}
+
+namespace {
+void logRunsWith(long long id, long long otherId, long long atMs)
+{
+    Datetime at;
+    at.SetMinutes(LocalMinuteInstant::minuteAt(atMs));
+    qWarning("schedule %lld runs with schedule %lld at %s", id, otherId, at.ToString().c_str());
+}
+} // namespace
+
+bool SchedulerComponent::joinsRunAt(const Schedule &schedule, int minute, long long atMs,
+                                    RunsWith &with)
+{
+    const long long id = schedule.GetID();
+    for (auto it = execMap.begin(); it != execMap.end(); ++it) {
+        ScheduleExec &other = it->second;
+        if (it->first == id || other.executed || other.minuteMs != atMs)
+            continue;
+        if (other.item == 0 || schedule.GetItem() != 0) {
+            const bool listed = std::any_of(other.with.begin(), other.with.end(),
+                                            [id](const auto &w) { return w.first == id; });
+            if (!listed) {
+                other.with.emplace_back(id, minute);
+                logRunsWith(id, it->first, atMs);
+            }
+            return true;
+        }
+        // Not yet warned of (a self test never is): nothing to end.
+        with = std::move(other.with);
+        with.emplace_back(it->first, other.runMinute);
+        logRunsWith(it->first, id, atMs);
+        execMap.erase(it);
+        return false;
+    }
+    return false;
+}
+
+void SchedulerComponent::passOn(const RunsWith &with, long long atMs)
+{
+    const long long nowMs = ScheduleClock::nowMs();
+    for (const auto &w : with) {
+        Schedule *schedule = nullptr;
+        if (db.Get(w.first, schedule) != 0 || w.second <= lastRunOf(w.first) ||
+            execMap.count(w.first) != 0)
+            continue;
+        if (atMs < nowMs - MISSED_AFTER_MINUTES * 60000LL)
+            reportMissed(*schedule, w.second, w.second, 1,
+                         static_cast<int>((nowMs - atMs) / 60000));
+        else
+            announce(*schedule, w.second, atMs, true);
+    }
+}
+
+void SchedulerComponent::tellCountdown(ScheduleExec &run)
+{
+    const long long now = ScheduleClock::nowMs();
+    run.countdownClosed = isPast(run, now);
+    const long long left = std::max(0LL, run.runMs - now);
+    const std::string seconds = run.countdownClosed ? "-1" : std::to_string((left + 999) / 1000);
+    CallComponent(ADDR_KEY_TRAY_ICON_CTRL, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(" + seconds + ")");
+}
+
+void SchedulerComponent::endWarning(const Schedule &schedule, const ScheduleExec &run)
+{
+    if (!run.warned || run.executed || run.item != 0)
+        return;
+    SendLog(Schedule::EVENT_ID_CANCELLED, schedule.ExecTimeToString());
+    if (!run.countdownClosed)
+        CallComponent(ADDR_KEY_TRAY_ICON_CTRL, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)");
 }
 
 void SchedulerComponent::warnRun(const Schedule &schedule, ScheduleExec &run)
@@ -353,14 +430,18 @@ SchedulerComponent::dropIfMissed(const Schedule &schedule,
 {
     const long long nowMs = ScheduleClock::nowMs();
     ScheduleExec &run = entry->second;
-    if (run.minuteMs >= nowMs - MISSED_AFTER_MINUTES * 60000LL) {
+    if (!isPast(run, nowMs)) {
         run.missedSteadyMs = 0;
         return Missed::No;
     }
     const long long steady = ScheduleClock::steadyMs();
     if (run.missedSteadyMs == 0 || steady - run.missedSteadyMs < MISSED_CONFIRM_MS) {
-        if (run.missedSteadyMs == 0)
+        if (run.missedSteadyMs == 0) {
             run.missedSteadyMs = steady;
+            // The users are not left counting down to it meanwhile.
+            if (run.warned && run.item == 0 && !run.countdownClosed)
+                tellCountdown(run);
+        }
         // Looked at again once a step that is undone at once would be.
         const long long delay = run.missedSteadyMs + MISSED_CONFIRM_MS - steady;
         run.wakeSteadyMs = steady + delay;
@@ -377,12 +458,11 @@ SchedulerComponent::dropIfMissed(const Schedule &schedule,
 void SchedulerComponent::dropRun(const Schedule &schedule,
                                  std::map<long long, ScheduleExec>::iterator entry)
 {
-    const ScheduleExec &run = entry->second;
-    if (run.warned && !run.executed && run.item == 0) {
-        SendLog(Schedule::EVENT_ID_CANCELLED, schedule.ExecTimeToString());
-        CallComponent(ADDR_KEY_TRAY_ICON_CTRL, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)");
-    }
+    endWarning(schedule, entry->second);
+    const RunsWith with = std::move(entry->second.with);
+    const long long atMs = entry->second.minuteMs;
     execMap.erase(entry);
+    passOn(with, atMs);
 }
 
 void SchedulerComponent::settleMissedRuns(long long nowMs, long long limitMs)
@@ -425,23 +505,25 @@ void SchedulerComponent::clockStepped()
     qInfo("SchedulerComponent: the wall clock was stepped; the schedule's waits are re-armed");
     std::printf("SchedulerComponent::clock stepped\n");
     std::fflush(stdout);
+    const long long offset = ScheduleClock::nowMs() - ScheduleClock::steadyMs();
+    const long long stepMs = offset - clockOffsetMs;
+    clockOffsetMs = offset;
     // The runs are listed from the day they were listed on: a step back over
     // days needs the days it went back to.
     for (auto &s : db.schedules) {
         s->actionList.Clear();
         s->SetActionList();
     }
+    if (stepMs < 0)
+        moveLastRunsBack(-stepMs);
     for (auto &entry : execMap) {
         ScheduleExec &run = entry.second;
         if (run.executed)
             continue;
         armWake(entry.first, run);
         // The countdown the users see follows the run's new distance.
-        if (run.warned && run.item == 0) {
-            const long long left = std::max(0LL, run.runMs - ScheduleClock::nowMs());
-            CallComponent(ADDR_KEY_TRAY_ICON_CTRL, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(" +
-                                                       std::to_string((left + 999) / 1000) + ")");
-        }
+        if (run.warned && run.item == 0)
+            tellCountdown(run);
     }
     armMinuteCheck();
     examineMinutes();
@@ -458,13 +540,10 @@ std::string SchedulerComponent::ComWarnShutdown(char *args)
     if (db.Get(id, schedule) != 0)
         return "SCHEDULE_DB_ERROR" + braced(id);
     const auto entry = execMap.find(id);
-    if (entry == execMap.end()) {
-        // A warning posted before the run was cancelled still warns; its run
-        // finds nothing to do.
-        const int w = db.GetShutwarn();
-        ExecAction(*schedule, w, w * 1000LL);
-        return "PUBLISHED_EXEC_SCHEDULE_COMMAND" + braced(id);
-    }
+    // Its run was dropped (missed, or cancelled by a shutdown): a warning
+    // would announce a shutdown that never comes.
+    if (entry == execMap.end())
+        return "NOT_FOUND" + braced(id);
     ScheduleExec &run = entry->second;
     if (run.warned || run.executed || isReplacedWake(run.wakeSteadyMs))
         return "ALREADY_PUBLISHED" + braced(id);
@@ -518,6 +597,10 @@ std::string SchedulerComponent::ComExecSchedule(char *args)
         return "NOT_FOUND" + braced(id);
     }
     lastRuns[id] = run.runMinute;
+    for (const auto &w : run.with) {
+        if (db.IsExistent(w.first) && w.second > lastRunOf(w.first))
+            lastRuns[w.first] = w.second;
+    }
     if (schedule->GetItem() == 0)
         SendLog(schedule->EventIDofShutdown(), schedule->ExecTimeToString());
     run.Exec([this](const std::string &target, const std::string &text) {
@@ -587,6 +670,44 @@ void SchedulerComponent::checkLastRunAhead(const Schedule &schedule, long long n
         lastRuns.erase(id);
 }
 
+void SchedulerComponent::moveLastRunsBack(long long backMs)
+{
+    // The two clocks are read one after the other: the step is taken to the
+    // second, as the wall clock is set.
+    backMs = (backMs + 500) / 1000 * 1000;
+    const long long nowMs = ScheduleClock::nowMs();
+    bool moved = false;
+    for (const auto &s : db.schedules) {
+        const long long id = s->GetID();
+        const int last = lastRunOf(id);
+        if (last < 0)
+            continue;
+        const long long lastMs =
+            LocalMinuteInstant::instantMs(last, std::numeric_limits<long long>::min());
+        // One behind the clock stops no run to come.
+        if (lastMs <= nowMs)
+            continue;
+        // A shorter step leaves it the next run, which is not made twice.
+        const int repeat = s->RepetitionMinutesBefore(last);
+        if (repeat == 0 || backMs < repeat * 60000LL - WallClockWatch::STEP_MS)
+            continue;
+        // It names the run that was due when it was made.
+        const int earlier = LocalMinuteInstant::minuteAt(lastMs - backMs);
+        lastRuns[id] = earlier;
+        Datetime from;
+        from.SetMinutes(last);
+        Datetime to;
+        to.SetMinutes(earlier);
+        qWarning("schedule %lld (%s %s): the clock went back by %lld s; its last run, %s, was "
+                 "made before and is taken as made at %s",
+                 id, s->GetItem() == 0 ? "shutdown" : "self test", s->ExecTimeToString().c_str(),
+                 backMs / 1000, from.ToString().c_str(), to.ToString().c_str());
+        moved = true;
+    }
+    if (moved)
+        WriteSettingFile();
+}
+
 void SchedulerComponent::SetExecMap(long long id)
 {
     Schedule *schedule = nullptr;
@@ -620,6 +741,12 @@ std::string SchedulerComponent::ComNotifyShutdown(char *args)
         return PARSE_ERROR;
     if (n != 0)
         return "RES_NOTIFY_SHUTDOWN{PASSED}";
+    // The shutdown that starts takes the place of every announced run.
+    for (const auto &entry : execMap) {
+        Schedule *schedule = nullptr;
+        if (db.Get(entry.first, schedule) == 0)
+            endWarning(*schedule, entry.second);
+    }
     execMap.clear();
     return "RES_NOTIFY_SHUTDOWN{ERASED}";
 }

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 class Connector;
 class WallClockWatch;
@@ -92,13 +93,31 @@ private:
         long long id = 0;
         int minute = 0;
     };
-    // The run to announce at each instant in (afterMs, untilMs]: a shutdown
-    // wins over a self test; runs a schedule has already had are left out.
-    std::map<long long, Found> runsBetween(long long afterMs, long long untilMs) const;
+    // The runs at the instants in (afterMs, untilMs], by instant, shutdowns
+    // first of those at one instant; runs a schedule has already had are
+    // left out.
+    std::multimap<long long, Found> runsBetween(long long afterMs, long long untilMs) const;
     // The runs of schedule in (afterMs, untilMs], by their instants.
     std::map<long long, Found> runsOf(const Schedule &schedule, long long afterMs,
                                       long long untilMs) const;
-    void announce(const Schedule &schedule, int minute, long long atMs, bool warnAtOnce);
+    // Registers the run and arms its warning; false when it joined the run
+    // of another schedule at the same instant instead.
+    bool announce(const Schedule &schedule, int minute, long long atMs, bool warnAtOnce);
+    using RunsWith = std::vector<std::pair<long long, int>>;
+    // Whether another schedule's pending run takes the instant; a self test's
+    // gives way to a shutdown, whose run then takes over those in with.
+    bool joinsRunAt(const Schedule &schedule, int minute, long long atMs, RunsWith &with);
+    // The runs that were to be made with a dropped run at atMs.
+    void passOn(const RunsWith &with, long long atMs);
+    // Tells the users' countdown of a warned shutdown what is left of it, or
+    // closes it when the run is past.
+    void tellCountdown(ScheduleExec &run);
+    // A warning that was given ends as a cancelled shutdown does.
+    void endWarning(const Schedule &schedule, const ScheduleExec &run);
+    static bool isPast(const ScheduleExec &run, long long nowMs)
+    {
+        return run.minuteMs < nowMs - MISSED_AFTER_MINUTES * 60000LL;
+    }
     void warnRun(const Schedule &schedule, ScheduleExec &run);
     // Posts the wait toward the run's next step for what is left of it.
     void armWake(long long id, ScheduleExec &run);
@@ -136,6 +155,12 @@ private:
     void settleMissedRuns(long long nowMs, long long limitMs);
     std::map<long long, MissedRuns> missedRuns;
     void clockStepped();
+    // After the wall clock went back by backMs: a stored last run ahead of it
+    // is moved back by the step when the step is at least as long as its
+    // schedule repeats in there.
+    void moveLastRunsBack(long long backMs);
+    // Wall minus monotonic clock when the last step was acted on.
+    long long clockOffsetMs = 0;
     int minimumWarning() const { return std::min(db.GetShutwarn(), MIN_WARNING_SECONDS); }
     int lastRunOf(long long id) const;
     std::string lastRunsToString() const;

@@ -3,7 +3,8 @@
 # would take a quarter of an hour). The longest (a run, then three minutes back
 # to it) takes about five minutes, the summer-time ones about a minute and a
 # half (the clock is set just before the change), the others one to three,
-# the search and the forward step half a minute or less.
+# the search and the forward step half a minute or less, the forward step
+# before a warning about two minutes, the day-ahead run set right about one.
 include(${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cmake)
 find_package(OpenSSL REQUIRED)
 target_sources(${VYX_TEST_TARGET} PRIVATE
@@ -18,7 +19,8 @@ set(_vyx_cases
     "summerTimeChange:spring, once at 02:00" "summerTimeChange:spring, once at 02:30"
     "summerTimeChange:spring, daily at 02:30" "summerTimeChange:spring, once at 03:00"
     "summerTimeChange:autumn, once at 02:01, started in the repeated hour"
-    dayAheadStartCorrected lastRunStoredADayAhead twoQuickSteps)
+    dayAheadStartCorrected lastRunStoredADayAhead twoQuickSteps
+    forwardStepBeforeTheWarning runMadeADayAheadThenCorrected)
 foreach(_vyx_case ${_vyx_cases})
     string(REGEX REPLACE "[^A-Za-z0-9]+" "_" _vyx_suffix "${_vyx_case}")
     add_test(NAME ${VYX_TEST_TARGET}_${_vyx_suffix} COMMAND ${VYX_TEST_TARGET} "${_vyx_case}")

@@ -3,16 +3,21 @@
 // agent is stopped over its minute check: the warning comes the warning time
 // before the schedule's wall minute, or at once when that has passed; the run
 // comes at the minute, or at once when late; a run whose minute the clock
-// jumped far past is reported as missed; no run is made twice. A log search
-// after a backward step finds what was written since. Minutes are real here:
-// ctest runs each case as a test of its own, side by side.
+// jumped far past is reported as missed, and never warned of; no run is made
+// twice, and a run made while the clock ran a day ahead does not cost the
+// next day's. A log search after a backward step finds what was written since.
+// Minutes are real here: ctest runs each case as a test of its own, side by
+// side.
 
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
 #include "DataClass.h"
+#include "LocalIpcNames.h"
 #include "RecordMetaTypes.h"
+#include "SingleOperationLocalServer.h"
 #include "WaitUntil.h"
 
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QtTest>
@@ -34,6 +39,42 @@ QDateTime minuteAfter(const QDateTime &at, int leadSeconds)
     run.setTime(QTime(run.time().hour(), run.time().minute()));
     return run;
 }
+
+// The tray daemon's socket, where the agent's notices arrive: keeps each as
+// its command and warning count, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(45)".
+class StandInTray : public QObject
+{
+public:
+    StandInTray()
+    {
+        connect(&server, &SingleOperationLocalServer::requestData, this,
+                [this](const QString &key, const QVariant &notice, const QVariantList &) {
+                    const QVariantMap map = notice.toMap();
+                    frames << map.value("COMMAND").toString() + "(" +
+                                  map.value("WARN_COUNT").toString() + ")";
+                    server.svrResponseData(key, QVariant("ACK"), QVariantList());
+                });
+    }
+    ~StandInTray() override { server.closeServer(); }
+    StandInTray(const StandInTray &) = delete;
+    StandInTray &operator=(const StandInTray &) = delete;
+
+    // In the agent's socket directory, which the agent makes at its start.
+    bool listen()
+    {
+        const QString name = QStringLiteral("TRAYLET_CLIENT_LOCAL_SERVER");
+        return server.openServer(name) &&
+               waitUntil([&] { return QFileInfo::exists(MAC_TEMPORARY() + name); }, 10000);
+    }
+    QStringList scheduleWarnings() const
+    {
+        return frames.filter("NOTIFY_SCHEDULE_SHUTDOWN_WARNING");
+    }
+
+private:
+    SingleOperationLocalServer server;
+    QStringList frames;
+};
 } // namespace
 
 class TestScheduleClockSteps : public QObject
@@ -45,6 +86,7 @@ private slots:
     void stepBetweenAnnounceAndRun_data();
     void stepBetweenAnnounceAndRun();
     void forwardStepOverTheAnnouncingMinute();
+    void forwardStepBeforeTheWarning();
     void backwardStepAfterTheRun();
     void stallOverTheAnnouncingCheck();
     void searchAfterBackwardStep();
@@ -52,6 +94,7 @@ private slots:
     void summerTimeChange();
     void dayAheadStartCorrected();
     void lastRunStoredADayAhead();
+    void runMadeADayAheadThenCorrected();
     void twoQuickSteps();
 
 private:
@@ -216,6 +259,36 @@ void TestScheduleClockSteps::forwardStepOverTheAnnouncingMinute()
     QCOMPARE(fixture.stopAgent(), 0);
     QVERIFY(!fixture.eventIds().contains(2002));
     QVERIFY(!fixture.eventIds().contains(3003));
+    QVERIFY(fixture.shutdownCalls().isEmpty());
+}
+
+// Ten minutes forward after the minute check that announced the run, before
+// its warning: the run is missed, and the warning whose wait was posted before
+// the step warns of nothing when it comes (no event, no countdown).
+void TestScheduleClockSteps::forwardStepBeforeTheWarning()
+{
+    constexpr int warning = 45;
+    AgentFixture fixture;
+    QVERIFY(start(fixture, warning, 75, true));
+    StandInTray tray;
+    QVERIFY(tray.listen());
+    // The check a minute before the run announces it; the warning is due 15 s
+    // later.
+    QVERIFY2(waitForCheck(fixture, runAt.addSecs(-60), 150000), qPrintable(report(fixture)));
+    QVERIFY(fixture.stepClock(600));
+
+    const QString missed = "missed its run of " + when;
+    QVERIFY2(waitUntil([&] { return fixture.diagnosticLog().contains(missed); }, 30000),
+             qPrintable(report(fixture)));
+    // The next minute check comes 45 s after the warning's wait has ended:
+    // whatever that did has been logged and has reached the tray.
+    QVERIFY2(waitForCheck(fixture, runAt.addSecs(600 - 1), 120000), qPrintable(report(fixture)));
+    QCOMPARE(fixture.stopAgent(), 0);
+    QVERIFY2(!fixture.eventIds().contains(2002), qPrintable(report(fixture)));
+    QVERIFY(!fixture.eventIds().contains(2012));
+    QVERIFY(!fixture.eventIds().contains(3003));
+    QVERIFY2(tray.scheduleWarnings().isEmpty(), qPrintable(tray.scheduleWarnings().join('\n')));
+    QCOMPARE(fixture.diagnosticLog().count(missed), 1);
     QVERIFY(fixture.shutdownCalls().isEmpty());
 }
 
@@ -476,6 +549,57 @@ void TestScheduleClockSteps::lastRunStoredADayAhead()
     QCOMPARE(fixture.stopAgent(), 0);
     QCOMPARE(loggedCount(fixture, "lies ahead of the clock"), 1);
     QCOMPARE(fixture.eventIds().count(3025), 1);
+}
+
+// A daily run made while the clock ran a day ahead, then the clock set right
+// (-1 day): the stored run is taken as made a day earlier, so the run of the
+// next day, the one it named, is warned of and made. The day is crossed by a
+// step forward to shortly before it.
+void TestScheduleClockSteps::runMadeADayAheadThenCorrected()
+{
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid() && fixture.installShutdownStub());
+    QVERIFY(fixture.useSteppableClock());
+    QVERIFY(fixture.stepClock(86400));
+    const QDateTime made = fixture.agentNow();
+    runAt = QDateTime(made.date(), QTime(made.time().hour(), made.time().minute()));
+    when = runAt.toString("yyyy-MM-dd hh:mm");
+    QVERIFY(writeSchedule(fixture, kWarning,
+                          "1,0,1,0,2000-01-01 " + runAt.toString("hh:mm") + ",0,0,\"\"",
+                          "{1," + when + "}"));
+    fixture.stampOutputLines(kMarkers);
+    QVERIFY(fixture.startAgent());
+    StandInTray tray;
+    QVERIFY(tray.listen());
+    const int stepped = fixture.stampedLines().size();
+    QVERIFY(fixture.stepClock(-86400));
+    // Acted on before the next step, which would otherwise be added to it.
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return fixture.stampedLines().mid(stepped).join('\n').contains(
+                         "clock stepped");
+                 },
+                 30000),
+             qPrintable(report(fixture)));
+    QVERIFY(fixture.stepClock(fixture.agentNow().secsTo(runAt.addSecs(-40))));
+    const int bound = int(fixture.agentNow().msecsTo(runAt)) + 30000;
+    QVERIFY2(fixture.waitForEvent(3025, bound), qPrintable(report(fixture)));
+    const qint64 warnedLate = lateness(fixture, 2011, runAt.addSecs(-kWarning));
+    QVERIFY2(warnedLate >= 0 && warnedLate <= 2000,
+             qPrintable(QString::number(warnedLate) + "\n" + report(fixture)));
+    const qint64 ranLate = lateness(fixture, 3025, runAt);
+    QVERIFY2(ranLate >= 0 && ranLate <= 2000,
+             qPrintable(QString::number(ranLate) + "\n" + report(fixture)));
+    QVERIFY(waitUntil([&] { return !fixture.shutdownCalls().isEmpty(); }, 30000));
+    QVERIFY(waitUntil([&] { return !tray.scheduleWarnings().isEmpty(); }, 30000));
+    QCOMPARE(fixture.stopAgent(), 0);
+    QCOMPARE(fixture.eventIds().count(2011), 1);
+    QCOMPARE(fixture.eventIds().count(3025), 1);
+    QCOMPARE(tray.scheduleWarnings(),
+             QStringList{QString("NOTIFY_SCHEDULE_SHUTDOWN_WARNING(%1)").arg(kWarning)});
+    const QString moved = "is taken as made at " + runAt.addDays(-1).toString("yyyy-MM-dd hh:mm");
+    QCOMPARE(loggedCount(fixture, moved), 1);
+    QCOMPARE(loggedCount(fixture, "lies ahead of the clock"), 0);
 }
 
 // Two hours forward and back 0.9 s later, about when the warning is due: one

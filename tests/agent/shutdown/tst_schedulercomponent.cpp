@@ -87,6 +87,11 @@ private slots:
     void lastRunAheadOfTheClock_data();
     void lastRunAheadOfTheClock();
     void stepBackOverMidnight();
+    void stepBackOverTheRepetition_data();
+    void stepBackOverTheRepetition();
+    void runsAtOneInstant_data();
+    void runsAtOneInstant();
+    void runWithAnErasedOneStillComes();
     void shutdownCancelsPendingRuns();
     void shutdownWinsOverSelfTest();
     void changedScheduleDropsItsRun();
@@ -418,12 +423,11 @@ void TestSchedulerComponent::waitsCheckedAgainstTheWall_data()
     QTest::newRow("run, clock set forward")
         << true << 50000 << QStringList{retard(0, exec)} << "SCHEDULE_EXECUTED{1}"
         << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(0)"} << true;
-    // Warned and then missed: the countdown is closed.
+    // Warned and then missed: the countdown is closed at once, never shown
+    // reaching 0.
     QTest::newRow("run, clock set forward by hours: missed")
         << true << 7200000 << QStringList{retard(0, exec)} << "NOT_FOUND{1}"
-        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(0)",
-                       "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)"}
-        << false;
+        << QStringList{warned, "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)"} << false;
 }
 
 // The waits are monotonic; what their commands do when they come is decided
@@ -473,9 +477,13 @@ void TestSchedulerComponent::waitsCheckedAgainstTheWall()
     }
     if (!reply.isEmpty())
         QCOMPARE(ask(command), reply);
+    // The wait posted before the step comes as well, and changes nothing: a
+    // run that was dropped is not warned of.
+    ask(command);
     QCOMPARE(sent("TrayIconController"), tray);
     QCOMPARE(sent("ShtdnController"),
              runs ? QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"} : QStringList());
+    QCOMPARE(sent("EventLogComponent").filter("EVENTLOG(2002,").size(), tray.isEmpty() ? 0 : 1);
     // The event log says when a warned run will not come.
     QCOMPARE(sent("EventLogComponent").filter("EVENTLOG(2012,").size(),
              tray.contains("NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)") ? 1 : 0);
@@ -547,7 +555,7 @@ void TestSchedulerComponent::noRunTwice()
     QCOMPARE(ask("EXEC_SCHEDULE(1)"), QString("SCHEDULE_EXECUTED{1}"));
     QCOMPARE(ask("NOTIFY_SHUTDOWN(0)"), QString("RES_NOTIFY_SHUTDOWN{ERASED}"));
     setNow(10, 30, 30);
-    QCOMPARE(ask("WARN_SHUTDOWN(2)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{2}"));
+    QCOMPARE(ask("WARN_SHUTDOWN(2)"), QString("NOT_FOUND{2}"));
     setNow(10, 31, 0);
     QCOMPARE(ask("EXEC_SCHEDULE(2)"), QString("NOT_FOUND{2}")); // cancelled by the shutdown
     QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
@@ -907,6 +915,186 @@ void TestSchedulerComponent::stepBackOverMidnight()
     QCOMPARE(postedDelay("WARN_SHUTDOWN(1)"), 30000LL);
 }
 
+void TestSchedulerComponent::stepBackOverTheRepetition_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("backSeconds");
+    QTest::addColumn<QString>("nextShutdown"); // empty: none
+    QTest::addColumn<QString>("logged");
+
+    // The last run, Tuesday 2017-05-02 10:30, was made 30 s before the step.
+    const QString made = "is taken as made at ";
+    const QString kept = "it is not made again";
+    QTest::newRow("daily, back a day: the next day's run comes")
+        << "1,0,1,0,2017-04-01 10:30,0,0,\"\"" << 86400 << "2017-05-02 10:30"
+        << made + "2017-05-01 10:30";
+    QTest::newRow("daily, back a minute less than a day: kept")
+        << "1,0,1,0,2017-04-01 10:30,0,0,\"\"" << 86340 << "2017-05-03 10:30" << kept;
+    QTest::newRow("weekly on Monday and Tuesday, back a day")
+        << "1,0,2,3,2017-04-01 10:30,0,0,\"\"" << 86400 << "2017-05-02 10:30"
+        << made + "2017-05-01 10:30";
+    QTest::newRow("weekly on Tuesday, back a day: kept")
+        << "1,0,2,2,2017-04-01 10:30,0,0,\"\"" << 86400 << "2017-05-09 10:30" << kept;
+    QTest::newRow("monthly, back the 30 days of April")
+        << "1,0,3,0,2017-04-02 10:30,0,0,\"\"" << 30 * 86400 << "2017-05-02 10:30"
+        << made + "2017-04-02 10:30";
+    QTest::newRow("once, back a day: kept")
+        << "1,0,0,0,2017-05-02 10:30,0,0,\"\"" << 86400 << QString() << kept;
+}
+
+// A step back at least as long as the schedule repeats in: the stored last
+// run, made before it, names the run that was due then, and the run of the
+// same minute after the step is made. A shorter step keeps it, so it is not
+// made twice.
+void TestSchedulerComponent::stepBackOverTheRepetition()
+{
+    QFETCH(QString, record);
+    QFETCH(int, backSeconds);
+    QFETCH(QString, nextShutdown);
+    QFETCH(QString, logged);
+
+    const QString path = QString::fromStdString(SchedulerComponent::settingFilePath());
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(("[SCHEDULER]\nVERSION=1.0.0\nPRE_SHUTDOWN_WARNING_SECONDS=30\nSCHEDULE_DATA={" +
+                record + "}\nLAST_RUN_DATA={1,2017-05-02 10:30}\n")
+                   .toUtf8());
+    file.close();
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    ownSteadyClock();
+    setNow(10, 30, 30, 2);
+    start();
+    now -= backSeconds * 1000LL;
+    clearSent();
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    // Acted on once it holds: the minute check is armed again.
+    QTRY_COMPARE(sent("RetarderController").filter("CHECK_ACTION").size(), 1);
+    QCOMPARE(ask("GET_NEXT_SHUTDOWN_INFO"),
+             "RES_GET_NEXT_SHUTDOWN_INFO{0}" +
+                 (nextShutdown.isEmpty() ? QString() : "{" + nextShutdown + "}"));
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
+    const QStringList lastRun = warnings.filter("last run");
+    QCOMPARE(lastRun.size(), 1);
+    QVERIFY2(lastRun.first().contains(logged), qPrintable(lastRun.first()));
+    if (logged.startsWith("is taken")) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("LAST_RUN_DATA={1," + logged.right(16).toUtf8() + "}"));
+    }
+}
+
+void TestSchedulerComponent::runsAtOneInstant_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("first");  // schedule 1
+    QTest::addColumn<QString>("second"); // schedule 2
+    QTest::addColumn<long long>("checkAt");
+    QTest::addColumn<long long>("secondSetAt"); // 0: before the check
+    QTest::addColumn<long long>("runAt");
+    QTest::addColumn<int>("made");
+    QTest::addColumn<QString>("logged");
+
+    // Europe/Berlin, 2027-03-28: 02:30 does not exist, and runs at 03:00.
+    QTest::newRow("two shutdowns on one spring instant")
+        << QByteArray("Europe/Berlin") << "0,0,0,0,2027-03-28 03:00,0,0,\"\""
+        << "0,0,0,0,2027-03-28 02:30,0,0,\"\"" << utcMs("2027-03-28 00:59:00") << 0LL
+        << utcMs("2027-03-28 01:00:00") << 1
+        << "schedule 2 runs with schedule 1 at 2027-03-28 03:00";
+    QTest::newRow("a self test at a shutdown's minute")
+        << QByteArray("UTC") << "0,1,0,0,2017-05-01 10:30,0,0,\"\""
+        << "0,0,0,0,2017-05-01 10:30,0,0,\"\"" << utcMs("2017-05-01 10:29:00") << 0LL
+        << utcMs("2017-05-01 10:30:00") << 2
+        << "schedule 1 runs with schedule 2 at 2017-05-01 10:30";
+    QTest::newRow("a shutdown set at an announced one's minute")
+        << QByteArray("UTC") << "0,0,0,0,2017-05-01 10:30,0,0,\"\""
+        << "0,0,0,0,2017-05-01 10:30,0,0,\"\"" << utcMs("2017-05-01 10:29:00")
+        << utcMs("2017-05-01 10:29:10") << utcMs("2017-05-01 10:30:00") << 1
+        << "schedule 2 runs with schedule 1 at 2017-05-01 10:30";
+    QTest::newRow("a shutdown set at an announced self test's minute")
+        << QByteArray("UTC") << "0,1,0,0,2017-05-01 10:30,0,0,\"\""
+        << "0,0,0,0,2017-05-01 10:30,0,0,\"\"" << utcMs("2017-05-01 10:29:00")
+        << utcMs("2017-05-01 10:29:10") << utcMs("2017-05-01 10:30:00") << 2
+        << "schedule 1 runs with schedule 2 at 2017-05-01 10:30";
+}
+
+// Two schedules whose runs fall on one instant give one run, a shutdown
+// rather than a self test; the agent's log says so, and the other counts as
+// made with it: the clock set back over the instant brings neither again.
+void TestSchedulerComponent::runsAtOneInstant()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(long long, checkAt);
+    QFETCH(long long, secondSetAt);
+    QFETCH(long long, runAt);
+    QFETCH(int, made);
+    QFETCH(QString, logged);
+
+    const LocalZone local(zone.constData());
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(captureWarnings);
+    now = checkAt - 30000;
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(45)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule(first), 1LL);
+    if (secondSetAt == 0)
+        QCOMPARE(setSchedule(second), 2LL);
+    now = checkAt;
+    QVERIFY(ask("CHECK_ACTION").startsWith("PUBLISHED_WARN_SHUTDOWN_COMMAND"));
+    if (secondSetAt != 0) {
+        now = secondSetAt;
+        QCOMPARE(setSchedule(second), 2LL);
+    }
+    const int other = 3 - made;
+    now = runAt - 45000;
+    QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(other)), QString("NOT_FOUND{%1}").arg(other));
+    QCOMPARE(ask(QString("WARN_SHUTDOWN(%1)").arg(made)),
+             QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{%1}").arg(made));
+    now = runAt;
+    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(other)), QString("NOT_FOUND{%1}").arg(other));
+    QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(made)),
+             QString("SCHEDULE_EXECUTED{%1}").arg(made));
+    QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
+    QVERIFY(sent("UPSController").isEmpty());
+    QCOMPARE(sent("EventLogComponent").filter(QRegularExpression("^EVENTLOG\\(200[2-4],")).size(),
+             1);
+
+    now = checkAt;
+    QCOMPARE(ask("CHECK_ACTION"), QString("FOUND_NO_ACTION"));
+    qInstallMessageHandler(previousHandler);
+    capturedWarnings = nullptr;
+    QCOMPARE(warnings.filter("runs with"), QStringList{logged});
+}
+
+// The schedule whose run the other joined is erased before it: the other's
+// run comes on its own, warned with the time that is left.
+void TestSchedulerComponent::runWithAnErasedOneStillComes()
+{
+    setNow(10, 28, 30);
+    start();
+    QCOMPARE(ask("SET_SCHEDULE_SHUTWARN(45)"), QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,1,5,\"\""), 2LL);
+    setNow(10, 29, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"));
+    setNow(10, 29, 5);
+    clearSent();
+    QCOMPARE(ask("ERASE_SCHEDULE(1)"), QString("RES_ERASE_SCHEDULE{0}"));
+    QCOMPARE(postedDelay("WARN_SHUTDOWN(2)"), 10000LL);
+    setNow(10, 29, 15);
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("SCHEDULE_DB_ERROR{1}"));
+    QCOMPARE(ask("WARN_SHUTDOWN(2)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{2}"));
+    setNow(10, 30, 0);
+    QCOMPARE(ask("EXEC_SCHEDULE(2)"), QString("SCHEDULE_EXECUTED{2}"));
+    QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(1,5)"});
+    QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(45)"});
+}
+
 void TestSchedulerComponent::shutdownCancelsPendingRuns()
 {
     start();
@@ -920,7 +1108,11 @@ void TestSchedulerComponent::shutdownCancelsPendingRuns()
              QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{%1}").arg(id));
 
     QCOMPARE(ask("NOTIFY_SHUTDOWN(1)"), QString("RES_NOTIFY_SHUTDOWN{PASSED}"));
+    clearSent();
     QCOMPARE(ask("NOTIFY_SHUTDOWN(0)"), QString("RES_NOTIFY_SHUTDOWN{ERASED}"));
+    // The warning that was given is closed; the self test was never warned.
+    QCOMPARE(sent("EventLogComponent"), QStringList{"EVENTLOG(2012,\"2017-05-01 10:30\")"});
+    QCOMPARE(sent("TrayIconController"), QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)"});
     clearSent();
     setNow(10, 30, 0);
     QCOMPARE(ask(QString("EXEC_SCHEDULE(%1)").arg(id)), QString("NOT_FOUND{%1}").arg(id));
