@@ -1,4 +1,5 @@
 #include "SSLServerControlThread.h"
+#include "RegularFile.h"
 
 #include "SSLServer.h"
 #include "SSLServerCommuThread.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,10 +31,17 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// A FIFO or device at the path reads as a missing file, without a wait.
 QByteArray readAll(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const int fd = openRegularFile(QFile::encodeName(path).constData());
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return QByteArray();
+    }
+    return file.readAll();
 }
 
 } // namespace
