@@ -105,14 +105,18 @@ bool LocalServer::admits(uid_t uid) const
 LocalConnectSocket *LocalServer::displaceable(uid_t uid) const
 {
     // Per user other than root and the agent's own: the connections that
-    // sent nothing yet, long enough for a console to have sent its logon.
+    // sent nothing yet, long enough for a console to have sent its logon,
+    // and those that have had their answer without a logon (a wrong
+    // password, say): a peer that talks keeps no more of a place than one
+    // that stays silent.
     std::map<uid_t, std::pair<int, LocalConnectSocket *>> silent;
     int own = 0;
     for (LocalConnectSocket *connection : connections) {
         const uid_t user = connection->uid();
         own += user == uid && !connection->isLoggedOn() ? 1 : 0;
         if (user == 0 || user == ownUid || connection->isLoggedOn() ||
-            !connection->silentFor(SILENT_BEFORE_DISPLACED_MS))
+            !(connection->silentFor(SILENT_BEFORE_DISPLACED_MS) ||
+              connection->answeredWithoutLogon()))
             continue;
         auto &entry = silent[user];
         ++entry.first;
@@ -230,6 +234,14 @@ void LocalServer::setLogonConnection(QString socketKey)
     logonKey = socketKey;
     for (LocalConnectSocket *connection : qAsConst(connections))
         connection->setLoggedOn(!socketKey.isEmpty() && connection->key() == socketKey);
+}
+
+void LocalServer::setLogonAnswered(QString socketKey, QString account, bool refused)
+{
+    Q_UNUSED(account)
+    Q_UNUSED(refused)
+    if (LocalConnectSocket *connection = connections.value(socketKey))
+        connection->setLogonAnswered();
 }
 
 bool LocalServer::responseData(LocalConnectSocket *connection, const QVariant &respMsg,

@@ -202,14 +202,18 @@ SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSourc
                                                            int sameSource) const
 {
     // The silent connections of each source, long enough past their accept
-    // for a console to have sent its logon.
+    // for a console to have sent its logon, and those that have had their
+    // answer without a logon (a wrong password, another console's logon):
+    // a peer that talks keeps no more of a place than one that is silent.
     const qint64 now = SSLServerCommuThread::nowMs();
     std::map<QString, std::pair<int, SSLServerCommuThread *>> silent;
     for (SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
-        if (!other || other->m_loggedOn.load() || other->m_logonAnswered ||
-            other->m_requestSeen.load() || other->m_stop.load() ||
-            other->m_preLogonUntilMs.load() <= now ||
-            now - other->m_acceptedAtMs < SILENT_BEFORE_DISPLACED_MS)
+        if (!other || other->m_loggedOn.load() || other->m_stop.load() ||
+            other->m_preLogonUntilMs.load() <= now)
+            continue;
+        const bool isSilent = !other->m_requestSeen.load() &&
+                              now - other->m_acceptedAtMs >= SILENT_BEFORE_DISPLACED_MS;
+        if (!isSilent && !other->m_logonAnswered && !other->m_answeredWithoutLogon)
             continue;
         auto &entry = silent[other->source().key()];
         ++entry.first;
@@ -269,16 +273,20 @@ SSLServerControlThread::Admission SSLServerControlThread::admits(const Connectio
     return admission;
 }
 
-void SSLServerControlThread::shortenUnderPressure()
+bool SSLServerControlThread::underPressure() const
 {
-    // Under pressure: the connections of sources that did not log on lately
-    // fill what is theirs, and every connection without a logon has a few
-    // seconds from its accept to send one.
     const int share = std::max(1, m_settings.maxConnections / 4);
     int unknown = 0;
     for (const SSLServerCommuThread *thread : qAsConst(m_commuThreads))
         unknown += thread && !thread->m_loggedOn.load() && !isKnown(thread->source()) ? 1 : 0;
-    if (unknown < m_settings.maxConnections - share)
+    return unknown >= m_settings.maxConnections - share;
+}
+
+void SSLServerControlThread::shortenUnderPressure()
+{
+    // Under pressure every connection without a logon has a few seconds
+    // from its accept to send one.
+    if (!underPressure())
         return;
     const int limit = std::min(m_settings.requestTimeoutMs, PRELOGON_UNDER_PRESSURE_MS);
     for (SSLServerCommuThread *thread : qAsConst(m_commuThreads)) {
@@ -519,6 +527,8 @@ bool SSLServerControlThread::sendResponseProc(const QString &sessionKey, const Q
             const auto entry = m_commuThreads.constFind(threadKey);
             known = entry != m_commuThreads.constEnd();
             thread = known ? entry.value() : nullptr;
+            if (thread && !thread->m_loggedOn.load())
+                thread->m_answeredWithoutLogon = true;
         }
     }
     if (threadKey.isEmpty()) {
@@ -592,13 +602,18 @@ void SSLServerControlThread::setLogonConnection(QString connectionKey)
     }
 }
 
-void SSLServerControlThread::setLogonAnswered(QString connectionKey, QString account)
+void SSLServerControlThread::setLogonAnswered(QString connectionKey, QString account, bool refused)
 {
     QMutexLocker locker(&m_mapMutex);
     SSLServerCommuThread *thread = m_commuThreads.value(connectionKey);
     if (!thread)
         return;
     thread->m_logonAnswered = true;
+    // Guessing under pressure costs the source as squatting does; an
+    // administrator's typing error at a calm server costs nothing more
+    // than the paced answer.
+    if (refused && underPressure())
+        thread->m_refusedUnderPressure = true;
     if (!account.isEmpty())
         m_penalties.loggedOnAs(thread->source().key(), account);
 }
@@ -619,8 +634,9 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
         if (thread) {
             // Connections the server itself ends, at a stop or a restart,
             // count against nobody.
-            if (!thread->m_everLoggedOn && !thread->m_logonAnswered && !m_aborting.load() &&
-                m_sslServer) {
+            const bool squatted = !thread->m_everLoggedOn &&
+                                  (!thread->m_logonAnswered || thread->m_refusedUnderPressure);
+            if (squatted && !m_aborting.load() && m_sslServer) {
                 QMutexLocker locker(&m_mapMutex);
                 penalise(thread->source());
             }
