@@ -302,10 +302,14 @@ void LocalServer::holdRefused(int fd)
     since.start();
     refusedHeld.push_back({fd, since});
     if (!refusedTimer) {
+        // Set for the oldest held connection's time only, so that a server
+        // that holds none never wakes.
         refusedTimer = new QTimer(this);
+        refusedTimer->setSingleShot(true);
         connect(refusedTimer, &QTimer::timeout, this, [this] { closeRefused(false); });
-        refusedTimer->start(REFUSED_HELD_MS / 4);
     }
+    if (!refusedTimer->isActive())
+        refusedTimer->start(int(REFUSED_HELD_MS));
 }
 
 void LocalServer::closeRefused(bool all)
@@ -315,6 +319,11 @@ void LocalServer::closeRefused(bool all)
         ::close(refusedHeld.front().first);
         refusedHeld.pop_front();
     }
+    if (refusedTimer && !refusedHeld.empty())
+        refusedTimer->start(
+            int(std::max<qint64>(0, REFUSED_HELD_MS - refusedHeld.front().second.elapsed())));
+    else if (refusedTimer)
+        refusedTimer->stop();
 }
 
 void LocalServer::exit()

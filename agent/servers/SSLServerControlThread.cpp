@@ -140,9 +140,11 @@ bool SSLServerControlThread::startServer()
     logMessage(Q_FUNC_INFO, QStringLiteral("- port %1").arg(m_port));
     connect(m_sslServer, &SSLServer::signalAcceptNewConnection, this,
             &SSLServerControlThread::acceptNewConnection, Qt::DirectConnection);
-    auto *turns = new QTimer(m_sslServer);
-    connect(turns, &QTimer::timeout, this, &SSLServerControlThread::serveWaiting);
-    turns->start(WAITING_TURN_MS);
+    // Turns come only while a connection waits for one (holdForTurn starts
+    // the timer, serveWaiting stops it): an idle server never wakes.
+    m_turns = new QTimer(m_sslServer);
+    m_turns->setInterval(WAITING_TURN_MS);
+    connect(m_turns, &QTimer::timeout, this, &SSLServerControlThread::serveWaiting);
     // A failed accept (out of descriptors, say) pauses the listener; it
     // takes peers again a little later instead of never.
     SSLServer *server = m_sslServer;
@@ -376,6 +378,8 @@ bool SSLServerControlThread::holdForTurn(int handle, const ConnectionSource &sou
     if (int(m_waiting.size()) >= WAITING_MAX || sameSource >= WAITING_PER_SOURCE)
         return false;
     m_waiting.push_back({handle, source, SSLServerCommuThread::nowMs()});
+    if (m_turns && !m_turns->isActive())
+        m_turns->start();
     return true;
 }
 
@@ -425,6 +429,9 @@ void SSLServerControlThread::serveWaiting()
         startConnection(waiting.handle, waiting.source, probation);
     if (!served.empty())
         QTimer::singleShot(0, this, &SSLServerControlThread::serveWaiting);
+    QMutexLocker locker(&m_mapMutex);
+    if (m_waiting.empty() && m_turns)
+        m_turns->stop();
 }
 
 void SSLServerControlThread::startConnection(int handle, const ConnectionSource &source,
@@ -692,8 +699,9 @@ void SSLServerControlThread::deleteSSLControl()
         disconnect(m_sslServer, &SSLServer::signalAcceptNewConnection, this,
                    &SSLServerControlThread::acceptNewConnection);
         m_sslServer->close();
-        delete m_sslServer;
+        delete m_sslServer; // and the turns' timer with it
         m_sslServer = nullptr;
+        m_turns = nullptr;
     }
     // All threads are told first, so they stop side by side and the join
     // takes about one wait step, not one per connection.

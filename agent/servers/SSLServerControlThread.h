@@ -22,6 +22,7 @@
 #include <deque>
 #include <map>
 
+class QTimer;
 class SSLServer;
 class SSLServerCommuThread;
 
@@ -178,6 +179,8 @@ private:
     QMap<QString, QString> m_sessionKeys;
     QMap<QString, SSLServerCommuThread *> m_commuThreads;
     SSLServer *m_sslServer = nullptr;
+    // Runs while m_waiting holds a connection; the control thread's.
+    QTimer *m_turns = nullptr;
     int m_port = -1;
     QHostAddress m_address{QHostAddress::Any};
     QSslCertificate m_certificate;
