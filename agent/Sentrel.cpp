@@ -77,6 +77,9 @@ Sentrel::Sentrel(int &argc, char **argv)
 
 Sentrel::~Sentrel()
 {
+    // A disk that takes no log entry holds the stop for a bounded time only.
+    if (logWriter)
+        logWriter->limitStop(LogDBWriter::STOP_BOUND_MS);
     delete signalHandler;
     signalHandler = nullptr;
     // The console servers stop first, so no request reaches a component

@@ -2,6 +2,7 @@
 
 #include "IniFileWriter.h"
 #include "MessageGrammar.h"
+#include "RegularFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -367,12 +368,15 @@ int open(const char *path, fileinfo *fi, mode_t mode)
 
     // Read only: the save writes a new file, it never writes through this
     // stream, and a read-only open cannot create a file that vanished.
-    FILE *stream = std::fopen(path, "rbe");
-    if (!stream)
+    // A FIFO, device or socket at the path is refused as an unreadable file,
+    // without waiting for it.
+    const int fd = openRegularFile(path);
+    if (fd < 0)
         return RESULT_ERROR;
     struct stat st;
-    if (::fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(stream);
+    FILE *stream = ::fstat(fd, &st) == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!stream) {
+        ::close(fd);
         return RESULT_ERROR;
     }
     // Settings files are small: most load in one read.

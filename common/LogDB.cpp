@@ -22,7 +22,27 @@ namespace {
 // Day files live in the log directory, which everybody may write to; they
 // are opened as the agent's own files only (OwnedLogFile).
 constexpr mode_t kDayFileMode = 0644;
+
+// What the stop of the process may still wait for (LogDBWriter::limitStop).
+std::atomic<unsigned long long> g_queuedEntries{0};
+std::atomic<unsigned long long> g_settledEntries{0};
+
+void settle(size_t count)
+{
+    g_settledEntries += count;
+    g_queuedEntries -= count;
+}
 } // namespace
+
+unsigned long long LogDB::UnwrittenCount()
+{
+    return g_queuedEntries.load();
+}
+
+unsigned long long LogDB::SettledCount()
+{
+    return g_settledEntries.load();
+}
 
 LogDB::LogDB(const std::string &prefix, int readWaitMs)
     : m_prefix(prefix), m_readWaitMs(readWaitMs),
@@ -48,6 +68,7 @@ LogDB &LogDB::Copy(const LogDB &other)
     m_append = other.m_append.load();
     m_readWaitMs = other.m_readWaitMs;
     m_noticeFormat = other.m_noticeFormat;
+    settle(size_t(m_queue->count())); // dropped with the queue
     m_queue = std::make_unique<Que<std::string>>(
         other.m_queue->capacity() > 0 ? other.m_queue->capacity() : QUEUE_CAPACITY);
     return *this;
@@ -65,6 +86,7 @@ LogDB::~LogDB()
         WriteQueued();
         writer->forget(this); // should the last write have woken it again
     }
+    settle(size_t(m_queue->count())); // dropped with the store
     CloseOutputStream();
     CloseInputStream();
     std::free(m_lineBuffer);
@@ -91,9 +113,13 @@ bool LogDB::Append(long long time, const std::string &text)
     // A line break in the text would let one entry pose as another.
     std::replace(line.begin() + textStart, line.end(), '\n', ' ');
     std::replace(line.begin() + textStart, line.end(), '\r', ' ');
+    // Counted before it is queued, so the writer can never settle it first.
+    ++g_queuedEntries;
     const bool queued = m_queue->Enque(line);
-    if (!queued)
+    if (!queued) {
+        --g_queuedEntries;
         ++m_lost;
+    }
     if (LogDBWriter *writer = LogDBWriter::installed()) {
         writer->wake(this);
         return queued;
@@ -125,6 +151,7 @@ bool LogDB::FlushBuffer()
             if (!OpenOutputStream(date)) {
                 for (size_t i = first; i < end; ++i)
                     noteLost(lines[i]); // a later day may still reach its file
+                settle(end - first);
                 first = end;
                 continue;
             }
@@ -137,6 +164,7 @@ bool LogDB::FlushBuffer()
                     noteLost(lines[i]);
                 CloseOutputStream();
             }
+            settle(end - first);
             first = end;
         }
         CloseOutputStream();

@@ -59,6 +59,10 @@ public:
     // Entries given up so far: refused by a full queue or not written to
     // their day file. Lets a caller tell a lost entry from a queued one.
     unsigned long long LostCount() const { return m_lost.load(); }
+    // Over every store of the process: entries queued and neither written
+    // nor given up yet, and entries written or given up so far. Any thread.
+    static unsigned long long UnwrittenCount();
+    static unsigned long long SettledCount();
     // Writes the queue out; false when the store lock was busy.
     bool FlushBuffer();
     // How a notice of the store itself (entries lost while the file could

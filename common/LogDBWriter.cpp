@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
 
 namespace {
 std::atomic<LogDBWriter *> g_installed{nullptr};
@@ -21,6 +24,49 @@ LogDBWriter::~LogDBWriter()
     }
     m_wake.notify_all();
     m_thread.join();
+    if (m_stopWatch.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_stopMutex);
+            m_stopped = true;
+        }
+        m_stopWake.notify_all();
+        m_stopWatch.join();
+    }
+}
+
+void LogDBWriter::limitStop(int boundMs)
+{
+    if (m_stopWatch.joinable())
+        return;
+    m_stopBoundMs = boundMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    m_stopWatch = std::thread([this, deadline] { watchStop(deadline); });
+}
+
+void LogDBWriter::watchStop(std::chrono::steady_clock::time_point deadline)
+{
+    ::pthread_setname_np(::pthread_self(), "log stop watch");
+    std::unique_lock<std::mutex> lock(m_stopMutex);
+    if (m_stopWake.wait_until(lock, deadline, [this] { return m_stopped; }))
+        return;
+    // A stop held by something else, or a disk still taking entries, is
+    // not cut short: the entries must stay put for a second.
+    unsigned long long settled = LogDB::SettledCount();
+    for (;;) {
+        if (m_stopWake.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopped; }))
+            return;
+        const unsigned long long now = LogDB::SettledCount();
+        const unsigned long long unwritten = LogDB::UnwrittenCount();
+        if (unwritten > 0 && now == settled) {
+            std::fprintf(stderr,
+                         "Sentrel: %llu log entries could not be written in the %d s the stop "
+                         "waits for the disk; they are lost\n",
+                         unwritten, m_stopBoundMs / 1000);
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        settled = now;
+    }
 }
 
 LogDBWriter *LogDBWriter::installed()

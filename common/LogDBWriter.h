@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -37,8 +38,18 @@ public:
     // Blocks until every store woken before has been written.
     void drain();
 
+    // The process stops: from now on a disk that takes no entry may hold
+    // the stop for boundMs at most. Once that has passed with entries still
+    // unwritten and none written for a second, their number is said on
+    // standard error and the process ends at once (under a service manager's
+    // stop time-out a longer wait ends in SIGKILL, with the entries lost
+    // unsaid). The destructor ends the watch, once all is written.
+    void limitStop(int boundMs);
+    static constexpr int STOP_BOUND_MS = 10000;
+
 private:
     void run();
+    void watchStop(std::chrono::steady_clock::time_point deadline);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -47,4 +58,9 @@ private:
     LogDB *m_current = nullptr;
     bool m_stopping = false;
     std::thread m_thread;
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopWake;
+    bool m_stopped = false;
+    int m_stopBoundMs = 0;
+    std::thread m_stopWatch;
 };

@@ -1,5 +1,6 @@
 #include "AgentTlsSetup.h"
 
+#include "RegularFile.h"
 #include "RemoteAgentParams.h"
 
 #include <QFile>
@@ -7,14 +8,19 @@
 #include <QSslKey>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // secret: the file holds a private key, so only its owner may read it.
 bool readFile(const QString &path, QByteArray *data, QString *error, bool secret = false)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Nothing but a regular file, and no wait for a FIFO at the path.
+    const int fd = openRegularFile(QFile::encodeName(path).constData());
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         *error = QStringLiteral("cannot read %1").arg(path);
         return false;
     }

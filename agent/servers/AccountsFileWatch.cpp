@@ -16,31 +16,59 @@ constexpr uint32_t kFolderEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | 
                                    IN_MOVE_SELF | IN_ONLYDIR;
 } // namespace
 
+AccountsFileWatch::Shared::Shared(std::string folder)
+    : directory(std::move(folder)), notices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+}
+
+AccountsFileWatch::Shared::~Shared()
+{
+    if (notices >= 0)
+        ::close(notices);
+}
+
 AccountsFileWatch::AccountsFileWatch(std::string directory, std::vector<std::string> names,
                                      Reader reader)
-    : m_directory(std::move(directory)), m_names(std::move(names)), m_reader(std::move(reader)),
-      m_notices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_worker(new QObject)
+    : m_shared(std::make_shared<Shared>(std::move(directory))), m_names(std::move(names)),
+      m_reader(std::move(reader)), m_thread(new QThread), m_worker(new QObject)
 {
-    if (m_notices < 0)
+    if (m_shared->notices < 0)
         qWarning("AccountsFileWatch: no change notices (%s); the accounts file is read before "
                  "each console request",
                  std::strerror(errno));
-    m_thread.setObjectName(QStringLiteral("accounts file"));
-    m_worker->moveToThread(&m_thread);
-    m_thread.start();
+    m_shared->watch = this;
+    m_thread->setObjectName(QStringLiteral("accounts file"));
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
     QMetaObject::invokeMethod(
-        m_worker, [this] { watchFolder(); }, Qt::QueuedConnection);
+        m_worker, [shared = m_shared] { shared->watchFolder(); }, Qt::QueuedConnection);
 }
 
 AccountsFileWatch::~AccountsFileWatch()
 {
     AccountsFileWatch *self = this;
     g_installed.compare_exchange_strong(self, nullptr);
-    m_thread.quit();
-    m_thread.wait();
-    delete m_worker;
-    if (m_notices >= 0)
-        ::close(m_notices);
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->watch = nullptr;
+    }
+    m_thread->quit();
+    if (m_thread->wait(STOP_WAIT_MS)) {
+        delete m_worker;
+        delete m_thread;
+        return;
+    }
+    // It ends when its read does, or with the process; kept where the
+    // process can still reach it.
+    static std::mutex leftMutex;
+    static std::vector<std::pair<QThread *, QObject *>> leftRunning;
+    {
+        std::lock_guard<std::mutex> lock(leftMutex);
+        leftRunning.emplace_back(m_thread, m_worker);
+    }
+    qWarning("AccountsFileWatch: the read of the accounts file has not ended in %lu ms; the "
+             "agent goes on without it",
+             STOP_WAIT_MS);
 }
 
 AccountsFileWatch *AccountsFileWatch::installed()
@@ -56,7 +84,7 @@ void AccountsFileWatch::install()
 bool AccountsFileWatch::current()
 {
     takeNotices();
-    return m_readCount > 0 && m_readCovers == m_changes && m_folderWatch.load() >= 0;
+    return m_readCount > 0 && m_readCovers == m_changes && m_shared->folderWatch.load() >= 0;
 }
 
 void AccountsFileWatch::invalidate()
@@ -71,17 +99,21 @@ void AccountsFileWatch::readThen(std::function<void()> then)
     ++m_reading;
     QMetaObject::invokeMethod(
         m_worker,
-        [this, covers, then = std::move(then)] {
+        [shared = m_shared, reader = m_reader, covers, then = std::move(then)] {
             // Watched before the read begins: a change after it is told of.
-            watchFolder();
-            auto read = std::make_shared<UserAccessSetting::FileRead>(m_reader());
+            shared->watchFolder();
+            auto read = std::make_shared<UserAccessSetting::FileRead>(reader());
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            AccountsFileWatch *watch = shared->watch;
+            if (!watch)
+                return; // the watch went while the read ran
             QMetaObject::invokeMethod(
-                this,
-                [this, covers, read, then] {
-                    m_lastRead = std::move(*read);
-                    ++m_readCount;
-                    m_readCovers = covers;
-                    --m_reading;
+                watch,
+                [watch, covers, read, then] {
+                    watch->m_lastRead = std::move(*read);
+                    ++watch->m_readCount;
+                    watch->m_readCovers = covers;
+                    --watch->m_reading;
                     then();
                 },
                 Qt::QueuedConnection);
@@ -89,18 +121,18 @@ void AccountsFileWatch::readThen(std::function<void()> then)
         Qt::QueuedConnection);
 }
 
-void AccountsFileWatch::watchFolder()
+void AccountsFileWatch::Shared::watchFolder()
 {
-    if (m_notices < 0 || m_folderWatch.load() >= 0)
+    if (notices < 0 || folderWatch.load() >= 0)
         return;
-    const int watch = ::inotify_add_watch(m_notices, m_directory.c_str(), kFolderEvents);
-    if (watch < 0) {
+    const int watching = ::inotify_add_watch(notices, directory.c_str(), kFolderEvents);
+    if (watching < 0) {
         qWarning("AccountsFileWatch: %s cannot be watched (%s); the accounts file is read before "
                  "each console request",
-                 m_directory.c_str(), std::strerror(errno));
+                 directory.c_str(), std::strerror(errno));
         return;
     }
-    m_folderWatch.store(watch);
+    folderWatch.store(watching);
 }
 
 bool AccountsFileWatch::isWatchedName(const char *name) const
@@ -114,12 +146,12 @@ bool AccountsFileWatch::isWatchedName(const char *name) const
 
 void AccountsFileWatch::takeNotices()
 {
-    if (m_notices < 0)
+    if (m_shared->notices < 0)
         return;
     alignas(struct inotify_event) char buffer[4096];
     bool changed = false;
     for (;;) {
-        const ssize_t length = ::read(m_notices, buffer, sizeof buffer);
+        const ssize_t length = ::read(m_shared->notices, buffer, sizeof buffer);
         if (length <= 0)
             break;
         for (ssize_t at = 0; at < length;) {
@@ -129,15 +161,15 @@ void AccountsFileWatch::takeNotices()
                 changed = true;
                 continue;
             }
-            const int folder = m_folderWatch.load();
+            const int folder = m_shared->folderWatch.load();
             if (event->wd != folder)
                 continue;
             if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
                 // The folder went or moved: watched again at the next read.
                 if (!(event->mask & IN_IGNORED))
-                    ::inotify_rm_watch(m_notices, folder);
+                    ::inotify_rm_watch(m_shared->notices, folder);
                 int expected = folder;
-                m_folderWatch.compare_exchange_strong(expected, -1);
+                m_shared->folderWatch.compare_exchange_strong(expected, -1);
                 changed = true;
             } else if (event->len > 0 && isWatchedName(event->name)) {
                 changed = true;

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,11 @@ public:
     // Watches the files of directory whose names begin with one of names;
     // reader reads them on the watch's thread.
     AccountsFileWatch(std::string directory, std::vector<std::string> names, Reader reader);
-    // Finishes the read that runs; one still to report is dropped.
+    // Finishes the read that runs, waiting STOP_WAIT_MS at most (a disk that
+    // hangs must not keep the agent from stopping: such a read is left to
+    // end on its own); one still to report is dropped.
     ~AccountsFileWatch() override;
+    static constexpr unsigned long STOP_WAIT_MS = 3000;
     AccountsFileWatch(const AccountsFileWatch &) = delete;
     AccountsFileWatch &operator=(const AccountsFileWatch &) = delete;
 
@@ -52,18 +57,32 @@ public:
     const UserAccessSetting::FileRead &lastRead() const { return m_lastRead; }
 
 private:
+    // What the watch's thread uses; shared with it, since a read that hangs
+    // may outlive the watch.
+    struct Shared
+    {
+        explicit Shared(std::string folder);
+        ~Shared();
+        // On the watch's thread.
+        void watchFolder();
+
+        const std::string directory;
+        const int notices; // the inotify descriptor, -1 without one
+        std::atomic<int> folderWatch{-1};
+        // Where a read that ended reports: the watch while it lives.
+        std::mutex mutex;
+        AccountsFileWatch *watch = nullptr;
+    };
+
     // Takes the kernel's notices; a change of a watched name counts.
     void takeNotices();
     bool isWatchedName(const char *name) const;
-    // On the watch's thread.
-    void watchFolder();
 
-    const std::string m_directory;
+    const std::shared_ptr<Shared> m_shared;
     const std::vector<std::string> m_names;
     const Reader m_reader;
-    const int m_notices; // the inotify descriptor, -1 without one
-    std::atomic<int> m_folderWatch{-1};
-    QThread m_thread;
+    // Left running, with the worker, when a read does not end in time.
+    QThread *m_thread;
     QObject *m_worker;
     // Main thread only.
     std::uint64_t m_changes = 1; // 1: nothing read yet

@@ -126,9 +126,10 @@ void ExternalCommunicationServer::setLogonConnection(QString connectionKey)
     d.constData()->control->setLogonConnection(connectionKey);
 }
 
-void ExternalCommunicationServer::setLogonAnswered(QString connectionKey, QString account)
+void ExternalCommunicationServer::setLogonAnswered(QString connectionKey, QString account,
+                                                   bool refused)
 {
-    d.constData()->control->setLogonAnswered(connectionKey, account);
+    d.constData()->control->setLogonAnswered(connectionKey, account, refused);
 }
 
 void ExternalCommunicationServer::acceptRequest(QString sessionKey, QVariant request,

@@ -34,7 +34,7 @@ public:
     void sendResponse(QString sessionKey, int commandID, QVariantList list);
     void sendResponseDisconnect(QString sessionKey, int commandID, QVariantList list);
     void setLogonConnection(QString connectionKey);
-    void setLogonAnswered(QString connectionKey, QString account);
+    void setLogonAnswered(QString connectionKey, QString account, bool refused);
 
 signals:
     void signalAcceptSessions(QString sessionKey, int commandID, QVariantList list,

@@ -29,12 +29,13 @@ public:
     {
         emit signalSetLogonConnection(connectionKey);
     }
-    // Tells the servers that a logon sent over the connection was answered,
-    // whatever the answer: it was no squatter; account is the one it logged
-    // on as, empty when it was refused.
-    void setLogonAnswered(const QString &connectionKey, const QString &account)
+    // Tells the servers that a logon sent over the connection was answered:
+    // account is the one it logged on as, empty when it was not accepted;
+    // refused when it failed (a wrong password), not when another console
+    // held the logon. Without a logon the connection has had its answer.
+    void setLogonAnswered(const QString &connectionKey, const QString &account, bool refused)
     {
-        emit signalSetLogonAnswered(connectionKey, account);
+        emit signalSetLogonAnswered(connectionKey, account, refused);
     }
 
 public slots:
@@ -49,7 +50,7 @@ signals:
                              QHostAddress clientAddress, QString connectionKey);
     void signalDisconnectedSock();
     void signalSetLogonConnection(QString connectionKey);
-    void signalSetLogonAnswered(QString connectionKey, QString account);
+    void signalSetLogonAnswered(QString connectionKey, QString account, bool refused);
     // One console connection has closed; its key as the requests carried it.
     void connectionClosed(QString connectionKey);
 };

@@ -67,6 +67,7 @@ void LocalConnectSocket::resumeReading()
     if (!m_awaitingReply)
         return;
     m_awaitingReply = false;
+    m_answered = true;
     armIdleTimer();
     // A request sent before the reply went out waits in the buffer.
     QTimer::singleShot(0, this, &LocalConnectSocket::readFrame);

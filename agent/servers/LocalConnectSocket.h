@@ -43,6 +43,10 @@ public:
     qint64 startedMs() const { return m_started.isValid() ? m_started.msecsSinceReference() : 0; }
     // After the reply to the last request.
     void resumeReading();
+    // A logon sent over it was answered (before its reply goes out).
+    void setLogonAnswered() { m_logonAnswered = true; }
+    // Not logged on after an answer: its logon's, or a reply written.
+    bool answeredWithoutLogon() const { return !m_loggedOn && (m_logonAnswered || m_answered); }
 
     // Aborts the socket and reads no more; the socket goes with this object.
     void exit();
@@ -76,5 +80,7 @@ private:
     bool m_loggedOn = false;
     bool m_failed = false;
     bool m_requested = false;
+    bool m_logonAnswered = false;
+    bool m_answered = false;
     QElapsedTimer m_started;
 };

@@ -105,14 +105,18 @@ bool LocalServer::admits(uid_t uid) const
 LocalConnectSocket *LocalServer::displaceable(uid_t uid) const
 {
     // Per user other than root and the agent's own: the connections that
-    // sent nothing yet, long enough for a console to have sent its logon.
+    // sent nothing yet, long enough for a console to have sent its logon,
+    // and those that have had their answer without a logon (a wrong
+    // password, say): a peer that talks keeps no more of a place than one
+    // that stays silent.
     std::map<uid_t, std::pair<int, LocalConnectSocket *>> silent;
     int own = 0;
     for (LocalConnectSocket *connection : connections) {
         const uid_t user = connection->uid();
         own += user == uid && !connection->isLoggedOn() ? 1 : 0;
         if (user == 0 || user == ownUid || connection->isLoggedOn() ||
-            !connection->silentFor(SILENT_BEFORE_DISPLACED_MS))
+            !(connection->silentFor(SILENT_BEFORE_DISPLACED_MS) ||
+              connection->answeredWithoutLogon()))
             continue;
         auto &entry = silent[user];
         ++entry.first;
@@ -232,6 +236,14 @@ void LocalServer::setLogonConnection(QString socketKey)
         connection->setLoggedOn(!socketKey.isEmpty() && connection->key() == socketKey);
 }
 
+void LocalServer::setLogonAnswered(QString socketKey, QString account, bool refused)
+{
+    Q_UNUSED(account)
+    Q_UNUSED(refused)
+    if (LocalConnectSocket *connection = connections.value(socketKey))
+        connection->setLogonAnswered();
+}
+
 bool LocalServer::responseData(LocalConnectSocket *connection, const QVariant &respMsg,
                                const QVariantList &respList)
 {
@@ -290,10 +302,14 @@ void LocalServer::holdRefused(int fd)
     since.start();
     refusedHeld.push_back({fd, since});
     if (!refusedTimer) {
+        // Set for the oldest held connection's time only, so that a server
+        // that holds none never wakes.
         refusedTimer = new QTimer(this);
+        refusedTimer->setSingleShot(true);
         connect(refusedTimer, &QTimer::timeout, this, [this] { closeRefused(false); });
-        refusedTimer->start(REFUSED_HELD_MS / 4);
     }
+    if (!refusedTimer->isActive())
+        refusedTimer->start(int(REFUSED_HELD_MS));
 }
 
 void LocalServer::closeRefused(bool all)
@@ -303,6 +319,11 @@ void LocalServer::closeRefused(bool all)
         ::close(refusedHeld.front().first);
         refusedHeld.pop_front();
     }
+    if (refusedTimer && !refusedHeld.empty())
+        refusedTimer->start(
+            int(std::max<qint64>(0, REFUSED_HELD_MS - refusedHeld.front().second.elapsed())));
+    else if (refusedTimer)
+        refusedTimer->stop();
 }
 
 void LocalServer::exit()

@@ -78,6 +78,9 @@ public slots:
     bool responseDataStop(QString socketKey, QVariant respMsg, QVariantList respList);
     // The connection the logon belongs to; empty when none.
     void setLogonConnection(QString socketKey);
+    // A logon sent over the connection was answered: without the logon it
+    // has had its answer and may give its place as a silent one does.
+    void setLogonAnswered(QString socketKey, QString account, bool refused);
 
 signals:
     void receiveData(QString socketKey, QVariant msg, QVariantList dataList);
@@ -97,8 +100,8 @@ private slots:
 private:
     bool admits(uid_t uid) const;
     // The connection whose place a newcomer of uid may take, when uid holds
-    // none before a logon: the oldest silent one of the user with the most
-    // such. None otherwise.
+    // none before a logon: the oldest of the user with the most such that is
+    // silent or has had its answer without a logon. None otherwise.
     LocalConnectSocket *displaceable(uid_t uid) const;
     // Connections one user other than root and the agent's own may hold
     // before they log on.

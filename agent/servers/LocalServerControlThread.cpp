@@ -85,6 +85,12 @@ void LocalServerControlThread::setLogonConnection(QString sessionKey)
         server->setLogonConnection(sessionKey);
 }
 
+void LocalServerControlThread::setLogonAnswered(QString sessionKey, QString account, bool refused)
+{
+    if (server)
+        server->setLogonAnswered(sessionKey, account, refused);
+}
+
 void LocalServerControlThread::execAbort()
 {
     if (server)

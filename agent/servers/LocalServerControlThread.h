@@ -40,6 +40,8 @@ public slots:
     bool sendResponse(QString sessionKey, QVariant commandID, QVariantList dataList);
     bool sendResponseStop(QString sessionKey, QVariant commandID, QVariantList dataList);
     void setLogonConnection(QString sessionKey);
+    // A logon of the connection was answered (see LocalServer).
+    void setLogonAnswered(QString sessionKey, QString account, bool refused);
 
 signals:
     void signalAcceptRequest(QString, QVariant, QVariantList, QHostAddress);

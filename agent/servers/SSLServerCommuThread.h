@@ -73,9 +73,15 @@ public:
     // Whether the logon has ever belonged to this connection; the control
     // thread's alone.
     bool m_everLoggedOn = false;
-    // Whether a logon sent over it was ever answered, accepted or not; the
-    // control thread's alone.
+    // Whether a logon sent over it was ever answered, accepted or not, and
+    // whether it was refused (a wrong password, not another console's
+    // logon) while the server was under pressure; the control thread's
+    // alone.
     bool m_logonAnswered = false;
+    bool m_refusedUnderPressure = false;
+    // Whether a reply has gone to it while it held no logon; the control
+    // thread's alone.
+    bool m_answeredWithoutLogon = false;
     // Started on probation, while its source is refused.
     bool m_onProbation = false;
 

@@ -1,4 +1,5 @@
 #include "SSLServerControlThread.h"
+#include "RegularFile.h"
 
 #include "SSLServer.h"
 #include "SSLServerCommuThread.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,10 +31,17 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// A FIFO or device at the path reads as a missing file, without a wait.
 QByteArray readAll(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const int fd = openRegularFile(QFile::encodeName(path).constData());
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return QByteArray();
+    }
+    return file.readAll();
 }
 
 } // namespace
@@ -131,9 +140,11 @@ bool SSLServerControlThread::startServer()
     logMessage(Q_FUNC_INFO, QStringLiteral("- port %1").arg(m_port));
     connect(m_sslServer, &SSLServer::signalAcceptNewConnection, this,
             &SSLServerControlThread::acceptNewConnection, Qt::DirectConnection);
-    auto *turns = new QTimer(m_sslServer);
-    connect(turns, &QTimer::timeout, this, &SSLServerControlThread::serveWaiting);
-    turns->start(WAITING_TURN_MS);
+    // Turns come only while a connection waits for one (holdForTurn starts
+    // the timer, serveWaiting stops it): an idle server never wakes.
+    m_turns = new QTimer(m_sslServer);
+    m_turns->setInterval(WAITING_TURN_MS);
+    connect(m_turns, &QTimer::timeout, this, &SSLServerControlThread::serveWaiting);
     // A failed accept (out of descriptors, say) pauses the listener; it
     // takes peers again a little later instead of never.
     SSLServer *server = m_sslServer;
@@ -193,14 +204,18 @@ SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSourc
                                                            int sameSource) const
 {
     // The silent connections of each source, long enough past their accept
-    // for a console to have sent its logon.
+    // for a console to have sent its logon, and those that have had their
+    // answer without a logon (a wrong password, another console's logon):
+    // a peer that talks keeps no more of a place than one that is silent.
     const qint64 now = SSLServerCommuThread::nowMs();
     std::map<QString, std::pair<int, SSLServerCommuThread *>> silent;
     for (SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
-        if (!other || other->m_loggedOn.load() || other->m_logonAnswered ||
-            other->m_requestSeen.load() || other->m_stop.load() ||
-            other->m_preLogonUntilMs.load() <= now ||
-            now - other->m_acceptedAtMs < SILENT_BEFORE_DISPLACED_MS)
+        if (!other || other->m_loggedOn.load() || other->m_stop.load() ||
+            other->m_preLogonUntilMs.load() <= now)
+            continue;
+        const bool isSilent = !other->m_requestSeen.load() &&
+                              now - other->m_acceptedAtMs >= SILENT_BEFORE_DISPLACED_MS;
+        if (!isSilent && !other->m_logonAnswered && !other->m_answeredWithoutLogon)
             continue;
         auto &entry = silent[other->source().key()];
         ++entry.first;
@@ -260,16 +275,20 @@ SSLServerControlThread::Admission SSLServerControlThread::admits(const Connectio
     return admission;
 }
 
-void SSLServerControlThread::shortenUnderPressure()
+bool SSLServerControlThread::underPressure() const
 {
-    // Under pressure: the connections of sources that did not log on lately
-    // fill what is theirs, and every connection without a logon has a few
-    // seconds from its accept to send one.
     const int share = std::max(1, m_settings.maxConnections / 4);
     int unknown = 0;
     for (const SSLServerCommuThread *thread : qAsConst(m_commuThreads))
         unknown += thread && !thread->m_loggedOn.load() && !isKnown(thread->source()) ? 1 : 0;
-    if (unknown < m_settings.maxConnections - share)
+    return unknown >= m_settings.maxConnections - share;
+}
+
+void SSLServerControlThread::shortenUnderPressure()
+{
+    // Under pressure every connection without a logon has a few seconds
+    // from its accept to send one.
+    if (!underPressure())
         return;
     const int limit = std::min(m_settings.requestTimeoutMs, PRELOGON_UNDER_PRESSURE_MS);
     for (SSLServerCommuThread *thread : qAsConst(m_commuThreads)) {
@@ -359,6 +378,8 @@ bool SSLServerControlThread::holdForTurn(int handle, const ConnectionSource &sou
     if (int(m_waiting.size()) >= WAITING_MAX || sameSource >= WAITING_PER_SOURCE)
         return false;
     m_waiting.push_back({handle, source, SSLServerCommuThread::nowMs()});
+    if (m_turns && !m_turns->isActive())
+        m_turns->start();
     return true;
 }
 
@@ -408,6 +429,9 @@ void SSLServerControlThread::serveWaiting()
         startConnection(waiting.handle, waiting.source, probation);
     if (!served.empty())
         QTimer::singleShot(0, this, &SSLServerControlThread::serveWaiting);
+    QMutexLocker locker(&m_mapMutex);
+    if (m_waiting.empty() && m_turns)
+        m_turns->stop();
 }
 
 void SSLServerControlThread::startConnection(int handle, const ConnectionSource &source,
@@ -510,6 +534,8 @@ bool SSLServerControlThread::sendResponseProc(const QString &sessionKey, const Q
             const auto entry = m_commuThreads.constFind(threadKey);
             known = entry != m_commuThreads.constEnd();
             thread = known ? entry.value() : nullptr;
+            if (thread && !thread->m_loggedOn.load())
+                thread->m_answeredWithoutLogon = true;
         }
     }
     if (threadKey.isEmpty()) {
@@ -583,13 +609,18 @@ void SSLServerControlThread::setLogonConnection(QString connectionKey)
     }
 }
 
-void SSLServerControlThread::setLogonAnswered(QString connectionKey, QString account)
+void SSLServerControlThread::setLogonAnswered(QString connectionKey, QString account, bool refused)
 {
     QMutexLocker locker(&m_mapMutex);
     SSLServerCommuThread *thread = m_commuThreads.value(connectionKey);
     if (!thread)
         return;
     thread->m_logonAnswered = true;
+    // Guessing under pressure costs the source as squatting does; an
+    // administrator's typing error at a calm server costs nothing more
+    // than the paced answer.
+    if (refused && underPressure())
+        thread->m_refusedUnderPressure = true;
     if (!account.isEmpty())
         m_penalties.loggedOnAs(thread->source().key(), account);
 }
@@ -610,8 +641,9 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
         if (thread) {
             // Connections the server itself ends, at a stop or a restart,
             // count against nobody.
-            if (!thread->m_everLoggedOn && !thread->m_logonAnswered && !m_aborting.load() &&
-                m_sslServer) {
+            const bool squatted = !thread->m_everLoggedOn &&
+                                  (!thread->m_logonAnswered || thread->m_refusedUnderPressure);
+            if (squatted && !m_aborting.load() && m_sslServer) {
                 QMutexLocker locker(&m_mapMutex);
                 penalise(thread->source());
             }
@@ -667,8 +699,9 @@ void SSLServerControlThread::deleteSSLControl()
         disconnect(m_sslServer, &SSLServer::signalAcceptNewConnection, this,
                    &SSLServerControlThread::acceptNewConnection);
         m_sslServer->close();
-        delete m_sslServer;
+        delete m_sslServer; // and the turns' timer with it
         m_sslServer = nullptr;
+        m_turns = nullptr;
     }
     // All threads are told first, so they stop side by side and the join
     // takes about one wait step, not one per connection.

@@ -22,6 +22,7 @@
 #include <deque>
 #include <map>
 
+class QTimer;
 class SSLServer;
 class SSLServerCommuThread;
 
@@ -77,7 +78,7 @@ public slots:
     void setLogonConnection(QString connectionKey);
     // A logon sent over the connection was answered: it ends unpenalised.
     // account is the one it logged on as; empty when it was refused.
-    void setLogonAnswered(QString connectionKey, QString account);
+    void setLogonAnswered(QString connectionKey, QString account, bool refused);
 
 signals:
     // connectionKey names the TLS connection that carried the request.
@@ -139,7 +140,8 @@ private:
     // root's and the agent's own user's), shared per account, so peers that
     // connect and stay silent or guess, or log on with an account of their
     // own first, keep no known console out. Without a free place, it
-    // may take that of a silent connection. A penalised source is refused
+    // may take that of a silent connection or of one that has had its
+    // answer without a logon. A penalised source is refused
     // whatever is free. Under m_mapMutex.
     Admission admits(const ConnectionSource &source, QString *why) const;
     bool isKnown(const ConnectionSource &source) const;
@@ -149,17 +151,20 @@ private:
     // The connections without a logon of the sources of that account: all
     // its sources together may hold half the reserve. Under m_mapMutex.
     int accountHolds(const ConnectionSource &source) const;
-    // The oldest connection without a request, past the time a console
-    // takes to send its logon, of the source with the most such; none when
-    // that source holds fewer connections than the newcomer's, which has
-    // sameSource. Under m_mapMutex.
+    // The oldest connection without a logon that is silent past the time a
+    // console takes to send its logon, or has had its answer, of the source
+    // with the most such; none when that source holds fewer connections
+    // than the newcomer's, which has sameSource. Under m_mapMutex.
     SSLServerCommuThread *displaceable(const ConnectionSource &source, int sameSource) const;
-    // Once the sources that did not log on lately fill their part, every
-    // connection without a logon has a few seconds from its accept to send
-    // one. Under m_mapMutex.
+    // The sources that did not log on lately fill their part. Under
+    // m_mapMutex.
+    bool underPressure() const;
+    // Under pressure every connection without a logon has a few seconds
+    // from its accept to send one. Under m_mapMutex.
     void shortenUnderPressure();
-    // A connection that ended without a logon that was answered: its source
-    // is refused for a while, said once per period. Root and the agent's
+    // A connection that ended without a logon that was answered, or whose
+    // logon was refused under pressure: its source is refused for a while,
+    // said once per period. Root and the agent's
     // user are no exception: a relay of theirs carries anybody.
     void penalise(const ConnectionSource &source);
     // Says refusals in the agent's log, at most once a second with their count.
@@ -174,6 +179,8 @@ private:
     QMap<QString, QString> m_sessionKeys;
     QMap<QString, SSLServerCommuThread *> m_commuThreads;
     SSLServer *m_sslServer = nullptr;
+    // Runs while m_waiting holds a connection; the control thread's.
+    QTimer *m_turns = nullptr;
     int m_port = -1;
     QHostAddress m_address{QHostAddress::Any};
     QSslCertificate m_certificate;

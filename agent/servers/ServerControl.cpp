@@ -137,6 +137,8 @@ bool ServerControl::openLocalServer()
                 &ServerControl::connectionClosed);
         connect(this, &ServerControl::signalSetLogonConnection, m_localThread,
                 &LocalServerControlThread::setLogonConnection);
+        connect(this, &ServerControl::signalSetLogonAnswered, m_localThread,
+                &LocalServerControlThread::setLogonAnswered);
     }
     m_localThread->start(QThread::NormalPriority);
     // The start is told here, once its thread has decided, so a server
@@ -279,9 +281,9 @@ void ServerControl::setLogonConnection(QString connectionKey)
     emit signalSetLogonConnection(connectionKey);
 }
 
-void ServerControl::setLogonAnswered(QString connectionKey, QString account)
+void ServerControl::setLogonAnswered(QString connectionKey, QString account, bool refused)
 {
-    emit signalSetLogonAnswered(connectionKey, account);
+    emit signalSetLogonAnswered(connectionKey, account, refused);
 }
 
 void ServerControl::slotLocalSvrReceiveData(QString sessionKey, QVariant cmd, QVariantList dataList,

@@ -42,8 +42,9 @@ public:
     // The connection the logon belongs to (a local session key or a TLS
     // connection key); empty when none.
     void setLogonConnection(QString connectionKey);
-    // A logon of the connection was answered, accepted or not.
-    void setLogonAnswered(QString connectionKey, QString account);
+    // A logon of the connection was answered, accepted or not; refused
+    // for a failed one (not for another console's logon).
+    void setLogonAnswered(QString connectionKey, QString account, bool refused);
 
 signals:
     // connectionKey names the connection that carried the request: the
@@ -59,7 +60,7 @@ signals:
     void signalNotiryConnectedLocalSock(int count);
     void signalNotiryConnectedSSLSock(int count);
     void signalSetLogonConnection(QString connectionKey);
-    void signalSetLogonAnswered(QString connectionKey, QString account);
+    void signalSetLogonAnswered(QString connectionKey, QString account, bool refused);
     void connectionClosed(QString connectionKey);
 
 private slots:

@@ -103,10 +103,10 @@ void ServerThread::setLogonConnection(QString connectionKey)
         m_server->setLogonConnection(connectionKey);
 }
 
-void ServerThread::setLogonAnswered(QString connectionKey, QString account)
+void ServerThread::setLogonAnswered(QString connectionKey, QString account, bool refused)
 {
     if (m_server)
-        m_server->setLogonAnswered(connectionKey, account);
+        m_server->setLogonAnswered(connectionKey, account, refused);
 }
 
 void ServerThread::disconnectedSock()

@@ -41,7 +41,7 @@ public slots:
                        QHostAddress clientAddress, QString connectionKey);
     void disconnectedSock();
     void setLogonConnection(QString connectionKey);
-    void setLogonAnswered(QString connectionKey, QString account);
+    void setLogonAnswered(QString connectionKey, QString account, bool refused);
 
 protected:
     void run() override;

@@ -93,10 +93,11 @@ void SocketServerAdpter::setLogonConnection(const QString &connectionKey)
         m_pSocketSvrOp->setLogonConnection(connectionKey);
 }
 
-void SocketServerAdpter::setLogonAnswered(const QString &connectionKey, const QString &account)
+void SocketServerAdpter::setLogonAnswered(const QString &connectionKey, const QString &account,
+                                          bool refused)
 {
     if (m_pSocketSvrOp)
-        m_pSocketSvrOp->setLogonAnswered(connectionKey, account);
+        m_pSocketSvrOp->setLogonAnswered(connectionKey, account, refused);
 }
 
 void SocketServerAdpter::dataToUIClientLater(const QString &sessionKey, int commandId,

@@ -42,7 +42,7 @@ public:
     // and send large frames.
     void setLogonConnection(const QString &connectionKey);
     // A logon of the connection was answered (accepted or not).
-    void setLogonAnswered(const QString &connectionKey, const QString &account);
+    void setLogonAnswered(const QString &connectionKey, const QString &account, bool refused);
     // Like dataToUIClient, after delayMs.
     void dataToUIClientLater(const QString &sessionKey, int commandId, QVariantList dataList,
                              bool disconnect, int delayMs);

@@ -392,13 +392,15 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
         m_logonConnection = connection;
         m_pServerAdpter->setLogonConnection(connection);
     }
-    // A console that sent its logon and was refused (a wrong password,
-    // another console logged on) is no squatter: its failures are paced
-    // below, not its source.
+    // The servers learn the answer before the reply leaves: a connection
+    // told that another console is logged on is no squatter, one refused
+    // for a wrong password may be (its failures are paced below as well),
+    // and without a logon neither needs its place any more.
     if (request.loginAnswered)
-        m_pServerAdpter->setLogonAnswered(connection, request.loginSucceeded
-                                                          ? QString::fromStdString(request.account)
-                                                          : QString());
+        m_pServerAdpter->setLogonAnswered(
+            connection,
+            request.loginSucceeded ? QString::fromStdString(request.account) : QString(),
+            request.loginFailed && !request.loginSucceeded);
     if (request.loginFailed && !request.loginSucceeded) {
         // Paced per source across its connections, so that no source's
         // failures hold another's connections open.

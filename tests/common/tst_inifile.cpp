@@ -1,12 +1,17 @@
 #include "FaultyRename.h"
 #include "IniFile.h"
+#include "IniFileWriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -236,6 +241,76 @@ private slots:
             QCOMPARE(exists(file), asDirectory);
         QVERIFY(!exists(backup));
         QVERIFY(leftovers().isEmpty());
+    }
+
+    void specialFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("withWriter");
+
+        for (const bool withWriter : {false, true}) {
+            const char *how = withWriter ? ", writer installed" : "";
+            for (const char *kind : {"fifo", "fifo with a writer", "socket", "device"})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(kind, how)))
+                    << QString(kind) << withWriter;
+        }
+    }
+    // A FIFO, a socket or a device at a settings file's path is refused like
+    // an unreadable file, at once: an open or read that waited would hold the
+    // thread for good.
+    void specialFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, withWriter);
+
+        int writeEnd = -1;
+        int listener = -1;
+        if (kind.startsWith("fifo")) {
+            QCOMPARE(::mkfifo(file.c_str(), 0644), 0);
+            // A writer that keeps the FIFO open: a read would wait for data.
+            if (kind.contains("writer"))
+                QVERIFY((writeEnd = ::open(file.c_str(), O_RDWR | O_CLOEXEC)) >= 0);
+        } else if (kind == "socket") {
+            listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(file.size() < sizeof address.sun_path);
+            std::strcpy(address.sun_path, file.c_str());
+            QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+            QCOMPARE(::listen(listener, 1), 0);
+        } else {
+            // Endless content: a read to the end would never end.
+            QVERIFY(QFile::link("/dev/zero", QString::fromStdString(file)));
+        }
+
+        // In a child that an alarm ends, so that a wait fails the row.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::alarm(20);
+            IniFileWriter *writer = withWriter ? new IniFileWriter : nullptr;
+            if (writer)
+                writer->install();
+            IniFile::fileinfo fi;
+            const int opened = IniFile::open(file.c_str(), &fi);
+            const int written = IniFile::writeData(&fi, "A", "X", "1");
+            const int closed = IniFile::close(&fi);
+            delete writer;
+            ::_exit(opened == 1 && written == 1 && closed == 1 ? 0 : 3);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        if (writeEnd >= 0)
+            ::close(writeEnd);
+        if (listener >= 0)
+            ::close(listener);
+        QVERIFY2(WIFEXITED(status), "the open waited");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        // Nothing was saved over it.
+        struct stat st;
+        QCOMPARE(::lstat(file.c_str(), &st), 0);
+        QVERIFY(!S_ISREG(st.st_mode));
+        QVERIFY(!exists(backup));
     }
 
     void writeRules_data()

@@ -124,6 +124,7 @@ private slots:
     void consoleAndNetworkAtTheRealAgent();
     void agentWithoutCertificatesSaysWhy();
     void searchFloodFromOneUserLeavesOthersASlot();
+    void fifoAtAccountsFileHoldsNothing();
 
 private:
     void searchesDuringMainsFailure(AgentFixture &agent);
@@ -438,6 +439,52 @@ void TestAgentHardening::searchFloodFromOneUserLeavesOthersASlot()
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(busy, 0);
     QCOMPARE(agent.stopAgent(), 0);
+}
+
+// A FIFO put where the accounts file belongs (a mistaken mkfifo, a restore
+// tool) is an unreadable accounts file: logons are answered and refused, the
+// file is read again once it is back, and SIGTERM still ends the agent.
+void TestAgentHardening::fifoAtAccountsFileHoldsNothing()
+{
+    AgentFixture agent;
+    QVERIFY(agent.isValid());
+    QVERIFY(agent.startWithSimulator("on-line.scn"));
+    const QString accounts = agent.iniDir() + "/UserAccessSetting.ini";
+    const QString saved = agent.root() + "/UserAccessSetting.saved";
+    const auto logOnAnswer = [&] {
+        QLocalSocket link;
+        if (!ConsoleRecordExchange::connectLink(&link))
+            return -2;
+        const QList<ExternalCommunicationDataClass> reply = m_console.logOnReply(&link);
+        return reply.size() == 1 ? int(reply.first().getCommuError()) : -2;
+    };
+    const auto fifoInPlace = [&] {
+        return QFile::rename(accounts, saved) &&
+               ::mkfifo(QFile::encodeName(accounts).constData(), 0600) == 0;
+    };
+    const auto fileBack = [&] {
+        return ::rename(QFile::encodeName(saved).constData(),
+                        QFile::encodeName(accounts).constData()) == 0;
+    };
+    QCOMPARE(logOnAnswer(), 0);
+    QVERIFY(QFileInfo::exists(accounts));
+
+    QVERIFY(fifoInPlace());
+    const int refused = logOnAnswer();
+    QVERIFY2(refused != 0 && refused != -2, qPrintable(QString::number(refused)));
+    QTRY_VERIFY_WITH_TIMEOUT(agent.diagnosticLog().contains("UserAccessSetting.ini cannot be read"),
+                             10000);
+
+    QVERIFY(fileBack());
+    QCOMPARE(logOnAnswer(), 0);
+
+    // Stopped while the FIFO is there and a read of it was asked for.
+    QVERIFY(fifoInPlace());
+    QVERIFY(logOnAnswer() != 0);
+    QElapsedTimer stopping;
+    stopping.start();
+    QCOMPARE(agent.terminateAgent(), 0);
+    qInfo() << "SIGTERM to the end:" << stopping.elapsed() << "ms";
 }
 
 QTEST_GUILESS_MAIN(TestAgentHardening)

@@ -20,12 +20,15 @@ add_test(NAME ${VYX_TEST_TARGET}_new_sources COMMAND ${VYX_TEST_TARGET}
     "${_vyx_flood}a read-only account's squatters from 4 addresses it logged on from"
     "${_vyx_flood}a read-only account's squatters from 4 addresses it logged on from, beside a known console"
     "${_vyx_flood}16 local users flooding beside a new user's console"
+    "${_vyx_flood}16 talking squatters from 16 addresses, a console from a new address"
+    "${_vyx_flood}16 guessers over 4 addresses, a console from a new address"
     consoleAnsweredBusyGetsInOnceFree)
 add_test(NAME ${VYX_TEST_TARGET}_relay COMMAND ${VYX_TEST_TARGET}
     "${_vyx_flood}16 squatters through a relay of root's, beside root's own console"
     "${_vyx_flood}another user's squatters from 127.x.y.z"
     "${_vyx_flood}another user's guessers beside root, TLS"
-    "${_vyx_flood}another user's guessers beside root, local")
+    "${_vyx_flood}another user's guessers beside root, local"
+    "${_vyx_flood}12 local users guessing beside a new user's console")
 add_test(NAME ${VYX_TEST_TARGET}_known_sources COMMAND ${VYX_TEST_TARGET}
     "${_vyx_flood}TLS squatters, 3 addresses" "${_vyx_flood}TCP squatters, 3 addresses"
     "${_vyx_flood}TLS squatters, 8 addresses" "${_vyx_flood}TCP squatters, 8 addresses"

@@ -1,7 +1,8 @@
 // The real agent's console servers while peers try to keep consoles out:
 // squatters that connect, stay silent and come back at once, from several
 // addresses of a network namespace and as another user from many loopback
-// addresses; password guessers over several addresses and as another user;
+// addresses; password guessers and peers that send wrong passwords again and
+// again over several addresses and as other users;
 // several local users flooding the local socket; squatters behind the
 // console's own address, through a relay of root's, and from the addresses a
 // read-only account logged on from. Beside each, a console keeps logging on,
@@ -54,12 +55,14 @@ constexpr int HANDSHAKE_TIMEOUT_MS = 10000;
 constexpr int CONSOLE_WITHIN_MS = 5000;
 constexpr uid_t NOBODY = 65534;
 constexpr uid_t CONSOLE_USER = 41990;
-constexpr int PEER_ADDRESSES = 16;
-// The guessers come from addresses no squatter of an earlier row used: a
-// source still refused gets its connections on probation (a logon within
-// 1.2 s of their start), which a machine this busy may not meet, and the
-// row is about guessers' failures being paced.
+constexpr int PEER_ADDRESSES = 44;
+// Guessers come from addresses no squatter of an earlier row used: a source
+// still refused gets its connections on probation (a logon within 1.2 s of
+// their start), which a machine this busy may not meet, so that each row's
+// guessers talk as they would on their own.
 constexpr int GUESSERS_FIRST_ADDRESS = 8;
+constexpr int TALKERS_FIRST_ADDRESS = 24;
+constexpr int NEW_GUESSERS_FIRST_ADDRESS = 40;
 constexpr int NEW_ADDRESSES = 40;
 // A console the administrator opens while the agent is under a flood.
 constexpr int ADMIN_WITHIN_MS = 10000;
@@ -558,55 +561,69 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods_data()
     QTest::addColumn<QString>("console");
     QTest::addColumn<int>("withinMs");
     QTest::addColumn<int>("percent");
+    // The first of the namespace's peer addresses the row's peers use.
+    QTest::addColumn<int>("firstAddress");
     QTest::newRow("TLS squatters, 16 addresses, a console from a new address")
         << "namespace"
-        << "silent TLS" << 16 << 2 << "new address" << ADMIN_WITHIN_MS << 80;
+        << "silent TLS" << 16 << 2 << "new address" << ADMIN_WITHIN_MS << 80 << 0;
     QTest::newRow("TLS squatters and the console behind one address")
         << "namespace"
-        << "silent TLS" << 1 << 8 << "shared address" << ADMIN_WITHIN_MS << 80;
+        << "silent TLS" << 1 << 8 << "shared address" << ADMIN_WITHIN_MS << 80 << 0;
     QTest::newRow("16 squatters through a relay of root's, beside root's own console")
         << "relay"
-        << "silent TLS" << 16 << 1 << "root" << ADMIN_WITHIN_MS << 80;
+        << "silent TLS" << 16 << 1 << "root" << ADMIN_WITHIN_MS << 80 << 0;
     QTest::newRow("a read-only account's squatters from 4 addresses it logged on from")
         << "reader"
-        << "silent TLS" << 4 << 4 << "new address" << ADMIN_WITHIN_MS << 80;
+        << "silent TLS" << 4 << 4 << "new address" << ADMIN_WITHIN_MS << 80 << 0;
     QTest::newRow("a read-only account's squatters from 4 addresses it logged on from, beside a "
                   "known console")
         << "reader"
-        << "silent TLS" << 4 << 4 << "namespace" << ADMIN_WITHIN_MS << 80;
+        << "silent TLS" << 4 << 4 << "namespace" << ADMIN_WITHIN_MS << 80 << 0;
     QTest::newRow("16 local users flooding beside a new user's console")
         << "local"
-        << "silent" << 16 << 4 << "new local user" << ADMIN_WITHIN_MS << 80;
+        << "silent" << 16 << 4 << "new local user" << ADMIN_WITHIN_MS << 80 << 0;
     QTest::newRow("TLS squatters, 3 addresses")
         << "namespace"
-        << "silent TLS" << 3 << 6 << "namespace" << CONSOLE_WITHIN_MS << 90;
+        << "silent TLS" << 3 << 6 << "namespace" << CONSOLE_WITHIN_MS << 90 << 0;
     QTest::newRow("TCP squatters, 3 addresses")
         << "namespace"
-        << "raw TCP" << 3 << 6 << "namespace" << CONSOLE_WITHIN_MS << 90;
+        << "raw TCP" << 3 << 6 << "namespace" << CONSOLE_WITHIN_MS << 90 << 0;
     QTest::newRow("TLS squatters, 8 addresses")
         << "namespace"
-        << "silent TLS" << 8 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90;
+        << "silent TLS" << 8 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90 << 0;
     QTest::newRow("TCP squatters, 8 addresses")
         << "namespace"
-        << "raw TCP" << 8 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90;
+        << "raw TCP" << 8 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90 << 0;
     QTest::newRow("another user's squatters from 127.x.y.z")
         << "loopback"
-        << "mixed" << 24 << 1 << "root" << CONSOLE_WITHIN_MS << 90;
+        << "mixed" << 24 << 1 << "root" << CONSOLE_WITHIN_MS << 90 << 0;
     QTest::newRow("16 guessers over 4 addresses")
         << "namespace"
-        << "guess" << 4 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90;
+        << "guess" << 4 << 4 << "namespace" << CONSOLE_WITHIN_MS << 90 << GUESSERS_FIRST_ADDRESS;
     QTest::newRow("another user's guessers beside root, TLS")
         << "loopback"
-        << "guess" << 16 << 1 << "root" << CONSOLE_WITHIN_MS << 90;
+        << "guess" << 16 << 1 << "root" << CONSOLE_WITHIN_MS << 90 << 0;
     QTest::newRow("another user's guessers beside root, local")
         << "local"
-        << "guess" << 1 << 16 << "root local" << CONSOLE_WITHIN_MS << 90;
+        << "guess" << 1 << 16 << "root local" << CONSOLE_WITHIN_MS << 90 << 0;
     QTest::newRow("three local users flooding")
         << "local"
-        << "silent" << 3 << 16 << "local" << CONSOLE_WITHIN_MS << 90;
+        << "silent" << 3 << 16 << "local" << CONSOLE_WITHIN_MS << 90 << 0;
     QTest::newRow("eight local users flooding")
         << "local"
-        << "silent" << 8 << 16 << "local" << CONSOLE_WITHIN_MS << 90;
+        << "silent" << 8 << 16 << "local" << CONSOLE_WITHIN_MS << 90 << 0;
+    // Peers that talk: each sends a wrong password again and again,
+    // reconnecting when closed.
+    QTest::newRow("16 talking squatters from 16 addresses, a console from a new address")
+        << "namespace"
+        << "guess" << 16 << 1 << "new address" << ADMIN_WITHIN_MS << 80 << TALKERS_FIRST_ADDRESS;
+    QTest::newRow("16 guessers over 4 addresses, a console from a new address")
+        << "namespace"
+        << "guess" << 4 << 4 << "new address" << ADMIN_WITHIN_MS << 80
+        << NEW_GUESSERS_FIRST_ADDRESS;
+    QTest::newRow("12 local users guessing beside a new user's console")
+        << "local"
+        << "guess" << 12 << 5 << "new local user" << ADMIN_WITHIN_MS << 80 << 0;
 }
 
 void TestConsoleFlooding::consoleLogsOnBesideFloods()
@@ -618,6 +635,7 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     QFETCH(QString, console);
     QFETCH(int, withinMs);
     QFETCH(int, percent);
+    QFETCH(int, firstAddress);
     const QString where = console == "root local" ? QStringLiteral("root local") : console;
     auto connectOne = [&]() -> std::unique_ptr<QIODevice> {
         if (where == "root local") {
@@ -662,7 +680,6 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
     const quint16 relayPort = peers == "relay" ? freePort() : 0;
     if (peers == "relay")
         QVERIFY(relay.start(m_network->hostAddress(), relayPort, m_port));
-    const int firstAddress = kind == "guess" && peers == "namespace" ? GUESSERS_FIRST_ADDRESS : 0;
     Peers children;
     for (int s = 0; s < sources; ++s) {
         for (int c = 0; c < perSource; ++c) {
@@ -690,7 +707,7 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
                 plan.to = m_network->hostAddress().toLatin1();
                 plan.tls = kind != "mixed" || n % 2 == 0;
             } else {
-                plan.uid = kind == "guess" ? NOBODY : uid_t(41000 + s);
+                plan.uid = kind == "guess" && sources == 1 ? NOBODY : uid_t(41000 + s);
                 plan.localPath = QFile::encodeName(consoleSocketPath());
             }
             QVERIFY(children.start(plan));
@@ -780,10 +797,10 @@ void TestConsoleFlooding::consoleLogsOnBesideFloods()
               });
     qInfo("%d periods of refusal begun, %d refusals said", int(log.count(" refused for ")),
           int(log.count("connection(s) refused")));
-    // A logon that is answered, however wrong, is paced, not penalised.
-    if (kind == "guess")
-        QVERIFY2(!penalised || peers != "namespace", qPrintable(log.right(3000)));
-    else
+    // Wrong passwords under pressure cost the source as silence does; a
+    // user's guessers on this host are one source and put the server under
+    // no pressure, and the local server refuses beyond the shares.
+    if (kind != "guess" || peers == "namespace")
         QVERIFY2(penalised, qPrintable(log.right(3000)));
 }
 

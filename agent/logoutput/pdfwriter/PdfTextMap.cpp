@@ -13,11 +13,17 @@ constexpr int TAIL = 4096;
 constexpr int XREF_ENTRY = 20;
 constexpr int CMAP_BLOCK = 100;
 
+// The engine's ToUnicode maps use two-byte codes: no map covers more.
+constexpr qint64 MAX_MAP_CODES = 65536;
+
+// At most what the file holds from offset: a size read from the file is
+// never trusted for an allocation.
 QByteArray readAt(QFile &file, qint64 offset, qint64 size)
 {
-    if (!file.seek(offset))
+    const qint64 left = file.size() - offset;
+    if (offset < 0 || size < 0 || left < 0 || !file.seek(offset))
         return QByteArray();
-    return file.read(size);
+    return file.read(std::min(size, left));
 }
 
 // The code of a hex string of the map, "<2F0A>"; its UTF-16 read as one
@@ -45,11 +51,18 @@ QByteArray utf16Hex(const QString &text)
     return out;
 }
 
-// The character codes of a ToUnicode map as the engine writes it: ranges
-// of "<first> <last> <unicode>" (consecutive) or "<first> <last> [<u> ...]".
-std::map<uint, uint> readCMap(const QByteArray &cmap)
+} // namespace
+
+bool PdfTextMap::readCMap(const QByteArray &cmap, std::map<uint, uint> *result)
 {
-    std::map<uint, uint> codes;
+    std::map<uint, uint> &codes = *result;
+    codes.clear();
+    qint64 covered = 0;
+    // A range or array past the bounds is not the engine's map.
+    const auto within = [&covered](qint64 count) {
+        covered += count;
+        return count <= MAX_MAP_CODES && covered <= MAX_MAP_CODES;
+    };
     static const QRegularExpression token(QStringLiteral("<([0-9A-Fa-f]+)>|\\[|\\]|(endbfrange)"));
     int from = 0;
     for (;;) {
@@ -73,9 +86,11 @@ std::map<uint, uint> readCMap(const QByteArray &cmap)
             } else if (t == QLatin1String("]")) {
                 inArray = false;
                 if (items.size() == 2) {
-                    const uint first = items.at(0).toUInt(nullptr, 16);
+                    const qint64 first = items.at(0).toLongLong(nullptr, 16);
+                    if (!within(array.size()))
+                        return false;
                     for (int i = 0; i < array.size(); ++i)
-                        codes[first + uint(i)] = unicodeOf(array.at(i).toLatin1());
+                        codes[uint(first + i)] = unicodeOf(array.at(i).toLatin1());
                 }
                 items.clear();
             } else if (inArray) {
@@ -83,19 +98,25 @@ std::map<uint, uint> readCMap(const QByteArray &cmap)
             } else {
                 items << m.captured(1);
                 if (items.size() == 3) {
-                    const uint first = items.at(0).toUInt(nullptr, 16);
-                    const uint last = items.at(1).toUInt(nullptr, 16);
+                    bool firstRead = false;
+                    bool lastRead = false;
+                    const qint64 first = items.at(0).toUInt(&firstRead, 16);
+                    const qint64 last = items.at(1).toUInt(&lastRead, 16);
                     const uint unicode = unicodeOf(items.at(2).toLatin1());
-                    for (uint c = first; c <= last && unicode; ++c)
-                        codes[c] = unicode + (c - first);
+                    if (!firstRead || !lastRead || !within(std::max<qint64>(0, last - first + 1)))
+                        return false;
+                    for (qint64 c = first; c <= last && unicode; ++c)
+                        codes[uint(c)] = unicode + uint(c - first);
                     items.clear();
                 }
             }
         }
         from = end;
     }
-    return codes;
+    return true;
 }
+
+namespace {
 
 QByteArray writeCMap(const std::map<uint, QString> &codes)
 {
@@ -223,17 +244,22 @@ bool PdfTextMap::apply(const QString &path) const
     const auto tableMatch = table.match(QString::fromLatin1(head));
     if (!tableMatch.hasMatch())
         return false;
-    const int objects = tableMatch.captured(1).toInt();
-    const int entriesAt = int(head.indexOf('\n', head.indexOf('\n') + 1)) + 1;
-    const QByteArray entries = readAt(file, xref + entriesAt, qint64(objects) * XREF_ENTRY);
-    const QByteArray trailer = readAt(file, xref + entriesAt + qint64(objects) * XREF_ENTRY, TAIL);
+    // Each entry takes XREF_ENTRY bytes of the file: a larger count is not
+    // the engine's table.
+    bool counted = false;
+    const qint64 objects = tableMatch.captured(1).toLongLong(&counted);
+    if (!counted || objects > size / XREF_ENTRY)
+        return false;
+    const qint64 entriesAt = head.indexOf('\n', head.indexOf('\n') + 1) + 1;
+    const QByteArray entries = readAt(file, xref + entriesAt, objects * XREF_ENTRY);
+    const QByteArray trailer = readAt(file, xref + entriesAt + objects * XREF_ENTRY, TAIL);
     static const QRegularExpression root(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
     static const QRegularExpression info(QStringLiteral("/Info\\s+(\\d+\\s+\\d+\\s+R)"));
     const auto rootMatch = root.match(QString::fromLatin1(trailer));
     if (entries.size() != objects * XREF_ENTRY || !rootMatch.hasMatch())
         return false;
     std::vector<qint64> offsets(size_t(objects), -1);
-    for (int o = 0; o < objects; ++o) {
+    for (qint64 o = 0; o < objects; ++o) {
         const QByteArray entry = entries.mid(o * XREF_ENTRY, XREF_ENTRY);
         if (entry.size() > 17 && entry.at(17) == 'n')
             offsets[size_t(o)] = entry.left(10).toLongLong();
@@ -254,8 +280,8 @@ bool PdfTextMap::apply(const QString &path) const
     static const QRegularExpression stream(
         QStringLiteral("^\\d+ 0 obj\\s*<<\\s*/Length (\\d+)\\s*>>\\s*stream\\n"));
     QByteArray update;
-    std::vector<std::pair<int, qint64>> written;
-    for (int o = 0; o < objects; ++o) {
+    std::vector<std::pair<qint64, qint64>> written;
+    for (qint64 o = 0; o < objects; ++o) {
         if (offsets[size_t(o)] < 0)
             continue;
         const QByteArray object = readAt(file, offsets[size_t(o)], OBJECT_HEAD);
@@ -265,7 +291,7 @@ bool PdfTextMap::apply(const QString &path) const
         if (!font.hasMatch())
             continue;
         const QByteArray name = font.captured(1).toLatin1();
-        const int mapObject = font.captured(2).toInt();
+        const qint64 mapObject = font.captured(2).toLongLong();
         const auto known = fonts.find(name);
         if (known == fonts.end() || mapObject <= 0 || mapObject >= objects ||
             offsets[size_t(mapObject)] < 0)
@@ -278,9 +304,12 @@ bool PdfTextMap::apply(const QString &path) const
             readAt(file, offsets[size_t(mapObject)] + streamMatch.capturedLength(),
                    streamMatch.captured(1).toLongLong());
         const QRawFont &raw = *rawFonts.at(name);
+        std::map<uint, uint> engineCodes;
+        if (!readCMap(cmap, &engineCodes))
+            return false;
         bool changed = false;
         std::map<uint, QString> texts;
-        for (const auto &code : readCMap(cmap)) {
+        for (const auto &code : engineCodes) {
             const QString engines = QString::fromUcs4(&code.second, 1);
             QString text = engines;
             const QVector<quint32> glyph = raw.glyphIndexesForString(engines);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <map>
 #include <vector>
 
 // The text a PDF written by Qt's PDF engine reads as. The engine maps each
@@ -24,8 +25,14 @@ public:
     void addFont(const QRawFont &font);
     void addText(const QString &text);
 
-    // False when the file could not be read or updated.
+    // False when the file could not be read or updated, or holds a table or
+    // map larger than the engine writes; the file is then left as it was.
     bool apply(const QString &path) const;
+
+    // The character codes of a ToUnicode map as the engine writes it: ranges
+    // of "<first> <last> <unicode>" (consecutive) or "<first> <last> [<u>
+    // ...]". False for a range or a map of more than 65 536 codes.
+    static bool readCMap(const QByteArray &cmap, std::map<uint, uint> *codes);
 
     // The PostScript name by which the engine names the font in the PDF.
     static QByteArray postscriptName(const QRawFont &font);

@@ -1,6 +1,7 @@
 #include "AccountsFileWatch.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace {
 const std::string kWatched = "Accounts.ini";
@@ -101,6 +103,7 @@ private slots:
     void changeDuringTheReadCountsAfterIt();
     void invalidateAsksForARead();
     void folderThatGoesIsWatchedAgain();
+    void readThatHangsHoldsNoStop();
 
 private:
     QString folder() const { return m_root->path() + "/INI"; }
@@ -225,6 +228,35 @@ void TestAccountsFileWatch::folderThatGoesIsWatchedAgain()
     QCOMPARE(contentOf(*watch), std::string("restored"));
     QVERIFY(writeFile(watched(), "edited"));
     QVERIFY(!watch->current());
+}
+
+// A read that hangs (a disk that stopped answering) does not hold the
+// watch's end, and reports to nobody once it ends.
+void TestAccountsFileWatch::readThatHangsHoldsNoStop()
+{
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    std::atomic<bool> began{false};
+    std::atomic<bool> ended{false};
+    auto watch = std::make_unique<AccountsFileWatch>(folder().toStdString(),
+                                                     std::vector<std::string>{kWatched}, [&] {
+                                                         began = true;
+                                                         std::lock_guard<std::mutex> wait(gate);
+                                                         ended = true;
+                                                         return UserAccessSetting::FileRead();
+                                                     });
+    bool reported = false;
+    watch->readThen([&reported] { reported = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(began.load(), 5000);
+    QElapsedTimer stopping;
+    stopping.start();
+    watch.reset();
+    QVERIFY2(stopping.elapsed() < qint64(AccountsFileWatch::STOP_WAIT_MS) + 2000,
+             qPrintable(QString::number(stopping.elapsed())));
+    held.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(ended.load(), 5000);
+    QTest::qWait(100);
+    QVERIFY(!reported);
 }
 
 QTEST_GUILESS_MAIN(TestAccountsFileWatch)

@@ -268,11 +268,16 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
              QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH:0"));
 
     // A wrong password: the reply arrives after the fixed delay and the
-    // connection is closed.
+    // connection is closed. The servers learn of the refusal at once, so
+    // that the connection keeps no place while its reply waits.
+    QSignalSpy answered(operation.get(), &ISocketServerOperation::signalSetLogonAnswered);
     QElapsedTimer delay;
     delay.start();
     operation->request(QStringLiteral("Local_1_1"), {login(QStringLiteral("wrong"))});
     QVERIFY(operation->replies.empty());
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(1).toString(), QString());
+    QCOMPARE(answered.at(0).at(2).toBool(), true);
     QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(1), 5000);
     QVERIFY2(delay.elapsed() >= 950, qPrintable(QString::number(delay.elapsed())));
     QCOMPARE(operation->replies.back().disconnect, true);
@@ -282,6 +287,8 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
     QCOMPARE(lastCodes(), QList<int>{0});
     QCOMPARE(operation->replies.back().disconnect, false);
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(answered.at(1).at(2).toBool(), false);
 
     operation->request(QStringLiteral("Local_1_1"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
     QCOMPARE(lastCodes(), QList<int>{0});
@@ -410,6 +417,8 @@ void TestUIServer::anotherConnectionRunsNothing()
     if (withLogin) {
         QCOMPARE(answered.at(0).at(0).toString(), QStringLiteral("Local_2_1"));
         QCOMPARE(answered.at(0).at(1).toString(), QString());
+        // Another console's logon is no failure of this one.
+        QCOMPARE(answered.at(0).at(2).toBool(), false);
     }
     QList<int> expected;
     for (const QVariant &element : request)
