@@ -55,7 +55,7 @@ LogDB::LogDB(const LogDB &other)
       m_readWaitMs(other.m_readWaitMs),
       m_queue(std::make_unique<Que<std::string>>(
           other.m_queue->capacity() > 0 ? other.m_queue->capacity() : QUEUE_CAPACITY)),
-      m_noticeFormat(other.m_noticeFormat)
+      m_noticeFormat(other.m_noticeFormat), m_noticeSink(other.m_noticeSink)
 {
 }
 
@@ -68,6 +68,7 @@ LogDB &LogDB::Copy(const LogDB &other)
     m_append = other.m_append.load();
     m_readWaitMs = other.m_readWaitMs;
     m_noticeFormat = other.m_noticeFormat;
+    m_noticeSink = other.m_noticeSink;
     settle(size_t(m_queue->count())); // dropped with the queue
     m_queue = std::make_unique<Que<std::string>>(
         other.m_queue->capacity() > 0 ? other.m_queue->capacity() : QUEUE_CAPACITY);
@@ -118,7 +119,7 @@ bool LogDB::Append(long long time, const std::string &text)
     const bool queued = m_queue->Enque(line);
     if (!queued) {
         --g_queuedEntries;
-        ++m_lost;
+        noteRefused(line);
     }
     if (LogDBWriter *writer = LogDBWriter::installed()) {
         writer->wake(this);
@@ -576,6 +577,28 @@ void LogDB::SetNoticeFormat(std::function<std::string(const std::string &)> form
     m_noticeFormat = std::move(format);
 }
 
+void LogDB::SetNoticeSink(NoticeSink sink)
+{
+    m_noticeSink = std::move(sink);
+}
+
+void LogDB::noteRefused(const std::string &line)
+{
+    ++m_lost;
+    QMutexLocker locker(&m_refusedLock);
+    if (m_refusedSinceWritten++ > 0)
+        return;
+    m_refusedSince = line.substr(0, line.find(','));
+    // Said once per spell: a disk that holds the writer would otherwise
+    // flood both with one line per entry.
+    std::fprintf(stderr,
+                 "Sentrel: log %s: %d entries wait to be written; entries are refused from %s "
+                 "until they are\n",
+                 m_prefix.c_str(), QUEUE_CAPACITY, m_refusedSince.c_str());
+    qWarning("log %s: %d entries wait to be written; entries are refused from %s until they are",
+             m_prefix.c_str(), QUEUE_CAPACITY, m_refusedSince.c_str());
+}
+
 void LogDB::noteLost(const std::string &line)
 {
     ++m_lost;
@@ -596,14 +619,33 @@ void LogDB::noteLost(const std::string &line)
 
 void LogDB::writeNotices(const std::string &line)
 {
-    if (m_lostSinceWritten > 0) {
-        m_notices.push_back(std::to_string(m_lostSinceWritten) +
-                            " entries could not be written since " + m_lostSince);
+    unsigned long long refused;
+    std::string refusedSince;
+    {
+        QMutexLocker locker(&m_refusedLock);
+        refused = m_refusedSinceWritten;
+        refusedSince = m_refusedSince;
+        m_refusedSinceWritten = 0;
+    }
+    const unsigned long long missing = m_lostSinceWritten + refused;
+    if (missing > 0) {
+        // Stamps in PutTime's form sort as text.
+        std::string since = m_lostSinceWritten > 0 ? m_lostSince : refusedSince;
+        if (refused > 0 && refusedSince < since)
+            since = refusedSince;
+        m_notices.push_back(std::to_string(missing) + " entries could not be written since " +
+                            since);
         m_lostSinceWritten = 0;
     }
     // A notice goes into the file with the next entry, stamped as it is, so
     // the file stays in time order.
     const std::string stamp = line.substr(0, line.find(','));
+    if (m_noticeSink) {
+        for (const std::string &notice : m_notices)
+            m_noticeSink(stamp, notice);
+        m_notices.clear();
+        return;
+    }
     for (const std::string &notice : m_notices) {
         std::string text = m_noticeFormat ? m_noticeFormat(notice) : notice;
         std::replace(text.begin(), text.end(), '\n', ' ');

@@ -50,7 +50,9 @@ public:
 
     // Queues one entry and tries to write the queue out. False when another
     // thread held the store: the entry stays queued for the next flush. A full
-    // queue drops the entry. CR and LF in the text become blanks, so one
+    // queue refuses the entry: the first refusal of a spell is said on
+    // standard error and in the diagnostic log, and the count is noted with
+    // the next entry written. CR and LF in the text become blanks, so one
     // Append is always exactly one line. True without writing while appending
     // is disabled. With a LogDBWriter installed the writer's thread writes the
     // queue and Append only tells whether the entry was queued.
@@ -70,6 +72,11 @@ public:
     // entry; plain text when not set. Notices are written with the next
     // entry that reaches a file.
     void SetNoticeFormat(std::function<std::string(const std::string &)> format);
+    // For a store whose day files hold only records of one form: its notices
+    // go to sink (with the stamp of the entry they came with) in place of its
+    // day files. Called on the thread that writes the store.
+    using NoticeSink = std::function<void(const std::string &stamp, const std::string &notice)>;
+    void SetNoticeSink(NoticeSink sink);
 
     // Entries with from <= time < to, as whole lines, day file after day file.
     std::vector<std::string> Select(long long from, long long to);
@@ -151,6 +158,7 @@ private:
     bool readLine(std::string &line);
     bool writeLine(const std::string &line);
     void noteLost(const std::string &line);
+    void noteRefused(const std::string &line);
     void writeNotices(const std::string &line);
     void removeDayFile(const std::string &date);
     void truncateFrom(const QDate &first, int days);
@@ -183,6 +191,12 @@ private:
     std::string m_lostSince;
     std::vector<std::string> m_notices;
     std::function<std::string(const std::string &)> m_noticeFormat;
+    NoticeSink m_noticeSink;
+    // Entries a full queue refused since the last notice, and the stamp of
+    // the first; any thread appends, so they have a lock of their own.
+    QMutex m_refusedLock;
+    unsigned long long m_refusedSinceWritten = 0;
+    std::string m_refusedSince;
     // The day files open searches hold, by date, so that searches over the
     // same days share one descriptor per file.
     std::map<std::string, std::weak_ptr<LogDayFile>> m_heldDayFiles;

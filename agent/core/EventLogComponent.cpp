@@ -5,8 +5,10 @@
 #include "CommonDirUtils.h"
 #include "EscapeSequence.h"
 #include "IniFile.h"
+#include "IniFileWriter.h"
 #include "LocalTimeBatch.h"
 #include "MessageGrammar.h"
+#include "RefusalCodes.h"
 #include "ReturnFreedMemory.h"
 #include "SharedConstants.h"
 
@@ -76,12 +78,19 @@ EventLogComponent::EventLogComponent(Connector *bus)
         return std::to_string(LOG_NOT_WRITTEN_EVENT) + "," + EscapeSequence::encode(notice);
     });
     term = DEFAULT_TERM;
-    ReadSettingFile();
+    bool clamped = false;
+    ReadSettingFile(&clamped);
+    // A term used in place of the stored one is logged before it trims.
+    if (clamped)
+        AppendEvent(EventLogElement(0, TERM_CHANGED_EVENT,
+                                    "[" + agentName + " " + std::to_string(term) + "]"),
+                    GetNowTime());
     ComUpdate(); // trims the store and schedules the daily update
 }
 
 EventLogComponent::~EventLogComponent()
 {
+    *alive = false;
     Truncate();
     WriteSettingFile();
     bus->disconnect(ownAddress, this);
@@ -162,10 +171,28 @@ std::string EventLogComponent::StoreDispatch(const std::string &message)
 std::string EventLogComponent::ComEventLog(char *args)
 {
     EventLogElement event;
-    if (!event.ParseElement(&args, agentName))
+    long long time = GetNowTime();
+    // A component's event may carry the time it happened at, after its
+    // text; the stored-line form's time stays unused.
+    std::vector<char> area;
+    parameter values[4];
+    char *stamped = args;
+    if (parseArgs(&stamped, "(%n,%s,%t)", values, &area)) {
+        const std::string text = values[1].value.text;
+        if (text.size() > EventLogElement::MAX_TEXT_BYTES)
+            return kParseError;
+        event = EventLogElement(0, int(values[0].value.number), "[" + agentName + " " + text + "]");
+        time = values[2].value.number;
+    } else if (!event.ParseElement(&args, agentName)) {
         return kParseError;
+    }
+    return AppendEvent(event, time) ? "RES_EVENTLOG{0}" : "RES_EVENTLOG{-1}";
+}
+
+bool EventLogComponent::AppendEvent(const EventLogElement &event, long long time)
+{
     const unsigned long long lostBefore = store->LostCount();
-    const bool flushed = store->Append(event.ToLogString());
+    const bool flushed = store->Append(time, event.ToLogString());
     const unsigned long long lost = store->LostCount() - lostBefore;
     // The reacting components get the event even when the disk did not take
     // it: a power failure must still start the shutdown.
@@ -178,13 +205,13 @@ std::string EventLogComponent::ComEventLog(char *args)
             qWarning("event log: events cannot be written in %s (first lost: %d); they are lost "
                      "until it can be written again",
                      CommonDirUtils::instance()->getLogDir().c_str(), event.getEventId());
-        return "RES_EVENTLOG{-1}";
+        return false;
     }
     // A queued entry (store busy) tells nothing about the disk yet.
     if (flushed && storeFailing.exchange(false))
         qWarning("event log: events are written again; %llu were lost",
                  lostWhileFailing.exchange(0));
-    return "RES_EVENTLOG{0}";
+    return true;
 }
 
 std::string EventLogComponent::ComHeadLine(char *args)
@@ -346,31 +373,66 @@ std::string EventLogComponent::ComSetTerm(char *args)
     if (weeks < MIN_TERM || weeks > MAX_TERM)
         return "RES_SET_EVENTLOG_TERM{-1}";
 
-    const int previous = term;
-    const SaveRollback::Mark begun = termRollback.begin();
-    term = int(weeks);
-    // Kept at once, so a crash or a kill cannot lose the new term.
-    if (WriteSettingFile() != 0) {
-        term = previous;
-        return "RES_SET_EVENTLOG_TERM{-1}";
+    // The term takes effect once the disk holds it: a term the disk refused
+    // must not trim the log. Until then the previous one stays in force, and
+    // a console's reply waits for the save.
+    const long long stamp = GetNowTime();
+    IniFileWriter *writer = IniFileWriter::installed();
+    const IniFileWriter::Ticket begun = writer ? writer->lastQueued() : 0;
+    if (WriteSettingFile(int(weeks)) != 0)
+        return "RES_SET_EVENTLOG_TERM{" + std::to_string(RefusalCodes::NOT_SAVED) + "}";
+    if (!writer || writer->lastQueued() <= begun) {
+        applyTerm(int(weeks), stamp);
+        return "RES_SET_EVENTLOG_TERM{0}";
     }
-    const int wanted = term;
-    termRollback.arm(
-        begun,
-        [this, previous] {
-            term = previous;
-            Send(ADDR_KEY_OUTPUT_LOG, "NOTIFY_EVENTLOG_TERM(" + std::to_string(term) + ")");
-            return WriteSettingFile() == 0;
-        },
-        [this, wanted] { return term == wanted; });
+    PendingTerm change;
+    change.id = ++lastTermChange;
+    change.weeks = int(weeks);
+    change.stamp = stamp;
+    pendingTerms.push_back(change);
+    const std::weak_ptr<bool> living = alive;
+    const std::uint64_t id = change.id;
+    writer->whenDone(begun, writer->lastQueued(), [this, living, id](bool ok) {
+        if (!living.expired())
+            termSaveEnded(id, ok);
+    });
+    return "RES_SET_EVENTLOG_TERM{0}";
+}
+
+// A later change may have taken the place of an earlier one's save: what the
+// disk holds is known once no later change is on its way. It is then the
+// newest change whose save ended well, or the term in force.
+void EventLogComponent::termSaveEnded(std::uint64_t id, bool saved)
+{
+    for (PendingTerm &change : pendingTerms) {
+        if (change.id == id) {
+            change.ended = true;
+            change.saved = saved;
+        }
+    }
+    if (pendingTerms.empty() || !pendingTerms.back().ended)
+        return;
+    std::deque<PendingTerm> ended;
+    ended.swap(pendingTerms);
+    for (const PendingTerm &change : ended) {
+        if (change.saved)
+            applyTerm(change.weeks, change.stamp);
+        else
+            qWarning("event log: the term of %d weeks could not be saved; %d weeks stay in force",
+                     change.weeks, term);
+    }
+}
+
+void EventLogComponent::applyTerm(int weeks, long long stamp)
+{
+    const int previous = term;
+    term = weeks;
     Truncate();
     Send(ADDR_KEY_OUTPUT_LOG, "NOTIFY_EVENTLOG_TERM(" + std::to_string(term) + ")");
-    // The change event is written only when the term really changed.
-    if (term != previous) {
-        const std::string weeksText = std::to_string(term);
-        Send(ADDR_KEY_EVENT_LOG, "EVENTLOG(1018," + EscapeSequence::encode(weeksText) + ")");
-    }
-    return "RES_SET_EVENTLOG_TERM{0}";
+    if (term != previous)
+        AppendEvent(EventLogElement(0, TERM_CHANGED_EVENT,
+                                    "[" + agentName + " " + std::to_string(term) + "]"),
+                    stamp);
 }
 
 std::string EventLogComponent::ComUpdate()
@@ -422,7 +484,7 @@ std::string EventLogComponent::settingFilePath() const
     return CommonDirUtils::instance()->getIniDir() + kSettingFile;
 }
 
-int EventLogComponent::ReadSettingFile()
+int EventLogComponent::ReadSettingFile(bool *outOfRange)
 {
     IniFile::fileinfo info;
     if (IniFile::open(settingFilePath().c_str(), &info) != IniFile::RESULT_OK)
@@ -438,6 +500,8 @@ int EventLogComponent::ReadSettingFile()
             if (weeks < MIN_TERM || weeks > MAX_TERM) {
                 const long long clamped = weeks < MIN_TERM ? MIN_TERM : MAX_TERM;
                 qWarning("eventlog.ini: TERM %lld is out of range, using %lld", weeks, clamped);
+                if (outOfRange)
+                    *outOfRange = true;
                 weeks = clamped;
             }
             term = int(weeks);
@@ -451,6 +515,11 @@ int EventLogComponent::ReadSettingFile()
 
 int EventLogComponent::WriteSettingFile()
 {
+    return WriteSettingFile(term);
+}
+
+int EventLogComponent::WriteSettingFile(int weeks)
+{
     const std::string path = settingFilePath();
     IniFile::fileinfo info;
     const int opened = IniFile::open(path.c_str(), &info);
@@ -463,7 +532,7 @@ int EventLogComponent::WriteSettingFile()
         IniFile::close(&info);
         return -1;
     }
-    const std::string termText = std::to_string(term);
+    const std::string termText = std::to_string(weeks);
     if (IniFile::writeData(&info, kSection, kKeyVersion, kVersion) != IniFile::RESULT_OK ||
         IniFile::writeData(&info, kSection, kKeyTerm, termText.c_str()) != IniFile::RESULT_OK) {
         IniFile::close(&info);

@@ -3,13 +3,14 @@
 #include "Address.h"
 #include "Connector.h"
 #include "EventLogElement.h"
+#include "FileWorkThread.h"
 #include "LogDB.h"
 #include "LogSelection.h"
-#include "FileWorkThread.h"
 #include "Receivable.h"
-#include "SaveRollback.h"
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ class EventLogComponent : public Receivable
 public:
     // "Log entries could not be written and were skipped".
     static constexpr int LOG_NOT_WRITTEN_EVENT = 3027;
+    // The term of the event log / of the data log changed.
+    static constexpr int TERM_CHANGED_EVENT = 1018;
     static constexpr int DEFAULT_TERM = 15;
     // The range the console offers; other terms are refused.
     static constexpr int MIN_TERM = 1;
@@ -64,6 +67,23 @@ private:
     std::string ComSetTerm(char *args);
     std::string ComUpdate();
 
+    // Stores one event stamped time and hands it on; false when the store
+    // did not take it.
+    bool AppendEvent(const EventLogElement &event, long long time);
+    // A term whose save is on its way to the disk.
+    struct PendingTerm
+    {
+        std::uint64_t id = 0;
+        int weeks = 0;
+        long long stamp = 0; // when the change was asked for
+        bool ended = false;
+        bool saved = false;
+    };
+    void termSaveEnded(std::uint64_t id, bool saved);
+    // The term the disk holds now takes effect: the store is trimmed with it,
+    // the output log told and the change logged, stamped when it was asked.
+    void applyTerm(int weeks, long long stamp);
+
     void Distribute(const EventLogElement &event);
     void Send(const std::string &to, const std::string &text);
     void SetRetarder(long long delayMs, const std::string &command);
@@ -71,8 +91,10 @@ private:
     int NewSearchHandle();
     // Reads a stored line with a buffer kept between calls.
     bool readStored(const std::string &line, EventLogElement *event);
-    int ReadSettingFile();
+    // *outOfRange is set when the stored term was clamped.
+    int ReadSettingFile(bool *outOfRange = nullptr);
     int WriteSettingFile();
+    int WriteSettingFile(int weeks);
     std::string settingFilePath() const;
 
     static std::string RespNumber(long long number);
@@ -83,8 +105,12 @@ private:
     std::string agentName;
     std::map<int, Search> searches;
     std::vector<char> parseText;
+    // The term in force: the one the settings file holds.
     int term = DEFAULT_TERM;
-    SaveRollback termRollback{"the event log term"};
+    // Changes whose saves have not all ended, in the order asked.
+    std::deque<PendingTerm> pendingTerms;
+    std::uint64_t lastTermChange = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     // While the day files cannot be written: reported once when it starts
     // and once when entries are written again.
     std::atomic<bool> storeFailing{false};

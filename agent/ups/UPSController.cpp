@@ -6,6 +6,7 @@
 #include "DataLog.h"
 #include "EscapeSequence.h"
 #include "FileWorkThread.h"
+#include "IniFileWriter.h"
 #include "LeadingInt.h"
 #include "MonotonicClock.h"
 #include "SharedConstants.h"
@@ -103,6 +104,7 @@ UPSController::UPSController(Communication *bus, QObject *parent,
 
 UPSController::~UPSController()
 {
+    *m_alive = false;
     m_bus->disconnect(m_address, this);
     m_portLook.reset();
     m_dll.closeUPS();
@@ -177,6 +179,29 @@ void UPSController::init()
     m_dataLogTerm = getDataLogRecordTerm();
     m_dataLogPeriod = getDefaultDataLogRecordIntNormal();
     m_dataLog = new DataLog(m_dataLogTerm);
+    // The data log's day files hold records only: what the store has to
+    // say of itself (entries it could not write) goes to the event log, from
+    // this thread.
+    const std::weak_ptr<bool> alive = m_alive;
+    m_dataLog->SetNoticeSink([this, alive](const std::string &stamp, const std::string &notice) {
+        const std::string text = "data log: " + notice;
+        char *cursor = nullptr;
+        std::vector<char> area(stamp.size() + 2);
+        std::vector<char> copy(stamp.begin(), stamp.end());
+        copy.push_back('\0');
+        cursor = copy.data();
+        char *out = area.data();
+        parameter values[2];
+        const long long time =
+            Parse(&cursor, "%t", values, &out) == 0 ? values[0].value.number : GetNowTime();
+        QMetaObject::invokeMethod(
+            this,
+            [this, alive, text, time] {
+                if (!alive.expired())
+                    sendEventLog(DATA_LOG_NOT_WRITTEN_EVENT, text, time);
+            },
+            Qt::QueuedConnection);
+    });
     ceateDataLogTimer(m_dataLogPeriod);
     setDataLogRecoedTimer();
 
@@ -216,6 +241,8 @@ void UPSController::clampStoredDataLogTerm()
     auto values = m_settings.getUPSParam();
     values[UPS_PARAM_DATA_LOG_RECODE_TERM] = convToString(clamped);
     m_settings.setUPSParam(values);
+    // Logged before the data log is trimmed with it.
+    sendEventLog(1019, m_dll.getEventLogMsg(1019, convToString(clamped)));
 }
 
 void UPSController::Term()
@@ -637,11 +664,7 @@ bool UPSController::writeParam(const std::map<std::string, std::string> &changes
     m_paramRollback.arm(
         begun,
         [this, old] {
-            const std::string term = paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM);
             m_settings.setUPSParam(old);
-            // The output log was told of the term that is no longer in force.
-            if (paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM) != term)
-                sendNotifyUpDataLogTermForOutputLog(paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM));
             return m_settings.writeUPSParamFile();
         },
         [this, values] { return m_settings.getUPSParam() == values; });
@@ -1578,6 +1601,12 @@ void UPSController::sendEventLog(int id, const std::string &text)
          "EVENTLOG(" + std::to_string(id) + ", " + EscapeSequence::encode(text) + ")");
 }
 
+void UPSController::sendEventLog(int id, const std::string &text, long long stamp)
+{
+    call(ADDR_KEY_EVENT_LOG, "EVENTLOG(" + std::to_string(id) + "," + EscapeSequence::encode(text) +
+                                 "," + LogDB::DatetimeString(stamp) + ")");
+}
+
 void UPSController::sendEventLogRetarder(int id, const std::string &text)
 {
     const std::string event =
@@ -1843,22 +1872,53 @@ int UPSController::execRecordDataLog()
 bool UPSController::setDataLogInfo(const std::string &term, const std::string &normalInterval,
                                    const std::string &batteryInterval)
 {
-    const std::string oldTerm = paramValue(UPS_PARAM_DATA_LOG_RECODE_TERM);
-    const std::string oldNormal = paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL);
-    const std::string oldBack = paramValue(UPS_PARAM_DATA_LOG_RECODE_INT_BACK);
-    if (!writeParam({{UPS_PARAM_DATA_LOG_RECODE_TERM, term},
-                     {UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL, normalInterval},
-                     {UPS_PARAM_DATA_LOG_RECODE_INT_BACK, batteryInterval}}))
+    DataLogChange change;
+    change.stamp = GetNowTime();
+    change.after = {{UPS_PARAM_DATA_LOG_RECODE_TERM, term},
+                    {UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL, normalInterval},
+                    {UPS_PARAM_DATA_LOG_RECODE_INT_BACK, batteryInterval}};
+    for (const auto &value : change.after)
+        change.before[value.first] = paramValue(value.first);
+    IniFileWriter *writer = IniFileWriter::installed();
+    const IniFileWriter::Ticket begun = writer ? writer->lastQueued() : 0;
+    if (!writeParam(change.after))
         return false;
-    if (oldTerm != term) {
-        sendEventLog(1019, m_dll.getEventLogMsg(1019, term));
-        sendNotifyUpDataLogTermForOutputLog(term);
+    if (!writer || writer->lastQueued() <= begun) {
+        dataLogChangeSaved(change);
+        return true;
     }
-    if (oldNormal != normalInterval)
-        sendEventLog(1020, m_dll.getEventLogMsg(1020, normalInterval));
-    if (oldBack != batteryInterval)
-        sendEventLog(1021, m_dll.getEventLogMsg(1021, batteryInterval));
+    const std::weak_ptr<bool> alive = m_alive;
+    writer->whenDone(begun, writer->lastQueued(), [this, alive, change](bool ok) {
+        if (alive.expired())
+            return;
+        // A refused save is put back by the parameters' rollback; one that
+        // a later change replaced in memory is that change's to report.
+        bool inForce = true;
+        for (const auto &value : change.after)
+            inForce = inForce && paramValue(value.first) == value.second;
+        if (ok && inForce)
+            dataLogChangeSaved(change);
+    });
     return true;
+}
+
+void UPSController::dataLogChangeSaved(const DataLogChange &change)
+{
+    const auto changed = [&change](const std::string &key, std::string *value) {
+        *value = change.after.at(key);
+        return change.before.at(key) != *value;
+    };
+    std::string value;
+    if (changed(UPS_PARAM_DATA_LOG_RECODE_TERM, &value)) {
+        sendEventLog(1019, m_dll.getEventLogMsg(1019, value), change.stamp);
+        if (m_dataLog)
+            m_dataLog->SetTerm(convToInt(value));
+        sendNotifyUpDataLogTermForOutputLog(value);
+    }
+    if (changed(UPS_PARAM_DATA_LOG_RECODE_INT_NORMAL, &value))
+        sendEventLog(1020, m_dll.getEventLogMsg(1020, value), change.stamp);
+    if (changed(UPS_PARAM_DATA_LOG_RECODE_INT_BACK, &value))
+        sendEventLog(1021, m_dll.getEventLogMsg(1021, value), change.stamp);
 }
 
 void UPSController::sendNotifyUpDataLogTermForOutputLog(const std::string &term)

@@ -41,6 +41,8 @@ class UPSController : public QObject, public Receivable, public ICommu
 public:
     // A newly finished shutdown keeps the agent from reopening the UPS this long.
     static constexpr long long REOPEN_GUARD_MS = 20000;
+    // "Log entries could not be written and were skipped".
+    static constexpr int DATA_LOG_NOT_WRITTEN_EVENT = 3027;
     // How much later than its delay a UPS may still be counting down to a stop.
     static constexpr long long STOP_ORDER_MARGIN_MS = 10000;
     // A self test still running is looked at again after this long.
@@ -142,6 +144,8 @@ public:
     void sendComError();
     void observeUpsStatus();
     void sendEventLog(int id, const std::string &text);
+    // The event stamped with the time it happened at, not when it is sent.
+    void sendEventLog(int id, const std::string &text, long long stamp);
     void sendEventLogRetarder(int id, const std::string &text);
     void sendNotifyUpsConnectInfo(int connected);
     void sendNotifyUpsStatusInfo(int state);
@@ -168,8 +172,17 @@ public:
 
     // Data-log settings change and the notices to the log output.
     // False when the settings file could not be written; no event then.
+    // The events, the new term of the data log and the notice follow once
+    // the file is on the disk, and never for a save the disk refused.
     bool setDataLogInfo(const std::string &term, const std::string &normalInterval,
                         const std::string &batteryInterval);
+    struct DataLogChange
+    {
+        std::map<std::string, std::string> before;
+        std::map<std::string, std::string> after;
+        long long stamp = 0;
+    };
+    void dataLogChangeSaved(const DataLogChange &change);
     void sendNotifyUpDataLogTermForOutputLog(const std::string &term);
     std::string sendNotifyDeleteALLDataLog();
 
@@ -420,6 +433,7 @@ private:
     long long m_observePeriod = 0;
     long long m_syncPeriod = 0;
     bool m_closeReserved = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     uint64_t m_inputFailBitAtOpen = 0;
     std::atomic<bool> m_terminating{false};
     // Monotonic time of the last finished shutdown; only meaningful once one came.

@@ -679,8 +679,11 @@ int UPSController::execGetOutputCStateForUI(const std::string &id)
 
 int UPSController::execGetDataLogTermForUI()
 {
+    // The data log's term is the one the disk holds: a change still on its
+    // way to the disk is not in force yet.
+    const int term = m_dataLog ? m_dataLog->term() : getDataLogRecordTerm();
     return replyForUI("GET_DATALOG_TERM", 0,
-                      group({decimal(getDataLogRecordTerm()), decimal(getDataLogRecordIntNormal()),
+                      group({decimal(term), decimal(getDataLogRecordIntNormal()),
                              decimal(getDataLogRecordIntBack())}));
 }
 
@@ -981,10 +984,9 @@ int UPSController::execSetDataLogTermForUI(long long term, long long normalInter
                 decimal(normalInterval) + "," + decimal(batteryInterval));
         return replyForUI("SET_DATALOG_TERM", -1);
     }
+    // The term reaches the data log once the file is on the disk.
     if (!setDataLogInfo(decimal(term), decimal(normalInterval), decimal(batteryInterval)))
-        return replyForUI("SET_DATALOG_TERM", -1);
-    if (m_dataLog)
-        m_dataLog->SetTerm(static_cast<int>(term));
+        return replyForUI("SET_DATALOG_TERM", RefusalCodes::NOT_SAVED);
     replyForUI("SET_DATALOG_TERM", 0);
     setDataLogRecoedTimer();
     return 0;

@@ -1,3 +1,4 @@
+#include "GatedWrite.h"
 #include "LogDB.h"
 #include "LogDBWriter.h"
 #include "LogSelection.h"
@@ -8,9 +9,11 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <future>
@@ -137,6 +140,8 @@ private slots:
     void foreignDayFileIsMovedAside();
     void lostEntriesAreNoticedWhenTheLogIsWritableAgain();
     void writerThreadDoesTheDiskWork();
+    void entriesRefusedWhileTheWriterHangsAreSaidAndNoted_data();
+    void entriesRefusedWhileTheWriterHangsAreSaidAndNoted();
 
 private:
     QString dayFile(const QString &date) const { return m_prefix + date + QStringLiteral(".txt"); }
@@ -603,6 +608,9 @@ void TestLogDB::fullQueueDropsNewEntries()
     store.release();
     QVERIFY(!QFile::exists(dayFile("0131")));
 
+    // The refused entry is noted with the first one written.
+    expected.insert(0, lineOf(base, "1 entries could not be written since " +
+                                        lineOf(base + LogDB::QUEUE_CAPACITY, "").chopped(1)));
     QVERIFY(store.FlushBuffer());
     QCOMPARE(readDay("0131"), expected);
 }
@@ -870,6 +878,119 @@ void TestLogDB::writerThreadDoesTheDiskWork()
     QCOMPARE(readDay("0201"), QStringList({lineOf(day2, "b"), lineOf(day2 + 1, "d")}));
     QVERIFY(!QFile::exists(dayFile("0125")));
     QCOMPARE(store.LostCount(), 0ULL);
+}
+
+// What a program writes on standard error and into its diagnostic log
+// (Qt's warnings) while it lives.
+class ErrorOutput
+{
+public:
+    ErrorOutput() : m_saved(::dup(STDERR_FILENO))
+    {
+        m_file.open();
+        std::fflush(stderr);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+        s_warnings.clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                if (type == QtWarningMsg)
+                    s_warnings << text;
+            });
+    }
+    ~ErrorOutput() { restore(); }
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+        qInstallMessageHandler(m_previous);
+    }
+    QString errors()
+    {
+        std::fflush(stderr);
+        QFile file(m_file.fileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static QStringList warnings() { return s_warnings; }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved;
+    QtMessageHandler m_previous = nullptr;
+    static QStringList s_warnings;
+};
+QStringList ErrorOutput::s_warnings;
+
+void TestLogDB::entriesRefusedWhileTheWriterHangsAreSaidAndNoted_data()
+{
+    // The event log notes a refusal in its day file as an event; the data
+    // log, whose day files hold only records, hands it to a sink.
+    QTest::addColumn<bool>("inDayFile");
+    QTest::newRow("event log") << true;
+    QTest::newRow("data log") << false;
+}
+
+// The disk hangs on the write of one entry: the queue fills behind it and
+// refuses the 1001st entry after it. The refusal is said once on standard
+// error and in the diagnostic log, and when writing goes on the count is
+// noted, with the stamp of the first entry refused.
+void TestLogDB::entriesRefusedWhileTheWriterHangsAreSaidAndNoted()
+{
+    QFETCH(bool, inDayFile);
+    const qint64 base = at("2024-01-31 10:00");
+    auto writer = std::make_unique<LogDBWriter>();
+    writer->install();
+    LogDB store(m_prefix.toStdString());
+    QStringList sunk;
+    if (inDayFile)
+        store.SetNoticeFormat([](const std::string &text) { return "3027,\"" + text + "\""; });
+    else
+        store.SetNoticeSink([&sunk](const std::string &stamp, const std::string &text) {
+            sunk << QString::fromStdString(stamp + " " + text);
+        });
+    ErrorOutput output;
+    const int held = GatedWrite::arrivals();
+    GatedWrite::close(m_prefix.toLocal8Bit());
+    // A failed check must not leave the writer hanging.
+    const std::unique_ptr<void, void (*)(void *)> opened(&output,
+                                                         [](void *) { GatedWrite::open(); });
+    QVERIFY(store.Append(base, "hung"));
+    QVERIFY(GatedWrite::waitForArrivals(held + 1, 10000));
+    int refused = 0;
+    for (int i = 1; i <= LogDB::QUEUE_CAPACITY + 1; ++i) {
+        if (!store.Append(base + i, std::to_string(i)))
+            ++refused;
+    }
+    QCOMPARE(refused, 1);
+    QCOMPARE(store.LostCount(), 1ULL);
+    const QString refusedStamp = QString::fromStdString(LogDB::DatetimeString(base + 1001));
+    // A second refusal in the same spell says nothing more.
+    QVERIFY(!store.Append(base + 2000, "also refused"));
+    const QString errors = output.errors();
+    QCOMPARE(errors.count("entries are refused from " + refusedStamp), 1);
+    QCOMPARE(errors.count("refused"), 1);
+    const QStringList warnings = ErrorOutput::warnings();
+    QCOMPARE(warnings.filter("entries are refused from " + refusedStamp).size(), 1);
+    QCOMPARE(warnings.filter("refused").size(), 1);
+
+    GatedWrite::open();
+    writer->drain();
+    QVERIFY(store.Append(base + 3000, "written again"));
+    writer.reset();
+    output.restore();
+    const QString notice = "2 entries could not be written since " + refusedStamp;
+    const QStringList lines = readDay("0131");
+    QCOMPARE(lines.size(), LogDB::QUEUE_CAPACITY + 1 + (inDayFile ? 1 : 0) + 1);
+    QCOMPARE(lines.filter("could not be written").size(), inDayFile ? 1 : 0);
+    if (inDayFile)
+        QVERIFY2(lines.filter("3027,\"" + notice + "\"").size() == 1,
+                 qPrintable(lines.filter("could not").join('\n')));
+    else
+        QCOMPARE(sunk.filter(notice).size(), 1);
+    QVERIFY(lines.last().endsWith(",written again"));
 }
 
 QTEST_GUILESS_MAIN(TestLogDB)

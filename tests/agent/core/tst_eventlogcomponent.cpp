@@ -5,6 +5,7 @@
 #include "DeferredReply.h"
 #include "EventLogComponent.h"
 #include "FaultyRename.h"
+#include "GatedFsync.h"
 #include "IniFileWriter.h"
 
 #include <QDateTime>
@@ -113,7 +114,8 @@ private slots:
     void distributesInOrder();
     void consoleReadsAreAnsweredLater();
     void termPersistedAtOnce();
-    void termWhoseQueuedSaveFailsIsPutBack();
+    void termTakesEffectOnceOnTheDisk_data();
+    void termTakesEffectOnceOnTheDisk();
     void termReadAndClampedAtStart_data();
     void termReadAndClampedAtStart();
     void trimsOldDaysAtStart();
@@ -446,29 +448,70 @@ void TestEventLogComponent::termPersistedAtOnce()
     QCOMPARE(again.getTerm(), 6);
 }
 
-// The output log, told of the new term, is told of the previous one again.
-void TestEventLogComponent::termWhoseQueuedSaveFailsIsPutBack()
+void TestEventLogComponent::termTakesEffectOnceOnTheDisk_data()
 {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("save refused") << true;
+    QTest::newRow("saved") << false;
+}
+
+// While its save waits for the disk the new term is not in force: nothing is
+// trimmed, told or logged. A save the disk refused leaves the previous term
+// in force; one that ends well trims with the new term and logs the change
+// with the time it was asked for.
+void TestEventLogComponent::termTakesEffectOnceOnTheDisk()
+{
+    QFETCH(bool, refused);
     IniFileWriter writer;
     writer.install();
     EventLogComponent log(bus.get());
     QCOMPARE(ask("SET_EVENTLOG_TERM(6)"), QString("RES_SET_EVENTLOG_TERM{0}"));
-    writer.waitFor(writer.lastQueued());
+    QTRY_COMPARE_WITH_TIMEOUT(log.getTerm(), 6, 10000);
+    // Kept by 6 weeks, not by 2.
+    const QString old = dayFile(QDate::currentDate().addDays(-20));
+    QVERIFY(QFile(old).open(QIODevice::WriteOnly));
     journal.calls.clear();
 
-    FaultyRename::armFor(FaultyRename::Fault::Fail, "eventlog.ini");
-    QCOMPARE(ask("SET_EVENTLOG_TERM(9)"), QString("RES_SET_EVENTLOG_TERM{0}"));
-    QCOMPARE(log.getTerm(), 9);
-    QTRY_COMPARE_WITH_TIMEOUT(log.getTerm(), 6, 10000);
+    QSignalSpy ended(&writer, &IniFileWriter::ended);
+    GatedFsync::close();
+    if (refused)
+        FaultyRename::armFor(FaultyRename::Fault::Fail, "eventlog.ini");
+    const int flushes = GatedFsync::arrivals();
+    const QDateTime asked = QDateTime::currentDateTime();
+    QCOMPARE(ask("SET_EVENTLOG_TERM(2)"), QString("RES_SET_EVENTLOG_TERM{0}"));
+    const QDateTime answered = QDateTime::currentDateTime();
+    QCOMPARE(ask("GET_EVENTLOG_TERM"), QString("RES_GET_EVENTLOG_TERM{0}{6}"));
+    const bool held = GatedFsync::waitForArrivals(flushes + 1, 10000);
+    QCoreApplication::processEvents();
+    const bool notYet = log.getTerm() == 6 && QFile::exists(old) && journal.calls.isEmpty();
+    GatedFsync::open();
+    QVERIFY(held);
+    QVERIFY2(notYet, qPrintable(journal.calls.join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 10000);
+    QCoreApplication::processEvents();
     FaultyRename::arm(FaultyRename::Fault::None);
+
+    QCOMPARE(log.getTerm(), refused ? 6 : 2);
+    QCOMPARE(QFile::exists(old), refused);
     QCOMPARE(journal.calls.filter("NOTIFY_EVENTLOG_TERM"),
-             (QStringList{"OutputLogController:NOTIFY_EVENTLOG_TERM(9)",
-                          "OutputLogController:NOTIFY_EVENTLOG_TERM(6)"}));
-    writer.waitFor(writer.lastQueued());
+             refused ? QStringList() : QStringList{"OutputLogController:NOTIFY_EVENTLOG_TERM(2)"});
     QFile ini(iniFile());
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray content = ini.readAll();
-    QVERIFY2(content.contains("TERM=6"), content.constData());
+    QVERIFY2(content.contains(refused ? "TERM=6" : "TERM=2"), content.constData());
+    QFile today(dayFile(QDate::currentDate()));
+    QVERIFY(today.open(QIODevice::ReadOnly));
+    QStringList changes;
+    for (const QByteArray &line : today.readAll().split('\n')) {
+        if (line.contains(",1018,") && line.endsWith(" 2]\""))
+            changes << QString::fromUtf8(line);
+    }
+    QCOMPARE(changes.size(), refused ? 0 : 1);
+    if (!refused) {
+        const QDateTime at =
+            QDateTime::fromString(changes.first().left(23), "yyyy-MM-dd hh:mm:ss.zzz");
+        QVERIFY2(at >= asked.addMSecs(-1) && at <= answered, qPrintable(changes.first()));
+    }
 }
 
 void TestEventLogComponent::termReadAndClampedAtStart_data()
@@ -476,17 +519,18 @@ void TestEventLogComponent::termReadAndClampedAtStart_data()
     QTest::addColumn<QByteArray>("ini"); // empty: no file
     QTest::addColumn<int>("term");
     QTest::addColumn<QByteArray>("savedTerm");
+    QTest::addColumn<bool>("logged"); // the term used, as a change
 
     QTest::newRow("no file: default, file written at the end")
-        << QByteArray() << 15 << QByteArray("TERM=15");
+        << QByteArray() << 15 << QByteArray("TERM=15") << false;
     QTest::newRow("stored term") << QByteArray("[EVENTLOG]\nVERSION=1.0.0\nTERM=3\n") << 3
-                                 << QByteArray("TERM=3");
+                                 << QByteArray("TERM=3") << false;
     QTest::newRow("too long: clamped")
-        << QByteArray("[EVENTLOG]\nTERM=99\n") << 15 << QByteArray("TERM=15");
+        << QByteArray("[EVENTLOG]\nTERM=99\n") << 15 << QByteArray("TERM=15") << true;
     QTest::newRow("zero: clamped")
-        << QByteArray("[EVENTLOG]\nTERM=0\n") << 1 << QByteArray("TERM=1");
+        << QByteArray("[EVENTLOG]\nTERM=0\n") << 1 << QByteArray("TERM=1") << true;
     QTest::newRow("not a number: default")
-        << QByteArray("[EVENTLOG]\nTERM=many\n") << 15 << QByteArray("TERM=15");
+        << QByteArray("[EVENTLOG]\nTERM=many\n") << 15 << QByteArray("TERM=15") << false;
 }
 
 void TestEventLogComponent::termReadAndClampedAtStart()
@@ -494,11 +538,20 @@ void TestEventLogComponent::termReadAndClampedAtStart()
     QFETCH(QByteArray, ini);
     QFETCH(int, term);
     QFETCH(QByteArray, savedTerm);
+    QFETCH(bool, logged);
     if (!ini.isEmpty())
         writeIni(ini);
     {
         EventLogComponent log(bus.get());
         QCOMPARE(log.getTerm(), term);
+        const QString agent = QString::fromStdString(localAgentName());
+        const QString change =
+            "DISTRIBUTE_EVENT(1018,\"[" + agent + " " + QString::number(term) + "]\")";
+        QCOMPARE(journal.calls.filter(change).size(), logged ? 3 : 0);
+        // Logged before the store was trimmed with it.
+        if (logged)
+            QVERIFY(journal.calls.indexOf("ShtdnController:" + change) <
+                    journal.calls.indexOf(QRegularExpression("RetarderController:.*")));
     }
     QFile file(iniFile());
     QVERIFY(file.open(QIODevice::ReadOnly));

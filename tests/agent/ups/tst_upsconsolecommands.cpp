@@ -528,7 +528,7 @@ void TestUpsConsoleCommands::commands_data()
         << none << none;
     QTest::newRow("set data-log term, not saved: failure")
         << QStringList{"unwritable|UPSParam.ini"} << none << "SET_DATALOG_TERM(10,60,10)"
-        << "RES_SET_DATALOG_TERM{-1}" << noEvents << none << none << none;
+        << "RES_SET_DATALOG_TERM{-7}" << noEvents << none << none << none;
     QTest::newRow("set battery test, value beyond 32 bits")
         << none << none << "SET_UPS_BATTERY_TEST(\"$ID\",4294967296)"
         << "RES_SET_UPS_BATTERY_TEST{-1}" << noEvents << none

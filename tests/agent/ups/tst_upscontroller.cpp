@@ -3,6 +3,7 @@
 #include "Communication.h"
 #include "FakeUtLibrary.h"
 #include "FaultyRename.h"
+#include "GatedFsync.h"
 #include "IniFileWriter.h"
 #include "MessageGrammar.h"
 #include "UPSController.h"
@@ -177,6 +178,9 @@ private slots:
     void settingWhoseQueuedSaveFailsIsPutBack();
     void storedSearchKindIsClamped_data();
     void storedSearchKindIsClamped();
+    void dataLogTermTakesEffectOnceOnTheDisk_data();
+    void dataLogTermTakesEffectOnceOnTheDisk();
+    void clampedDataLogTermIsLoggedBeforeItTrims();
     void noOpenAttemptAfterTerm();
     void destroyedWhileOpenThreadIsStuck();
 
@@ -1095,6 +1099,99 @@ void TestUpsController::settingWhoseQueuedSaveFailsIsPutBack()
         QVERIFY(controller->setBuzzerOnOff("1", false));
     writer.waitFor(writer.lastQueued());
     QCOMPARE(iniValue(file.toStdString(), key), before);
+}
+
+namespace {
+QString dataLogDay(const QDate &day)
+{
+    return QString::fromStdString(CommonDirUtils::instance()->getDataDir()) + "/datalog" +
+           day.toString("MMdd") + ".txt";
+}
+} // namespace
+
+void TestUpsController::dataLogTermTakesEffectOnceOnTheDisk_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("save refused") << true;
+    QTest::newRow("saved") << false;
+}
+
+// While its save waits for the disk the new data-log term is not in force:
+// nothing is trimmed, told or logged. A save the disk refused leaves the
+// previous term; one that ends well trims with the new term and logs the
+// change with the time it was asked for.
+void TestUpsController::dataLogTermTakesEffectOnceOnTheDisk()
+{
+    QFETCH(bool, refused);
+    writeIni("UPSParam.ini", "UPS_PARAM", {{"PARAM_DATA_LOG_RECODE_TERM", "6"}});
+    const QString old = dataLogDay(QDate::currentDate().addDays(-20));
+    QVERIFY(QFile(old).open(QIODevice::WriteOnly));
+    IniFileWriter writer;
+    writer.install();
+    start();
+    writer.waitFor(writer.lastQueued());
+    QCoreApplication::processEvents();
+    QVERIFY(QFile::exists(old));
+    eventLog->take();
+    retarder->take();
+
+    QSignalSpy ended(&writer, &IniFileWriter::ended);
+    const int flushes = GatedFsync::arrivals();
+    GatedFsync::close();
+    if (refused)
+        FaultyRename::armFor(FaultyRename::Fault::Fail, "UPSParam.ini");
+    const QDateTime asked = QDateTime::currentDateTime();
+    const std::string reply = send("SET_DATALOG_TERM(2,60,10)");
+    const QDateTime answered = QDateTime::currentDateTime();
+    const std::string during = send("GET_DATALOG_TERM");
+    const bool held = GatedFsync::waitForArrivals(flushes + 1, kWait);
+    QCoreApplication::processEvents();
+    const bool notYet = QFile::exists(old) && eventLog->received.isEmpty() &&
+                        retarder->received.filter("NOTIFY_DATALOG_TERM").isEmpty();
+    GatedFsync::open();
+    QCOMPARE(reply, std::string("RES_SET_DATALOG_TERM{0}"));
+    QCOMPARE(during, std::string("RES_GET_DATALOG_TERM{0}{6,60,10}"));
+    QVERIFY(held);
+    QVERIFY2(notYet, qPrintable((eventLog->received + retarder->received).join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), kWait);
+    QCoreApplication::processEvents();
+    FaultyRename::arm(FaultyRename::Fault::None);
+
+    QCOMPARE(send("GET_DATALOG_TERM"), std::string(refused ? "RES_GET_DATALOG_TERM{0}{6,60,10}"
+                                                           : "RES_GET_DATALOG_TERM{0}{2,60,10}"));
+    QCOMPARE(QFile::exists(old), refused);
+    QCOMPARE(iniValue("UPSParam.ini", "PARAM_DATA_LOG_RECODE_TERM"), refused ? "6" : "2");
+    QCOMPARE(retarder->take().filter("NOTIFY_DATALOG_TERM"),
+             refused ? QStringList()
+                     : QStringList{"SET_RETARD(OutputLogController,0,\"NOTIFY_DATALOG_TERM(2)\")"});
+    const QStringList events = eventLog->take();
+    QCOMPARE(eventIds(events), refused ? QList<int>() : QList<int>{1019});
+    if (!refused) {
+        const QRegularExpression stamped("^EVENTLOG\\(1019,\"2\",(.{23})\\)$");
+        const QRegularExpressionMatch match = stamped.match(events.first());
+        QVERIFY2(match.hasMatch(), qPrintable(events.first()));
+        const QDateTime at = QDateTime::fromString(match.captured(1), "yyyy-MM-dd hh:mm:ss.zzz");
+        QVERIFY2(at >= asked.addMSecs(-1) && at <= answered, qPrintable(events.first()));
+    }
+}
+
+// A stored term of 0 is used as a week: said in the event log before the
+// data log is trimmed with it.
+void TestUpsController::clampedDataLogTermIsLoggedBeforeItTrims()
+{
+    writeIni("UPSParam.ini", "UPS_PARAM", {{"PARAM_DATA_LOG_RECODE_TERM", "0"}});
+    const QString old = dataLogDay(QDate::currentDate().addDays(-9));
+    QVERIFY(QFile(old).open(QIODevice::WriteOnly));
+    bool trimmedBefore = false;
+    eventLog->answer = [&](const std::string &message) {
+        if (message.rfind("EVENTLOG(1019,", 0) == 0)
+            trimmedBefore = !QFile::exists(old);
+        return "RES_EVENTLOG{0}";
+    };
+    start();
+    QVERIFY(!QFile::exists(old));
+    QVERIFY(eventLog->received.contains("EVENTLOG(1019, \"1\")"));
+    QVERIFY(!trimmedBefore);
 }
 
 void TestUpsController::storedSearchKindIsClamped_data()
