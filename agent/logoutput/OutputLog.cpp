@@ -23,6 +23,40 @@ void OutputLog::clearData()
 {
     m_lineCount = 0;
     m_handedOn = 0;
+    m_titled = false;
+}
+
+void OutputLog::takeOverFile()
+{
+    bool titled = false;
+    const long long records = recordsIn(m_filePath, &titled);
+    m_lineCount = records;
+    m_handedOn = records;
+    m_titled = titled;
+}
+
+long long OutputLog::recordsIn(const std::string &path, bool *titled)
+{
+    *titled = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    // UTF-16LE: a line ends with the code unit 0x000A, at an even offset.
+    long long lines = 0;
+    char block[65536];
+    long long offset = 0;
+    char previous = 0;
+    ssize_t n;
+    while ((n = ::read(fd, block, sizeof block)) > 0) {
+        for (ssize_t i = 0; i < n; ++i, ++offset) {
+            if (offset % 2 == 1 && block[i] == '\0' && previous == '\n')
+                ++lines;
+            previous = block[i];
+        }
+    }
+    ::close(fd);
+    *titled = offset > 2;
+    return *titled && lines > 0 ? lines - 1 : 0;
 }
 
 OutputLog::WriteResult OutputLog::writeLog(const std::string &line)
@@ -37,7 +71,7 @@ OutputLog::WriteResult OutputLog::writeLog(const std::string &line)
     // Title and first record go out in one write: a failed write leaves
     // neither, and the retry writes both.
     std::string text = record;
-    if (m_lineCount == 0) {
+    if (m_lineCount == 0 && !m_titled) {
         const std::string title = titleLine();
         if (!title.empty())
             text = title + '\n' + record;

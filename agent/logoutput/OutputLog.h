@@ -44,6 +44,11 @@ public:
     bool hasWritten() const { return m_written; }
     // The records (not empty lines) handed to this day, written or skipped.
     long long handedOn() const { return m_handedOn; }
+    // Takes the file as it lies on the disk (a day copied in an earlier run):
+    // its records count as handed on, and its title is not written again.
+    void takeOverFile();
+    // The records of a day file: its lines after the title.
+    static long long recordsIn(const std::string &path, bool *titled);
 
     // Writes the title line of the kind when there is one.
     bool outputHeader();
@@ -60,4 +65,5 @@ private:
     long long m_lineCount = 0;
     bool m_written = false;
     long long m_handedOn = 0;
+    bool m_titled = false;
 };

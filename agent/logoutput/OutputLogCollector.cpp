@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -21,26 +22,70 @@ OutputLogCollector::~OutputLogCollector() = default;
 void OutputLogCollector::init(const std::string &extension)
 {
     OutputLogCommon *common = OutputLogCommon::instance();
+    m_extension = extension;
     m_days.clear();
     // Invalid dates make an empty set rather than a walk without an end.
     const bool valid = OutputLogCommon::readDate(m_startDate).isValid() &&
                        OutputLogCommon::readDate(m_endDate).isValid();
-    const int n = valid ? common->getDays(m_startDate, m_endDate) : -1;
-    for (int i = 0; i <= n; ++i) {
-        const std::string day = common->getAddDate(m_startDate, i);
-        const std::string name = getLogName(day);
-        OutputLog *log = createOutputLog(name + LOG_TMP_FILENAME + extension, day);
-        m_days[day].reset(log);
-        const std::string finalPath = name + extension;
-        if (common->isFileExist(finalPath))
-            log->closeData(finalPath);
-        const std::string tmpPath = name + LOG_TMP_FILENAME + extension;
-        if (common->isFileExist(tmpPath)) {
-            common->eraseFile(tmpPath);
-            log->clearData();
+    if (!valid)
+        return resumeAtFirstIncompleteDay();
+    // Copies of days after the end date (made before the clock was set back)
+    // stay in the set, and so do the days between.
+    std::string last = m_endDate;
+    const std::string prefix = common->getFileName(m_namePrefix);
+    const QString pattern =
+        QString::fromStdString(prefix) + QStringLiteral("*") + QString::fromStdString(extension);
+    for (const QFileInfo &entry :
+         OutputLogCommon::listEntries(common->getFilePath(m_namePrefix), {pattern})) {
+        const QString digits = entry.fileName().mid(int(prefix.size()), 8);
+        const QDate day = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
+        if (day.isValid()) {
+            const std::string date = day.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+            last = std::max(last, date);
         }
     }
+    const int n = common->getDays(m_startDate, last);
+    for (int i = 0; i <= n; ++i)
+        addDay(common->getAddDate(m_startDate, i));
     resumeAtFirstIncompleteDay();
+}
+
+void OutputLogCollector::addDay(const std::string &day)
+{
+    OutputLogCommon *common = OutputLogCommon::instance();
+    const std::string name = getLogName(day);
+    OutputLog *log = createOutputLog(name + LOG_TMP_FILENAME + m_extension, day);
+    m_days[day].reset(log);
+    const std::string finalPath = name + m_extension;
+    if (common->isFileExist(finalPath)) {
+        log->closeData(finalPath);
+        log->takeOverFile();
+    }
+    const std::string tmpPath = name + LOG_TMP_FILENAME + m_extension;
+    if (common->isFileExist(tmpPath)) {
+        common->eraseFile(tmpPath);
+        if (!log->getExist())
+            log->clearData();
+    }
+}
+
+void OutputLogCollector::moveTo(const std::string &startDate, const std::string &endDate)
+{
+    OutputLogCommon *common = OutputLogCommon::instance();
+    if (!OutputLogCommon::readDate(startDate).isValid() ||
+        !OutputLogCommon::readDate(endDate).isValid())
+        return;
+    m_days.erase(m_days.begin(), m_days.lower_bound(startDate));
+    const int n = common->getDays(startDate, endDate);
+    for (int i = 0; i <= n; ++i) {
+        const std::string day = common->getAddDate(startDate, i);
+        if (m_days.count(day) == 0)
+            addDay(day);
+    }
+    m_startDate = startDate;
+    m_endDate = endDate;
+    if (m_lastWriteKey.empty() || common->getDate(m_lastWriteKey) < startDate)
+        resumeAtFirstIncompleteDay();
 }
 
 void OutputLogCollector::resumeAtFirstIncompleteDay()
@@ -68,7 +113,7 @@ bool OutputLogCollector::writeData(const std::string &key, const std::string &li
 {
     m_lastWriteFailed = false;
     if (!isInOpenDays(key))
-        return writeToCompletedDay(key, line);
+        return writeToEarlierDay(key, line);
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string day = common->getDate(key);
     if (!m_lastWriteKey.empty()) {
@@ -81,6 +126,13 @@ bool OutputLogCollector::writeData(const std::string &key, const std::string &li
         return false;
     OutputLog *log = found->second.get();
     if (log->getExist()) {
+        // Records stamped on a complete day after the clock was set back.
+        if (!line.empty()) {
+            if (!writeToEarlierDay(key, line))
+                return false;
+            m_lastWriteKey = std::max(key, m_lastWriteKey);
+            return true;
+        }
         resumeAtFirstIncompleteDay();
         return false;
     }
@@ -88,22 +140,31 @@ bool OutputLogCollector::writeData(const std::string &key, const std::string &li
         m_lastWriteFailed = true;
         return false;
     }
+    if (!line.empty())
+        ++m_handedTotal;
     m_lastWriteKey = std::max(key, m_lastWriteKey);
     return true;
 }
 
-bool OutputLogCollector::writeToCompletedDay(const std::string &key, const std::string &line)
+bool OutputLogCollector::writeToEarlierDay(const std::string &key, const std::string &line)
 {
     if (!OutputLogCommon::readWallClock(key).isValid())
         return false;
+    // What each day's file holds is known record by record: copied in this
+    // run, or counted in its file when the set was built.
     const auto found = m_days.find(OutputLogCommon::instance()->getDate(key));
-    // Only a day this run completed: what it holds is known, record by record.
-    if (found == m_days.end() || !found->second->getExist() || found->second->handedOn() == 0)
+    if (found == m_days.end())
         return false;
     if (found->second->writeData(key, line) == OutputLog::WriteResult::Failed) {
         m_lastWriteFailed = true;
         return false;
     }
+    if (!line.empty())
+        ++m_handedTotal;
+    // A day before the open one is over: its file gets its final name.
+    if (!found->second->getExist() && !m_lastWriteKey.empty() &&
+        found->first < OutputLogCommon::instance()->getDate(m_lastWriteKey))
+        closeData(key);
     return true;
 }
 

@@ -27,15 +27,19 @@ public:
     // the start of the first incomplete day. A record stamped exactly at that
     // day start is accepted.
     void init(const std::string &extension);
+    // Moves the set to the days from start to end: the days before start go
+    // (the caller removes their files), missing days up to end are added as
+    // init() adds them, and every other day keeps what it has copied, days
+    // after end (the clock was set back) included.
+    void moveTo(const std::string &startDate, const std::string &endDate);
 
     // True when the record was handed to its day's file. Records of the day
     // of the last write key are taken whatever their stamp (after the clock
     // was set back they are not in order); the caller hands each on once.
-    // A record of a day completed in this run, stamped on it after the clock
-    // was set back over midnight, is added to that day's complete file.
-    // Refused: other days before that one, days outside the set, complete
-    // days and records whose file could not be written (the key then stays,
-    // so the record is offered again).
+    // A record of an earlier day or of a complete one, stamped on it after
+    // the clock was set back, is added to that day's file, complete or not.
+    // Refused: days outside the set and records whose file could not be
+    // written (the key then stays, so the record is offered again).
     bool writeData(const std::string &key, const std::string &line);
     // Whether the last refusal of writeData was a file that could not be
     // written, as opposed to a record that does not belong to the set.
@@ -68,6 +72,9 @@ public:
     std::string getLastWriteKey() const { return m_lastWriteKey; }
     // How many records of the day were handed on since its file was begun.
     long long handedOn(const std::string &day) const;
+    // Records handed on to any day since the set was built: progress, also
+    // where the last write key stays (records of earlier days).
+    long long handedTotal() const { return m_handedTotal; }
     std::string getStartDate() const { return m_startDate; }
     std::string getEndDate() const { return m_endDate; }
     int dayCount() const { return int(m_days.size()); }
@@ -81,12 +88,18 @@ protected:
 private:
     void resumeAtFirstIncompleteDay();
     bool isInOpenDays(const std::string &key) const;
-    bool writeToCompletedDay(const std::string &key, const std::string &line);
+    bool writeToEarlierDay(const std::string &key, const std::string &line);
+    // The day's file object, complete when its final file exists (what it
+    // holds then counts as copied); a temporary file left by an earlier run
+    // is removed, its day copied again.
+    void addDay(const std::string &day);
 
     std::string m_namePrefix;
     std::string m_startDate;
     std::string m_endDate;
     std::string m_lastWriteKey;
+    std::string m_extension;
     bool m_lastWriteFailed = false;
+    long long m_handedTotal = 0;
     std::map<std::string, std::unique_ptr<OutputLog>> m_days;
 };

@@ -407,12 +407,9 @@ std::string OutputLogController::dayFolder(const Log &log) const
                               : OutputLogPaths::getCsvEventLogFilePath();
 }
 
-void OutputLogController::deleteLogFiles(Log &log, const std::string &start, const std::string &end)
+void OutputLogController::pruneBefore(Log &log, const std::string &start)
 {
-    if (&log == &m_dataLog)
-        deleteCSVDataLogFiles(start, end);
-    else
-        deleteCSVEventLogFiles(start, end);
+    pruneCSVLogFilesBefore(dayFolder(log), log.kind->name, start);
 }
 
 void OutputLogController::initLog(Log &log, int termDays)
@@ -439,7 +436,7 @@ void OutputLogController::resetLog(Log &log, int termDays)
     const std::string start = startDateFor(log.termDays, end);
     log.collector.reset();
     log.info.clear();
-    deleteLogFiles(log, start, end);
+    pruneBefore(log, start);
     initLog(log, termDays);
     debugLog("[Reset" + name + "] " + name + " : end ( " + start + " - " + end + " )");
     log.info.state = OUTPUTLOG_STATE_INIT;
@@ -468,6 +465,7 @@ int OutputLogController::execOutputLog(Log &log)
 
 void OutputLogController::stepLog(Log &log, int termDays)
 {
+    watchToday(log);
     if ((log.info.state == OUTPUTLOG_STATE_SEARCH_END ||
          log.info.state == OUTPUTLOG_STATE_LATEST) &&
         isChangeEndDate(log.collector->getEndDate()))
@@ -520,8 +518,33 @@ void OutputLogController::changeTerm(Log &log, int pruneDays, int termDays)
         endSearch(log);
     log.collector.reset();
     log.info.clear();
-    deleteLogFiles(log, start, end);
+    pruneBefore(log, start);
     initLog(log, termDays);
+}
+
+void OutputLogController::moveEndDate(Log &log, int termDays)
+{
+    const std::string name = log.kind->name;
+    log.termDays = termDays;
+    const std::string end = getLogEndDate();
+    const std::string start = startDateFor(log.termDays, end);
+    log.info.clear();
+    pruneBefore(log, start);
+    log.collector->moveTo(start, end);
+    for (auto day = log.watchedDays.begin(); day != log.watchedDays.end();)
+        day = *day < start ? log.watchedDays.erase(day) : std::next(day);
+    debugLog("[Move" + name + "] " + name + " : ( " + start + " - " + end + " )");
+    log.info.state = OUTPUTLOG_STATE_INIT;
+}
+
+void OutputLogController::watchToday(Log &log)
+{
+    // Between two steps the clock may have passed into the day before or
+    // after the one it shows now, before or after a step of its own.
+    OutputLogCommon *common = OutputLogCommon::instance();
+    const std::string today = getLogEndDate();
+    for (int offset : {-1, 0, 1})
+        log.watchedDays.insert(common->getAddDate(today, offset));
 }
 
 int OutputLogController::execNotifyDataLogTerm(long long weeks)
@@ -640,33 +663,40 @@ int OutputLogController::startSearch(Log &log, const std::string &from, const st
     return count > 0 ? 0 : -1;
 }
 
-bool OutputLogController::searchDayBefore(Log &log)
+bool OutputLogController::searchWatchedDays(Log &log)
 {
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string open = common->getDate(log.collector->getLastWriteKey());
-    if (open.empty())
-        return false;
-    const std::string day = common->getAddDate(open, -1);
-    const OutputLog *before = log.collector->dayLog(day);
-    if (before == nullptr || !before->getExist() || before->handedOn() == 0)
-        return false;
-    const std::string from = day + DEFAULT_KEY_TIME;
-    const long long handed = before->handedOn();
-    if (startSearch(log, from, getSearchEndDateTime(from)) != -1 && log.info.recordCount > handed) {
-        debugLog("[write] " + std::string(log.kind->name) + " " +
-                 std::to_string(log.info.recordCount - handed) + " records of " + day +
-                 " stamped after the clock was set back; added to its file");
-        log.info.readCount = handed;
-        markState(log, OUTPUTLOG_STATE_SEARCHING);
-        return true;
+    while (!log.watchedDays.empty()) {
+        const std::string day = *log.watchedDays.begin();
+        // The walk from the open day looks at the days from it on.
+        if (open.empty() || day >= open) {
+            log.watchedDays.erase(log.watchedDays.begin());
+            continue;
+        }
+        const OutputLog *copy = log.collector->dayLog(day);
+        const long long handed = copy ? copy->handedOn() : 0;
+        const std::string from = day + DEFAULT_KEY_TIME;
+        if (copy && startSearch(log, from, getSearchEndDateTime(from)) != -1 &&
+            log.info.recordCount > handed) {
+            debugLog("[write] " + std::string(log.kind->name) + " " +
+                     std::to_string(log.info.recordCount - handed) + " records of " + day +
+                     " stamped after the clock was set back; added to its file");
+            log.info.readCount = handed;
+            markState(log, OUTPUTLOG_STATE_SEARCHING);
+            // Looked at again in the next search: the clock may still be on it.
+            return true;
+        }
+        if (copy)
+            endSearch(log);
+        log.watchedDays.erase(log.watchedDays.begin());
     }
-    endSearch(log);
     return false;
 }
 
 void OutputLogController::startSearch(Log &log)
 {
-    if (searchDayBefore(log))
+    if (searchWatchedDays(log))
         return;
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string endDate = log.collector->getEndDate();
@@ -711,18 +741,29 @@ void OutputLogController::writeBatch(Log &log)
             lines.clear();
             received = n;
         }
+        long long refused = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (!log.collector->writeData(getWriteKey(lines[i]), lines[i]) &&
-                log.collector->lastWriteFailed()) {
-                const long long at = info.readCount + static_cast<long long>(i);
-                // The records before it are in the file; the batch goes on from it.
-                if (retryLater(log, "day file not written at record " + std::to_string(at),
-                               n - static_cast<long long>(i))) {
-                    info.readCount = at;
-                    return;
-                }
-                break;
+            if (log.collector->writeData(getWriteKey(lines[i]), lines[i]))
+                continue;
+            if (!log.collector->lastWriteFailed()) {
+                ++refused;
+                continue;
             }
+            const long long at = info.readCount + static_cast<long long>(i);
+            // The records before it are in the file; the batch goes on from it.
+            if (retryLater(log, "day file not written at record " + std::to_string(at),
+                           n - static_cast<long long>(i))) {
+                info.readCount = at;
+                return;
+            }
+            break;
+        }
+        if (refused > 0) {
+            const std::string what = std::string(log.kind->name) + " " + std::to_string(refused) +
+                                     " records of days without a copy not copied, at " +
+                                     std::to_string(info.readCount);
+            debugLog("[write] " + what);
+            qWarning("%s", what.c_str());
         }
         if (received < n)
             debugLog("[write] " + name + " " + std::to_string(n - received) +
@@ -781,9 +822,15 @@ OutputLogController::DrainStep OutputLogController::drainStep(Log &log, std::str
     const OUTPUTLOG_STATE state = info.state;
     const long long read = info.readCount;
     const long long handle = info.searchHandle;
-    const std::string key = log.collector->getLastWriteKey();
+    // Where the set stands: its last write key, and the records it took,
+    // which records of earlier days add to without moving the key.
+    const auto progress = [&log] {
+        return log.collector->getLastWriteKey() + "#" +
+               std::to_string(log.collector->handedTotal());
+    };
+    const std::string key = progress();
     outputSeq(log);
-    const std::string now = log.collector->getLastWriteKey();
+    const std::string now = progress();
     if (info.state == OUTPUTLOG_STATE_SEARCHING && state == OUTPUTLOG_STATE_SEARCHING &&
         read == info.readCount && handle == info.searchHandle && key == now) {
         debugLog(std::string("[drain] ") + log.kind->name + " stopped: batch keeps failing");
@@ -808,12 +855,15 @@ void OutputLogController::changeDate(Log &log, int termDays)
     debugLog(tag + "] Start");
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string lastKey = log.collector->getLastWriteKey();
-    if (common->getDate(lastKey) == log.collector->getEndDate()) {
+    // The end day is complete only when the clock has gone past it; set
+    // back, it stays open for the records still to come.
+    const std::string end = log.collector->getEndDate();
+    if (getLogEndDate() > end && common->getDate(lastKey) == end) {
         log.info.outputType = OUTPUTLOG_TYPE_LAST;
         drain(log);
         log.collector->closeData(log.collector->getLastWriteKey());
     }
-    resetLog(log, termDays);
+    moveEndDate(log, termDays);
     debugLog(tag + "] End");
 }
 

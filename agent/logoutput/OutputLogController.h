@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,10 @@ private:
         OUTPUTLOG_INFO info;
         std::unique_ptr<OutputLogCollector> collector;
         int termDays = 0;
+        // Days the wall clock was seen on (with the day before and after),
+        // whose day files may have records their copies lack although they
+        // lie before the open day: the clock was set back.
+        std::set<std::string> watchedDays;
     };
 
     static dispatch_table_elem *getDispatchTable();
@@ -201,12 +206,17 @@ private:
     int termDaysForStep(Log &log);
     int &termDaysOf(const Log &log);
     std::string dayFolder(const Log &log) const;
-    void deleteLogFiles(Log &log, const std::string &start, const std::string &end);
+    // Removes the copies of the days before start, the log's term.
+    void pruneBefore(Log &log, const std::string &start);
     // On the collection thread, with the term in days the main thread asked.
     void initLog(Log &log, int termDays);
     void resetLog(Log &log, int termDays);
     void stepLog(Log &log, int termDays);
     void changeTerm(Log &log, int pruneDays, int termDays);
+    // The end date is the current date again: the copies keep what they
+    // have, and only the term prunes.
+    void moveEndDate(Log &log, int termDays);
+    void watchToday(Log &log);
     void setUpdateTimer(Log &log);
     int execOutputLog(Log &log);
     int execNotifyTerm(Log &log, long long weeks);
@@ -216,10 +226,9 @@ private:
     bool checkExecSeq(Log &log);
     void startSearch(Log &log);
     int startSearch(Log &log, const std::string &from, const std::string &to);
-    // Searches the day before the open one, when it was completed with
-    // records in this run, for records stamped on it after the clock was
-    // set back over midnight; true when there are some to copy.
-    bool searchDayBefore(Log &log);
+    // Searches the watched days before the open one for records stamped on
+    // them after the clock was set back; true when there are some to copy.
+    bool searchWatchedDays(Log &log);
     void writeBatch(Log &log);
     void endSearch(Log &log);
     bool isChangeEndDate(const std::string &endDate) const;

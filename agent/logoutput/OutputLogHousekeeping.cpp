@@ -6,7 +6,9 @@
 #include "OutputLogPaths.h"
 #include "OutputLogger.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -68,4 +70,21 @@ void deleteCSVDataLogFiles(const std::string &from, const std::string &to)
 {
     pruneCSVLogFiles(OutputLogPaths::getCsvDataLogFilePath(),
                      OutputLogPaths::getBkCsvDataLogFilePath(), LOGNAME_DATA_LOG, from, to);
+}
+
+void pruneCSVLogFilesBefore(const std::string &dayFolder, const std::string &prefix,
+                            const std::string &start)
+{
+    const QDate first = OutputLogCommon::readDate(start).date();
+    if (!first.isValid())
+        return;
+    const QString name = QString::fromStdString(prefix);
+    for (const QFileInfo &entry : OutputLogCommon::listEntries(
+             dayFolder, {name + QStringLiteral("*") + QString::fromStdString(LOG_CSV_EXTENSION)})) {
+        const QDate day =
+            QDate::fromString(entry.fileName().mid(name.size(), 8), QStringLiteral("yyyyMMdd"));
+        if (day.isValid() && day < first && !QFile::remove(entry.filePath()))
+            OutputLogger::instance()->outputLog("Remove File Error : " +
+                                                entry.filePath().toStdString());
+    }
 }

@@ -28,3 +28,9 @@ void pruneCSVLogFiles(const std::string &dayFolder, const std::string &setAsideF
 // The pruning of the event log's and the data log's own folders.
 void deleteCSVEventLogFiles(const std::string &from, const std::string &to);
 void deleteCSVDataLogFiles(const std::string &from, const std::string &to);
+
+// Removes from the day-file folder the day files (complete or temporary) of
+// the log whose file-name prefix is given, of the days before `start`.
+// Copies of later days stay, those after the current date too.
+void pruneCSVLogFilesBefore(const std::string &dayFolder, const std::string &prefix,
+                            const std::string &start);

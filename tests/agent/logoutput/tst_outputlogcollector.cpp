@@ -121,26 +121,34 @@ private slots:
                                           "DataLog20170314.csv"}));
         QVERIFY(set->dayLog("2017-03-14")->getExist());
         QCOMPARE(set->getLastWriteKey(), std::string("2017-03-15 00:00:00.000"));
-        // Complete before this run, with records not known here: refused.
-        QVERIFY(!set->writeData("2017-03-14 12:00:00.000", dataLine("2017-03-14 12:00:00.000")));
-        QCOMPARE(readFile(file("DataLog20170314.csv")), QByteArray("final14"));
+        // Complete before this run: what it holds counts as copied, and a
+        // record stamped on it later (the clock was set back) is added to it,
+        // with no second title.
+        QVERIFY(set->writeData("2017-03-14 12:00:00.000", dataLine("2017-03-14 12:00:00.000")));
+        const QByteArray added = readFile(file("DataLog20170314.csv"));
+        QVERIFY(added.startsWith("final14"));
+        QCOMPARE(added.count(utf16("CSV_TITLE_DATA_LOG_DATE_TIME")), 0);
+        QCOMPARE(added.count(utf16("2017-03-14 12:00:00")), 1);
         QVERIFY(set->writeData("2017-03-15 00:00:00.000", dataLine("2017-03-15 00:00:00.000")));
         // The leftover was removed, so the rebuilt file opens with its title line.
         const QByteArray rebuilt = readFile(file("DataLog20170315_tmp.csv"));
         QVERIFY(rebuilt.startsWith(QByteArray("\xFF\xFE") + utf16("CSV_TITLE_DATA_LOG_DATE_TIME")));
         QCOMPARE(rebuilt.count(utf16("CSV_TITLE_DATA_LOG_DATE_TIME")), 1);
-        QCOMPARE(readFile(file("DataLog20170314.csv")), QByteArray("final14"));
+        QCOMPARE(readFile(file("DataLog20170314.csv")), added);
     }
 
-    void recordOfCompleteDayResetsToFirstIncompleteDay()
+    void recordOfCompleteDayIsAddedToItsFile()
     {
         writeFile(file("DataLog20170314.csv"), "final14");
         auto set = build("2017-03-13", "2017-03-15");
         QVERIFY(set->writeData("2017-03-13 08:00:00.000", dataLine("2017-03-13 08:00:00.000")));
-        QVERIFY(!set->writeData("2017-03-14 08:00:00.000", dataLine("2017-03-14 08:00:00.000")));
-        // The 13th was completed by the later record; the 15th is the first open day.
-        QCOMPARE(set->getLastWriteKey(), std::string("2017-03-15 00:00:00.000"));
+        QVERIFY(set->writeData("2017-03-14 08:00:00.000", dataLine("2017-03-14 08:00:00.000")));
+        // The 13th was completed by the later record; the 14th's file took it.
+        QVERIFY(set->dayLog("2017-03-13")->getExist());
+        QCOMPARE(readFile(file("DataLog20170314.csv")).count(utf16("2017-03-14 08:00:00")), 1);
+        QCOMPARE(set->getLastWriteKey(), std::string("2017-03-14 08:00:00.000"));
         QVERIFY(set->writeData("2017-03-15 00:00:00.000", dataLine("2017-03-15 00:00:00.000")));
+        QVERIFY(QFile::exists(file("DataLog20170315_tmp.csv")));
     }
 
     void emptyLinesAdvanceAndUnconvertibleRecordsAreSkipped()
@@ -185,8 +193,11 @@ private slots:
         QVERIFY(set->writeData(key, dataLine(key)));
         QVERIFY(set->writeData(key, other));
         QVERIFY(set->writeData(earlier, dataLine(earlier)));
-        QVERIFY(!set->writeData("2017-03-13 23:00:00.000", dataLine("2017-03-13 23:00:00.000")));
-        QVERIFY(!set->lastWriteFailed());
+        // A record of the day before, which the copy lacks, goes to that
+        // day's file, which is then complete.
+        QVERIFY(set->writeData("2017-03-13 23:00:00.000", dataLine("2017-03-13 23:00:00.000")));
+        QVERIFY(set->dayLog("2017-03-13")->getExist());
+        QVERIFY(QFile::exists(file("DataLog20170313.csv")));
         QCOMPARE(set->getLastWriteKey(), key);
         QCOMPARE(set->handedOn("2017-03-14"), 3LL);
         QCOMPARE(set->dayLog("2017-03-14")->getLineCount(), 3LL);

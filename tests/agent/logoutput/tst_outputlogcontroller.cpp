@@ -328,6 +328,8 @@ private slots:
     void recordsOfOneMillisecondAllReachTheDayFile();
     void recordsStampedBeforeTheLastAreCopiedOnce();
     void recordsOfTheDayBeforeAfterAStepBackOverMidnight();
+    void copiesFollowTheRecordsOverClockSteps_data();
+    void copiesFollowTheRecordsOverClockSteps();
     void walksOverEmptyDays();
     void searchTimes_data();
     void searchTimes();
@@ -532,6 +534,122 @@ void TestOutputLogController::recordsOfTheDayBeforeAfterAStepBackOverMidnight()
         reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     QCOMPARE(text.count("set back"), 1);
     QCOMPARE(text.count("last of the day"), 1);
+}
+
+void TestOutputLogController::copiesFollowTheRecordsOverClockSteps_data()
+{
+    // Each step: "clock <time>" sets the wall clock, "record <time>" writes a
+    // data-log record stamped then, "copy" runs the collection until it has
+    // caught up, "restart" builds the component anew over the same folder,
+    // "kept <day>" checks that the day's complete copy is there.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("back over midnight, midnight crossed twice")
+        << QStringList{"clock 2017-03-14 23:58:00",
+                       "record 2017-03-14 23:57:00",
+                       "copy",
+                       "clock 2017-03-15 00:01:00",
+                       "record 2017-03-15 00:00:30",
+                       "copy",
+                       "kept 2017-03-14",
+                       "clock 2017-03-14 23:59:30",
+                       "record 2017-03-14 23:59:40",
+                       "record 2017-03-14 23:59:50",
+                       "copy",
+                       "record 2017-03-14 23:59:59",
+                       "clock 2017-03-15 00:00:10",
+                       "record 2017-03-15 00:00:20",
+                       "clock 2017-03-15 00:03:00",
+                       "record 2017-03-15 00:02:30",
+                       "copy",
+                       "copy"};
+    QTest::newRow("back two days") << QStringList{"clock 2017-03-14 10:00:00",
+                                                  "record 2017-03-14 09:00:00",
+                                                  "copy",
+                                                  "clock 2017-03-15 10:00:00",
+                                                  "record 2017-03-15 09:00:00",
+                                                  "copy",
+                                                  "clock 2017-03-16 10:00:00",
+                                                  "record 2017-03-16 09:00:00",
+                                                  "copy",
+                                                  "clock 2017-03-14 11:00:00",
+                                                  "record 2017-03-14 10:30:00",
+                                                  "copy",
+                                                  "kept 2017-03-15",
+                                                  "kept 2017-03-14",
+                                                  "clock 2017-03-15 12:00:00",
+                                                  "record 2017-03-15 11:00:00",
+                                                  "copy",
+                                                  "kept 2017-03-15",
+                                                  "clock 2017-03-16 12:00:00",
+                                                  "record 2017-03-16 11:30:00",
+                                                  "copy",
+                                                  "clock 2017-03-17 00:30:00",
+                                                  "copy",
+                                                  "kept 2017-03-16"};
+    QTest::newRow("restart on the later day, then back 90 s")
+        << QStringList{"clock 2017-03-14 23:59:00",
+                       "record 2017-03-14 23:58:00",
+                       "copy",
+                       "clock 2017-03-15 00:00:30",
+                       "record 2017-03-15 00:00:10",
+                       "copy",
+                       "restart",
+                       "copy",
+                       "clock 2017-03-14 23:59:00",
+                       "record 2017-03-14 23:59:10",
+                       "record 2017-03-14 23:59:20",
+                       "copy",
+                       "clock 2017-03-15 00:01:00",
+                       "record 2017-03-15 00:00:50",
+                       "copy"};
+}
+
+// Whatever the clock did, every record reaches the copy of its day once,
+// and a step back removes no copy.
+void TestOutputLogController::copiesFollowTheRecordsOverClockSteps()
+{
+    QFETCH(QStringList, steps);
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    Rig rig;
+    rig.start();
+    const auto copyOf = [](const QDate &day) {
+        QString path = dayFile(dataFolder(), "DataLog", day);
+        if (!QFile::exists(path))
+            path.replace(".csv", "_tmp.csv");
+        const QByteArray bytes = readFile(path);
+        return bytes.size() < 2
+                   ? QString()
+                   : QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                                        (bytes.size() - 2) / 2);
+    };
+    QList<QDateTime> records;
+    for (const QString &step : steps) {
+        const QString argument = step.section(' ', 1);
+        if (step.startsWith("clock ")) {
+            rig.clock.wall = QDateTime::fromString(argument, format);
+        } else if (step.startsWith("record ")) {
+            records << QDateTime::fromString(argument, format);
+            rig.dataOwner.records.push_back({records.last().toMSecsSinceEpoch(), "UPS1"});
+        } else if (step == "copy") {
+            for (int i = 0; i < 8; ++i) {
+                rig.clock.mono += OutputLogController::PAUSE_MS + 1;
+                rig.step();
+            }
+        } else if (step == "restart") {
+            rig.controller.reset();
+            rig.start();
+        } else if (step.startsWith("kept ")) {
+            const QDate day = QDate::fromString(argument, "yyyy-MM-dd");
+            QVERIFY2(QFile::exists(dayFile(dataFolder(), "DataLog", day)), qPrintable(step));
+        }
+    }
+    for (const QDateTime &record : records) {
+        const QString stamp = record.toString(format);
+        for (const QDate &day :
+             {record.date().addDays(-1), record.date(), record.date().addDays(1)})
+            QVERIFY2(copyOf(day).count(stamp) == (day == record.date() ? 1 : 0),
+                     qPrintable(stamp + " in the copy of " + day.toString() + ":\n" + copyOf(day)));
+    }
 }
 
 void TestOutputLogController::walksOverEmptyDays()
