@@ -181,6 +181,7 @@ private slots:
     void dataLogTermTakesEffectOnceOnTheDisk_data();
     void dataLogTermTakesEffectOnceOnTheDisk();
     void clampedDataLogTermIsLoggedBeforeItTrims();
+    void dataLogNoticesGoToTheEventLog();
     void noOpenAttemptAfterTerm();
     void destroyedWhileOpenThreadIsStuck();
 
@@ -1192,6 +1193,28 @@ void TestUpsController::clampedDataLogTermIsLoggedBeforeItTrims()
     QVERIFY(!QFile::exists(old));
     QVERIFY(eventLog->received.contains("EVENTLOG(1019, \"1\")"));
     QVERIFY(!trimmedBefore);
+}
+
+// The data log's day files hold records only: a record that could not be
+// written is told in the event log, with the next one written.
+void TestUpsController::dataLogNoticesGoToTheEventLog()
+{
+    standardUps();
+    startConnected();
+    const QString today = dataLogDay(QDate::currentDate());
+    QFile::remove(today);
+    QVERIFY(QDir().mkpath(today));
+    send("RECORD_DATA_LOG(7)");
+    QVERIFY(QDir().rmdir(today));
+    eventLog->take();
+    send("RECORD_DATA_LOG(7)");
+    QTRY_VERIFY_WITH_TIMEOUT(!eventLog->received.filter("EVENTLOG(3027,").isEmpty(), kWait);
+    const QString notice = eventLog->received.filter("EVENTLOG(3027,").first();
+    QVERIFY2(notice.contains("data log: 1 entries could not be written since "),
+             qPrintable(notice));
+    const QString headline = QString::fromStdString(send("GET_HEADLINE_DATALOG(5)"));
+    QVERIFY2(headline.startsWith("RES_GET_HEADLINE_DATALOG{0}{") && headline.count("{") == 2,
+             qPrintable(headline));
 }
 
 void TestUpsController::storedSearchKindIsClamped_data()
