@@ -1,5 +1,5 @@
-# Real minutes under a stepped wall clock (about two): the log output's
-# periodic step comes every 60 s.
+# A real minute under a stepped wall clock: the log output's first periodic
+# step comes 60 s after the start.
 include(${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cmake)
 find_package(OpenSSL REQUIRED)
 target_sources(${VYX_TEST_TARGET} PRIVATE

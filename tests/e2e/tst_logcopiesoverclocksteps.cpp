@@ -1,10 +1,8 @@
-// The real agent's per-day CSV copy of its data log while its wall clock is
-// stepped (libfaketime; the monotonic clock runs on, as under NTP): the
-// agent crosses midnight, is set back before it and crosses it again. Every
-// record of both days, those stamped on the earlier day after the step among
-// them, is in its day's copy once. About two minutes: the log output's
-// periodic step comes every 60 s, and the save that brings the copies up to
-// date waits for none.
+// The real agent's per-day CSV copies of its data log while its wall clock is
+// stepped (libfaketime; the monotonic clock runs on, as under NTP): a step
+// back of two days, taken up by the log output's next periodic step, removes
+// no copy, finished or open, and each keeps every record it held, once.
+// About a minute: the periodic step comes 60 s after the start.
 
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
@@ -17,21 +15,18 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTest>
 
-#include <algorithm>
+#include <climits>
 
 namespace {
 
 const char kUpsId[] = "SIM0000001SIMUPS-1000";
 const char kStepTrace[] = "OutputLogController::execOutputDataLog";
-// The agent starts this long before a midnight of its clock.
-constexpr int kBeforeMidnightS = 45;
-// The step back, taken once the agent's first periodic step has run past
-// that midnight.
-constexpr int kStepBackS = 50;
 constexpr int kStepTimeoutMs = 150000;
+constexpr qint64 kRecordEveryMs = 600000;
 
 QString copyText(const QString &path)
 {
@@ -45,21 +40,6 @@ QString copyText(const QString &path)
                                     (bytes.size() - 2) / 2);
 }
 
-// The stamps of the data log's records of a day, in the order written.
-QStringList storedStamps(const QString &root, const QDate &day)
-{
-    QFile file(LogHistoryFiles::dataDir(root) + "/datalog" + day.toString("MMdd") + ".txt");
-    QStringList stamps;
-    if (!file.open(QIODevice::ReadOnly))
-        return stamps;
-    const QString prefix = day.toString("yyyy-MM-dd");
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(prefix.toUtf8()))
-            stamps << QString::fromUtf8(line.left(23));
-    }
-    return stamps;
-}
-
 } // namespace
 
 class TestLogCopiesOverClockSteps : public QObject
@@ -67,93 +47,76 @@ class TestLogCopiesOverClockSteps : public QObject
     Q_OBJECT
 
 private slots:
-    void stepBackOverMidnightCrossedTwice();
+    void stepBackOfTwoDaysKeepsTheCopies();
+
+private:
+    int save(QLocalSocket *link);
+
+    ConsoleRecordExchange m_console;
 };
 
-void TestLogCopiesOverClockSteps::stepBackOverMidnightCrossedTwice()
+// A data-log save: it brings the copies up to date first.
+int TestLogCopiesOverClockSteps::save(QLocalSocket *link)
+{
+    DataClass *record = m_console.record("DATA_ID_DATALOG_SAVE");
+    if (!record || !record->commandMap.value("SAVE_DATALOG"))
+        return INT_MIN;
+    record->commandMap.value("SAVE_DATALOG")->argument1 = QString(kUpsId);
+    record->commandMap.value("SAVE_DATALOG")->argument2 = QStringLiteral("en_US");
+    ConsoleTlsFixture::sendFrame(link, QVariant(0),
+                                 {QVariant::fromValue(ExternalCommunicationDataClass(*record))});
+    const QList<ExternalCommunicationDataClass> reply =
+        ConsoleRecordExchange::receive(link, kStepTimeoutMs);
+    if (reply.size() != 1)
+        return INT_MIN;
+    return reply.first().commandClassMap().value("SAVE_DATALOG").result.toInt();
+}
+
+void TestLogCopiesOverClockSteps::stepBackOfTwoDaysKeepsTheCopies()
 {
     registerRecordMetaTypes();
-    ConsoleRecordExchange console;
-    console.init();
+    m_console.init();
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
     QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
     QVERIFY2(fixture.useSteppableClock(), "libfaketime is not installed");
-    const QDateTime now = QDateTime::currentDateTime();
-    qint64 offset = now.secsTo(QDateTime(now.date().addDays(1), QTime(0, 0))) - kBeforeMidnightS;
-    if (offset < 5)
-        offset += 86400;
-    QVERIFY(fixture.stepClock(offset));
-    const QDateTime midnight = fixture.agentNow().addSecs(kBeforeMidnightS);
-    const QDate before = midnight.date().addDays(-1);
-    const QDate after = midnight.date();
-
-    const QString slave = fixture.startSimulator(QStringLiteral("on-line.scn"));
-    QVERIFY(!slave.isEmpty());
-    QVERIFY(fixture.useSimulatorPort(slave));
-    // A measurement every 5 s.
-    QFile upsParam(fixture.iniDir() + QStringLiteral("/UPSParam.ini"));
-    QVERIFY(upsParam.open(QIODevice::Append));
-    upsParam.write("PARAM_DATA_LOG_RECODE_INT_NORMAL=5\nPARAM_DATA_LOG_RECODE_INT_BACK=5\n");
-    upsParam.close();
-    QVERIFY(fixture.installShutdownStub());
+    // Two days of history: the earlier one's copy is finished once the
+    // later one's records come.
+    const QDate earlier = QDate::currentDate().addDays(-2);
+    const QDate later = earlier.addDays(1);
+    LogHistoryFiles::Written written;
+    QVERIFY(LogHistoryFiles::writeDays(fixture.root(), earlier, later, kUpsId, {1003}, &written,
+                                       kRecordEveryMs));
     QVERIFY2(fixture.startAgent(), fixture.agentOutput().right(3000).constData());
     const auto steps = [&] { return fixture.agentOutput().count(kStepTrace); };
 
-    // The first periodic step comes after midnight: it completes the
-    // earlier day's copy and moves on to the later day.
-    QVERIFY2(waitUntil([&] { return steps() >= 1; }, kStepTimeoutMs, 100),
-             fixture.agentOutput().right(3000).constData());
-    QVERIFY2(fixture.agentNow() > midnight, qPrintable(fixture.agentNow().toString()));
-    const int stepsBefore = steps();
-    QVERIFY(fixture.stepClock(-kStepBackS));
-    // Records on the earlier day again, then midnight a second time and a
-    // periodic step after it.
-    QVERIFY2(waitUntil(
-                 [&] { return fixture.agentNow() > midnight.addSecs(10) && steps() > stepsBefore; },
-                 kStepTimeoutMs, 100),
-             fixture.agentOutput().right(3000).constData());
-
-    // A save brings the copies up to date, whatever the pause.
     QLocalSocket link;
-    QVERIFY(ConsoleRecordExchange::connectLink(&link) && console.logOn(&link));
-    const QDateTime sent = fixture.agentNow();
-    DataClass *save = console.record("DATA_ID_DATALOG_SAVE");
-    QVERIFY(save && save->commandMap.value("SAVE_DATALOG"));
-    save->commandMap.value("SAVE_DATALOG")->argument1 = QString(kUpsId);
-    save->commandMap.value("SAVE_DATALOG")->argument2 = QStringLiteral("en_US");
-    ConsoleTlsFixture::sendFrame(&link, QVariant(0),
-                                 {QVariant::fromValue(ExternalCommunicationDataClass(*save))});
-    const QList<ExternalCommunicationDataClass> reply =
-        ConsoleRecordExchange::receive(&link, kStepTimeoutMs);
-    QCOMPARE(reply.size(), 1);
-    QCOMPARE(reply.first().commandClassMap().value("SAVE_DATALOG").result.toInt(), 0);
-
+    QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+    QCOMPARE(save(&link), 0);
     const QString folder = LogHistoryFiles::dataDir(fixture.root()) + "/TempDataLog/CSV/DataLog";
-    const QString copyBefore = copyText(folder + before.toString("yyyyMMdd") + ".csv");
-    const QString copyAfter = copyText(folder + after.toString("yyyyMMdd") + "_tmp.csv");
-    const QString report = "copy of " + before.toString() + ":\n" + copyBefore + "\ncopy of " +
-                           after.toString() + ":\n" + copyAfter;
-    // Some records were stamped on the earlier day after the step.
-    const QString stepped =
-        midnight.addSecs(-(kStepBackS - 15)).toString("yyyy-MM-dd hh:mm:ss.zzz");
-    const QStringList earlier = storedStamps(fixture.root(), before);
-    QVERIFY2(std::any_of(earlier.begin(), earlier.end(),
-                         [&](const QString &stamp) { return stamp >= stepped; }),
-             qPrintable(earlier.join('\n') + "\nlater day:\n" +
-                        storedStamps(fixture.root(), after).join('\n') + "\ndata folder: " +
-                        QDir(LogHistoryFiles::dataDir(fixture.root())).entryList().join(' ') +
-                        "\nmidnight " + midnight.toString("yyyy-MM-dd hh:mm:ss") + "\n" +
-                        QString::fromUtf8(fixture.agentOutput().right(2000))));
-    const QString late = sent.addSecs(-2).toString("yyyy-MM-dd hh:mm:ss.zzz");
-    for (const QString &stamp : earlier)
-        QVERIFY2(copyBefore.count(stamp) == 1 && copyAfter.count(stamp) == 0,
-                 qPrintable(stamp + "\n" + report));
-    for (const QString &stamp : storedStamps(fixture.root(), after)) {
-        if (stamp < late)
-            QVERIFY2(copyAfter.count(stamp) == 1 && copyBefore.count(stamp) == 0,
-                     qPrintable(stamp + "\n" + report));
-    }
+    const QString finished = folder + earlier.toString("yyyyMMdd") + ".csv";
+    const QString open = folder + later.toString("yyyyMMdd") + "_tmp.csv";
+    const QString copied = copyText(finished);
+    const QString copiedOpen = copyText(open);
+    const QString first = LogHistoryFiles::stamp(written.firstData);
+    const QString last = LogHistoryFiles::stamp(written.lastData);
+    QVERIFY2(copied.count(first) == 1 && copiedOpen.count(last) == 1,
+             qPrintable(first + " " + last + ": " +
+                        QDir(QFileInfo(finished).path()).entryList(QDir::Files).join(' ') + "\n" +
+                        copied.left(2000)));
+
+    // Taken up by the next periodic step, which finds the current date two
+    // days before the copies' end date.
+    const int stepsBefore = steps();
+    QVERIFY(fixture.stepClock(-2 * 86400));
+    QVERIFY2(waitUntil([&] { return steps() > stepsBefore; }, kStepTimeoutMs, 100),
+             fixture.agentOutput().right(3000).constData());
+    QCOMPARE(save(&link), 0);
+    QVERIFY2(QFile::exists(finished),
+             qPrintable(QDir(QFileInfo(finished).path()).entryList(QDir::Files).join(' ')));
+    QCOMPARE(copyText(finished), copied);
+    QCOMPARE(copyText(open), copiedOpen);
+    link.abort();
     QCOMPARE(fixture.stopAgent(), 0);
 }
 
