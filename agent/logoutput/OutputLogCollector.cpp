@@ -30,8 +30,11 @@ void OutputLogCollector::init(const std::string &extension)
     if (!valid)
         return resumeAtFirstIncompleteDay();
     // Copies of days after the end date (made before the clock was set back)
-    // stay in the set, and so do the days between.
+    // stay in the set, and so do the days between; a term's length at most,
+    // so that one stray date far ahead cannot swell the set.
     std::string last = m_endDate;
+    const std::string farthest =
+        common->getAddDate(m_endDate, std::max(0, common->getDays(m_startDate, m_endDate)));
     const std::string prefix = common->getFileName(m_namePrefix);
     const QString pattern =
         QString::fromStdString(prefix) + QStringLiteral("*") + QString::fromStdString(extension);
@@ -41,7 +44,8 @@ void OutputLogCollector::init(const std::string &extension)
         const QDate day = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
         if (day.isValid()) {
             const std::string date = day.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-            last = std::max(last, date);
+            if (date <= farthest)
+                last = std::max(last, date);
         }
     }
     const int n = common->getDays(m_startDate, last);

@@ -206,6 +206,27 @@ private slots:
         QCOMPARE(bytes.count(utf16(QString::fromStdString(earlier))), 1);
     }
 
+    // The clock was set back: copies of days after the end date stay in the
+    // set, complete with what they hold, also when it moves; one further
+    // ahead than a term's length is left alone.
+    void copiesAfterTheEndDateStay()
+    {
+        writeFile(file("DataLog20170316.csv"), "final16");
+        writeFile(file("DataLog20170330.csv"), "far ahead");
+        auto set = build("2017-03-13", "2017-03-15");
+        QVERIFY(set->dayLog("2017-03-16") && set->dayLog("2017-03-16")->getExist());
+        QVERIFY(!set->dayLog("2017-03-30"));
+        set->moveTo("2017-03-12", "2017-03-14");
+        QCOMPARE(set->getEndDate(), std::string("2017-03-14"));
+        QVERIFY(set->dayLog("2017-03-12"));
+        QVERIFY(set->dayLog("2017-03-16") && set->dayLog("2017-03-16")->getExist());
+        set->moveTo("2017-03-14", "2017-03-16");
+        QVERIFY(!set->dayLog("2017-03-13"));
+        QVERIFY(set->dayLog("2017-03-16")->getExist());
+        QCOMPARE(readFile(file("DataLog20170316.csv")), QByteArray("final16"));
+        QCOMPARE(readFile(file("DataLog20170330.csv")), QByteArray("far ahead"));
+    }
+
     void linkOrForeignFileIsNotWritten()
     {
         const QString target = root() + "/elsewhere.csv";
