@@ -146,7 +146,8 @@ void TestLogTermsOnFailingDisk::refusedTermIsNotInForce()
     QCOMPARE(setTerm(link.get(), log, kNewTerm), -7);
     const auto unchanged = [&](const char *when) {
         const QString report = QString(when) + ":\n" + fixture.agentOutput().right(3000);
-        QVERIFY2(term(link.get(), log) == kStoredTerm, qPrintable(report));
+        const int readBack = term(link.get(), log);
+        QVERIFY2(readBack == kStoredTerm, qPrintable(QString::number(readBack) + " " + report));
         QVERIFY2(!fixture.eventIds().contains(log.changeEvent), qPrintable(report));
         QVERIFY2(QFile::exists(oldFile), qPrintable(report));
         QVERIFY2(fixture.iniValue(iniFile, iniKey) == stored, qPrintable(report));
