@@ -71,6 +71,7 @@ Sentrel::Sentrel(int &argc, char **argv)
 {
     stopClient = new SingleOperationLocalClient(this);
     stopServer = new SingleOperationLocalServer(this);
+    stopServer->setThreadName(QStringLiteral("StopRequests"));
     ownAddress = convToAddr(ADDR_KEY_SENTREL);
     bus.connect(ownAddress, this);
 }

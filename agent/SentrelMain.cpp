@@ -6,8 +6,10 @@
 #include "CommonTranslations.h"
 #include "ImportTranslation.h"
 #include "LocalIpcNames.h"
+#include "LocalTimeZone.h"
 #include "ScopedQDebugRecorder.h"
 #include "Sentrel.h"
+#include "TimeZoneWatch.h"
 
 #include <memory>
 
@@ -25,6 +27,9 @@ int sentrelMain(int &argc, char **argv)
     if (status >= 0)
         return status;
 
+    // The zone is read once, before any thread converts a time; its file is
+    // followed from then on.
+    const bool followZone = setZoneFromSystem();
     // The askpass pipes of ssh scripts: a helper that has gone away must not
     // end the agent with SIGPIPE.
     ignoreBrokenPipeSignal();
@@ -52,6 +57,9 @@ int sentrelMain(int &argc, char **argv)
         app->sendMessage();
         result = -1;
     } else {
+        std::unique_ptr<TimeZoneWatch> zoneWatch;
+        if (followZone)
+            zoneWatch = std::make_unique<TimeZoneWatch>(systemZoneFile(), qgetenv("TZ"));
         app->init();
         result = app->exec();
     }

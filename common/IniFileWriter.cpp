@@ -1,5 +1,6 @@
 #include "IniFileWriter.h"
 
+#include "CurrentThreadName.h"
 #include "IniFile.h"
 
 #include <QMetaObject>
@@ -21,7 +22,10 @@ IniFileWriter::IniFileWriter(QObject *parent) : QObject(parent)
 {
     // Queued to this object's thread whatever thread emits it.
     connect(this, &IniFileWriter::ended, this, &IniFileWriter::onEnded, Qt::QueuedConnection);
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        setCurrentThreadName("IniFileWriter");
+        run();
+    });
 }
 
 IniFileWriter::~IniFileWriter()

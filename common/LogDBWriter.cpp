@@ -1,5 +1,6 @@
 #include "LogDBWriter.h"
 
+#include "CurrentThreadName.h"
 #include "LogDB.h"
 
 #include <algorithm>
@@ -12,7 +13,13 @@ namespace {
 std::atomic<LogDBWriter *> g_installed{nullptr};
 } // namespace
 
-LogDBWriter::LogDBWriter() : m_thread([this] { run(); }) {}
+LogDBWriter::LogDBWriter()
+    : m_thread([this] {
+          setCurrentThreadName("LogDBWriter");
+          run();
+      })
+{
+}
 
 LogDBWriter::~LogDBWriter()
 {

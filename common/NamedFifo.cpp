@@ -1,5 +1,7 @@
 #include "NamedFifo.h"
 
+#include "CurrentThreadName.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -315,6 +317,7 @@ void NamedFifo::closeWriter(bool silent)
 
 void NamedFifo::thread_entry()
 {
+    setCurrentThreadName("NamedFifoReader");
     listen_server();
 }
 

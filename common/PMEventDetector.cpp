@@ -1,5 +1,6 @@
 #include "PMEventDetector.h"
 
+#include "CurrentThreadName.h"
 #include "PMEventObserver.h"
 
 namespace {
@@ -45,6 +46,7 @@ void PMEventDetector::Deactivate()
 
 void PMEventDetector::ObserveProc(void *detector, unsigned int interval)
 {
+    setCurrentThreadName("PMEventDetector");
     if (detector)
         static_cast<PMEventDetector *>(detector)->DoObserve(interval);
 }

@@ -1,6 +1,7 @@
 #include "QDebugMsgLogger.h"
 
 #include "CommonDirUtils.h"
+#include "CurrentThreadName.h"
 #include "OwnedLogFile.h"
 
 #include <QCoreApplication>
@@ -104,7 +105,10 @@ void QDebugMsgLogger::Open(const std::string &name, int mask)
         stopping = false;
         refused = 0;
     }
-    writer = std::thread([this] { write(); });
+    writer = std::thread([this] {
+        setCurrentThreadName("QDebugMsgLogger");
+        write();
+    });
     open = true;
     qInstallMessageHandler(&QDebugMsgLogger::MessageHandler);
     // A level the mask leaves out is switched off where Qt looks first, so

@@ -26,6 +26,8 @@ public:
     // False when the server thread already runs. Whether the server really
     // listens is learnt later, from socketStop and getLastError.
     bool openServer(QString name);
+    // The server thread's name in ps and /proc, before openServer.
+    void setThreadName(const QString &name) { serverThread.setObjectName(name); }
     void closeServer();
     bool isSvrRunning() const;
     QString getLastError();

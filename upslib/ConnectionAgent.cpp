@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include <pthread.h>
+
 namespace kups {
 
 namespace {
@@ -70,6 +72,9 @@ bool ConnectionAgent::OpenDevice(const CUPS_UsbDevice &record)
 
 void ConnectionAgent::openDeviceOnThread(CUPS_UsbDevice record, std::promise<bool> promise)
 {
+#if defined(__linux__)
+    pthread_setname_np(pthread_self(), "UPSHidDevice");
+#endif
     bool fulfilled = false;
     std::shared_ptr<vyxdev::HidDevice> opened;
     try {

@@ -129,6 +129,7 @@ void JobRunner::startWork()
     });
     // Queued to this object's thread, which is where done must run.
     connect(m_thread, &QThread::finished, this, &JobRunner::finish, Qt::QueuedConnection);
+    m_thread->setObjectName(QStringLiteral("ConsoleJob"));
     m_thread->start();
 }
 

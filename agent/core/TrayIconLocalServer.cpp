@@ -5,6 +5,7 @@
 TrayIconLocalServer::TrayIconLocalServer(QObject *parent)
     : QObject(parent), transport(new SingleOperationLocalServer())
 {
+    transport->setThreadName(QStringLiteral("TrayRequests"));
 }
 
 TrayIconLocalServer::~TrayIconLocalServer()

@@ -9,6 +9,7 @@
 TrayNoticeSender::TrayNoticeSender(const QString &serverName)
     : serverName(serverName), thread(QThread::create([this] { run(); }))
 {
+    thread->setObjectName(QStringLiteral("TrayNotices"));
     thread->start();
 }
 

@@ -1,8 +1,16 @@
 #include "LogCollectionThread.h"
 
+#include "CurrentThreadName.h"
+
 #include <chrono>
 
-LogCollectionThread::LogCollectionThread() : m_thread([this] { loop(); }) {}
+LogCollectionThread::LogCollectionThread()
+    : m_thread([this] {
+          setCurrentThreadName("LogCollection");
+          loop();
+      })
+{
+}
 
 LogCollectionThread::~LogCollectionThread()
 {

@@ -88,6 +88,8 @@ void AgentTCPServer::processConnection(qintptr descriptor)
     connect(connection, &TCPServerConnection::finished, this, &AgentTCPServer::deleteConnection,
             Qt::QueuedConnection);
     RemoteAgentLogger::write(QStringLiteral("TCPServer connection object starting."));
+    // Several may serve at once: each is named after its socket.
+    connection->setObjectName(QStringLiteral("AgentPeer %1").arg(descriptor));
     connection->start(QThread::InheritPriority);
     RemoteAgentLogger::write(QStringLiteral("TCPServer connection object ready."));
 }

@@ -8,6 +8,7 @@
 #include "AgentUDPServer.h"
 #include "BusCaller.h"
 #include "Connector.h"
+#include "CurrentThreadName.h"
 #include "EscapeSequence.h"
 #include "MessageGrammar.h"
 #include "RemoteAgentLogger.h"
@@ -82,6 +83,9 @@ RemoteAgent::RemoteAgent(Connector *connector, QObject *parent, RemoteAgentParam
     connect(m_tcpClient, &AgentTCPClient::finishedFetchAgentList, this,
             &RemoteAgent::processFetchAgentListResult);
 
+    m_tcpServerThread.setObjectName(QStringLiteral("AgentTCPServer"));
+    m_udpServerThread.setObjectName(QStringLiteral("AgentUDPServer"));
+    m_tcpClientThread.setObjectName(QStringLiteral("AgentTCPClient"));
     m_tcpServer->moveToThread(&m_tcpServerThread);
     m_udpServer->moveToThread(&m_udpServerThread);
     m_tcpClient->moveToThread(&m_tcpClientThread);
@@ -232,6 +236,11 @@ QString RemoteAgent::searchAgent(const QString &address, const QString &caller)
     AgentTCPClient *client = m_searchClient;
     const QString target = host.toString();
     m_searchPool.start([this, client, target, caller] {
+        // The pool's threads come and go; each is numbered once, as it
+        // takes its first search.
+        static std::atomic<int> started{0};
+        thread_local const int number = ++started;
+        setCurrentThreadName(QStringLiteral("AgentSearch %1").arg(number).toLatin1().constData());
         AgentRecord record;
         const RemoteAgentError result = client->searchRemoteAgent(target, &record);
         QMetaObject::invokeMethod(

@@ -29,6 +29,7 @@ SSLServerCommuThread::SSLServerCommuThread(int handle, QSslCertificate certifica
       m_requestTimeoutMs(SSLServerSettings::DEFAULT_REQUEST_TIMEOUT_MS)
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    setObjectName(QStringLiteral("ConsoleTLS %1").arg(handle));
     moveToThread(this);
     m_threadKey = createThreadKey(handle);
     connect(this, &SSLServerCommuThread::signalExecCmdProcess, this,

@@ -51,6 +51,7 @@ SSLServerControlThread::SSLServerControlThread(QObject *parent)
       m_settings(SSLServerSettings::defaults())
 {
     UIServerLog::instance()->trace(Q_FUNC_INFO, m_threadID);
+    setObjectName(QStringLiteral("ConsoleTLS"));
     qRegisterMetaType<QHostAddress>("QHostAddress");
 }
 

@@ -110,6 +110,9 @@ bool ServerControl::openLocalServer()
         if (m_localName.isEmpty())
             return false;
         m_localThread = new LocalServerControlThread;
+        m_localThread->setObjectName(m_localName == LOCAL_SOCK_SVR_NAME
+                                         ? QStringLiteral("ConsoleLocal")
+                                         : QStringLiteral("SearchLocal"));
         const SSLServerSettings settings = SSLServerSettings::load();
         LocalServer::Limits limits;
         limits.maxConnections = settings.maxLocalConnections;

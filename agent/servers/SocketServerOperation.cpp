@@ -1,5 +1,6 @@
 #include "SocketServerOperation.h"
 
+#include "LocalIpcNames.h"
 #include "ServerThread.h"
 #include "UIServerLog.h"
 
@@ -59,6 +60,8 @@ void SocketServerOperation::startSocketServer(QString address, int port, QString
     if (m_svrThread->isRunning())
         return;
     m_svrThread->setServerInfo(address, port, localName);
+    m_svrThread->setObjectName(localName == LOCAL_SOCK_SVR_NAME ? QStringLiteral("ConsoleServer")
+                                                                : QStringLiteral("SearchServer"));
     m_svrThread->start();
 }
 

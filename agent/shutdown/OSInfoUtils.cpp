@@ -1,5 +1,6 @@
 #include "OSInfoUtils.h"
 
+#include "CurrentThreadName.h"
 #include "MacOSUtil.h"
 
 #include <QString>
@@ -28,6 +29,7 @@ std::string OSInfoUtils::getOSName()
                 if (m_look.joinable())
                     m_look.join();
                 m_look = std::thread([this] {
+                    setCurrentThreadName("OSNameLook");
                     const std::string name = MacOSUtil::GetMacOSXVersionString().toStdString();
                     std::lock_guard<std::mutex> found(m_lock);
                     m_osName = name;

@@ -72,14 +72,15 @@ bool inConsoleRange(const Schedule &schedule, const char *where)
 
 } // namespace
 
-SchedulerComponent::SchedulerComponent(Connector *connector) : connector(connector)
+SchedulerComponent::SchedulerComponent(Connector *connector, int clockSettleMs)
+    : connector(connector)
 {
     AddressBuilder builder;
     builder.setInstanceName(ADDR_KEY_SCHEDULER_CTRL);
     address = builder.createAddress();
     connector->connect(address, this);
     clockOffsetMs = ScheduleClock::nowMs() - ScheduleClock::steadyMs();
-    clockWatch = std::make_unique<WallClockWatch>([this] { clockStepped(); });
+    clockWatch = std::make_unique<WallClockWatch>([this] { clockStepped(); }, clockSettleMs);
     ReadSettingFile();
     ComCheckAction();
 }

@@ -7,6 +7,7 @@
 #include "SaveRollback.h"
 #include "ScheduleDB.h"
 #include "ScheduleExec.h"
+#include "WallClockWatch.h"
 
 #include <algorithm>
 #include <map>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class Connector;
-class WallClockWatch;
 
 // The bus component "SchedulerComponent": keeps the schedules in
 // "scheduler.ini", answers the console's schedule commands and runs the
@@ -37,7 +37,10 @@ public:
     // The shortest warning of a run that is announced late.
     static constexpr int MIN_WARNING_SECONDS = 10;
 
-    explicit SchedulerComponent(Connector *connector);
+    // clockSettleMs: how long a step of the wall clock must hold before it
+    // is acted on (tests shorten it).
+    explicit SchedulerComponent(Connector *connector,
+                                int clockSettleMs = WallClockWatch::SETTLE_MS);
     ~SchedulerComponent() override;
     SchedulerComponent(const SchedulerComponent &) = delete;
     SchedulerComponent &operator=(const SchedulerComponent &) = delete;

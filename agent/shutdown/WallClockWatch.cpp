@@ -13,12 +13,12 @@
 #include <unistd.h>
 #endif
 
-WallClockWatch::WallClockWatch(std::function<void()> onStep)
+WallClockWatch::WallClockWatch(std::function<void()> onStep, int settleMs)
     : onStep(std::move(onStep)), actedOffset(offsetNow()), seenOffset(actedOffset)
 {
     settle = new QTimer(this);
     settle->setSingleShot(true);
-    settle->setInterval(SETTLE_MS);
+    settle->setInterval(settleMs);
     QObject::connect(settle, &QTimer::timeout, this, [this] { settleLook(); });
 #ifdef __linux__
     timerFd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);

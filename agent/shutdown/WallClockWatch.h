@@ -17,7 +17,8 @@ class QTimer;
 class WallClockWatch : public QObject
 {
 public:
-    explicit WallClockWatch(std::function<void()> onStep);
+    // settleMs: the time between the two looks (tests shorten it).
+    explicit WallClockWatch(std::function<void()> onStep, int settleMs = SETTLE_MS);
     ~WallClockWatch() override;
     WallClockWatch(const WallClockWatch &) = delete;
     WallClockWatch &operator=(const WallClockWatch &) = delete;

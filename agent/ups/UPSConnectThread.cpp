@@ -9,6 +9,7 @@
 UPSConnectThread::UPSConnectThread(QObject *parent)
     : QThread(parent), m_openHandle(UPSDllUtils::INVALID_HANDLE)
 {
+    setObjectName(QStringLiteral("UPSConnect"));
 }
 
 bool UPSConnectThread::startOpenUps(const std::vector<std::string> &ports, bool keepStopOrder)

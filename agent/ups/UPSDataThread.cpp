@@ -11,6 +11,7 @@ UPSDataThread::UPSDataThread(QObject *parent)
     : QThread(parent), m_targetHandle(UPSDllUtils::INVALID_HANDLE),
       m_getPropertyResult(UPSDllUtils::INVALID_HANDLE)
 {
+    setObjectName(QStringLiteral("UPSData"));
 }
 
 bool UPSDataThread::startGetProperty(void *handle)

@@ -60,6 +60,10 @@ AgentFixture::AgentFixture() : dir("/tmp/vyxe2eXXXXXX"), firstDay(QDate::current
     agent.setProcessEnvironment(environment());
     agent.setProcessChannelMode(QProcess::MergedChannels);
     agent.setStandardOutputFile(root() + "/agent.out");
+    // The system's time zone, where the agent looks for it under the root.
+    const QString zone = QFileInfo(QStringLiteral("/etc/localtime")).symLinkTarget();
+    QDir().mkpath(rooted("/etc"));
+    QFile::link(zone.isEmpty() ? QStringLiteral("/etc/localtime") : zone, rooted("/etc/localtime"));
     // Off the network unless a test sets up agent discovery itself; even then
     // a broadcast stays on loopback.
     writeSettings("RemoteAgent.ini", "RemoteAgentSetting",
@@ -464,14 +468,23 @@ bool AgentFixture::useSimulatorPort(const QString &slave) const
             !writeFile(programs + name, source.readAll(), readable))
             return false;
     }
+    // An added entry replaces the default of the same key.
+    Values params{{"VERSION", "1.0.0"},
+                  {"PARAM_DATA_COMSEARCH_TYPE", "1"},
+                  {"PARAM_SEARCH_COM", "COM:" + slave},
+                  {"PARAM_DATA_OBSERVE_TIMER_VALUE", "1000"}};
+    for (const auto &added : upsParams) {
+        const auto same = std::find_if(params.begin(), params.end(), [&](const auto &param) {
+            return param.first == added.first;
+        });
+        if (same != params.end())
+            same->second = added.second;
+        else
+            params << added;
+    }
     return writeFile(programs + "KavexUPSDevices.conf",
                      "VENDOR\t0\nSERIAL\t" + slave.toUtf8() + "\n", readable) &&
-           writeSettings("UPSParam.ini", "UPS_PARAM",
-                         Values{{"VERSION", "1.0.0"},
-                                {"PARAM_DATA_COMSEARCH_TYPE", "1"},
-                                {"PARAM_SEARCH_COM", "COM:" + slave},
-                                {"PARAM_DATA_OBSERVE_TIMER_VALUE", "1000"}} +
-                             upsParams);
+           writeSettings("UPSParam.ini", "UPS_PARAM", params);
 }
 
 bool AgentFixture::writeShutdownTimes(int countdown, int startDelay, int externalWait,

@@ -142,7 +142,8 @@ public:
     // device file and makes the agent search that port, polling every second.
     bool useSimulatorPort(const QString &slave) const;
     // Further [UPS_PARAM] entries of UPSParam.ini for the next
-    // useSimulatorPort (for example a short data-log interval).
+    // useSimulatorPort (for example a short data-log interval); one of a
+    // default's key replaces it.
     void addUpsParams(const Values &values) { upsParams += values; }
     // The shutdown sequence's times in seconds: the countdown after a power
     // failure, the start delay, the wait for external commands, and the time

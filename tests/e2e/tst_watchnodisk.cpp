@@ -15,10 +15,12 @@
 #include "DataClass.h"
 #include "DiskLoad.h"
 #include "LogHistoryFiles.h"
+#include "PathCallTrace.h"
 #include "RecordMetaTypes.h"
 #include "ScriptSettingFileAccess.h"
 
 #include <QLocalSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -33,6 +35,8 @@ constexpr int kDelayMs = 2000;
 constexpr qint64 kDetectionMs = 4000;
 // The countdown ends its seconds after it started, as the failure is logged.
 constexpr qint64 kCountdownSlackMs = 1000;
+// A console on the top page asks for it this often.
+constexpr int kTopPageMs = 2000;
 // The log work's own file calls, slowed less: they are many (the day
 // files' copies are written a line at a time).
 constexpr int kLogWorkDelayMs = 50;
@@ -60,10 +64,6 @@ QStringList recordedCalls(const QString &log, qint64 until)
             continue;
         if (line.section(' ', 0, 0).toLongLong() > until)
             break;
-        // The C library checks the time-zone file whenever a local time is
-        // asked for; that is not the agent's own disk work.
-        if (line.endsWith(" /etc/localtime"))
-            continue;
         calls << line;
     }
     return calls;
@@ -169,17 +169,31 @@ class TestWatchNoDisk : public QObject
     ConsoleRecordExchange m_console;
 
 private slots:
+    void mainsFailureRunsWithoutFileSystemCalls_data();
     void mainsFailureRunsWithoutFileSystemCalls();
     void logWorkRunsWithoutFileSystemCalls();
     void mainsFailureOnTimeUnderDiskLoad_data();
     void mainsFailureOnTimeUnderDiskLoad();
 };
 
+void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls_data()
+{
+    QTest::addColumn<bool>("console");
+    QTest::newRow("no console") << false;
+    // A console shows the top page all along, as it does, with a request
+    // every 2 s: its local times are converted without a look at a zone
+    // file.
+    QTest::newRow("console on the top page") << true;
+}
+
 void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
 {
+    QFETCH(bool, console);
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
     QVERIFY(fixture.writeShutdownTimes(kCountdownS, 1, 1, 600));
+    if (console)
+        QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
     const QString scriptRan = fixture.root() + "/script-ran";
     QVERIFY(writeShutdownScripts(fixture, scriptRan));
     const QString arm = fixture.root() + "/slow-disk";
@@ -191,6 +205,22 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     fixture.acceptSimulatorCommands();
     QVERIFY(fixture.startWithSimulator(scenario));
     QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+    QLocalSocket link;
+    QTimer topPage;
+    int topPageReplies = 0;
+    if (console) {
+        registerRecordMetaTypes();
+        m_console.init();
+        QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+        topPage.setInterval(kTopPageMs);
+        connect(&topPage, &QTimer::timeout, [&] {
+            for (const char *dataId : {"DATA_ID_TOP_UPS_INFO", "DATA_ID_TOP_UPS_GRAPH_BORDER"}) {
+                if (!m_console.exchange(&link, dataId, {}, {}, kTopPageMs).isEmpty())
+                    ++topPageReplies;
+            }
+        });
+        topPage.start();
+    }
 
     // The disk turns slow while the agent watches; a few observation
     // periods of steady state, then the mains fail.
@@ -202,6 +232,16 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
     };
     QTRY_VERIFY_WITH_TIMEOUT(logged("armed "), 10000);
+    // What the shim cannot see, the kernel does: every path call of the
+    // main thread from here to the OS shutdown.
+    PathCallTrace kernelView;
+    const bool kernelSees = PathCallTrace::allowed();
+    if (kernelSees)
+        QVERIFY2(kernelView.start(fixture.agentPid(), fixture.agentPid(),
+                                  fixture.root() + "/main-thread.strace"),
+                 "strace did not attach to the agent's main thread");
+    else
+        qWarning("kernel.yama.ptrace_scope forbids tracing: the shim's view alone");
     QTest::qWait(3000);
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
@@ -214,8 +254,16 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     const qint64 shutdownAt = fixture.shutdownCalls().isEmpty()
                                   ? QDateTime::currentMSecsSinceEpoch()
                                   : fixture.shutdownCallTimes().value(0).toMSecsSinceEpoch();
+    topPage.stop();
     const QStringList calls = recordedCalls(log, shutdownAt);
     QVERIFY2(calls.isEmpty(), qPrintable(calls.mid(0, 40).join('\n')));
+    if (kernelSees) {
+        const QStringList seen = kernelView.stop(shutdownAt);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.mid(0, 40).join('\n')));
+    }
+    // The console was served all along.
+    if (console)
+        QVERIFY2(topPageReplies >= 10, qPrintable(QString::number(topPageReplies)));
     QVERIFY2(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()));
     QVERIFY2(fixture.waitForEvent(3002, 120000), qPrintable(fixture.timeline()));
     QFile::remove(arm);

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include <malloc.h>
+#include <pthread.h>
 
 namespace {
 constexpr qint64 READ_CHUNK = 64 * 1024;
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     // The HTML is read on a thread of its own while the pages are painted.
     TableQueue queue(QUEUED_TABLES);
     std::thread reading([&input, &queue] {
+        pthread_setname_np(pthread_self(), "HtmlReader");
         HtmlTableReader reader([&queue](HtmlTable &&table) { queue.push(std::move(table)); });
         for (;;) {
             const QByteArray chunk = input.read(READ_CHUNK);

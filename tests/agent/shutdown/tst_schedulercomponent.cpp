@@ -40,6 +40,9 @@ public:
     QStringList messages;
 };
 
+// How long a step must hold before it is acted on, in place of 1.5 s.
+constexpr int kClockSettleMs = 50;
+
 const char *const PEERS[] = {"RetarderController", "EventLogComponent", "TrayIconController",
                              "ShtdnController", "UPSController"};
 
@@ -185,7 +188,9 @@ void TestSchedulerComponent::cleanup()
 
 void TestSchedulerComponent::start()
 {
-    scheduler = std::make_unique<SchedulerComponent>(bus.get());
+    // The second look at a step comes soon after the first; the requests a
+    // row makes before it runs answer as they would within the real wait.
+    scheduler = std::make_unique<SchedulerComponent>(bus.get(), kClockSettleMs);
 }
 
 QString TestSchedulerComponent::ask(const QString &text)
