@@ -51,19 +51,19 @@ void ThreadSampler::stop()
         m_thread.join();
 }
 
-bool ThreadSampler::take(Sample *sample) const
+bool ThreadSampler::take(const QString &task, Sample *sample)
 {
     // The state follows the command name, which may hold blanks and ")".
-    const QByteArray stat = readAll(m_task + QStringLiteral("stat"));
+    const QByteArray stat = readAll(task + QStringLiteral("stat"));
     const int nameEnd = stat.lastIndexOf(')');
     if (nameEnd < 0 || nameEnd + 2 >= stat.size())
         return false;
     sample->state = stat.at(nameEnd + 2);
-    sample->wchan = QString::fromLatin1(readAll(m_task + QStringLiteral("wchan"))).trimmed();
+    sample->wchan = QString::fromLatin1(readAll(task + QStringLiteral("wchan"))).trimmed();
     // Not sleeping in the kernel reads as "0".
     if (sample->wchan == QLatin1String("0"))
         sample->wchan.clear();
-    const QList<QByteArray> sched = readAll(m_task + QStringLiteral("schedstat")).split(' ');
+    const QList<QByteArray> sched = readAll(task + QStringLiteral("schedstat")).split(' ');
     if (sched.size() >= 2) {
         sample->runNs = sched.at(0).toLongLong();
         sample->waitNs = sched.at(1).toLongLong();
@@ -79,7 +79,7 @@ void ThreadSampler::run()
         Sample sample;
         const auto now = std::chrono::steady_clock::now();
         sample.atMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - begin).count();
-        if (take(&sample)) {
+        if (take(m_task, &sample)) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_samples.push_back(sample);
         }
@@ -102,6 +102,13 @@ QString ThreadSampler::summary(qint64 fromMs, qint64 toMs) const
     }
     if (samples.empty())
         return QStringLiteral("no samples of %1 from %2 ms").arg(m_task).arg(fromMs);
+    return summarize(m_task, samples);
+}
+
+QString ThreadSampler::summarize(const QString &label, const std::vector<Sample> &samples)
+{
+    if (samples.empty())
+        return QStringLiteral("no samples of %1").arg(label);
 
     QMap<QChar, int> states;
     QMap<QString, int> channels;
@@ -139,7 +146,7 @@ QString ThreadSampler::summary(qint64 fromMs, qint64 toMs) const
     const bool timed = first.runNs >= 0 && last.runNs >= 0;
     return QStringLiteral("%1: %2 samples from %3 to %4 ms; states %5; wait channels %6; "
                           "longest %7 for %8 ms from %9 ms; on a CPU %10, waiting for one %11")
-        .arg(m_task)
+        .arg(label)
         .arg(samples.size())
         .arg(first.atMs)
         .arg(last.atMs)

@@ -30,7 +30,6 @@ public:
     // one meanwhile.
     QString summary(qint64 fromMs = 0, qint64 toMs = -1) const;
 
-private:
     struct Sample
     {
         qint64 atMs = 0;
@@ -39,7 +38,12 @@ private:
         qint64 runNs = -1;
         qint64 waitNs = -1;
     };
-    bool take(Sample *sample) const;
+    // One sample of the thread whose /proc folder is task ("/proc/1/task/1/").
+    static bool take(const QString &task, Sample *sample);
+    // The summary of samples of the thread named by label, in their order.
+    static QString summarize(const QString &label, const std::vector<Sample> &samples);
+
+private:
     void run();
 
     const QString m_task;

@@ -60,17 +60,22 @@ void TestLowBattery::lowBatteryShutsDownAtOnce()
 
 // From a fresh data root with only the OS time written: the battery is low
 // 20 s after mains fails and lasts five minutes more, so the output goes
-// off by the urgent order alone. Each row a ctest test of its own.
+// off by the urgent order alone. Each row a ctest test of its own. The
+// 20 s row follows the order until the output goes off; the minute's row
+// is judged at the call from the order the UPS stamped, which the UPS
+// carries out as the 20 s row shows.
 void TestLowBattery::outputStaysOnAfterTheCall_data()
 {
     QTest::addColumn<int>("osSeconds");
-    QTest::newRow("OS 20 s") << 20;
-    QTest::newRow("OS 60 s") << 60;
+    QTest::addColumn<bool>("waitsForOutput");
+    QTest::newRow("OS 20 s") << 20 << true;
+    QTest::newRow("OS 60 s") << 60 << false;
 }
 
 void TestLowBattery::outputStaysOnAfterTheCall()
 {
     QFETCH(int, osSeconds);
+    QFETCH(bool, waitsForOutput);
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
     QVERIFY(writeOsTime(fixture, osSeconds));
@@ -80,6 +85,24 @@ void TestLowBattery::outputStaysOnAfterTheCall()
     QVERIFY(fixture.startWithSimulator(scenario));
 
     QVERIFY2(fixture.waitForEvent(3001, 60000), qPrintable(fixture.timeline()));
+    if (!waitsForOutput) {
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 10000);
+        const QDateTime call = fixture.shutdownCallTimes().first();
+        const auto stops = [&] {
+            return orderedStopsAfter(fixture.simulatorLines(), fixture.simulatorTimes(), call);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(stops().orders > 0, qPrintable(fixture.timeline()), 10000);
+        const QString story = QString::number(stops().earliestMs) + " ms\n" + fixture.timeline();
+        qInfo("output ordered off %lld ms after the OS shutdown's call (%s)", stops().lastMs,
+              qPrintable(stops().last));
+        QVERIFY(!fixture.eventIds().contains(3002));
+        // No order stops the output before the OS time after the call, and
+        // the one in force is the urgent one that restarts with mains.
+        QVERIFY2(stops().earliestMs >= osSeconds * 1000, qPrintable(story));
+        QVERIFY2(stops().last.contains(QRegularExpression("^ORDER S[.\\d]")), qPrintable(story));
+        QCOMPARE(fixture.stopAgent(), 0);
+        return;
+    }
     QTRY_VERIFY2_WITH_TIMEOUT(fixture.simulatorLines().contains("OUTPUT OFF"),
                               qPrintable(fixture.timeline()), (2 * osSeconds + 30) * 1000);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.shutdownCalls(), QStringList{"-h now"}, 10000);

@@ -10,9 +10,9 @@ target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSS
 # Real waits, each case a ctest test of its own so that they wait side by
 # side. The OS time of 20 s: the default 60 s countdown, the order's 24 s, and
 # up to a minute and a quarter to a schedule's minute; about 100 s. The OS
-# time of a minute: the order's two minutes after a mains failure's countdown
-# (about 3 min 20 s), after a user's request (about 2 min 20 s) or after a
-# schedule's minute (up to 3 min 30 s).
+# time of a minute: judged at the call after a mains failure's countdown
+# (about 80 s) or at a schedule's minute (up to 1 min 30 s), and the order's
+# two minutes after a user's request (about 2 min 20 s).
 add_test(NAME ${VYX_TEST_TARGET}_outletAStopsAfterTheOsTime
     COMMAND ${VYX_TEST_TARGET} outletAStopsAfterTheOsTime)
 set_tests_properties(${VYX_TEST_TARGET}_outletAStopsAfterTheOsTime PROPERTIES TIMEOUT 400 COST 900

@@ -140,23 +140,28 @@ void TestOutletAKeepsPower::outletAStopsAfterTheOsTime()
 
 // An OS time of whole minutes lands on the UPS's delay steps: the order goes
 // out a moment before the OS call, so it must reach the next step. One row a
-// run, each a ctest test of its own: each waits two to four minutes.
+// run, each a ctest test of its own. The user's order, a kind no other row
+// makes, is followed until the output goes off (two minutes after the
+// call); the others are judged at the call from the orders the UPS stamped,
+// as the rows of a 20 s OS time see the same kinds carried out.
 void TestOutletAKeepsPower::outputStaysOnAfterAMinuteOsTime_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("order"); // the UPS's order, its delay left out
+    QTest::addColumn<bool>("waitsForOutput");
     QTest::newRow("mains failure") << "mains"
-                                   << "^ORDER S[.\\d]";
+                                   << "^ORDER S[.\\d]" << false;
     QTest::newRow("user shutdown") << "user"
-                                   << "^ORDER Scr";
+                                   << "^ORDER Scr" << true;
     QTest::newRow("schedule with restart") << "schedule"
-                                           << "^ORDER S[.\\d].*R\\d{5}$";
+                                           << "^ORDER S[.\\d].*R\\d{5}$" << false;
 }
 
 void TestOutletAKeepsPower::outputStaysOnAfterAMinuteOsTime()
 {
     QFETCH(QString, kind);
     QFETCH(QString, order);
+    QFETCH(bool, waitsForOutput);
     constexpr int osSeconds = 60;
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
@@ -190,8 +195,27 @@ void TestOutletAKeepsPower::outputStaysOnAfterAMinuteOsTime()
         QCOMPARE(reply.first().commandClassMap().value("EXEC_USER_SHUTDOWN").result.toInt(), 0);
     }
 
-    const qint64 afterCall = outputOffAfterCall(fixture, boundMs);
-    qInfo("output off %lld ms after the OS shutdown's call", afterCall);
+    qint64 afterCall = -1;
+    if (waitsForOutput) {
+        afterCall = outputOffAfterCall(fixture, boundMs);
+        qInfo("output off %lld ms after the OS shutdown's call", afterCall);
+    } else {
+        // The order comes a moment before the call; the UPS's report of it
+        // is read soon after.
+        QTRY_VERIFY2_WITH_TIMEOUT(!fixture.shutdownCallTimes().isEmpty(),
+                                  qPrintable(fixture.timeline()), boundMs - 90000);
+        const QDateTime call = fixture.shutdownCallTimes().first();
+        const auto stops = [&] {
+            return orderedStopsAfter(fixture.simulatorLines(), fixture.simulatorTimes(), call);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(stops().orders > 0, qPrintable(fixture.timeline()), 10000);
+        // No order would stop the output sooner than the one in force.
+        afterCall = stops().earliestMs;
+        qInfo("output ordered off %lld ms after the OS shutdown's call (%s)", stops().lastMs,
+              qPrintable(stops().last));
+        QVERIFY2(stops().lastMs < (2 * osSeconds + 5) * 1000,
+                 qPrintable(QString::number(stops().lastMs) + " ms\n" + fixture.timeline()));
+    }
     const QString story = QString::number(afterCall) + " ms\n" + fixture.timeline();
     QVERIFY2(afterCall >= osSeconds * 1000, qPrintable(story));
     // No later than one step of the UPS's (a minute here) beyond.

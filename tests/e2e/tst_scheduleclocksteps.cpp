@@ -427,26 +427,31 @@ void TestScheduleClockSteps::searchAfterBackwardStep()
 void TestScheduleClockSteps::summerTimeChange_data()
 {
     QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("warning");          // seconds
     QTest::addColumn<QDateTime>("agentStart"); // the agent's clock when started
     QTest::addColumn<QDateTime>("warnAt");     // invalid: warned at once
     QTest::addColumn<QDateTime>("runAt");
 
     // 2027-03-28 in Europe/Berlin: 02:00 CET is 03:00 CEST (01:00 UTC).
-    const QDateTime springStart(QDate(2027, 3, 28), QTime(0, 58, 30), Qt::UTC);
-    const QDateTime springWarn(QDate(2027, 3, 28), QTime(0, 59, 15), Qt::UTC);
+    // Started 40 s before the end of the gap with a warning of 20 s: the
+    // warning comes at its own time, well after the start.
+    const QDateTime springStart(QDate(2027, 3, 28), QTime(0, 59, 20), Qt::UTC);
+    const QDateTime springWarn(QDate(2027, 3, 28), QTime(0, 59, 40), Qt::UTC);
     const QDateTime springRun(QDate(2027, 3, 28), QTime(1, 0), Qt::UTC);
-    QTest::newRow("spring, once at 02:00")
-        << "1,0,0,0,2027-03-28 02:00,0,0,\"\"" << springStart << springWarn << springRun;
-    QTest::newRow("spring, once at 02:30")
-        << "1,0,0,0,2027-03-28 02:30,0,0,\"\"" << springStart << springWarn << springRun;
-    QTest::newRow("spring, daily at 02:30")
-        << "1,0,1,0,2027-03-01 02:30,0,0,\"\"" << springStart << springWarn << springRun;
-    QTest::newRow("spring, once at 03:00")
-        << "1,0,0,0,2027-03-28 03:00,0,0,\"\"" << springStart << springWarn << springRun;
+    const int springWarning = 20;
+    QTest::newRow("spring, once at 02:00") << "1,0,0,0,2027-03-28 02:00,0,0,\"\"" << springWarning
+                                           << springStart << springWarn << springRun;
+    QTest::newRow("spring, once at 02:30") << "1,0,0,0,2027-03-28 02:30,0,0,\"\"" << springWarning
+                                           << springStart << springWarn << springRun;
+    QTest::newRow("spring, daily at 02:30") << "1,0,1,0,2027-03-01 02:30,0,0,\"\"" << springWarning
+                                            << springStart << springWarn << springRun;
+    QTest::newRow("spring, once at 03:00") << "1,0,0,0,2027-03-28 03:00,0,0,\"\"" << springWarning
+                                           << springStart << springWarn << springRun;
     // 2027-10-31: 03:00 CEST is 02:00 CET; started at 02:00:20 CET, after the
-    // first 02:01 (CEST) has passed: run at 02:01 CET, warned at once.
+    // first 02:01 (CEST) has passed: run at 02:01 CET, warned at once (the
+    // warning is longer than what is left).
     QTest::newRow("autumn, once at 02:01, started in the repeated hour")
-        << "1,0,0,0,2027-10-31 02:01,0,0,\"\""
+        << "1,0,0,0,2027-10-31 02:01,0,0,\"\"" << 45
         << QDateTime(QDate(2027, 10, 31), QTime(1, 0, 20), Qt::UTC) << QDateTime()
         << QDateTime(QDate(2027, 10, 31), QTime(1, 1), Qt::UTC);
 }
@@ -457,6 +462,7 @@ void TestScheduleClockSteps::summerTimeChange_data()
 void TestScheduleClockSteps::summerTimeChange()
 {
     QFETCH(QString, record);
+    QFETCH(int, warning);
     QFETCH(QDateTime, agentStart);
     QFETCH(QDateTime, warnAt);
     QFETCH(QDateTime, runAt);
@@ -465,7 +471,7 @@ void TestScheduleClockSteps::summerTimeChange()
     QVERIFY(fixture.isValid() && fixture.installShutdownStub());
     QVERIFY(fixture.useSteppableClock());
     QVERIFY(fixture.stepClock(QDateTime::currentDateTimeUtc().secsTo(agentStart)));
-    QVERIFY(writeSchedule(fixture, 45, record));
+    QVERIFY(writeSchedule(fixture, warning, record));
     fixture.stampOutputLines(kMarkers);
     // The run is announced while the agent starts, before it logs its start.
     const QDateTime started = fixture.agentNow();
@@ -473,7 +479,7 @@ void TestScheduleClockSteps::summerTimeChange()
     this->runAt = runAt.toLocalTime();
 
     const bool daily = record.startsWith("1,0,1,");
-    const int warning = daily ? 2011 : 2002;
+    const int warned = daily ? 2011 : 2002;
     const int run = daily ? 3025 : 3003;
     const int bound = int(fixture.agentNow().msecsTo(runAt)) + 30000;
     QVERIFY2(fixture.waitForEvent(run, bound), qPrintable(report(fixture)));
@@ -488,7 +494,7 @@ void TestScheduleClockSteps::summerTimeChange()
             return 1LL << 40;
         return qint64(expected.toLocalTime().time().msecsTo(event.time.time()));
     };
-    const qint64 warnedLate = late(warning, warnAt.isValid() ? warnAt : started);
+    const qint64 warnedLate = late(warned, warnAt.isValid() ? warnAt : started);
     const qint64 ranLate = late(run, runAt);
     // Warned at once: after the start, and at least 10 s before the run.
     const qint64 warnedBound = warnAt.isValid() ? 2000 : started.msecsTo(runAt) - 10000;
@@ -496,7 +502,7 @@ void TestScheduleClockSteps::summerTimeChange()
              qPrintable(QString::number(warnedLate) + "\n" + report(fixture)));
     QVERIFY2(ranLate >= 0 && ranLate <= 3000,
              qPrintable(QString::number(ranLate) + "\n" + report(fixture)));
-    QCOMPARE(fixture.eventIds().count(warning), 1);
+    QCOMPARE(fixture.eventIds().count(warned), 1);
     QCOMPARE(fixture.eventIds().count(run), 1);
     QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
 }

@@ -9,6 +9,7 @@
 // of large files, as a backup or a large copy beside the agent would.
 
 #include "AgentFixture.h"
+#include "AgentThreadsSampler.h"
 #include "CommonDirUtils.h"
 #include "ConsoleLinkFrame.h"
 #include "ConsoleRecordExchange.h"
@@ -376,7 +377,9 @@ void TestWatchDuringLongWork::failMainsDuringOperation(bool busyDisk)
     const bool endedBeforeFailure = replyMs >= 0;
     QVERIFY(!load || load->running());
     ThreadSampler watch(agentProcess(fixture.agentPid()));
+    AgentThreadsSampler threads(agentProcess(fixture.agentPid()));
     watch.start();
+    threads.start();
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
     const qint64 mainsOffMs = m_clock.elapsed();
@@ -389,6 +392,7 @@ void TestWatchDuringLongWork::failMainsDuringOperation(bool busyDisk)
     while (!done() && m_clock.elapsed() - mainsOffMs < kOperationBoundMs)
         tick();
     watch.stop();
+    threads.stop();
 
     const AgentFixture::Event failure = fixture.firstEvent(2001);
     const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
@@ -425,12 +429,13 @@ void TestWatchDuringLongWork::failMainsDuringOperation(bool busyDisk)
         replyMs >= 0 && mainsOffMs + detected + kDetectionMs <= replyMs;
     QVERIFY2(
         detected <= (heldPastTheBound && !loggedWellBeforeReply ? kDetectionMs : kLateDetectionMs),
-        qPrintable("2001 came " + ms(detected) +
-                   " after the mains failed; the watch meanwhile: " + watch.summary(0, detected)));
+        qPrintable("2001 came " + ms(detected) + " after the mains failed; the watch meanwhile: " +
+                   watch.summary(0, detected) + "\n" + threads.picture(0, detected)));
     QVERIFY2(counted >= 0, "the countdown never ended");
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
              qPrintable("3002 came " + ms(counted) + " after 2001; the watch meanwhile: " +
-                        watch.summary(detected, detected + counted)));
+                        watch.summary(detected, detected + counted) + "\n" +
+                        threads.picture(detected, detected + counted)));
     if (requestMs < 0)
         return;
     QVERIFY2(replyMs >= 0, "the operation never replied");

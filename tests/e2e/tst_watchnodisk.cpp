@@ -9,6 +9,7 @@
 // holds on a real disk that writers of large files keep busy.
 
 #include "AgentFixture.h"
+#include "AgentThreadsSampler.h"
 #include "CommandClass.h"
 #include "CommonDirUtils.h"
 #include "ConsoleRecordExchange.h"
@@ -243,6 +244,10 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     else
         qWarning("kernel.yama.ptrace_scope forbids tracing: the shim's view alone");
     QTest::qWait(3000);
+    // What every thread of the agent does from the failure on, for a late
+    // event's message.
+    AgentThreadsSampler threads(fixture.agentPid());
+    threads.start();
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
 
@@ -279,9 +284,11 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001, OS shutdown %lld ms after "
           "mains off",
           detected, counted, shutdownAt - mainsOff.toMSecsSinceEpoch());
-    QVERIFY2(detected >= 0 && detected <= kDetectionMs, qPrintable(fixture.timeline()));
+    threads.stop();
+    QVERIFY2(detected >= 0 && detected <= kDetectionMs,
+             qPrintable(fixture.timeline() + threads.picture(0, detected)));
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable(fixture.timeline()));
+             qPrintable(fixture.timeline() + threads.picture(detected, detected + counted)));
 
     // The agent stops on a quick disk again.
     QTRY_VERIFY_WITH_TIMEOUT(logged("disarmed "), 5000);
@@ -422,6 +429,10 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     // machine has, the answer comes from another thread.
     QVERIFY(request("DATA_ID_GET_AVAILABLE_PORT", "GET_AVAILABLE_PORT", {}).result.isValid());
 
+    // What every thread of the agent does from the failure on, for a late
+    // event's message.
+    AgentThreadsSampler threads(fixture.agentPid());
+    threads.start();
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
     QVERIFY2(fixture.waitForEvent(3002, 60000), qPrintable(fixture.timeline()));
@@ -435,9 +446,11 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     const qint64 detected = mainsOff.msecsTo(failure.time);
     const qint64 counted = failure.time.msecsTo(countdownEnd.time);
     qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001", detected, counted);
-    QVERIFY2(detected >= 0 && detected <= kDetectionMs, qPrintable(fixture.timeline()));
+    threads.stop();
+    QVERIFY2(detected >= 0 && detected <= kDetectionMs,
+             qPrintable(fixture.timeline() + threads.picture(0, detected)));
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable(fixture.timeline()));
+             qPrintable(fixture.timeline() + threads.picture(detected, detected + counted)));
 
     QFile::remove(arm);
     QTRY_VERIFY_WITH_TIMEOUT(fileText(log).contains("disarmed "), 5000);
@@ -469,6 +482,10 @@ void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad()
     DiskLoad load(fixture.root(), ddOptions);
     QTRY_VERIFY_WITH_TIMEOUT(load.busy(), 60000);
     QVERIFY(load.running());
+    // What every thread of the agent does from the failure on, for a late
+    // event's message.
+    AgentThreadsSampler threads(fixture.agentPid());
+    threads.start();
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
 
@@ -480,10 +497,13 @@ void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad()
     const qint64 detected = mainsOff.msecsTo(failure.time);
     const qint64 counted = failure.time.msecsTo(countdownEnd.time);
     qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001", detected, counted);
-    QVERIFY2(detected >= 0 && detected <= kDetectionMs,
-             qPrintable(fixture.timeline() + fixture.timingReport()));
+    threads.stop();
+    QVERIFY2(
+        detected >= 0 && detected <= kDetectionMs,
+        qPrintable(fixture.timeline() + fixture.timingReport() + threads.picture(0, detected)));
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable(fixture.timeline() + fixture.timingReport()));
+             qPrintable(fixture.timeline() + fixture.timingReport() +
+                        threads.picture(detected, detected + counted)));
     QCOMPARE(fixture.stopAgent(), 0);
 }
 
