@@ -183,12 +183,20 @@ int ExternalCommClientOperation::onWorker(ExternalCommunicationClient *client,
                 // Longer: the wait box shows, so the window never looks
                 // frozen, and the input held so far is dropped with any made
                 // while it shows: the page it was aimed at may be gone by
-                // the time the reply is in.
-                const UserInputDropper dropper;
-                const RequestWaitBox box(QCoreApplication::translate(
-                    "ExternalCommClientOperation",
-                    "エージェントの応答を待っています。しばらくお待ちください。"));
-                waitInLoop(state.get());
+                // the time the reply is in. The monotonic times tell which
+                // input fell into the wait.
+                const qint64 startedMs = since.msecsSinceReference();
+                qWarning("request wait: started at %lld ms, wait box from %lld ms", startedMs,
+                         startedMs + since.elapsed());
+                {
+                    const UserInputDropper dropper;
+                    const RequestWaitBox box(QCoreApplication::translate(
+                        "ExternalCommClientOperation",
+                        "エージェントの応答を待っています。しばらくお待ちください。"));
+                    waitInLoop(state.get());
+                }
+                qWarning("request wait: started at %lld ms, answered at %lld ms", startedMs,
+                         startedMs + since.elapsed());
                 break;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QEvent>
 
 namespace {
@@ -50,6 +51,10 @@ bool UserInputDropper::eventFilter(QObject *watched, QEvent *event)
 {
     if (!isUserInput(event))
         return false;
-    qInfo() << "UserInputDropper: dropped" << event->type() << watched;
+    // On the monotonic clock, to be set against the request waits' times.
+    QElapsedTimer now;
+    now.start();
+    qWarning().nospace() << "UserInputDropper: dropped " << event->type() << " at "
+                         << now.msecsSinceReference() << " ms " << watched;
     return true;
 }

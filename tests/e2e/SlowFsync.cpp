@@ -2,8 +2,10 @@
 // SLOW_FSYNC_WHILE exists, every fsync and fdatasync takes SLOW_FSYNC_MS
 // milliseconds longer, as on a slow or busy disk, and is noted on standard
 // error with the thread that made it and the file, and then with the time the
-// real disk took for it ("slowfsync-disk: ..."). With SLOW_FSYNC_FAIL set it
-// then fails with EIO, as on a failing disk.
+// real disk took for it ("slowfsync-disk: ..."). While the file named by
+// SLOW_FSYNC_HOLD exists as well, the call waits on after that time, so a
+// test decides when the flush ends. With SLOW_FSYNC_FAIL set it then fails
+// with EIO, as on a failing disk.
 
 #include <cerrno>
 #include <cstdio>
@@ -34,6 +36,11 @@ bool stall(const char *call, int fd)
                  long(::syscall(SYS_gettid)), ms, path);
     timespec rest{ms / 1000, (ms % 1000) * 1000000L};
     while (ms > 0 && ::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+    const char *hold = std::getenv("SLOW_FSYNC_HOLD");
+    while (hold && ::stat(hold, &st) == 0) {
+        timespec pause{0, 20 * 1000000L};
+        ::nanosleep(&pause, nullptr);
     }
     const char *fail = std::getenv("SLOW_FSYNC_FAIL");
     return fail && *fail;

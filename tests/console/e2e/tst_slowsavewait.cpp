@@ -4,6 +4,11 @@
 // the click, not at once and not only with the answer; a click on the menu's
 // Top entry made before the box shows and another made beside it are
 // dropped, so once the agent has answered the page is still the one saved.
+// The save's flush is held until both clicks are made, so that neither can
+// come after the answer however long the accessibility service takes to
+// show the box's text; the console's log of its wait says when it began and
+// ended, against the times of the clicks. The page is compared once the
+// save's notice, shown over it, has gone.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
@@ -12,6 +17,7 @@
 
 #include <QImage>
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
@@ -27,6 +33,15 @@ const QString SUBMITTED = QStringLiteral("Submitted");
 constexpr int kSlowFsyncMs = 1500;
 // The detailed menu's row of the top page.
 constexpr int kTopRow = 1;
+
+// The monotonic clock, which the console's log of its request waits and of
+// the input it dropped uses too.
+qint64 monotonicMs()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
 
 } // namespace
 
@@ -44,6 +59,7 @@ private:
     std::unique_ptr<AccessibleTree> tree;
     std::unique_ptr<ConsoleSession> session;
     QString slowDisk;
+    QString heldFlush;
 };
 
 void tst_SlowSaveWait::initTestCase()
@@ -52,8 +68,10 @@ void tst_SlowSaveWait::initTestCase()
     AgentFixture &agent = session->agent();
     // The disk is quick until the marker is made.
     slowDisk = agent.root() + "/slow-disk";
+    heldFlush = agent.root() + "/held-flush";
     agent.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
     agent.setAgentEnvironment("SLOW_FSYNC_WHILE", slowDisk);
+    agent.setAgentEnvironment("SLOW_FSYNC_HOLD", heldFlush);
     agent.setAgentEnvironment("SLOW_FSYNC_MS", QString::number(kSlowFsyncMs));
     tree = std::make_unique<AccessibleTree>();
     QVERIFY(tree->start());
@@ -93,12 +111,25 @@ void tst_SlowSaveWait::slowSaveShowsTheWaitBoxAndDropsClicks()
     const QImage pageBefore = session->area(ConsoleSession::CONTENTS);
     QVERIFY(!pageBefore.isNull());
     QVERIFY(QFile(slowDisk).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(heldFlush).open(QIODevice::WriteOnly));
 
     QElapsedTimer sinceClick;
-    QVERIFY(session->clickMain(SET_BUTTON));
+    QStringList clicks;
+    qint64 firstClickMs = -1;
+    qint64 lastClickMs = -1;
+    const auto click = [&](const QString &what, const std::function<bool()> &made) {
+        const qint64 at = monotonicMs();
+        const bool done = made();
+        lastClickMs = monotonicMs();
+        if (firstClickMs < 0)
+            firstClickMs = at;
+        clicks << QStringLiteral("%1 clicked from %2 to %3 ms").arg(what).arg(at).arg(lastClickMs);
+        return done;
+    };
+    QVERIFY(click("Submit", [&] { return session->clickMain(SET_BUTTON); }));
     sinceClick.start();
     // Top, at once: the save is out by the time the console takes it.
-    QVERIFY(session->openMenu(kTopRow));
+    QVERIFY(click("Top", [&] { return session->openMenu(kTopRow); }));
 
     QRect box;
     QVERIFY2(waitUntil([&] { return !(box = boxGeometry()).isEmpty(); }, 30000, 50),
@@ -109,8 +140,9 @@ void tst_SlowSaveWait::slowSaveShowsTheWaitBoxAndDropsClicks()
     QVERIFY2(shownAfterMs >= 900, qPrintable(QString::number(shownAfterMs)));
     QVERIFY2(waitUntil([&] { return labelShows(WAIT_TEXT); }, 10000),
              qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
-    // Beside the box, Top again.
-    QVERIFY(session->openMenu(kTopRow));
+    // Beside the box, Top again; then the disk finishes the flush.
+    QVERIFY(click("Top beside the box", [&] { return session->openMenu(kTopRow); }));
+    QVERIFY(QFile::remove(heldFlush));
 
     QVERIFY2(waitUntil([&] { return noticeSaid(*tree, CONSOLE, SUBMITTED); }, 120000),
              qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
@@ -119,10 +151,39 @@ void tst_SlowSaveWait::slowSaveShowsTheWaitBoxAndDropsClicks()
     QVERIFY(session->waitStill(ConsoleSession::CONTENTS));
     QVERIFY(session->waitStill(ConsoleSession::MENU));
     session->screenshot("02_answered");
+    // When the console took each click against its request's wait.
+    QStringList story = clicks;
+    QDirIterator logs(session->agent().rooted(QStringLiteral("/var/lib/KAVEX/VYX/1.0/LOG")),
+                      {QStringLiteral("QLog_Monivo_*.log")}, QDir::Files);
+    while (logs.hasNext()) {
+        QFile log(logs.next());
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (line.contains("request wait:") || line.contains("UserInputDropper:"))
+                story << QString::fromUtf8(line);
+        }
+    }
+    for (const QString &line : story)
+        qInfo("%s", qPrintable(line));
+    // Both clicks were made before the console had its answer.
+    static const QRegularExpression wait("started at (\\d+) ms, answered at (\\d+) ms");
+    qint64 answeredMs = -1;
+    for (const QString &line : story) {
+        const QRegularExpressionMatch match = wait.match(line);
+        if (match.hasMatch() && match.captured(1).toLongLong() >= firstClickMs)
+            answeredMs = match.captured(2).toLongLong();
+    }
+    QVERIFY2(answeredMs > lastClickMs, qPrintable(story.join('\n')));
     // Neither click was carried out: the page saved is still there, as it
-    // was (the top page would differ nearly everywhere).
-    QVERIFY2(sameShare(session->area(ConsoleSession::CONTENTS), pageBefore) > 0.95,
-             "the page changed with a click made while the console waited");
+    // was (the top page would differ nearly everywhere), once the save's
+    // notice, which lies over a part of it for two seconds, has gone.
+    const bool samePage = waitUntil(
+        [&] { return sameShare(session->area(ConsoleSession::CONTENTS), pageBefore) > 0.95; },
+        15000, 250);
+    session->screenshot("03_after_the_notice");
+    QVERIFY2(samePage, qPrintable("the page changed with a click made while the console waited\n" +
+                                  story.join('\n')));
     QVERIFY(!labelShows(WAIT_TEXT));
 }
 
