@@ -6,6 +6,7 @@
 #include "ImportTranslation.h"
 #include "LocalIpcNames.h"
 #include "Monivo.h"
+#include "PressEndsEditing.h"
 #include "ScopedQDebugRecorder.h"
 #include "common/Manualpathfile.h"
 #include "script/TextCodecData.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
         // agents read them.
         CryptCodec::loadKeySetting();
         ConsoleAccessibility::install();
+        PressEndsEditing::install();
         // The event texts and Qt's own texts live in common/'s resources.
         initCommonTranslations();
         std::vector<std::unique_ptr<ImportTranslation>> translators;

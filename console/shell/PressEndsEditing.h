@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+// A press of the mouse outside the text field being edited ends its editing,
+// as a desktop toolkit's button taking the focus would: the field commits
+// what it shows (its editingFinished, its focus lost) before the press
+// reaches the button under it. Qt Quick's buttons take no focus, so a value
+// typed and followed by a click on Submit was otherwise read as it was
+// before the typing.
+class PressEndsEditing : public QObject
+{
+public:
+    // Once, on the application: watches the presses of every window.
+    static void install();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,5 @@
+# The session fixture with the desktop's accessibility service, through which
+# the test finds the number fields and the Submit buttons and reads what the
+# fields show.
+target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxaccessibletree)
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 900)

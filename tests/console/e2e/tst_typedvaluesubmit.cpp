@@ -1,0 +1,210 @@
+// The real console on its own X display, logged on to the real agent with the
+// UPS simulator: a number typed into a form's field and submitted with a
+// click of the mouse on Submit, without Tab or Return first, is the number
+// the agent stores, and a new logon shows it. The console once read such a
+// field as it was before the typing, stored nothing and said "Submitted".
+// The fields and buttons are found and read through the desktop's
+// accessibility service; each row leaves screenshots under artefacts/.
+
+#include "AccessibleTree.h"
+#include "ConsoleSession.h"
+#include "ShownControl.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString CONSOLE = QStringLiteral("Monivo");
+const QRect CONTENTS(200, 0, 800, 730);
+// The data-log page's "Log Option", which opens its option boxes.
+const QPoint DATA_LOG_OPTION(947, 711);
+
+} // namespace
+
+class tst_TypedValueSubmit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void clickedSubmitStoresTypedValue_data();
+    void clickedSubmitStoresTypedValue();
+
+private:
+    // The page's area on the screen.
+    QRect page() { return CONTENTS.translated(session->mainWindow().geometry.topLeft()); }
+    // The page's fields of one role that show, in the tree's order.
+    QList<AccessibleTree::Node> shown(const QString &role);
+    QStringList shownNames(const QString &role);
+    bool openForm(const QString &screenId);
+    // The Submit nearest below a field.
+    QRect submitBelow(const QRect &field);
+
+    AccessibleTree tree;
+    std::unique_ptr<ConsoleSession> session;
+};
+
+QList<AccessibleTree::Node> tst_TypedValueSubmit::shown(const QString &role)
+{
+    QList<AccessibleTree::Node> found;
+    const QRect area = page();
+    for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+        if (node.role == role && node.showing && area.contains(node.extents.center()))
+            found << node;
+    }
+    return found;
+}
+
+QStringList tst_TypedValueSubmit::shownNames(const QString &role)
+{
+    QStringList names;
+    for (const AccessibleTree::Node &node : shown(role))
+        names << node.name;
+    return names;
+}
+
+bool tst_TypedValueSubmit::openForm(const QString &screenId)
+{
+    // The top entry closes every group, so that each form opens the same way.
+    if (!session->openMenu(1) || !session->waitStill(ConsoleSession::MENU))
+        return false;
+    if (screenId == QLatin1String("SCREEN_ID_DATA_LOG"))
+        return session->openPage(screenId, CONTENTS) && session->clickMain(DATA_LOG_OPTION) &&
+               session->waitStill(CONTENTS);
+    return session->openPage(screenId, CONTENTS);
+}
+
+QRect tst_TypedValueSubmit::submitBelow(const QRect &field)
+{
+    QRect best;
+    for (const AccessibleTree::Node &node : shown(QStringLiteral("push button"))) {
+        if (node.name == QLatin1String("Submit") && node.extents.top() > field.top() &&
+            (best.isNull() || node.extents.top() < best.top()))
+            best = node.extents;
+    }
+    return best;
+}
+
+void tst_TypedValueSubmit::initTestCase()
+{
+    session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
+    AgentFixture &agent = session->agent();
+    QVERIFY(agent.writeSettings("ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
+                                {{"VERSION", "1.0.0"},
+                                 {"WAIT_TIME", "22"},
+                                 {"SHUTDOWN_DELAY_TIME", "60"},
+                                 {"WAIT_EXTERNAL_CMD_TIME", "120"},
+                                 {"SHUTDOWN_EXE_TIME", "180"}}));
+    QVERIFY(agent.writeSettings("ShutdownUPSParam.ini", "SHUTDOWN_UPS_PARAM",
+                                {{"VERSION", "1.0.0"},
+                                 {"UPS_AUTO_STOP", "1"},
+                                 {"CONCENT_A_OTHER_TIME", "600"},
+                                 {"CONCENT_B_OTHER_TIME", "420"},
+                                 {"CONCENT_C_OTHER_TIME", "0"}}));
+    QVERIFY(tree.start());
+    tree.exportEnvironment();
+    QVERIFY2(session->start(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+}
+
+void tst_TypedValueSubmit::clickedSubmitStoresTypedValue_data()
+{
+    QTest::addColumn<QString>("screen");
+    // The field among the page's text fields (combo boxes for "wheel").
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("shownBefore");
+    // Typed after a click into the field; "wheel" turns a box's wheel one
+    // notch up instead, to the entry above.
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+
+    const QString full = "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING";
+    const QString com = "SCREEN_ID_COMMUNICATION_SETTINGS";
+    QTest::newRow("shutdown parameters, power failure delay") << full << 0 << "22"
+                                                              << "24"
+                                                              << "ShutdownOSParam.ini"
+                                                              << "WAIT_TIME"
+                                                              << "24";
+    QTest::newRow("shutdown parameters, outlet A") << full << 4 << "600"
+                                                   << "900"
+                                                   << "ShutdownUPSParam.ini"
+                                                   << "CONCENT_A_OTHER_TIME"
+                                                   << "900";
+    QTest::newRow("easy shutdown parameters, OS shutdown time")
+        << "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY" << 3 << "180"
+        << "200"
+        << "ShutdownOSParam.ini"
+        << "SHUTDOWN_EXE_TIME"
+        << "200";
+    QTest::newRow("schedule setting, shutdown warning")
+        << "SCREEN_ID_SCHEDULE_SETTING" << 0 << "600"
+        << "300"
+        << "scheduler.ini"
+        << "PRE_SHUTDOWN_WARNING_SECONDS"
+        << "300";
+    QTest::newRow("communication setting, data update time") << com << 1 << "10"
+                                                             << "25"
+                                                             << "SystemInfoNetworkSetting.ini"
+                                                             << "DATA_UPDATE_TIME"
+                                                             << "25";
+    QTest::newRow("communication setting, logoff time") << com << 2 << "30"
+                                                        << "45"
+                                                        << "SystemInfoNetworkSetting.ini"
+                                                        << "LOGOUT_TIME"
+                                                        << "45";
+    QTest::newRow("log options, data log term") << "SCREEN_ID_DATA_LOG" << 0 << "15"
+                                                << "wheel"
+                                                << "UPSParam.ini"
+                                                << "PARAM_DATA_LOG_RECODE_TERM"
+                                                << "14";
+}
+
+void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
+{
+    QFETCH(QString, screen);
+    QFETCH(int, field);
+    QFETCH(QString, shownBefore);
+    QFETCH(QString, input);
+    QFETCH(QString, file);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    const QString step = QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "_");
+    const QString role = input == QLatin1String("wheel") ? "combo box" : "text";
+    auto fieldShows = [&](const QString &value) {
+        return waitUntil([&] { return shownNames(role).value(field) == value; }, 30000);
+    };
+
+    QVERIFY2(openForm(screen), qPrintable(session->lastError()));
+    QVERIFY2(fieldShows(shownBefore), qPrintable(shownNames(role).join('|')));
+    const QRect at = shown(role).value(field).extents;
+    const QRect submit = submitBelow(at);
+    QVERIFY2(!submit.isNull(), qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    if (role == QLatin1String("combo box")) {
+        QVERIFY(session->scroll(at.center(), -1));
+    } else {
+        QVERIFY(session->click(at.center()));
+        QVERIFY(session->key("ctrl+a"));
+        QVERIFY(session->type(input));
+    }
+    QVERIFY2(fieldShows(role == QLatin1String("text") ? input : stored),
+             qPrintable(shownNames(role).join('|')));
+    session->screenshot(step + "_1_entered");
+    QVERIFY(session->click(submit.center()));
+    QVERIFY2(waitUntil([&] { return session->agent().iniValue(file, key) == stored; }, 20000),
+             qPrintable(session->agent().iniValue(file, key)));
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot(step + "_2_submitted");
+    // A box's section closes with the Submit; a field keeps what was typed.
+    if (role == QLatin1String("text"))
+        QCOMPARE(shownNames(role).value(field), stored);
+
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    QVERIFY(openForm(screen));
+    QVERIFY2(fieldShows(stored), qPrintable(shownNames(role).join('|')));
+    session->screenshot(step + "_3_after_logon");
+}
+
+QTEST_MAIN(tst_TypedValueSubmit)
+#include "tst_typedvaluesubmit.moc"
