@@ -170,21 +170,26 @@ QString OutputHtml::rowHtml(const QStringList &row, bool centre) const
     return html;
 }
 
+QString OutputHtml::tableRowHtml(const QStringList &row, bool centre, int *rowsInTable,
+                                 const QStringList &titles, int titleSpan,
+                                 const QList<int> &widths) const
+{
+    QString html;
+    if (*rowsInTable == ROWS_PER_TABLE) {
+        html += QStringLiteral("</table>\n") + setTitleHtml(titles, true, titleSpan, widths);
+        *rowsInTable = 0;
+    }
+    ++*rowsInTable;
+    return html + rowHtml(row, centre);
+}
+
 QString OutputHtml::appendParamHtml(const QStringList &titles, const QList<QStringList> &rows,
                                     int titleSpan, bool centre, const QList<int> &widths) const
 {
     QString html;
-    int counter = 0;
-    for (const QStringList &row : rows) {
-        html += rowHtml(row, centre);
-        if (counter < ROWS_PER_TABLE - 1) {
-            ++counter;
-        } else {
-            html += QStringLiteral("</table>\n");
-            html += setTitleHtml(titles, true, titleSpan, widths);
-            counter = 0;
-        }
-    }
+    int rowsInTable = 0;
+    for (const QStringList &row : rows)
+        html += tableRowHtml(row, centre, &rowsInTable, titles, titleSpan, widths);
     html += QStringLiteral("</table>\n");
     html += QStringLiteral("</body></html>\n");
     return html;

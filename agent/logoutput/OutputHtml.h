@@ -55,6 +55,12 @@ public:
 
     // One row of cells, as appendParamHtml writes it.
     QString rowHtml(const QStringList &row, bool centre) const;
+    // The row as the next of a table that holds rowsInTable rows (counted
+    // on): a full table is closed and a new one, on a new page, started
+    // under the titles first. A table is only started for a row, so no page
+    // ends up with the titles alone.
+    QString tableRowHtml(const QStringList &row, bool centre, int *rowsInTable,
+                         const QStringList &titles, int titleSpan, const QList<int> &widths) const;
 
     // Hands the HTML to the helper; true when it printed the file.
     bool printHtml(const QString &path, const QString &html);

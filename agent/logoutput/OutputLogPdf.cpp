@@ -90,13 +90,9 @@ bool OutputLogPdf::writeHtml(const QString &htmlPath, const QStringList &titles,
     stream.setCodec("UTF-8");
     // The same markup as OutputHtml::writePdf makes of the whole table.
     stream << html.setHeaderHtml() << html.setTitleHtml(titles, false, 0, widths);
-    int counter = 0;
+    int rowsInTable = 0;
     const auto take = [&](const QStringList &cells) {
-        stream << html.rowHtml(cells, false);
-        if (++counter == OutputHtml::ROWS_PER_TABLE) {
-            counter = 0;
-            stream << QStringLiteral("</table>\n") << html.setTitleHtml(titles, true, 0, widths);
-        }
+        stream << html.tableRowHtml(cells, false, &rowsInTable, titles, 0, widths);
     };
     for (const QString &path : m_files) {
         if (!readRows(

@@ -276,9 +276,12 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("tables");
         QTest::addColumn<int>("rowsInLastTable");
+        // A table only for rows: 51 rows make one full table, never a
+        // second one of titles alone.
         QTest::newRow("50") << 50 << 1 << 51;
-        QTest::newRow("51") << 51 << 2 << 1;
+        QTest::newRow("51") << 51 << 1 << 52;
         QTest::newRow("52") << 52 << 2 << 2;
+        QTest::newRow("102") << 102 << 2 << 52;
         QTest::newRow("103") << 103 << 3 << 2;
     }
     void tablesBreakAfterFiftyOneRows()
@@ -385,6 +388,42 @@ private slots:
             }
         }
         QCOMPARE(next, rows.size());
+    }
+
+    // A log of whole tables: every page holds records, the last one too.
+    void pdfHasNoPageWithoutRecords_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("51 English events") << 51 << 1;
+        QTest::newRow("102 English events") << 102 << 2;
+    }
+    void pdfHasNoPageWithoutRecords()
+    {
+        QFETCH(int, records);
+        QFETCH(int, pages);
+        const QString folder = root() + "/whole-tables";
+        QDir(folder).removeRecursively();
+        const QStringList events{
+            QStringLiteral("The UPS started."), QStringLiteral("A power failure occurred."),
+            QStringLiteral("Mains power returned."), QStringLiteral("Self test passed.")};
+        writeFile(folder + "/day1.csv", stagedFile(kTitles, eventRows(records, events)));
+        OutputLogPdf pdf;
+        pdf.addStagedFolder(folder);
+        const QString path = folder + "/log.pdf";
+        QVERIFY(pdf.write(path, folder));
+        const QString info = run("/usr/bin/pdfinfo", {path});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
+                 qPrintable(info));
+        int shown = 0;
+        for (int p = 1; p <= pages; ++p) {
+            const QString text = run("/usr/bin/pdftotext", {"-layout", "-f", QString::number(p),
+                                                            "-l", QString::number(p), path, "-"});
+            const int onPage = int(text.count(QRegularExpression("(^|\\n)\\s*2026/")));
+            QVERIFY2(onPage > 0, qPrintable(QStringLiteral("page %1:\n").arg(p) + text));
+            shown += onPage;
+        }
+        QCOMPARE(shown, records);
     }
 
     // The text of a PDF is the text that was printed: a search finds it,
