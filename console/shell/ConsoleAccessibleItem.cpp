@@ -43,6 +43,14 @@ void ConsoleAccessibleItem::doAction(const QString &actionName)
         QAccessibleQuickItem::doAction(actionName);
 }
 
+QString ConsoleAccessibleItem::text(QAccessible::Text textType) const
+{
+    const QString told = QAccessibleQuickItem::text(textType);
+    if (textType == QAccessible::Name && told.isEmpty())
+        return item()->property("accessibleLabel").toString();
+    return told;
+}
+
 bool ConsoleAccessibleItem::takesInput() const
 {
     // isEnabled() is false as well when an ancestor is disabled.

@@ -13,7 +13,9 @@
 // disabled and offers no action. An item is told showing only where some
 // of it is drawn: inside the window and every clipping ancestor (a scrolled
 // list, a scroll area), and not under a list's header or footer that stays
-// over the rows, so a row scrolled away is off screen.
+// over the rows, so a row scrolled away is off screen. An item Qt Quick
+// names nothing (a password field: Qt drops the name of every item marked
+// as one) is named by its "accessibleLabel" property.
 class ConsoleAccessibleItem : public QAccessibleQuickItem
 {
 public:
@@ -22,6 +24,7 @@ public:
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
+    QString text(QAccessible::Text textType) const override;
 
 private:
     bool takesInput() const;

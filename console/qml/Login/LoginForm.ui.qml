@@ -96,6 +96,8 @@ Item {
             width: 256
             focus: true
             placeholderText: qsTr("Login ID")
+            // Named as its label, without the label's colon.
+            Accessible.name: text !== "" ? text : label_title_id.text.replace(/[:\uFF1A]\s*$/, "")
             maximumLength: 16
             validator: RegExpValidator {
                 regExp: /[\x20-\x7e]*/
@@ -107,6 +109,7 @@ Item {
             y: 76
             width: 256
             placeholderText: qsTr("Password")
+            accessibleName: label_title_pass.text.replace(/[:\uFF1A]\s*$/, "")
             maximumLength: 16
             validator: RegExpValidator {
                 regExp: /[\x20-\x7e]*/

@@ -135,6 +135,7 @@ Item {
         Row {
             spacing: 5
             Label {
+                id: scriptNameLabel
                 width: root.itemWidth; height: 20
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
@@ -143,6 +144,7 @@ Item {
             TextField {
                 id: textField_value_script_name
                 objectName: "textField_value_script_name"
+                Accessible.name: text !== "" ? text : scriptNameLabel.text
                 width: root.width / 10 * 7 - 46; height: 20
                 onLengthChanged: {
                     var cursor = cursorPosition
@@ -174,6 +176,7 @@ Item {
                 }
             }
             Label {
+                id: ipLabel
                 width: root.itemWidth; height: 20
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
@@ -182,6 +185,7 @@ Item {
             TextField {
                 id: textField_value_ip_name
                 objectName: "textField_value_ip_name"
+                Accessible.name: text !== "" ? text : ipLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 39
                 validator: RegExpValidator { regExp: /[a-fA-F0-9:\.]*/ }
@@ -250,6 +254,7 @@ Item {
         Row {
             spacing: 5
             Label {
+                id: userIdLabel
                 width: root.itemWidth; height: 20
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
@@ -258,11 +263,13 @@ Item {
             TextField {
                 id: textField_value_user_id_name
                 objectName: "textField_value_user_id_name"
+                Accessible.name: text !== "" ? text : userIdLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 255
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
             }
             Label {
+                id: admIdLabel
                 width: root.itemWidth; height: 20
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
@@ -271,6 +278,7 @@ Item {
             TextField {
                 id: textField_value_adm_id_name
                 objectName: "textField_value_adm_id_name"
+                Accessible.name: text !== "" ? text : admIdLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 255
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
@@ -279,6 +287,7 @@ Item {
         Row {
             spacing: 5
             Label {
+                id: userPassLabel
                 width: root.itemWidth; height: 20
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
@@ -287,11 +296,13 @@ Item {
             PasswordField {
                 id: textField_value_user_pass_name
                 objectName: "textField_value_user_pass_name"
+                accessibleName: userPassLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 255
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
             }
             Label {
+                id: admPassLabel
                 width: root.itemWidth; height: 20
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
@@ -300,6 +311,7 @@ Item {
             PasswordField {
                 id: textField_value_adm_pass_name
                 objectName: "textField_value_adm_pass_name"
+                accessibleName: admPassLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 255
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }

@@ -10,6 +10,11 @@ Rectangle {
     property alias radioRead: radioButton_readOnly
     property alias radioCustom: radioButton_custom
 
+    // A field is named as its label, without the label's closing colon.
+    function labelName(label) {
+        return label.text.replace(/[:\uFF1A]\s*$/, "")
+    }
+
     color: "#00000000"
     height: row.height + 10
 
@@ -21,9 +26,9 @@ Rectangle {
 
         Column {
             spacing: 10
-            Label { height: 20; anchors.right: parent.right; text: qsTr("ログインID:") }
-            Label { height: 20; anchors.right: parent.right; text: qsTr("パスワード:") }
-            Label { height: 20; anchors.right: parent.right; text: qsTr("パスワードの確認入力:") }
+            Label { id: loginLabel; height: 20; anchors.right: parent.right; text: qsTr("ログインID:") }
+            Label { id: passLabel; height: 20; anchors.right: parent.right; text: qsTr("パスワード:") }
+            Label { id: confirmLabel; height: 20; anchors.right: parent.right; text: qsTr("パスワードの確認入力:") }
             Label { height: 20; anchors.right: parent.right; text: qsTr("アクセス権限:") }
         }
 
@@ -35,6 +40,7 @@ Rectangle {
                 width: 160
                 height: 20
                 maximumLength: 16
+                Accessible.name: text !== "" ? text : labelName(loginLabel)
                 // No validator: a character it would drop without a word
                 // (Japanese or Chinese text) is refused with a message on
                 // Submit instead.
@@ -42,6 +48,7 @@ Rectangle {
             PasswordField {
                 id: textField2
                 objectName: "userAccessPassField1"
+                accessibleName: labelName(passLabel)
                 width: 160
                 height: 20
                 maximumLength: 16
@@ -50,6 +57,7 @@ Rectangle {
             PasswordField {
                 id: textField3
                 objectName: "userAccessPassField2"
+                accessibleName: labelName(confirmLabel)
                 width: 160
                 height: 20
                 maximumLength: 16

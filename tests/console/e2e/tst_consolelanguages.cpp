@@ -69,6 +69,37 @@ const Screen SCREENS[] = {
      {"Communication Error Shutdown", "通信異常シャットダウン", "通信错误关机"}},
 };
 
+// The editors' fields as a screen reader names them, in each language and
+// in the order shown: the new account's login ID and two passwords, and a
+// new script's name, address, user IDs and passwords, each after the label
+// beside it.
+struct Editor
+{
+    const char *screenId;
+    const char *shot;
+    QPoint newEntry;
+    const char *fields[3];
+};
+
+const Editor EDITORS[] = {
+    {"SCREEN_ID_USER_ACCESS_RIGHTS_SETTING",
+     "useraccess_editor",
+     {919, 105},
+     {"Login ID|Password|Password Confirmation Input", "ログインID|パスワード|パスワードの確認入力",
+      "登录ID|密码|确认密码"}},
+    {"SCREEN_ID_SCRIPT_SETTING",
+     "script_editor",
+     {919, 105},
+     {"Script Name|Device IP Address|Common User ID|Administrator User ID|Common User "
+      "Password|Administrator User Password",
+      "スクリプト名称|デバイスIPアドレス|ログイン一般ユーザID|ログイン管理者ユーザID|"
+      "ログイン一般ユーザパスワード|ログイン管理者ユーザパスワード",
+      "脚本名称|设备IP地址|登录普通用户ID|登录管理员用户ID|登录普通用户密码|"
+      "登录管理员用户密码"}},
+};
+
+const QRect CONTENTS(200, 0, 800, 730);
+
 int languageIndex(const QString &language)
 {
     return language == QLatin1String("ja") ? 1 : language == QLatin1String("zh") ? 2 : 0;
@@ -82,6 +113,8 @@ class tst_ConsoleLanguages : public QObject
 private slots:
     void initTestCase();
     void everyScreenInTheLanguage();
+    void agentListRowIsRead();
+    void editorFieldsAreNamedByTheirLabels();
 
 private:
     QList<AccessibleTree::Node> shownNodes() { return tree.nodes(CONSOLE); }
@@ -91,6 +124,8 @@ private:
     // Names shown that hold kana: Japanese left in a Chinese console.
     QStringList japaneseShown();
     bool visit(const Screen &screen);
+    // The names of the shown nodes of a role inside the page.
+    QStringList shownNames(const QString &role);
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
@@ -172,6 +207,80 @@ void tst_ConsoleLanguages::everyScreenInTheLanguage()
                      qPrintable(screen.shot + QStringLiteral(" shows Japanese:\n") +
                                 japanese.join(QLatin1Char('\n'))));
         }
+    }
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+}
+
+QStringList tst_ConsoleLanguages::shownNames(const QString &role)
+{
+    const QRect page = CONTENTS.translated(session->mainWindow().geometry.topLeft());
+    QStringList names;
+    for (const AccessibleTree::Node &node : shownNodes()) {
+        if (node.role == role && node.showing && page.contains(node.extents.center()))
+            names << node.name;
+    }
+    return names;
+}
+
+// The agent list, the console's first screen, reads as a table of rows, one
+// an agent, named by the agent and holding a cell for each column.
+void tst_ConsoleLanguages::agentListRowIsRead()
+{
+    QVERIFY2(session->waitForAgentRow(), qPrintable(session->lastError()));
+    const QString name = QSysInfo::machineHostName().left(15);
+    // The stand-alone agent's UPS as the simulator presents it, on line.
+    const char *const status[] = {"In commercial operation", "商用運転中", "市电运行中"};
+    const QStringList wanted = {name, QStringLiteral("127.0.0.1"), QStringLiteral("SIMUPS-1000"),
+                                QString::fromUtf8(status[languageIndex(language)])};
+    QStringList cells;
+    const bool read = waitUntil(
+        [&] {
+            cells.clear();
+            bool inRow = false;
+            int rowDepth = 0;
+            for (const AccessibleTree::Node &node : shownNodes()) {
+                if (node.role == QLatin1String("row")) {
+                    inRow = node.name == name;
+                    rowDepth = node.depth;
+                } else if (inRow && node.role == QLatin1String("cell") && node.depth == rowDepth) {
+                    cells << node.name;
+                }
+            }
+            return cells.mid(0, 4) == wanted;
+        },
+        30000);
+    session->screenshot(QStringLiteral("agentlist_row_") + language);
+    if (!read)
+        qWarning().noquote() << AccessibleTree::dump(shownNodes());
+    QVERIFY2(read, qPrintable(cells.join('|')));
+}
+
+void tst_ConsoleLanguages::editorFieldsAreNamedByTheirLabels()
+{
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    const int at = languageIndex(language);
+    for (const Editor &editor : EDITORS) {
+        QVERIFY2(session->openPage(QLatin1String(editor.screenId), CONTENTS),
+                 qPrintable(session->lastError()));
+        QVERIFY(session->clickMain(editor.newEntry));
+        const QStringList fields = QString::fromUtf8(editor.fields[at]).split('|');
+        // Each field by its label's name, in the order shown; none unnamed.
+        QStringList texts;
+        const bool named = waitUntil(
+            [&] {
+                texts = shownNames(QStringLiteral("text"));
+                int next = 0;
+                for (const QString &text : qAsConst(texts)) {
+                    if (next < fields.size() && text == fields.at(next))
+                        ++next;
+                }
+                return next == fields.size() && !texts.contains(QString());
+            },
+            30000);
+        session->screenshot(editor.shot + QLatin1Char('_') + language);
+        if (!named)
+            qWarning().noquote() << AccessibleTree::dump(shownNodes());
+        QVERIFY2(named, qPrintable(texts.join('|')));
     }
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
 }

@@ -60,7 +60,6 @@ Item {
         TextField {
             id: textField_InputParam
             width: 170
-            placeholderText: "Text Field"
             anchors.verticalCenter: parent.verticalCenter
             onEditingFinished: inputComponent.textFieldEditingFinished()
         }

@@ -5,10 +5,12 @@ import QtQuick.Controls 1.4
 // a password field and its state, never what was typed: Qt Quick reads an
 // editable item's accessible text from its "text" property, so the field
 // itself stays out of the accessibility tree and an item without a text
-// stands in for it. Qt gives a password item neither name nor description;
-// the label beside the field says what it is for.
+// stands in for it, named as the label beside the field (Qt drops the
+// accessible name of a password item; the console reads accessibleLabel).
 TextField {
     id: field
+
+    property string accessibleName: ""
 
     echoMode: TextInput.Password
     Accessible.ignored: true
@@ -17,6 +19,7 @@ TextField {
         objectName: "passwordFieldAccessible"
         anchors.fill: parent
         Accessible.role: Accessible.EditableText
+        readonly property string accessibleLabel: field.accessibleName
         Accessible.passwordEdit: true
         Accessible.focusable: field.enabled
         Accessible.focused: field.activeFocus
