@@ -3,6 +3,7 @@
 #include "ExternalCommClientOperation.h"
 
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QRegion>
 #include <QtGui/private/qguiapplication_p.h>
@@ -49,6 +50,36 @@ QString ConsoleAccessibleItem::text(QAccessible::Text textType) const
     if (textType == QAccessible::Name && told.isEmpty())
         return item()->property("accessibleLabel").toString();
     return told;
+}
+
+QQuickItem *ConsoleAccessibleItem::textLayoutItem() const
+{
+    if (auto *document = item()->property("textDocument").value<QQuickTextDocument *>()) {
+        if (auto *editor = qobject_cast<QQuickItem *>(document->parent()))
+            return editor;
+    }
+    return item();
+}
+
+QRect ConsoleAccessibleItem::characterRect(int offset) const
+{
+    QQuickItem *layout = textLayoutItem();
+    QQuickWindow *window = layout->window();
+    if (!window || layout->metaObject()->indexOfMethod("positionToRectangle(int)") < 0)
+        return QRect();
+    // The cursor's place before the character and before the next one.
+    QRectF before;
+    QRectF after;
+    if (!QMetaObject::invokeMethod(layout, "positionToRectangle", Q_RETURN_ARG(QRectF, before),
+                                   Q_ARG(int, offset)) ||
+        !QMetaObject::invokeMethod(layout, "positionToRectangle", Q_RETURN_ARG(QRectF, after),
+                                   Q_ARG(int, offset + 1)))
+        return QRect();
+    QRectF character = before;
+    if (qFuzzyCompare(after.y() + 1, before.y() + 1) && after.x() > before.x())
+        character.setRight(after.x());
+    const QRectF scene = layout->mapRectToScene(character);
+    return QRect(window->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
 }
 
 bool ConsoleAccessibleItem::takesInput() const

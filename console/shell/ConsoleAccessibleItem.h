@@ -15,7 +15,9 @@
 // list, a scroll area), and not under a list's header or footer that stays
 // over the rows, so a row scrolled away is off screen. An item Qt Quick
 // names nothing (a password field: Qt drops the name of every item marked
-// as one) is named by its "accessibleLabel" property.
+// as one) is named by its "accessibleLabel" property. A text tells where
+// each of its characters is drawn (Qt Quick tells nothing), so that a screen
+// reader can find the part of a long text that is scrolled into view.
 class ConsoleAccessibleItem : public QAccessibleQuickItem
 {
 public:
@@ -24,9 +26,13 @@ public:
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
+    QRect characterRect(int offset) const override;
     QString text(QAccessible::Text textType) const override;
 
 private:
+    // The item that lays the text out: a multi-line field's editor (the
+    // owner of its text document), else the item itself.
+    QQuickItem *textLayoutItem() const;
     bool takesInput() const;
     bool clippedAway() const;
 };

@@ -135,6 +135,18 @@ QString text(const QDBusConnection &bus, const Reference &at)
     return reply.arguments().first().toString();
 }
 
+QRect characterExtents(const QDBusConnection &bus, const Reference &at, int offset)
+{
+    constexpr quint32 kScreenCoordinates = 0; // ATSPI_COORD_TYPE_SCREEN
+    const QDBusMessage reply =
+        call(bus, at, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetCharacterExtents"),
+             {offset, kScreenCoordinates});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 4)
+        return QRect();
+    const QVariantList box = reply.arguments();
+    return QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt());
+}
+
 void walk(const QDBusConnection &bus, const Reference &at, int depth,
           QList<AccessibleTree::Node> &nodes)
 {
@@ -152,8 +164,11 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
                       (state & kChecked),
                   (state & kEnabled) != 0, (state & kEditable) != 0, (state & kShowing) != 0,
                   control ? extents(bus, at) : QRect()});
-    if (kind == QLatin1String("text"))
+    if (kind == QLatin1String("text")) {
         nodes.last().text = text(bus, at);
+        if (!nodes.last().text.isEmpty())
+            nodes.last().lastCharacter = characterExtents(bus, at, nodes.last().text.size() - 1);
+    }
     for (const Reference &child : children(bus, at))
         walk(bus, child, depth + 1, nodes);
 }

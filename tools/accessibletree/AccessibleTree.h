@@ -37,8 +37,10 @@ public:
         bool editable = false;
         bool showing = false;
         QRect extents;
-        // Read for text fields only: what they hold.
+        // Read for text fields only: what they hold, and where on the screen
+        // the last character of it is drawn (null when it holds nothing).
         QString text{};
+        QRect lastCharacter{};
     };
 
     AccessibleTree();

@@ -14,9 +14,16 @@ Item {
     property int valueWidth: (width - 80) * 2 / 10
     // Set by the screen while a test it started runs.
     property bool simulating: false
-    // The Test's result area: two whole lines in view, the rest scrolls.
-    readonly property int resultHeight: Math.ceil(2 * resultFont.lineSpacing)
-                                        + 2 * textField_result.textMargin + 2
+    // The Test's result area: two whole lines at least, and as many more as
+    // the result holds up to resultRoom pixels more; what still does not fit
+    // scrolls, kept at its end, where the result's conclusion is.
+    readonly property int baseResultHeight: Math.ceil(2 * resultFont.lineSpacing)
+                                            + 2 * textField_result.textMargin + 2
+    property int resultRoom: 0
+    readonly property int resultHeight: Math.max(baseResultHeight,
+        Math.min(baseResultHeight + resultRoom,
+                 Math.ceil(textField_result.contentHeight) + 2 * textField_result.textMargin + 2))
+    readonly property int resultGrowth: resultHeight - baseResultHeight
 
     FontMetrics {
         id: resultFont
@@ -387,7 +394,7 @@ Item {
                 text: qsTr("結果:")
             }
             // "Testing...", then "success" or the agent's error, each on a
-            // line of its own; a long error scrolls.
+            // line of its own.
             TextArea {
                 id: textField_result
                 objectName: "textField_result"
@@ -398,6 +405,7 @@ Item {
                 textFormat: TextEdit.PlainText
                 text: ""
                 Accessible.name: qsTr("結果:")
+                onTextChanged: cursorPosition = length
             }
         }
     }

@@ -59,6 +59,12 @@ Item {
         shutdownScriptSettingsArea.customSpinBox_command_exec_time,
         shutdownScriptSettingsArea.button_script_sim]
 
+    // How much taller the editor is for its Test result's lines than it
+    // would be with two of them.
+    readonly property int editorGrowth: shutdownScriptSettingsArea.height
+        - Math.max(shutdownScriptSettingsArea.itemHeight * 9,
+                   shutdownScriptSettingsArea.implicitHeight - shutdownScriptSettingsArea.resultGrowth)
+
     TitleFrame {
         id: title
         label_menu_title: qsTr("スクリプト設定")
@@ -79,8 +85,10 @@ Item {
                 id: shutdownScriptSettingsList
                 anchors.top: scriptSettingInfo.rectangle_title_area.bottom
                 anchors.topMargin: 5
-                height: 222
                 tableView_script_setup_area.width: scriptSettingInfo.rectangle_title_area.width
+                // The Test's result grows into the list's room, so that the
+                // editor's buttons stay in the window.
+                tableView_script_setup_area.height: 222 - editorGrowth
             }
         }
 
@@ -98,6 +106,8 @@ Item {
                 anchors.topMargin: 5
                 width: 750
                 itemHeight: 30
+                // The list keeps four of its rows in view.
+                resultRoom: 110
                 height: Math.max(itemHeight * 9, implicitHeight)
                 visible: false
             }

@@ -90,6 +90,7 @@ private slots:
     void initTestCase();
     void scriptMadeOnThePageIsStoredAndTested();
     void failedTestShowsEachPartOnALine();
+    void localFailureShowsItsConclusion();
     void credentialsAreNowhereInTheClear();
     void swapChangesTheStoredOrder();
     void comboListsAreInTheTree_data();
@@ -107,6 +108,25 @@ private:
     QStringList resultLines()
     {
         return result().text.replace(QChar(0x2029), QLatin1Char('\n')).split(QLatin1Char('\n'));
+    }
+    // Whether the result's last character, the end of its conclusion, is
+    // drawn inside the result area: in view, not scrolled away below it.
+    bool conclusionInView()
+    {
+        const AccessibleTree::Node shown = result();
+        return !shown.lastCharacter.isNull() &&
+               shown.extents.contains(shown.lastCharacter.center());
+    }
+    QString whereConclusion()
+    {
+        const AccessibleTree::Node shown = result();
+        return QStringLiteral("area %1,%2 %3x%4, last character at %5,%6")
+            .arg(shown.extents.x())
+            .arg(shown.extents.y())
+            .arg(shown.extents.width())
+            .arg(shown.extents.height())
+            .arg(shown.lastCharacter.center().x())
+            .arg(shown.lastCharacter.center().y());
     }
     // The text fields and what they hold, for failure messages.
     QString fields();
@@ -207,6 +227,7 @@ void tst_ScriptScreen::scriptMadeOnThePageIsStoredAndTested()
              }),
              qPrintable(fields() + "\n" + session->agent().agentOutput().right(3000)));
     QVERIFY(!result().editable);
+    QVERIFY2(waitUntil([&] { return conclusionInView(); }, 10000), qPrintable(whereConclusion()));
     QVERIFY(QFile::exists(done));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("01_test_succeeded");
@@ -273,6 +294,9 @@ void tst_ScriptScreen::failedTestShowsEachPartOnALine()
     }
     QVERIFY2(refused >= 1, qPrintable(lines.join('|')));
     QVERIFY(!result().editable);
+    // The whole result reads, down to its last line.
+    QVERIFY2(waitUntil([&] { return conclusionInView(); }, 10000),
+             qPrintable(whereConclusion() + "\n" + lines.join('|')));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("01_test_failed");
     // Nothing stored from the failed try.
@@ -280,6 +304,84 @@ void tst_ScriptScreen::failedTestShowsEachPartOnALine()
     QVERIFY(session->waitStill(CONTENTS));
     QCOMPARE(ScriptSettingFileAccess().readPrioritySortedList().first().getHostName(),
              QStringLiteral("127.0.0.1"));
+}
+
+// A command line that complains on two lines and ends with status 7: the
+// agent's conclusion comes last, under the complaint, and shows in the
+// result area without scrolling.
+void tst_ScriptScreen::localFailureShowsItsConclusion()
+{
+    const QString scripts = QString::fromStdString(CommonDirUtils::instance()->getScriptDir());
+    // A dialogue file run as the command line itself.
+    const QString failing = scripts + "/fail.usc";
+    QVERIFY(writeFile(failing, "#!/bin/sh\necho 'disk not ready' >&2\necho 'retry later' >&2\n"
+                               "exit 7\n"));
+    QVERIFY(QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    struct RemoveAtEnd
+    {
+        QString path;
+        ~RemoveAtEnd() { QFile::remove(path); }
+    } removeAtEnd{failing};
+    QVERIFY(openPage());
+    QVERIFY(session->clickMain(NEW_BUTTON));
+    QVERIFY(session->waitStill(CONTENTS));
+    QVERIFY(typeAt(NAME, QStringLiteral("local fail")));
+    // The command type follows the name; Command Line is the second row.
+    QVERIFY(session->key(QStringLiteral("Tab")));
+    QVERIFY(session->key(QStringLiteral("Down")));
+    QVERIFY(session->waitStill(CONTENTS));
+    // Cancelled at the end, also when a check fails, so that the tests after
+    // this one find the list.
+    struct CancelAtEnd
+    {
+        ConsoleSession &session;
+        ~CancelAtEnd()
+        {
+            session.key(QStringLiteral("Escape"));
+            session.clickMain(CANCEL);
+            session.waitStill(CONTENTS);
+        }
+    } cancelAtEnd{*session};
+    // The script file: fail.usc from the box's list.
+    const QRect window = session->mainWindow().geometry;
+    if (shownControl(tree, CONSOLE, QStringLiteral("combo box"), QStringLiteral("fail.usc"), window)
+            .isNull()) {
+        QVERIFY2(clickShownControl(*session, tree, CONSOLE, QStringLiteral("combo box"),
+                                   QStringLiteral("touch.usc"), window),
+                 qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+        QRect entry;
+        QVERIFY(waitUntil(
+            [&] {
+                for (const AccessibleTree::Node &node : openListEntries(tree.nodes(CONSOLE))) {
+                    if (node.name == QLatin1String("fail.usc") && node.showing)
+                        entry = node.extents;
+                }
+                return !entry.isNull();
+            },
+            20000));
+        QVERIFY(session->click(entry.center()));
+    }
+    QVERIFY(waitUntil(
+        [&] {
+            return !shownControl(tree, CONSOLE, QStringLiteral("combo box"),
+                                 QStringLiteral("fail.usc"), window)
+                        .isNull();
+        },
+        20000));
+    QStringList lines;
+    QVERIFY2(runTest([&](const QStringList &shown) {
+                 lines = shown;
+                 return shown.size() >= 2 && shown.last().startsWith(QLatin1String("Local"));
+             }),
+             qPrintable(fields() + "\n" + session->agent().agentOutput().right(3000)));
+    QCOMPARE(lines.last(), QStringLiteral("Local script failed : exit code 7."));
+    QVERIFY2(lines.size() >= 4, qPrintable(lines.join('|')));
+    QVERIFY2(waitUntil([&] { return conclusionInView(); }, 10000),
+             qPrintable(whereConclusion() + "\n" + lines.join('|')));
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot("01b_local_test_failed");
+    // Nothing stored from the try.
+    QCOMPARE(storedOrder(), QStringList{"ssh test"});
 }
 
 void tst_ScriptScreen::credentialsAreNowhereInTheClear()

@@ -524,25 +524,43 @@ Item {
             compare(AccessibleChecks.leaks(testContext, result, "pw-7Qx"), [])
         }
 
-        // A result longer than the area scrolls inside it; the page below
-        // does not move.
-        function test_longResultScrolls() {
+        // A result grows the area by its lines, into the list's room: a
+        // few lines show whole, a longer one fills the room and scrolls,
+        // kept at its end. The page below does not move.
+        function test_longResultScrolls_data() {
+            return [{ tag: "4 lines", lines: 3, whole: true },
+                    { tag: "13 lines", lines: 12, whole: false }]
+        }
+        function test_longResultScrolls(data) {
             open(3)
             actions["ACT_SCRIPT_SETTING_MODIFY"] = function() { publish(loaded(3)); return true }
             clickRow(0)
             screen.modify(0)
             var result = area().textField_result
+            wait(50)
             var height = result.height
+            var submitAt = screen.buttonApply.mapToItem(screen, 0, 0).y
+            var listHeight = screen.scriptListArea.height
             screen.button_script_sim.clicked()
             var lines = []
-            for (var i = 0; i < 12; ++i)
+            for (var i = 0; i < data.lines; ++i)
                 lines.push("line " + i)
             publish({"ITEM_SCRIPT_SETTING_EXEC_RESULT_STATUS": 0,
                      "ITEM_SCRIPT_SETTING_EXEC_SCRIPT_SIMURATION_RSLT": lines.join("\r\n")})
             screen.scriptRefrect()
-            compare(result.height, height)
-            verify(result.flickableItem.contentHeight > result.viewport.height,
-                   result.flickableItem.contentHeight + " <= " + result.viewport.height)
+            verify(result.height > height, result.height + " <= " + height)
+            verify(result.height <= height + area().resultRoom)
+            // Once the page is laid out again.
+            tryVerify(function() { return screen.scriptListArea.height < listHeight }, 2000)
+            tryVerify(function() { return screen.buttonApply.mapToItem(screen, 0, 0).y === submitAt },
+                      2000, "Submit moved from " + submitAt + " to "
+                      + screen.buttonApply.mapToItem(screen, 0, 0).y)
+            var flick = result.flickableItem
+            compare(flick.contentHeight > result.viewport.height, !data.whole)
+            // The last line is in view.
+            tryVerify(function() {
+                return flick.contentY + result.viewport.height >= flick.contentHeight - 1
+            }, 2000, flick.contentY + " + " + result.viewport.height + " < " + flick.contentHeight)
         }
 
         function test_leavingDuringATestCancelsIt() {
