@@ -243,7 +243,7 @@
     <name>EventExecListTable</name>
     <message>
         <source>アクションファイル名</source>
-        <translation>操作文件名</translation>
+        <translation>动作文件名</translation>
     </message>
     <message>
         <source>修正</source>
@@ -254,11 +254,11 @@
     <name>EventExecSettingsForm.ui</name>
     <message>
         <source>イベントアクション設定</source>
-        <translation>事件操作设置</translation>
+        <translation>动作设置</translation>
     </message>
     <message>
         <source>イベントアクション情報</source>
-        <translation>操作信息</translation>
+        <translation>动作信息</translation>
     </message>
     <message>
         <source>イベントリスト</source>

@@ -213,6 +213,7 @@ Item {
 
         SectionFrame {
             id: sectionAccessPortSetup
+            objectName: "accessPortSection"
             section_title: qsTr("ネットワークポート設定")
             anchors.top: sectionUpsSetting.bottom
             anchors.topMargin: 40
@@ -234,10 +235,12 @@ Item {
                 }
                 Row {
                     width: parent.width
-                    spacing: 40
+                    spacing: 20
+                    // The port's field sits 60 pixels into its column, which
+                    // holds it whole, so the remark keeps clear of it.
                     Row {
                         id: row2
-                        width: 300
+                        width: 340
                         Column {
                             width: 150
                             spacing: 5
@@ -258,7 +261,7 @@ Item {
                             }
                         }
                         Column {
-                            width: 150
+                            width: 190
                             spacing: 5
                             InputComponent {
                                 id: textField5
@@ -291,10 +294,11 @@ Item {
                         }
                     }
                     // The remark takes the rest of the row, so that it wraps
-                    // only where a language needs more than the row.
+                    // only where a language needs more than the row; its tick
+                    // keeps clear of the frame's bottom line.
                     Column {
                         width: parent.width - row2.width - parent.spacing
-                        spacing: 5
+                        spacing: 2
                         Label {
                             text: qsTr("【備考】")
                         }
@@ -308,6 +312,10 @@ Item {
                         CheckBox {
                             id: checkBox1
                             text: qsTr("リモートアクセス禁止")
+                        }
+                        Item {
+                            width: 1
+                            height: 4
                         }
                     }
                 }

@@ -60,7 +60,7 @@ const Screen SCREENS[] = {
      {"UPS Reboot Setting", "UPS再起動設定", "UPS重启设置"}},
     {"SCREEN_ID_ACTION_SETTING",
      "actionsetting",
-     {"Action Information", "イベントアクション情報", "操作信息"}},
+     {"Action Information", "イベントアクション情報", "动作信息"}},
     {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING",
      "shutdownparam",
      {"Time Until Output Stop", "出力停止までの時間", "输出停止前的时间"}},

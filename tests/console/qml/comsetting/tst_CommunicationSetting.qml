@@ -138,6 +138,34 @@ Item {
             }
         }
 
+        // The remark keeps apart from the access port's field, and its tick
+        // box stays inside its section, above the frame's bottom line.
+        function test_portRowKeepsApart_data() {
+            return [{ tag: "en" }, { tag: "ja" }, { tag: "zh" }]
+        }
+        function test_portRowKeepsApart(data) {
+            verify(testContext.setLanguage(data.tag))
+            try {
+                screen.destroy()
+                init()
+                wait(50)
+                var field = find(screen, "accessPortInput").valueField
+                var remarks = find(screen, "accessPortRemark").parent
+                var section = find(screen, "accessPortSection")
+                var tick = screen.remoteAccessCheck
+                var fieldEnd = field.mapToItem(screen, field.width, 0).x
+                var remarksAt = remarks.mapToItem(screen, 0, 0).x
+                verify(remarksAt - fieldEnd >= 10,
+                       "the field ends at " + fieldEnd + ", the remark starts at " + remarksAt)
+                var tickEnd = tick.mapToItem(screen, 0, tick.height).y
+                var sectionEnd = section.mapToItem(screen, 0, section.height).y
+                verify(sectionEnd - tickEnd >= 3,
+                       "the tick ends at " + tickEnd + ", the section at " + sectionEnd)
+            } finally {
+                testContext.setLanguage("")
+            }
+        }
+
         // The broadcast choice sits under the access port's field, apart
         // from its label, and level with it.
         function test_broadcastUnderPortField() {
