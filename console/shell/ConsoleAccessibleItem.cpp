@@ -1,6 +1,7 @@
 #include "ConsoleAccessibleItem.h"
 
 #include "ExternalCommClientOperation.h"
+#include "PressEndsEditing.h"
 
 #include <QQuickItem>
 #include <QQuickTextDocument>
@@ -39,9 +40,13 @@ QStringList ConsoleAccessibleItem::actionNames() const
 
 void ConsoleAccessibleItem::doAction(const QString &actionName)
 {
-    // Like a click, an action asked for while a request is out is dropped.
-    if (takesInput() && !ExternalCommClientOperation::waiting())
-        QAccessibleQuickItem::doAction(actionName);
+    // Like a click, an action asked for while a request is out is dropped,
+    // and a press ends the editing of another field first.
+    if (!takesInput() || ExternalCommClientOperation::waiting())
+        return;
+    if (actionName == QAccessibleActionInterface::pressAction())
+        PressEndsEditing::endEditingOutside(item());
+    QAccessibleQuickItem::doAction(actionName);
 }
 
 QString ConsoleAccessibleItem::text(QAccessible::Text textType) const
