@@ -28,7 +28,7 @@ void AfterSave::run(Mark begun, Effect effect, Refused refused)
 {
     IniFileWriter *writer = IniFileWriter::installed();
     if (!writer || writer->lastQueued() <= begun) {
-        effect();
+        effect(false);
         return;
     }
     const std::weak_ptr<bool> alive = m_alive;
@@ -37,7 +37,7 @@ void AfterSave::run(Mark begun, Effect effect, Refused refused)
                          if (alive.expired())
                              return;
                          if (ok)
-                             effect();
+                             effect(true);
                          else if (refused)
                              refused();
                      });

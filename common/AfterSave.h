@@ -15,7 +15,9 @@ class AfterSave
 {
 public:
     using Mark = std::uint64_t;
-    using Effect = std::function<void()>;
+    // late: run after the change's command, once its saves ended; an event
+    // it writes then carries the change's time.
+    using Effect = std::function<void(bool late)>;
     using Refused = std::function<void()>;
 
     AfterSave();

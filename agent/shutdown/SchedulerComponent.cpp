@@ -874,7 +874,7 @@ bool SchedulerComponent::saveChange(long long leftOut, std::shared_ptr<const Sch
     }
     afterSave.run(
         begun,
-        [this, drop, apply] {
+        [this, drop, apply](bool) {
             drop();
             runAsCommand(apply);
         },
@@ -939,8 +939,8 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
     }
     if (result == 0) {
         const long long changedAt = ScheduleClock::nowMs();
-        afterSave.run(begun, [this, requested, changedAt] {
-            SendLog(1017, std::to_string(requested), changedAt);
+        afterSave.run(begun, [this, requested, changedAt](bool late) {
+            SendLog(1017, std::to_string(requested), late ? changedAt : 0);
         });
         const int wanted = db.GetShutwarn();
         shutwarnRollback.arm(
