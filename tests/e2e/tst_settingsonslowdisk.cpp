@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -42,6 +43,18 @@ const char kSaveId[] = "DATA_ID_SET_ADMIN_INFO";
 const char kSaveCommand[] = "SET_ADMIN_INFO";
 const char kAdminItem[] = "ITEM_SET_ADMIN_ADMINISTRATOR";
 
+// Flushes fail, as on a failing disk, while the marker whose path this
+// returns exists.
+QString failFlushesWhileMarked(AgentFixture &fixture)
+{
+    const QString marker = fixture.root() + "/failing-disk";
+    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
+    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", marker);
+    fixture.setAgentEnvironment("SLOW_FSYNC_MS", "0");
+    fixture.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
+    return marker;
+}
+
 } // namespace
 
 class TestSettingsOnSlowDisk : public QObject
@@ -50,6 +63,7 @@ class TestSettingsOnSlowDisk : public QObject
 
 private slots:
     void powerFailureOnTimeWhileSettingsAreSaved();
+    void firstSaveAfterAStartWaitsForItsOwnFile_data();
     void firstSaveAfterAStartWaitsForItsOwnFile();
     void settingRefusedByTheDiskIsReadBackAsBefore();
     void changeRefusedByTheDiskIsNotMade_data();
@@ -239,8 +253,21 @@ void TestSettingsOnSlowDisk::powerFailureOnTimeWhileSettingsAreSaved()
     QCOMPARE(fixture.iniValue("ShutdownUPSParam.ini", "UPS_AUTO_STOP"), QString("0"));
 }
 
+void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile_data()
+{
+    QTest::addColumn<bool>("freshRoot");
+    QTest::addColumn<int>("sendAfterMs");
+    // The save is made as soon as one can be.
+    QTest::newRow("after a first run") << false << 2000;
+    // The start creates every settings file, each once, side by side with
+    // the save.
+    QTest::newRow("fresh data root") << true << 5000;
+}
+
 void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile()
 {
+    QFETCH(bool, freshRoot);
+    QFETCH(int, sendAfterMs);
     registerRecordMetaTypes();
     m_console.init();
     AgentFixture fixture;
@@ -252,22 +279,23 @@ void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile()
     fixture.setAgentEnvironment("SLOW_FSYNC_MS", QString::number(kSlowFsyncMs));
     const QString scenario = fixture.scenarioCopy("on-line.scn", "");
     QVERIFY(!scenario.isEmpty());
-    // A first run on the quick disk makes the data root one that exists.
-    QVERIFY(fixture.startWithSimulator(scenario));
-    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
-    QCOMPARE(fixture.stopAgent(), 0);
+    if (!freshRoot) {
+        // A first run on the quick disk makes the data root one that exists.
+        QVERIFY(fixture.startWithSimulator(scenario));
+        QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+        QCOMPARE(fixture.stopAgent(), 0);
+    }
 
     QFile marker(slowDisk);
     QVERIFY(marker.open(QIODevice::WriteOnly));
     marker.close();
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QVERIFY(fixture.startAgent());
+    QVERIFY(freshRoot ? fixture.startWithSimulator(scenario) : fixture.startAgent());
     QLocalSocket link;
     QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
-    // The save is made two seconds after the start, as soon as one can be.
-    while (sinceStart.elapsed() < 2000)
-        QTest::qWait(int(2000 - sinceStart.elapsed()));
+    while (sinceStart.elapsed() < sendAfterMs)
+        QTest::qWait(int(sendAfterMs - sinceStart.elapsed()));
     const qint64 sentAfterStartMs = sinceStart.elapsed();
     QElapsedTimer clock;
     clock.start();
@@ -298,6 +326,30 @@ void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile()
     // The save's own two flushes, and a second for the rest.
     QVERIFY2(answeredMs <= 2 * kSlowFsyncMs + 1000 + diskMs, qPrintable(report));
     QVERIFY2(answeredMs >= kSlowFsyncMs, qPrintable(report));
+    if (freshRoot) {
+        // Each settings file once; the one saved, once more for the save;
+        // the UPS's two files once more for what the connected UPS reports
+        // (its identity, the settings it holds), when that comes after their
+        // defaults were on their way.
+        QMap<QString, int> saves;
+        static const QRegularExpression saved("/INI/([^/]+\\.ini)\\.tmp[^/]*$");
+        for (const QString &path : flushed) {
+            const QRegularExpressionMatch match = saved.match(path);
+            if (match.hasMatch())
+                ++saves[match.captured(1)];
+        }
+        QStringList counted;
+        for (auto it = saves.cbegin(); it != saves.cend(); ++it)
+            counted << QString("%1 %2").arg(it.key()).arg(it.value());
+        qInfo("settings files saved: %s", qPrintable(counted.join(", ")));
+        QVERIFY2(saves.size() >= 8, qPrintable(counted.join(", ")));
+        for (auto it = saves.cbegin(); it != saves.cend(); ++it) {
+            const bool saved = it.key() == "SystemInfoAdminInfo.ini";
+            const bool fromTheUps = it.key() == "UPSData.ini" || it.key() == "UPSParam.ini";
+            QVERIFY2(saved ? it.value() == 2 : it.value() == 1 || (fromTheUps && it.value() == 2),
+                     qPrintable(counted.join(", ")));
+        }
+    }
     QVERIFY(QFile::remove(slowDisk));
     link.abort();
     QCOMPARE(fixture.stopAgent(), 0);
@@ -310,12 +362,7 @@ void TestSettingsOnSlowDisk::settingRefusedByTheDiskIsReadBackAsBefore()
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
     QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
-    // Flushes fail, as on a failing disk, while the marker exists.
-    const QString failingDisk = fixture.root() + "/failing-disk";
-    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
-    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", failingDisk);
-    fixture.setAgentEnvironment("SLOW_FSYNC_MS", "0");
-    fixture.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
+    const QString failingDisk = failFlushesWhileMarked(fixture);
     const QString scenario = fixture.scenarioCopy("on-line.scn", "");
     QVERIFY(!scenario.isEmpty());
     QVERIFY(fixture.startWithSimulator(scenario));
@@ -520,11 +567,7 @@ void TestSettingsOnSlowDisk::changeRefusedByTheDiskIsNotMade()
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
     QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
-    const QString failingDisk = fixture.root() + "/failing-disk";
-    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
-    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", failingDisk);
-    fixture.setAgentEnvironment("SLOW_FSYNC_MS", "0");
-    fixture.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
+    const QString failingDisk = failFlushesWhileMarked(fixture);
     QVERIFY(fixture.startAgent());
     auto link = std::make_unique<QLocalSocket>();
     QVERIFY(ConsoleRecordExchange::connectLink(link.get()) && m_console.logOn(link.get()));
