@@ -789,8 +789,9 @@ std::string SchedulerComponent::ComSetSchedule(char *args)
     added->SetNewID();
     const long long newId = added->GetID();
     const long long changedAt = ScheduleClock::nowMs();
-    if (!saveChange(recordId, added,
-                    [this, recordId, added, changedAt] { applySet(recordId, *added, changedAt); }))
+    if (!saveChange(recordId, added, [this, recordId, added, changedAt](bool late) {
+            applySet(recordId, *added, late ? changedAt : 0);
+        }))
         return "RES_SET_SCHEDULE{-5}";
     return "RES_SET_SCHEDULE{0}" + braced(newId);
 }
@@ -835,8 +836,8 @@ std::string SchedulerComponent::ComEraseSchedule(char *args)
     const int eventId = schedule->EventIDofDelete();
     const std::string detail = schedule->ExecTimeToString();
     const long long changedAt = ScheduleClock::nowMs();
-    if (!saveChange(id, nullptr, [this, id, eventId, detail, changedAt] {
-            applyErase(id, eventId, detail, changedAt);
+    if (!saveChange(id, nullptr, [this, id, eventId, detail, changedAt](bool late) {
+            applyErase(id, eventId, detail, late ? changedAt : 0);
         }))
         return "RES_ERASE_SCHEDULE{-1}";
     return "RES_ERASE_SCHEDULE{0}";
@@ -857,7 +858,7 @@ void SchedulerComponent::applyErase(long long id, int eventId, const std::string
 }
 
 bool SchedulerComponent::saveChange(long long leftOut, std::shared_ptr<const Schedule> added,
-                                    std::function<void()> apply)
+                                    std::function<void(bool late)> apply)
 {
     const std::uint64_t key = ++lastChangeKey;
     pendingChanges.push_back(PendingChange{key, leftOut, std::move(added)});
@@ -874,9 +875,9 @@ bool SchedulerComponent::saveChange(long long leftOut, std::shared_ptr<const Sch
     }
     afterSave.run(
         begun,
-        [this, drop, apply](bool) {
+        [this, drop, apply](bool late) {
             drop();
-            runAsCommand(apply);
+            runAsCommand([apply, late] { apply(late); });
         },
         [this, drop] {
             drop();

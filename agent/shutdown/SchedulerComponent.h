@@ -76,7 +76,9 @@ private:
     // stays without it; a save the disk refused drops it. False when it
     // could not be saved at once.
     bool saveChange(long long leftOut, std::shared_ptr<const Schedule> added,
-                    std::function<void()> apply);
+                    std::function<void(bool late)> apply);
+    // changedAtMs: the time the change was made, when it is in force later;
+    // its event carries it.
     void applySet(long long recordId, const Schedule &added, long long changedAtMs);
     void applyErase(long long id, int eventId, const std::string &detail, long long changedAtMs);
     // Runs work of the component outside its commands, as they run: one at
