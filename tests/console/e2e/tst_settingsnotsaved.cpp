@@ -9,6 +9,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "LocalEventScript.h"
 #include "ShownControl.h"
 
 #include <QtTest>
@@ -82,33 +83,7 @@ void tst_SettingsNotSaved::initTestCase()
     agent.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
     // A local script, run on events only, for the script and event-action
     // pages.
-    const QString scripts = agent.rooted("/Users/Shared/KAVEX/VYX/1.0");
-    QVERIFY(QDir().mkpath(scripts));
-    QFile script(scripts + "/mark.sh");
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/bash\nexit 0\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QVERIFY(agent.writeSettings("script1.ini", "SCRIPT_SETTING",
-                                {{"SCRIPT_NUM", "1"},
-                                 {"SCRIPT_NAME", "local"},
-                                 {"PROTOCOL", "4"},
-                                 {"HOSTNAME", ""},
-                                 {"HOST_OS", "0"},
-                                 {"CHAR_SET", "UTF-8"},
-                                 {"GENERAL_USER_NAME", ""},
-                                 {"GENERAL_USER_PASS", ""},
-                                 {"ADMIN_USER_NAME", ""},
-                                 {"ADMIN_USER_PASS", ""},
-                                 {"MAX_RETRY", "0"},
-                                 {"CONNECTION_TIMEOUT", "10"},
-                                 {"SCRIPT_PATH", "mark.sh"},
-                                 {"SHUTDOWN_TIME", "10"},
-                                 {"ENABLED_EXEC_SHUTDOWN", "0"},
-                                 {"REGISTERED_EVENT_LIST", ""},
-                                 {"PRIORITY", "1"},
-                                 {"VERSION", "1.0.0"}}));
-    QFile::setPermissions(agent.iniDir() + "/script1.ini", QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(storeLocalEventScript(agent, QStringLiteral("local"), "#!/bin/bash\nexit 0\n"));
     QVERIFY(tree.start());
     tree.exportEnvironment();
     QVERIFY2(session->start(), qPrintable(session->lastError()));
