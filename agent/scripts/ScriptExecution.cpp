@@ -6,6 +6,7 @@
 #include "Connector.h"
 #include "EscapeSequence.h"
 #include "FileWorkThread.h"
+#include "LogDB.h"
 #include "MessageGrammar.h"
 #include "ScriptLogger.h"
 #include "ScriptSearcher.h"
@@ -539,7 +540,7 @@ void ScriptExecution::postLog(AfterSave::Mark begun, int eventId, const QString 
     m_afterSave.run(begun, [this, eventId, scriptName, changedAt](bool late) {
         std::string command = "EVENTLOG(" + std::to_string(eventId) + "," + quoted(scriptName);
         if (late)
-            command += "," + std::to_string(changedAt);
+            command += "," + LogDB::DatetimeString(changedAt);
         sendTo(ADDR_KEY_EVENT_LOG, command + ")");
     });
 }

@@ -2,6 +2,7 @@
 
 #include "EscapeSequence.h"
 #include "ICommu.h"
+#include "LogDB.h"
 #include "MessageGrammar.h"
 #include "SharedConstants.h"
 #include "ShutdownLogger.h"
@@ -1201,7 +1202,7 @@ std::string ShutdownStateMachine::sendUPSShutdownExecTimeNotifyset(long long sec
 
 void ShutdownStateMachine::sendEventLog(upsevent event, const std::string &detail, long long atMs)
 {
-    const std::string stamp = atMs > 0 ? "," + decimal(atMs) : std::string();
+    const std::string stamp = atMs > 0 ? "," + LogDB::DatetimeString(atMs) : std::string();
     commu->call(ADDR_KEY_EVENT_LOG,
                 "EVENTLOG(" + decimal(event) + ", " + EscapeSequence::encode(detail) + stamp + ")");
 }

@@ -4,6 +4,7 @@
 #include "GatedFsync.h"
 #include "IniFile.h"
 #include "IniFileWriter.h"
+#include "LogDB.h"
 #include "MonotonicClock.h"
 #include "RetarderController.h"
 #include "ScheduleClock.h"
@@ -39,17 +40,18 @@ public:
         QString text = QString::fromStdString(message.getMessage());
         // An event written once its change is on the disk carries the
         // change's time: kept apart, so the texts compare as they read.
-        static const QRegularExpression stamped("^(EVENTLOG\\(.*),(\\d+)\\)$");
+        static const QRegularExpression stamped(
+            "^(EVENTLOG\\(.*),(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d[.\\d]*)\\)$");
         const QRegularExpressionMatch match = stamped.match(text);
         if (match.hasMatch()) {
-            stamps << match.captured(2).toLongLong();
+            stamps << match.captured(2);
             text = match.captured(1) + ")";
         }
         messages << text;
         return CommunicationData("OK");
     }
     QStringList messages;
-    QList<long long> stamps;
+    QStringList stamps;
 };
 
 const char *const PEERS[] = {"RetarderController", "EventLogComponent", "TrayIconController",
@@ -447,7 +449,8 @@ void TestSchedulerComponent::scheduleChangeActsOnceOnTheDisk()
     QTRY_VERIFY_WITH_TIMEOUT(saved, 10000);
     QCOMPARE(ask("GET_SCHEDULE_LIST"), "RES_GET_SCHEDULE_LIST{0}" + listAfter);
     QCOMPARE(sent("EventLogComponent"), events);
-    QCOMPARE(peers["EventLogComponent"]->stamps, QList<long long>{madeAt});
+    QCOMPARE(peers["EventLogComponent"]->stamps,
+             QStringList{QString::fromStdString(LogDB::DatetimeString(madeAt))});
     QCOMPARE(sent("TrayIconController"), tray);
     scheduler.reset();
 }
