@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -16,16 +17,14 @@ std::atomic<IniFileWriter *> s_installed{nullptr};
 // Enough for any waiter that registers after its saves ended: a console's
 // request registers in the same turn of the event loop as its saves.
 constexpr size_t RECENT_FAILURES = 256;
+// Files written side by side at the most; more wait for a thread.
+constexpr size_t MAX_THREADS = 32;
 } // namespace
 
 IniFileWriter::IniFileWriter(QObject *parent) : QObject(parent)
 {
     // Queued to this object's thread whatever thread emits it.
     connect(this, &IniFileWriter::ended, this, &IniFileWriter::onEnded, Qt::QueuedConnection);
-    m_thread = std::thread([this] {
-        setCurrentThreadName("IniFileWriter");
-        run();
-    });
 }
 
 IniFileWriter::~IniFileWriter()
@@ -38,7 +37,8 @@ IniFileWriter::~IniFileWriter()
     }
     m_wake.notify_all();
     // Whatever was queued is written before the writer goes.
-    m_thread.join();
+    for (std::thread &thread : m_threads)
+        thread.join();
 }
 
 IniFileWriter *IniFileWriter::installed()
@@ -96,9 +96,25 @@ IniFileWriter::Ticket IniFileWriter::queue(Work work)
             queued->content = std::move(work.content);
             queued->tickets.push_back(ticket);
         }
+        // A thread for each file that can be written now, made when the
+        // free ones are too few for them.
+        const auto runnable = std::count_if(m_queue.begin(), m_queue.end(), [this](const Work &w) {
+            return m_writing.count(w.path) == 0;
+        });
+        if (runnable > m_idleThreads && m_threads.size() < MAX_THREADS)
+            m_threads.emplace_back([this, number = m_threads.size() + 1] {
+                setCurrentThreadName(("IniWriter " + std::to_string(number)).c_str());
+                run();
+            });
     }
-    m_wake.notify_one();
+    m_wake.notify_all();
     return ticket;
+}
+
+std::deque<IniFileWriter::Work>::iterator IniFileWriter::nextWork()
+{
+    return std::find_if(m_queue.begin(), m_queue.end(),
+                        [this](const Work &work) { return m_writing.count(work.path) == 0; });
 }
 
 IniFileWriter::Ticket IniFileWriter::lastQueued() const
@@ -211,15 +227,23 @@ void IniFileWriter::onEnded(quint64 ticket, bool ok)
 
 void IniFileWriter::run()
 {
+    pthread_setname_np(pthread_self(), "settings writer");
     for (;;) {
         Work work;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
+            ++m_idleThreads;
+            // A file another thread writes now waits for it.
+            m_wake.wait(lock, [this] {
+                return (m_stopping && m_queue.empty()) || nextWork() != m_queue.end();
+            });
+            --m_idleThreads;
+            const auto next = nextWork();
+            if (next == m_queue.end())
                 return;
-            work = std::move(m_queue.front());
-            m_queue.pop_front();
+            work = std::move(*next);
+            m_queue.erase(next);
+            m_writing.insert(work.path);
         }
         bool ok;
         if (work.remove) {
@@ -258,7 +282,10 @@ void IniFileWriter::run()
                 m_endedAhead.erase(m_endedAhead.begin());
                 ++m_lastEnded;
             }
+            m_writing.erase(work.path);
         }
+        // The file's next work may go now.
+        m_wake.notify_all();
         m_progress.notify_all();
         for (Ticket ticket : work.tickets)
             emit ended(ticket, ok);

@@ -14,12 +14,15 @@
 #include <unordered_map>
 #include <vector>
 
-// Writes the INI files' saves on a thread of its own, one after the other in
-// the order they were asked for, so that a slow disk (every save waits until
-// its data is on the disk) never holds the thread that watches the UPS. Work
-// for a file that is still queued, not yet begun, takes the place of that
-// queued work: only a file's last content is written, and a caller's save
-// waits for no earlier content of the same file.
+// Writes the INI files' saves on threads of their own, so that a slow disk
+// (every save waits until its data is on the disk) never holds the thread
+// that watches the UPS. The saves of one file are written one after the other
+// in the order they were asked for; different files are written side by side,
+// so that a save never waits for another file's flushes (those of the files
+// the agent's start writes among them). Work for a file that is still queued,
+// not yet begun, takes the place of that queued work: only a file's last
+// content is written, and a caller's save waits for no earlier content of the
+// same file.
 // Each save is the same atomic replacement as a save done at once (written
 // beside the file, flushed to the disk, the previous version kept as
 // "<path>.back", renamed over the name). Until a queued save is on the disk,
@@ -117,6 +120,9 @@ private:
 
     Ticket queue(Work work);
     void run();
+    // The first queued work whose file no thread writes now; end() for none.
+    // The caller holds m_mutex.
+    std::deque<Work>::iterator nextWork();
     void onEnded(quint64 ticket, bool ok);
     bool failedBetween(Ticket from, Ticket to) const;
     bool handledBetween(Ticket from, Ticket to) const;
@@ -135,7 +141,10 @@ private:
     Ticket m_lastEnded = 0;
     std::set<Ticket> m_endedAhead;
     bool m_stopping = false;
-    std::thread m_thread;
+    // The files being written now, one thread each.
+    std::set<std::string> m_writing;
+    int m_idleThreads = 0;
+    std::vector<std::thread> m_threads;
 
     // On this object's thread only.
     std::vector<Waiter> m_waiters;

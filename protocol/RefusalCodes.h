@@ -14,8 +14,9 @@ constexpr int NO_OS_NAME = -3;
 constexpr int ARCHIVE_ENCRYPTED = -4;
 // A data-log term the agent does not take.
 constexpr int TERM_OUT_OF_RANGE = -5;
-// The agent took the settings but could not write them to its disk; they
-// are lost at its next start. Commands with a code of their own for this
-// (SET_SCHEDULE's -5) answer that one instead.
+// The agent could not write the settings to its disk; the previous ones stay
+// in force. Commands with a code of their own for this (SET_SCHEDULE's -5,
+// -1 of SET_SHUTDOWN_PARAM, SET_SHUTDOWN_OPTION and ERASE_SCHEDULE) answer
+// that one instead.
 constexpr int NOT_SAVED = -7;
 } // namespace RefusalCodes

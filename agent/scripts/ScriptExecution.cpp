@@ -6,6 +6,7 @@
 #include "Connector.h"
 #include "EscapeSequence.h"
 #include "FileWorkThread.h"
+#include "LogDB.h"
 #include "MessageGrammar.h"
 #include "ScriptLogger.h"
 #include "ScriptSearcher.h"
@@ -224,13 +225,14 @@ int ScriptExecution::processSetScriptSetting(message_header *, parameter *v, voi
     setting.setEnabledExecShutdown(number(v[14]));
     try {
         ScriptSettingFileAccess store;
+        const AfterSave::Mark begun = AfterSave::begin();
         if (num < 0) {
             store.create(setting);
-            c.self->postLogAdded(setting);
+            c.self->postLog(begun, 1106, setting.getScriptName());
         } else {
             keepStoredCredentials(setting, store.read(num));
             store.write(setting, true);
-            c.self->postLogModified(setting);
+            c.self->postLog(begun, 1108, setting.getScriptName());
         }
         c.reply = "RES_SET_SCRIPT_SETTING{0}";
     } catch (const ScriptSettingFileAccessError &) {
@@ -244,6 +246,7 @@ int ScriptExecution::processDeleteScriptSetting(message_header *, parameter *v, 
     Context &c = ctx(context);
     bool removed = false;
     QString name;
+    const AfterSave::Mark begun = AfterSave::begin();
     try {
         ScriptSettingFileAccess access;
         // The event names the script, as the one for an added script does.
@@ -256,7 +259,7 @@ int ScriptExecution::processDeleteScriptSetting(message_header *, parameter *v, 
     }
     c.reply = removed ? "RES_DELETE_SCRIPT_SETTING{0}" : "RES_DELETE_SCRIPT_SETTING{-1}";
     if (removed)
-        c.self->postLogDeleted(name);
+        c.self->postLog(begun, 1107, name);
     return 1;
 }
 
@@ -530,19 +533,16 @@ void ScriptExecution::notifySentrelStop()
            "SET_RETARD(" + ADDR_KEY_SENTREL + ",0,\"NOTIFY_SCRIPT_FINISHED\")");
 }
 
-void ScriptExecution::postLogAdded(const ScriptSetting &setting)
+void ScriptExecution::postLog(AfterSave::Mark begun, int eventId, const QString &scriptName)
 {
-    sendTo(ADDR_KEY_EVENT_LOG, "EVENTLOG(1106," + quoted(setting.getScriptName()) + ")");
-}
-
-void ScriptExecution::postLogModified(const ScriptSetting &setting)
-{
-    sendTo(ADDR_KEY_EVENT_LOG, "EVENTLOG(1108," + quoted(setting.getScriptName()) + ")");
-}
-
-void ScriptExecution::postLogDeleted(const QString &scriptName)
-{
-    sendTo(ADDR_KEY_EVENT_LOG, "EVENTLOG(1107," + quoted(scriptName) + ")");
+    // Written once the change is on the disk, with the time it was made.
+    const long long changedAt = GetNowTime();
+    m_afterSave.run(begun, [this, eventId, scriptName, changedAt](bool late) {
+        std::string command = "EVENTLOG(" + std::to_string(eventId) + "," + quoted(scriptName);
+        if (late)
+            command += "," + LogDB::DatetimeString(changedAt);
+        sendTo(ADDR_KEY_EVENT_LOG, command + ")");
+    });
 }
 
 void ScriptExecution::sendTo(const std::string &to, const std::string &message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Address.h"
+#include "AfterSave.h"
 #include "QueuedScriptExec.h"
 #include "Receivable.h"
 
@@ -39,9 +40,10 @@ public:
     CommunicationData receive(CommunicationData message) override;
 
     void notifySentrelStop();
-    void postLogAdded(const ScriptSetting &setting);
-    void postLogModified(const ScriptSetting &setting);
-    void postLogDeleted(const QString &scriptName);
+    // A script's change event (added 1106, deleted 1107, changed 1108),
+    // written once the saves queued since begun are on the disk; none when
+    // the disk refused them.
+    void postLog(AfterSave::Mark begun, int eventId, const QString &scriptName);
 
     QueuedScriptExec &queue() { return m_exec; }
 
@@ -78,6 +80,7 @@ private:
     Connector *m_connector;
     Address m_address;
     QueuedScriptExec m_exec;
+    AfterSave m_afterSave;
     bool m_stopRoadConnected = false;
     // Where the scripts folder is listed.
     std::unique_ptr<FileWorkThread> m_folderLook;

@@ -717,6 +717,7 @@ int LoginController::execSetUserPermissionInfo(long long position, const std::st
     }
     bool added = false;
     bool changed = false;
+    const AfterSave::Mark begun = AfterSave::begin();
     if (m_userAccess.setAccount(position, userId, password, level, storedRights(rights),
                                 callerLevel, &added, &changed) != 0) {
         m_reply = CommunicationData(refused);
@@ -724,8 +725,8 @@ int LoginController::execSetUserPermissionInfo(long long position, const std::st
     }
     // A change that leaves the account as it was is none.
     if (changed)
-        logAccountChange(added ? UserAccessLog::ACCOUNT_ADDED : UserAccessLog::ACCOUNT_CHANGED,
-                         userId);
+        logAccountChange(
+            begun, added ? UserAccessLog::ACCOUNT_ADDED : UserAccessLog::ACCOUNT_CHANGED, userId);
     m_reply = CommunicationData(replyPrefix("SET_USER_PERMISSION_INFO"));
     return 0;
 }
@@ -739,21 +740,30 @@ int LoginController::execDeleteUserPermissionInfo(long long position)
 {
     int callerLevel = -1;
     std::string deleted;
+    const AfterSave::Mark begun = AfterSave::begin();
     if (!mayManageAccounts(&callerLevel) ||
         m_userAccess.deleteAccount(position, callerLevel, &deleted) != 0) {
         m_reply = CommunicationData(std::string("RES_DELETE_USER_PERMISSION_INFO{-1}"));
         return 0;
     }
     m_reply = CommunicationData(replyPrefix("DELETE_USER_PERMISSION_INFO"));
-    logAccountChange(UserAccessLog::ACCOUNT_DELETED, deleted);
+    logAccountChange(begun, UserAccessLog::ACCOUNT_DELETED, deleted);
     return 0;
 }
 
-void LoginController::logAccountChange(int kind, const std::string &userId)
+void LoginController::logAccountChange(AfterSave::Mark begun, int kind, const std::string &userId)
 {
-    // Stamped now, written on the account log's thread; what went wrong
-    // there reaches the event log from here.
+    // Stamped now, written once the accounts file is on the disk (never for
+    // a change the disk refused).
     const std::time_t when = std::time_t(GetNowTime() / 1000);
+    m_afterSave.run(begun,
+                    [this, kind, userId, when](bool) { writeAccountLog(kind, userId, when); });
+}
+
+void LoginController::writeAccountLog(int kind, const std::string &userId, std::time_t when)
+{
+    // Written on the account log's thread; what went wrong there reaches the
+    // event log from here.
     auto trouble = std::make_shared<std::string>();
     m_accessLogStore->post(
         [this, kind, userId, when, trouble] {

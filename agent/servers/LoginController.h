@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Address.h"
+#include "AfterSave.h"
 #include "CommunicationData.h"
 #include "ConsoleSearches.h"
 #include "FileWorkThread.h"
@@ -17,6 +18,7 @@
 
 #include <QObject>
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -123,7 +125,10 @@ private:
     bool fromTransfer() const;
     void endLogon();
     // The account log entry; trouble with its file goes to the event log.
-    void logAccountChange(int kind, const std::string &userId);
+    // The account log's entry of a change, written once the saves queued
+    // since begun are on the disk; none when the disk refused them.
+    void logAccountChange(AfterSave::Mark begun, int kind, const std::string &userId);
+    void writeAccountLog(int kind, const std::string &userId, std::time_t when);
     void logoutOnMainThread();
     std::string replyPrefix(const std::string &command) const;
 
@@ -139,6 +144,7 @@ private:
     std::unique_ptr<LogonTimeout> m_timeout;
     UserAccessSetting m_userAccess;
     UserAccessLog m_accessLog;
+    AfterSave m_afterSave;
     int m_upsConnectedCount = 0;
     std::map<std::string, std::map<std::string, std::vector<std::string>>> m_getCmdMap;
     // Lives on the main thread; queued calls from the power thread run there.

@@ -10,6 +10,7 @@
 #include "CredentialRedaction.h"
 #include "DeferredReply.h"
 #include "EscapeSequence.h"
+#include "EventLogCommand.h"
 #include "ExternalCommunicationDataClass.h"
 #include "IniFileWriter.h"
 #include "JobRunner.h"
@@ -358,11 +359,15 @@ std::string UIServer::failedSaveReply(const std::string &reply)
 
 int UIServer::saveFailureCode(const std::string &command)
 {
-    // A command's own code keeps its popup's meaning; the general failure
-    // (-1) means something else to some screens (the schedule store full,
-    // a login ID taken).
+    // A command whose own failure code means a failed write answers it,
+    // whether the write failed at once or later; the general failure (-1)
+    // means something else to some screens (the schedule store full, a
+    // login ID taken).
     static const std::unordered_map<std::string, int> ownCodes = {
         {"SET_SCHEDULE", -5},
+        {"ERASE_SCHEDULE", RefusalCodes::FAILED},
+        {"SET_SHUTDOWN_PARAM", RefusalCodes::FAILED},
+        {"SET_SHUTDOWN_OPTION", RefusalCodes::FAILED},
     };
     const auto found = ownCodes.find(command);
     return found == ownCodes.end() ? RefusalCodes::NOT_SAVED : found->second;
@@ -555,14 +560,20 @@ CommunicationData UIServer::receive(CommunicationData request)
     return m_replyData;
 }
 
-int UIServer::sendEventLog(int eventId, std::string text)
+int UIServer::sendEventLog(int eventId, std::string text, long long atMs)
 {
     // The text travels quoted inside the bus command: it is escaped, so no
     // console text can end the quotes early.
     CommunicationData reply;
-    return callComp(
-        ADDR_KEY_EVENT_LOG,
-        "EVENTLOG(" + std::to_string(eventId) + "," + EscapeSequence::encode(text) + ")", &reply);
+    return callComp(ADDR_KEY_EVENT_LOG, eventLogCommand(eventId, text, atMs), &reply);
+}
+
+void UIServer::sendChangeEvent(AfterSave::Mark begun, int eventId)
+{
+    const long long changedAt = GetNowTime();
+    m_afterSave.run(begun, [this, eventId, changedAt](bool late) {
+        sendEventLog(eventId, std::string(), late ? changedAt : 0);
+    });
 }
 
 int UIServer::cmdImportSystemInfo(message_header *, parameter *, void *context)
@@ -709,9 +720,10 @@ int UIServer::execSetAdminInfo(const std::string &name, const std::string &locat
     admin[KEY_LOCATION] = location;
     admin[KEY_TEL_NUMBER] = telephone;
     m_settings.setAdminInfoData(admin);
+    const AfterSave::Mark begun = AfterSave::begin();
     const bool written = m_settings.writeAdminInfo();
     if (written && !unchanged)
-        sendEventLog(1117, "");
+        sendChangeEvent(begun, 1117);
     const int result = written ? 0 : -1;
     m_replyData = CommunicationData("RES_SET_ADMIN_INFO{" + std::to_string(result) + "}");
     return result;
@@ -791,13 +803,13 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
     const bool written = m_settings.writeNetworkSetting();
     if (written) {
         if (portChanged || blockChanged)
-            sendEventLog(1024, "");
+            sendChangeEvent(begun, 1024);
         if (broadcastChanged)
-            sendEventLog(1120, "");
+            sendChangeEvent(begun, 1120);
         if (updateChanged)
-            sendEventLog(1061, "");
+            sendChangeEvent(begun, 1061);
         if (logoffChanged)
-            sendEventLog(1109, "");
+            sendChangeEvent(begun, 1109);
         const bool restartRequired = m_restartRequired;
         const int agentPort = m_agentPort;
         const int remoteAccessBlock = m_remoteAccessBlock;

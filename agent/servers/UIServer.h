@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Address.h"
+#include "AfterSave.h"
 #include "CommunicationData.h"
 #include "ConvertUIData.h"
 #include "FailedLoginPacer.h"
@@ -84,7 +85,11 @@ private:
     static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed,
                                 bool *answered, std::string *account);
     int callComp(std::string destination, std::string command, CommunicationData *reply);
-    int sendEventLog(int eventId, std::string text);
+    // atMs: the time the event happened, for one written later.
+    int sendEventLog(int eventId, std::string text, long long atMs = 0);
+    // A settings change's event, written once the saves queued since begun
+    // are on the disk; none when the disk refused them.
+    void sendChangeEvent(AfterSave::Mark begun, int eventId);
     std::string getHostIPv4();
     void selectDataType(long long n);
     int execGetFunc(QString command, long long n);
@@ -152,6 +157,7 @@ private:
     int m_remoteAccessBlock = 0;
     bool m_restartRequired = false;
     SaveRollback m_comRollback{"the communication settings"};
+    AfterSave m_afterSave;
     QString m_logonConnection;
     // The connection whose request is being dispatched; its settings jobs
     // belong to it.

@@ -1,5 +1,7 @@
 #include "ScheduleDB.h"
 
+#include <algorithm>
+
 long long ScheduleDB::Set(Schedule *schedule)
 {
     std::unique_ptr<Schedule> owned(schedule);
@@ -9,6 +11,14 @@ long long ScheduleDB::Set(Schedule *schedule)
     schedule->SetNewID();
     schedules.push_back(std::move(owned));
     return schedule->GetID();
+}
+
+void ScheduleDB::Put(std::unique_ptr<Schedule> schedule, long long replacedId)
+{
+    size_t position = 0;
+    if (Find(replacedId, position))
+        schedules.erase(schedules.begin() + static_cast<long>(position));
+    schedules.push_back(std::move(schedule));
 }
 
 int ScheduleDB::Delete(long long id)
@@ -58,6 +68,25 @@ std::string ScheduleDB::ToString() const
 {
     std::string text;
     for (const auto &s : schedules)
+        text += "{" + s->ToString() + "}";
+    return text;
+}
+
+std::string ScheduleDB::ToStringWith(const std::vector<Change> &changes) const
+{
+    std::vector<const Schedule *> list;
+    for (const auto &s : schedules)
+        list.push_back(s.get());
+    for (const Change &change : changes) {
+        list.erase(
+            std::remove_if(list.begin(), list.end(),
+                           [&change](const Schedule *s) { return s->MatchID(change.first); }),
+            list.end());
+        if (change.second)
+            list.push_back(change.second);
+    }
+    std::string text;
+    for (const Schedule *s : list)
         text += "{" + s->ToString() + "}";
     return text;
 }

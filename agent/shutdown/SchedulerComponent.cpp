@@ -4,6 +4,7 @@
 #include "CommonDirUtils.h"
 #include "Connector.h"
 #include "EscapeSequence.h"
+#include "EventLogCommand.h"
 #include "IniFile.h"
 #include "LocalMinuteInstant.h"
 #include "MessageGrammar.h"
@@ -783,18 +784,31 @@ std::string SchedulerComponent::ComSetSchedule(char *args)
     // running schedules always match the file.
     if (!canSaveSettingFile())
         return "RES_SET_SCHEDULE{-5}";
+    // Its id now, for the reply; the schedule itself is in force once it is
+    // on the disk.
+    std::shared_ptr<Schedule> added(schedule.release());
+    added->SetNewID();
+    const long long newId = added->GetID();
+    const long long changedAt = ScheduleClock::nowMs();
+    if (!saveChange(recordId, added, [this, recordId, added, changedAt](bool late) {
+            applySet(recordId, *added, late ? changedAt : 0);
+        }))
+        return "RES_SET_SCHEDULE{-5}";
+    return "RES_SET_SCHEDULE{0}" + braced(newId);
+}
+
+void SchedulerComponent::applySet(long long recordId, const Schedule &added, long long changedAtMs)
+{
     Schedule *replaced = nullptr;
     const auto pending = execMap.find(recordId);
     if (pending != execMap.end() && db.Get(recordId, replaced) == 0)
         dropRun(*replaced, pending);
-    Schedule *stored = schedule.release();
-    const long long newId = db.Set(stored);
+    auto stored = std::make_unique<Schedule>(added);
+    Schedule &inForce = *stored;
+    db.Put(std::move(stored), recordId);
     lastRuns.erase(recordId);
-    if (!WriteSettingFile())
-        return "RES_SET_SCHEDULE{-5}";
-    SendLog(stored->EventIDofSet(recordId != 0), stored->ExecTimeToString());
-    ImmediateExec(*stored);
-    return "RES_SET_SCHEDULE{0}" + braced(newId);
+    SendLog(inForce.EventIDofSet(recordId != 0), inForce.ExecTimeToString(), changedAtMs);
+    ImmediateExec(inForce);
 }
 
 std::string SchedulerComponent::ComGetSchedule(char *args)
@@ -818,13 +832,75 @@ std::string SchedulerComponent::ComEraseSchedule(char *args)
     // reported as one.
     if (db.Get(id, schedule) != 0 || !canSaveSettingFile())
         return "RES_ERASE_SCHEDULE{-1}";
-    SendLog(schedule->EventIDofDelete(), schedule->ExecTimeToString());
+    // Erased once the file without it is on the disk: until then it stays,
+    // and runs.
+    const int eventId = schedule->EventIDofDelete();
+    const std::string detail = schedule->ExecTimeToString();
+    const long long changedAt = ScheduleClock::nowMs();
+    if (!saveChange(id, nullptr, [this, id, eventId, detail, changedAt](bool late) {
+            applyErase(id, eventId, detail, late ? changedAt : 0);
+        }))
+        return "RES_ERASE_SCHEDULE{-1}";
+    return "RES_ERASE_SCHEDULE{0}";
+}
+
+void SchedulerComponent::applyErase(long long id, int eventId, const std::string &detail,
+                                    long long changedAtMs)
+{
+    Schedule *schedule = nullptr;
+    if (db.Get(id, schedule) != 0)
+        return;
+    SendLog(eventId, detail, changedAtMs);
     const auto pending = execMap.find(id);
     if (pending != execMap.end())
         dropRun(*schedule, pending);
     db.Delete(id);
     lastRuns.erase(id);
-    return WriteSettingFile() ? "RES_ERASE_SCHEDULE{0}" : "RES_ERASE_SCHEDULE{-1}";
+}
+
+bool SchedulerComponent::saveChange(long long leftOut, std::shared_ptr<const Schedule> added,
+                                    std::function<void(bool late)> apply)
+{
+    const std::uint64_t key = ++lastChangeKey;
+    pendingChanges.push_back(PendingChange{key, leftOut, std::move(added)});
+    const auto drop = [this, key] {
+        pendingChanges.erase(
+            std::remove_if(pendingChanges.begin(), pendingChanges.end(),
+                           [key](const PendingChange &change) { return change.key == key; }),
+            pendingChanges.end());
+    };
+    const AfterSave::Mark begun = AfterSave::begin();
+    if (!WriteSettingFile()) {
+        drop();
+        return false;
+    }
+    afterSave.run(
+        begun,
+        [this, drop, apply](bool late) {
+            drop();
+            runAsCommand([apply, late] { apply(late); });
+        },
+        [this, drop] {
+            drop();
+            qWarning("scheduler.ini: a schedule change could not be saved; not made");
+            // A later save that reached the disk may hold the change.
+            runAsCommand([this] { WriteSettingFile(); });
+        });
+    return true;
+}
+
+void SchedulerComponent::runAsCommand(std::function<void()> work)
+{
+    // Inside a command (saved at once, with no writer): its own work.
+    if (dispatching) {
+        work();
+        return;
+    }
+    gate.Enter();
+    dispatching = true;
+    work();
+    dispatching = false;
+    gate.Leave();
 }
 
 std::string SchedulerComponent::ComCheckSchedule(char *args)
@@ -859,12 +935,15 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
     int result =
         (inRange && canSaveSettingFile()) ? db.SetShutwarn(static_cast<int>(requested)) : -1;
     // A refused value changed nothing: nothing to save and no change to record.
-    if (result == 0) {
-        if (!WriteSettingFile())
-            result = -1;
-        SendLog(1017, std::to_string(requested));
+    if (result == 0 && !WriteSettingFile()) {
+        db.SetShutwarn(previous);
+        result = -1;
     }
     if (result == 0) {
+        const long long changedAt = ScheduleClock::nowMs();
+        afterSave.run(begun, [this, requested, changedAt](bool late) {
+            SendLog(1017, std::to_string(requested), late ? changedAt : 0);
+        });
         const int wanted = db.GetShutwarn();
         shutwarnRollback.arm(
             begun,
@@ -1110,7 +1189,13 @@ bool SchedulerComponent::WriteSettingFile()
     IniFile::writeData(&fi, SECTION, KEY_VERSION, VERSION);
     IniFile::writeData(&fi, SECTION, KEY_SHUTWARN, std::to_string(db.GetShutwarn()).c_str());
     bool saved = true;
-    if (IniFile::writeData(&fi, SECTION, KEY_DATA, db.ToString().c_str()) != IniFile::RESULT_OK) {
+    // With the changes on their way to the disk, so that no later save loses
+    // them.
+    std::vector<ScheduleDB::Change> changes;
+    for (const PendingChange &change : pendingChanges)
+        changes.emplace_back(change.leftOut, change.added.get());
+    if (IniFile::writeData(&fi, SECTION, KEY_DATA, db.ToStringWith(changes).c_str()) !=
+        IniFile::RESULT_OK) {
         qWarning("scheduler.ini: schedules too long to save");
         saved = false;
     }
@@ -1135,10 +1220,9 @@ void SchedulerComponent::SetRetarder(long long delayMs, const std::string &comma
                                               EscapeSequence::encode(command) + ")");
 }
 
-void SchedulerComponent::SendLog(int eventId, const std::string &detail)
+void SchedulerComponent::SendLog(int eventId, const std::string &detail, long long atMs)
 {
-    CallComponent(ADDR_KEY_EVENT_LOG, "EVENTLOG(" + std::to_string(eventId) + "," +
-                                          EscapeSequence::encode(detail) + ")");
+    CallComponent(ADDR_KEY_EVENT_LOG, eventLogCommand(eventId, detail, atMs));
 }
 
 std::string SchedulerComponent::CallComponent(const std::string &target, const std::string &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Address.h"
+#include "AfterSave.h"
 #include "CommunicationData.h"
 #include "EntryGate.h"
 #include "Receivable.h"
@@ -10,6 +11,8 @@
 #include "WallClockWatch.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,6 +73,20 @@ private:
     std::string ComSearchSchedule(char *args);
     std::string ComGetNextShutdownInfo();
     std::string ComNotifyShutdown(char *args);
+
+    // A schedule change is in force, and acts (its event, its runs), once
+    // it is on the disk: until then the file is saved with it and memory
+    // stays without it; a save the disk refused drops it. False when it
+    // could not be saved at once.
+    bool saveChange(long long leftOut, std::shared_ptr<const Schedule> added,
+                    std::function<void(bool late)> apply);
+    // changedAtMs: the time the change was made, when it is in force later;
+    // its event carries it.
+    void applySet(long long recordId, const Schedule &added, long long changedAtMs);
+    void applyErase(long long id, int eventId, const std::string &detail, long long changedAtMs);
+    // Runs work of the component outside its commands, as they run: one at
+    // a time, never inside another.
+    void runAsCommand(std::function<void()> work);
 
     void ReadSettingFile();
     bool WriteSettingFile(); // false when the file was not (wholly) saved
@@ -170,13 +187,25 @@ private:
     static std::map<long long, int> readLastRuns(char *text);
 
     void SetRetarder(long long delayMs, const std::string &command);
-    void SendLog(int eventId, const std::string &detail);
+    // atMs: the time the event happened, when it is written later.
+    void SendLog(int eventId, const std::string &detail, long long atMs = 0);
     std::string CallComponent(const std::string &target, const std::string &text);
 
     Connector *connector;
     Address address;
     ScheduleDB db;
     SaveRollback shutwarnRollback{"the schedule warning time"};
+    // The schedule changes whose save is on its way, in the order made:
+    // the id they leave out, the schedule they add (none for an erase).
+    struct PendingChange
+    {
+        std::uint64_t key = 0;
+        long long leftOut = 0;
+        std::shared_ptr<const Schedule> added;
+    };
+    std::vector<PendingChange> pendingChanges;
+    std::uint64_t lastChangeKey = 0;
+    AfterSave afterSave;
     std::map<long long, ScheduleExec> execMap;
     EntryGate gate;
     bool dispatching = false;

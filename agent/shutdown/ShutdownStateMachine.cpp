@@ -2,6 +2,7 @@
 
 #include "EscapeSequence.h"
 #include "ICommu.h"
+#include "LogDB.h"
 #include "MessageGrammar.h"
 #include "SharedConstants.h"
 #include "ShutdownLogger.h"
@@ -604,10 +605,16 @@ std::string ShutdownStateMachine::setShutdownParam(ShutdownParamData param)
     note(old.getUPSAutoStopType() != param.getUPSAutoStopType(), 1060, std::string());
     note(old.getVirtualSvrShutdownMode() != param.getVirtualSvrShutdownMode(), 1128, std::string());
 
+    const AfterSave::Mark begun = AfterSave::begin();
     const int rc = shutdownParam.setShutdownParamDataStr(param);
-    if (rc == 0) {
-        for (const auto &event : events)
-            sendEventLog(event.first, event.second);
+    if (rc == 0 && !events.empty()) {
+        // Told once both files are on the disk; a store the disk refused is
+        // put back, and reports nothing.
+        const long long changedAt = GetNowTime();
+        afterSave.run(begun, [this, events, changedAt](bool late) {
+            for (const auto &event : events)
+                sendEventLog(event.first, event.second, late ? changedAt : 0);
+        });
     }
     return "RES_SET_SHUTDOWN_PARAM{" + decimal(rc) + "}";
 }
@@ -1193,8 +1200,9 @@ std::string ShutdownStateMachine::sendUPSShutdownExecTimeNotifyset(long long sec
     return setRetard(ADDR_KEY_UPS_CTRL, "SET_SHUTDOWN_EXEC_TIME(" + decimal(seconds) + ")");
 }
 
-void ShutdownStateMachine::sendEventLog(upsevent event, const std::string &detail)
+void ShutdownStateMachine::sendEventLog(upsevent event, const std::string &detail, long long atMs)
 {
+    const std::string stamp = atMs > 0 ? "," + LogDB::DatetimeString(atMs) : std::string();
     commu->call(ADDR_KEY_EVENT_LOG,
-                "EVENTLOG(" + decimal(event) + ", " + EscapeSequence::encode(detail) + ")");
+                "EVENTLOG(" + decimal(event) + ", " + EscapeSequence::encode(detail) + stamp + ")");
 }

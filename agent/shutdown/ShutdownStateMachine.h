@@ -7,6 +7,7 @@
 #include "ShutdownWaits.h"
 #include "UPSStopOrder.h"
 
+#include "AfterSave.h"
 #include "MonotonicClock.h"
 
 #include <map>
@@ -174,12 +175,15 @@ private:
     std::string sendTrayIconShutdownWaitNotify(int action, long long seconds, int type);
     std::string sendShutdownNotify(const std::string &to, int notify);
     std::string sendUPSShutdownExecTimeNotifyset(long long seconds);
-    void sendEventLog(upsevent event, const std::string &detail);
+    // atMs: the time the event happened, for one written later.
+    void sendEventLog(upsevent event, const std::string &detail, long long atMs = 0);
 
     ICommu *commu;
     int currentState = STATE_IDLE;
     int prevState = STATE_IDLE;
     ShutdownParam shutdownParam;
+    // The change events of stored parameters wait for their files.
+    AfterSave afterSave;
     ShutdownParamData fixedParam;
     int scheduleBootEnable = 0;
     long long scheduleIntervalMinutes = 0;

@@ -776,55 +776,62 @@ void UPSController::getDefaultMaxBackupTime(int *normal, int *shortTime, int *lo
 
 bool UPSController::setBuzzerOnOff(const std::string &value, bool report)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BUZZER);
     const bool stored = writeData({{UPS_SET_DATA_BUZZER, value}});
     if (stored && report && old != value)
-        sendEventLog(1048, m_dll.getEventLogMsg(1048, value));
+        sendChangeEvent(begun, 1048, m_dll.getEventLogMsg(1048, value));
     return stored;
 }
 
 bool UPSController::setBatteryTest(const std::string &value, bool report)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_LIFE_TEST);
     const bool stored = writeData({{UPS_SET_DATA_BATTERY_LIFE_TEST, value}});
     if (stored && report && old != value)
-        sendEventLog(1049, m_dll.getEventLogMsg(1049, value));
+        sendChangeEvent(begun, 1049, m_dll.getEventLogMsg(1049, value));
     return stored;
 }
 
 bool UPSController::setColdStart(const std::string &value, bool report)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_COLD_START);
     const bool stored = writeData({{UPS_SET_DATA_COLD_START, value}});
     if (stored && report && old != value)
-        sendEventLog(1112, m_dll.getEventLogMsg(1112, value));
+        sendChangeEvent(begun, 1112, m_dll.getEventLogMsg(1112, value));
     return stored;
 }
 
 bool UPSController::setBatteryReplace(const std::string &value, bool report)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_REPLACE_DATE);
     const bool stored = writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, value}});
     if (stored && report && old != value)
-        sendEventLog(1039, m_dll.getEventLogMsg(1039, value));
+        sendChangeEvent(begun, 1039, m_dll.getEventLogMsg(1039, value));
     return stored;
 }
 
 bool UPSController::setSensitivity(const std::string &outputVoltage,
                                    const std::string &inputSensitivity, bool report)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string oldVoltage = m_settings.getUPSDataValue(UPS_SET_DATA_OUTPUT_VOLTAGE);
     const std::string oldSensitivity = m_settings.getUPSDataValue(UPS_SET_DATA_INPUT_SENSITIVITY);
     const bool stored = writeData({{UPS_SET_DATA_OUTPUT_VOLTAGE, outputVoltage},
                                    {UPS_SET_DATA_INPUT_SENSITIVITY, inputSensitivity}});
     if (stored && report && (oldVoltage != outputVoltage || oldSensitivity != inputSensitivity))
-        sendEventLog(1057, m_dll.getEventLogMsg(1057, outputVoltage + "/" + inputSensitivity));
+        sendChangeEvent(begun, 1057,
+                        m_dll.getEventLogMsg(1057, outputVoltage + "/" + inputSensitivity));
     return stored;
 }
 
 bool UPSController::setRebootInfo(const std::string &autoReboot, const std::string &delayStart,
                                   const std::string &rebootBatteryLevel, bool report)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string oldReboot = m_settings.getUPSDataValue(UPS_SET_DATA_AUTO_REBOOT);
     const std::string oldDelay = m_settings.getUPSDataValue(UPS_SET_DATA_DELAY_START);
     const std::string oldLevel = m_settings.getUPSDataValue(UPS_SET_DATA_REBOOT_BATTERY_LEVEL);
@@ -833,11 +840,11 @@ bool UPSController::setRebootInfo(const std::string &autoReboot, const std::stri
                                    {UPS_SET_DATA_REBOOT_BATTERY_LEVEL, rebootBatteryLevel}});
     if (stored && report) {
         if (oldReboot != autoReboot)
-            sendEventLog(1014, m_dll.getEventLogMsg(1014, autoReboot));
+            sendChangeEvent(begun, 1014, m_dll.getEventLogMsg(1014, autoReboot));
         if (oldDelay != delayStart)
-            sendEventLog(1111, m_dll.getEventLogMsg(1111, delayStart));
+            sendChangeEvent(begun, 1111, m_dll.getEventLogMsg(1111, delayStart));
         if (oldLevel != rebootBatteryLevel)
-            sendEventLog(1114, m_dll.getEventLogMsg(1114, rebootBatteryLevel));
+            sendChangeEvent(begun, 1114, m_dll.getEventLogMsg(1114, rebootBatteryLevel));
     }
     return stored;
 }
@@ -845,6 +852,7 @@ bool UPSController::setRebootInfo(const std::string &autoReboot, const std::stri
 bool UPSController::setOutputDelayInfo(const std::string &delayA, const std::string &delayB,
                                        const std::string &delayC, bool report)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string oldA = m_settings.getUPSDataValue(UPS_SET_DATA_ON_A_DELAY);
     const std::string oldB = m_settings.getUPSDataValue(UPS_SET_DATA_ON_B_DELAY);
     const std::string oldC = m_settings.getUPSDataValue(UPS_SET_DATA_ON_C_DELAY);
@@ -865,59 +873,64 @@ bool UPSController::setOutputDelayInfo(const std::string &delayA, const std::str
         if (oldC != delayC)
             part("C", delayC);
         if (!text.empty())
-            sendEventLog(1012, m_dll.getEventLogMsg(1012, text));
+            sendChangeEvent(begun, 1012, m_dll.getEventLogMsg(1012, text));
     }
     return stored;
 }
 
 bool UPSController::setOutputBControl(const std::string &value)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_OUTLET_B);
     const bool stored = writeData({{UPS_SET_DATA_OUTLET_B, value}});
     if (stored && old != value) {
         const int id = value == "1" ? 1053 : 1054;
-        sendEventLog(id, m_dll.getEventLogMsg(id, ""));
+        sendChangeEvent(begun, id, m_dll.getEventLogMsg(id, ""));
     }
     return stored;
 }
 
 bool UPSController::setOutputCControl(const std::string &value)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_OUTLET_C);
     const bool stored = writeData({{UPS_SET_DATA_OUTLET_C, value}});
     if (stored && old != value) {
         const int id = value == "1" ? 1055 : 1056;
-        sendEventLog(id, m_dll.getEventLogMsg(id, ""));
+        sendChangeEvent(begun, id, m_dll.getEventLogMsg(id, ""));
     }
     return stored;
 }
 
 bool UPSController::setSearchCom(const std::string &value)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = paramValue(UPS_PARAM_SEARCH_COM);
     const bool stored = writeParam({{UPS_PARAM_SEARCH_COM, value}});
     if (stored && old != value) {
         const int id = value.empty() ? 1023 : 1022;
-        sendEventLog(id, m_dll.getEventLogMsg(id, value));
+        sendChangeEvent(begun, id, m_dll.getEventLogMsg(id, value));
     }
     return stored;
 }
 
 bool UPSController::setMaxBackupTime(const std::string &value)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = paramValue(UPS_PARAM_DATA_MAX_BACKUP_TIME);
     const bool stored = writeParam({{UPS_PARAM_DATA_MAX_BACKUP_TIME, value}});
     if (stored && old != value)
-        sendEventLog(1110, m_dll.getEventLogMsg(1110, value));
+        sendChangeEvent(begun, 1110, m_dll.getEventLogMsg(1110, value));
     return stored;
 }
 
 bool UPSController::setCmdOnStartDelay(const std::string &value)
 {
+    const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = paramValue(UPS_PARAM_DATA_CMD_ON_START_DELAY);
     const bool stored = writeParam({{UPS_PARAM_DATA_CMD_ON_START_DELAY, value}});
     if (stored && old != value)
-        sendEventLog(1113, m_dll.getEventLogMsg(1113, value));
+        sendChangeEvent(begun, 1113, m_dll.getEventLogMsg(1113, value));
     return stored;
 }
 
@@ -1599,6 +1612,17 @@ void UPSController::sendEventLog(int id, const std::string &text)
 {
     call(ADDR_KEY_EVENT_LOG,
          "EVENTLOG(" + std::to_string(id) + ", " + EscapeSequence::encode(text) + ")");
+}
+
+void UPSController::sendChangeEvent(AfterSave::Mark begun, int id, const std::string &text)
+{
+    const long long changedAt = GetNowTime();
+    m_afterSave.run(begun, [this, id, text, changedAt](bool late) {
+        if (late)
+            sendEventLog(id, text, changedAt);
+        else
+            sendEventLog(id, text);
+    });
 }
 
 void UPSController::sendEventLog(int id, const std::string &text, long long stamp)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Address.h"
+#include "AfterSave.h"
 #include "CommunicationData.h"
 #include "ICommu.h"
 #include "MessageGrammar.h"
@@ -146,6 +147,9 @@ public:
     void sendEventLog(int id, const std::string &text);
     // The event stamped with the time it happened at, not when it is sent.
     void sendEventLog(int id, const std::string &text, long long stamp);
+    // A settings change's event, written once the saves queued since begun
+    // are on the disk; none when the disk refused them.
+    void sendChangeEvent(AfterSave::Mark begun, int id, const std::string &text);
     void sendEventLogRetarder(int id, const std::string &text);
     void sendNotifyUpsConnectInfo(int connected);
     void sendNotifyUpsStatusInfo(int state);
@@ -421,6 +425,7 @@ private:
     UPSParameterSettings m_settings;
     SaveRollback m_paramRollback{"the UPS parameters"};
     SaveRollback m_dataRollback{"the UPS settings"};
+    AfterSave m_afterSave;
     UPSDllUtils m_dll;
     DataLog *m_dataLog = nullptr;
     int m_dataLogTerm = 0;

@@ -251,30 +251,29 @@ void tst_IniFileWriter::queuedSavesOfAFileBecomeItsLast()
     GatedFsync::close();
 
     writeRaw(file, form("0"));
-    const std::string other = dir->filePath("B.ini").toStdString();
-    const int before = GatedFsync::arrivals();
-    QCOMPARE(setValue(other, "b"), 0);
-    QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
-    // Queued behind the save on its way: three versions of A, then C.
-    const IniFileWriter::Ticket from = writer->lastQueued();
-    for (const char *value : {"1", "2", "3"})
-        QCOMPARE(setValue(file, value), 0);
     const std::string third = dir->filePath("C.ini").toStdString();
+    const int before = GatedFsync::arrivals();
+    QCOMPARE(setValue(file, "1"), 0);
     QCOMPARE(setValue(third, "c"), 0);
+    QVERIFY(GatedFsync::waitForArrivals(before + 2, 10000));
+    // Queued behind the saves of their own files on their way: two more
+    // versions of A; and a removal of C behind its save takes the place of
+    // a further one.
+    const IniFileWriter::Ticket from = writer->lastQueued();
+    for (const char *value : {"2", "3"})
+        QCOMPARE(setValue(file, value), 0);
     QCOMPARE(readValue(file), QByteArray("3"));
-    // A removal queued behind a save of the same file takes its place too.
     QCOMPARE(setValue(third, "gone"), 0);
     QCOMPARE(IniFile::remove(third.c_str()), 0);
 
     GatedFsync::open();
     QVERIFY(waitForAll(from));
     QCOMPARE(readRaw(file), form("3"));
-    // Written once: its backup is what was there before the first of them.
-    QCOMPARE(readRaw(file + ".back"), form("0"));
+    // Written twice: its backup is what the first save wrote, not "2".
+    QCOMPARE(readRaw(file + ".back"), form("1"));
     QCOMPARE(readRaw(third), QByteArray("(missing)"));
-    QCOMPARE(readRaw(other), form("b"));
-    // B's save and A's one; the removal flushes nothing.
-    QCOMPARE(GatedFsync::arrivals() - before, 2 * perSave);
+    // A's first and last saves and C's first; the removal flushes nothing.
+    QCOMPARE(GatedFsync::arrivals() - before, 3 * perSave);
 }
 
 void tst_IniFileWriter::aSaveWaitsForItsOwnFileOnly()
@@ -284,12 +283,13 @@ void tst_IniFileWriter::aSaveWaitsForItsOwnFileOnly()
     const int before = GatedFsync::arrivals();
     QCOMPARE(setValue(fileB, "b"), 0);
     QVERIFY(GatedFsync::waitForArrivals(before + 1, 10000));
-    // A's first save and C's are queued; A's second takes the place of its
-    // first, ahead of C.
+    // A's first save and C's go to the disk while B's waits for it; A's
+    // second waits for A's first alone.
     QCOMPARE(setValue(file, "1"), 0);
     const IniFileWriter::Ticket afterA = writer->lastQueued();
     QCOMPARE(setValue(fileC, "c"), 0);
     const IniFileWriter::Ticket afterC = writer->lastQueued();
+    QVERIFY(GatedFsync::waitForArrivals(before + 3, 10000));
     QCOMPARE(setValue(file, "2"), 0);
     const IniFileWriter::Ticket secondA = writer->lastQueued();
 
@@ -298,6 +298,9 @@ void tst_IniFileWriter::aSaveWaitsForItsOwnFileOnly()
     writer->whenDone(afterC, secondA, [&](bool ok) { ended << QString("A %1").arg(ok); });
     GatedFsync::open();
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
+    // Each file is written side by side with the others: they end in any
+    // order.
+    std::sort(ended.begin(), ended.end());
     QCOMPARE(ended, (QStringList{"A 1", "C 1"}));
     QCOMPARE(readRaw(file), form("2"));
     QCOMPARE(readRaw(fileC), form("c"));

@@ -6,7 +6,9 @@
 // The agent's main thread never waits for a flush. A console's first save
 // after a start waits only for its own file: the start rewrites no file it
 // leaves as it was. A setting the disk refuses, answered as not saved, is not
-// left in force: the console reads the previous value back.
+// left in force: the console reads the previous value back, and no event
+// reports it, in any settings group, also once the disk takes writes again
+// and after a restart.
 
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
@@ -16,11 +18,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <climits>
 #include <csignal>
+#include <memory>
 
 #include <sys/types.h>
 
@@ -39,6 +43,18 @@ const char kSaveId[] = "DATA_ID_SET_ADMIN_INFO";
 const char kSaveCommand[] = "SET_ADMIN_INFO";
 const char kAdminItem[] = "ITEM_SET_ADMIN_ADMINISTRATOR";
 
+// Flushes fail, as on a failing disk, while the marker whose path this
+// returns exists.
+QString failFlushesWhileMarked(AgentFixture &fixture)
+{
+    const QString marker = fixture.root() + "/failing-disk";
+    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
+    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", marker);
+    fixture.setAgentEnvironment("SLOW_FSYNC_MS", "0");
+    fixture.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
+    return marker;
+}
+
 } // namespace
 
 class TestSettingsOnSlowDisk : public QObject
@@ -47,8 +63,11 @@ class TestSettingsOnSlowDisk : public QObject
 
 private slots:
     void powerFailureOnTimeWhileSettingsAreSaved();
+    void firstSaveAfterAStartWaitsForItsOwnFile_data();
     void firstSaveAfterAStartWaitsForItsOwnFile();
     void settingRefusedByTheDiskIsReadBackAsBefore();
+    void changeRefusedByTheDiskIsNotMade_data();
+    void changeRefusedByTheDiskIsNotMade();
 
 private:
     bool sendSave(QLocalSocket *link);
@@ -234,8 +253,21 @@ void TestSettingsOnSlowDisk::powerFailureOnTimeWhileSettingsAreSaved()
     QCOMPARE(fixture.iniValue("ShutdownUPSParam.ini", "UPS_AUTO_STOP"), QString("0"));
 }
 
+void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile_data()
+{
+    QTest::addColumn<bool>("freshRoot");
+    QTest::addColumn<int>("sendAfterMs");
+    // The save is made as soon as one can be.
+    QTest::newRow("after a first run") << false << 2000;
+    // The start creates every settings file, each once, side by side with
+    // the save.
+    QTest::newRow("fresh data root") << true << 5000;
+}
+
 void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile()
 {
+    QFETCH(bool, freshRoot);
+    QFETCH(int, sendAfterMs);
     registerRecordMetaTypes();
     m_console.init();
     AgentFixture fixture;
@@ -247,22 +279,23 @@ void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile()
     fixture.setAgentEnvironment("SLOW_FSYNC_MS", QString::number(kSlowFsyncMs));
     const QString scenario = fixture.scenarioCopy("on-line.scn", "");
     QVERIFY(!scenario.isEmpty());
-    // A first run on the quick disk makes the data root one that exists.
-    QVERIFY(fixture.startWithSimulator(scenario));
-    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
-    QCOMPARE(fixture.stopAgent(), 0);
+    if (!freshRoot) {
+        // A first run on the quick disk makes the data root one that exists.
+        QVERIFY(fixture.startWithSimulator(scenario));
+        QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+        QCOMPARE(fixture.stopAgent(), 0);
+    }
 
     QFile marker(slowDisk);
     QVERIFY(marker.open(QIODevice::WriteOnly));
     marker.close();
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QVERIFY(fixture.startAgent());
+    QVERIFY(freshRoot ? fixture.startWithSimulator(scenario) : fixture.startAgent());
     QLocalSocket link;
     QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
-    // The save is made two seconds after the start, as soon as one can be.
-    while (sinceStart.elapsed() < 2000)
-        QTest::qWait(int(2000 - sinceStart.elapsed()));
+    while (sinceStart.elapsed() < sendAfterMs)
+        QTest::qWait(int(sendAfterMs - sinceStart.elapsed()));
     const qint64 sentAfterStartMs = sinceStart.elapsed();
     QElapsedTimer clock;
     clock.start();
@@ -293,6 +326,30 @@ void TestSettingsOnSlowDisk::firstSaveAfterAStartWaitsForItsOwnFile()
     // The save's own two flushes, and a second for the rest.
     QVERIFY2(answeredMs <= 2 * kSlowFsyncMs + 1000 + diskMs, qPrintable(report));
     QVERIFY2(answeredMs >= kSlowFsyncMs, qPrintable(report));
+    if (freshRoot) {
+        // Each settings file once; the one saved, once more for the save;
+        // the UPS's two files once more for what the connected UPS reports
+        // (its identity, the settings it holds), when that comes after their
+        // defaults were on their way.
+        QMap<QString, int> saves;
+        static const QRegularExpression saved("/INI/([^/]+\\.ini)\\.tmp[^/]*$");
+        for (const QString &path : flushed) {
+            const QRegularExpressionMatch match = saved.match(path);
+            if (match.hasMatch())
+                ++saves[match.captured(1)];
+        }
+        QStringList counted;
+        for (auto it = saves.cbegin(); it != saves.cend(); ++it)
+            counted << QString("%1 %2").arg(it.key()).arg(it.value());
+        qInfo("settings files saved: %s", qPrintable(counted.join(", ")));
+        QVERIFY2(saves.size() >= 8, qPrintable(counted.join(", ")));
+        for (auto it = saves.cbegin(); it != saves.cend(); ++it) {
+            const bool saved = it.key() == "SystemInfoAdminInfo.ini";
+            const bool fromTheUps = it.key() == "UPSData.ini" || it.key() == "UPSParam.ini";
+            QVERIFY2(saved ? it.value() == 2 : it.value() == 1 || (fromTheUps && it.value() == 2),
+                     qPrintable(counted.join(", ")));
+        }
+    }
     QVERIFY(QFile::remove(slowDisk));
     link.abort();
     QCOMPARE(fixture.stopAgent(), 0);
@@ -305,12 +362,7 @@ void TestSettingsOnSlowDisk::settingRefusedByTheDiskIsReadBackAsBefore()
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
     QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
-    // Flushes fail, as on a failing disk, while the marker exists.
-    const QString failingDisk = fixture.root() + "/failing-disk";
-    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
-    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", failingDisk);
-    fixture.setAgentEnvironment("SLOW_FSYNC_MS", "0");
-    fixture.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
+    const QString failingDisk = failFlushesWhileMarked(fixture);
     const QString scenario = fixture.scenarioCopy("on-line.scn", "");
     QVERIFY(!scenario.isEmpty());
     QVERIFY(fixture.startWithSimulator(scenario));
@@ -352,6 +404,234 @@ void TestSettingsOnSlowDisk::settingRefusedByTheDiskIsReadBackAsBefore()
     QVERIFY(QFile::remove(failingDisk));
     QCOMPARE(term(), 6);
     link.abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+namespace {
+
+QVariantMap scheduleItems(int number)
+{
+    // Two days ahead, so that it never comes due while the test runs.
+    const QDateTime at(QDate::currentDate().addDays(2), QTime(6, 30));
+    return {{"ITEM_SCHEDULE_REGISTER_SET_NUMBER", number},
+            {"ITEM_SCHEDULE_REGISTER_SET_OPERATE_ITEM", 0},
+            {"ITEM_SCHEDULE_REGISTER_SET_REPETITION_SETTING", 0},
+            {"ITEM_SCHEDULE_REGISTER_SET_REPETITION_DAY", 0},
+            {"ITEM_SCHEDULE_REGISTER_SET_STOP_IMPLEMENTATION_DATETIME", at},
+            {"ITEM_SCHEDULE_REGISTER_SET_ENABLE_SCHEDULE_OPERATION", 0},
+            {"ITEM_SCHEDULE_REGISTER_SET_STARTUP_MINUTE", 0},
+            {"ITEM_SCHEDULE_REGISTER_SET_EXCEPTION_SETTING", ""}};
+}
+
+QVariantMap scriptItems(int number, const QString &name)
+{
+    return {{"ITEM_SCRIPT_SETTING_SCRIPT_NUMBER_SET", number},
+            {"ITEM_SCRIPT_SETTING_SCRIPT_NAME_SET", name},
+            {"ITEM_SCRIPT_SETTING_COMMAND_TYPE_SET", 3},
+            {"ITEM_SCRIPT_SETTING_DEVICE_IP_ADDRESS_SET", "192.0.2.1"},
+            {"ITEM_SCRIPT_SETTING_OS_CLOSE_MODE_SET", 2},
+            {"ITEM_SCRIPT_SETTING_CHAR_CODE_SET", "UTF-8"},
+            {"ITEM_SCRIPT_SETTING_LOGIN_USER_ID_SET", ""},
+            {"ITEM_SCRIPT_SETTING_LOGIN_USER_PASSWORD_SET", ""},
+            {"ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_ID_SET", ""},
+            {"ITEM_SCRIPT_SETTING_LOGIN_ADM_USER_PASSWORD_SET", ""},
+            {"ITEM_SCRIPT_SETTING_CONNECT_RETRY_COUNT_SET", 1},
+            {"ITEM_SCRIPT_SETTING_CONNECT_TIMEOUT_SET", 30},
+            {"ITEM_SCRIPT_SETTING_SCRIPT_FILE_PATH_SET", ""},
+            {"ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_EXEC_TIME_SET", 60},
+            {"ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_USE_SET", 0}};
+}
+
+QVariantMap shutdownParamItems(int waitTime)
+{
+    return {{"ITEM_SHUTDOWN_PARAM_SET_UPS_OUTPUT_SELECT", 0},
+            {"ITEM_SHUTDOWN_PARAM_SET_WAIT_TIME", waitTime},
+            {"ITEM_SHUTDOWN_PARAM_SET_START_DELAY_TIME", 0},
+            {"ITEM_SHUTDOWN_PARAM_SET_EXCOMMAND_EXEC_TIME", 0},
+            {"ITEM_SHUTDOWN_PARAM_SET_NECESSART_TIME", 180},
+            {"ITEM_SHUTDOWN_PARAM_SET_OS_CLOSE_MODE", 0},
+            {"ITEM_SHUTDOWN_PARAM_SET_VSERVER_CLOSE_MODE", 0},
+            {"ITEM_SHUTDOWN_PARAM_SET_UPS_AUTO_STOP", 1},
+            {"ITEM_SHUTDOWN_PARAM_SET_GUEST_OS_CLOSE_MODE", 0},
+            {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_A", 0},
+            {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_B", 0},
+            {"ITEM_SHUTDOWN_PARAM_SET_OUTPUT_C", 0},
+            {"ITEM_SHUTDOWN_PARAM_SET_UPS_ID", QString()}};
+}
+
+QVariantMap shutdownOptionItems(int bypass)
+{
+    QVariantMap items;
+    for (const char *name :
+         {"EMERGENCY_SHUTDOWN", "CANCEL_SHUTDOWN", "COM_ERROR_SHUTDOWN", "HARDWARE_ERROR",
+          "OUTPUT_VOLTAGE_ERROR", "DC_BUS_ERROR", "OVERLOAD_ERROR", "OUTPUT_SHORT_ERROR",
+          "BATTERY_OVERCHARGE_ERROR", "BATTERY_INSUFFICIENT_CHARGE_ERROR", "TEMP_ERROR",
+          "FAN_ERROR", "TRANS_ERROR", "BATTERY_DETERIORATION", "SELF_DIAGNOSIS_BATTERY_ERROR",
+          "SELF_DIAGNOSIS_HARDWARE_ERROR", "CONNECTING_CAPACITY_OVER"})
+        items[QString("ITEM_SHUTDOWN_OPTION_SET_") + name] = 0;
+    items["ITEM_SHUTDOWN_OPTION_SET_BYPASS"] = bypass;
+    return items;
+}
+
+struct Change
+{
+    QString dataId;
+    QVariantMap items;
+    QVariantMap arguments;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+void TestSettingsOnSlowDisk::changeRefusedByTheDiskIsNotMade_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("readId");
+    QTest::addColumn<QString>("readCommand");
+    // The event that would report the change (0 for a group that logs
+    // none), and how often the changes before it log it.
+    QTest::addColumn<int>("event");
+    QTest::addColumn<int>("logged");
+    // The command's own code for a failed write, else "not saved" (-7).
+    QTest::newRow("shutdown parameters")
+        << Change{"DATA_ID_SET_SHUTDOWN_PARAMETER_INFO", shutdownParamItems(120), {}}
+        << "SET_SHUTDOWN_PARAM" << -1 << "ShutdownOSParam.ini"
+        << "DATA_ID_GET_SHUTDOWN_PARAMETER_INFO"
+        << "GET_SHUTDOWN_PARAM" << 1008 << 1;
+    QTest::newRow("shutdown options")
+        << Change{"DATA_ID_SET_SHUTDOWN_OPTION", shutdownOptionItems(1), {}}
+        << "SET_SHUTDOWN_OPTION" << -1 << "ShutdownOption.ini"
+        << "DATA_ID_GET_SHUTDOWN_OPTION"
+        << "GET_SHUTDOWN_OPTION" << 0 << 0;
+    QTest::newRow("schedule set") << Change{"DATA_ID_SET_SCHEDULE_REGISTER", scheduleItems(0), {}}
+                                  << "SET_SCHEDULE" << -5 << "scheduler.ini"
+                                  << "DATA_ID_GET_SCHEDULE_LIST"
+                                  << "GET_SCHEDULE_LIST" << 1026 << 1;
+    QTest::newRow("schedule erased")
+        << Change{"DATA_ID_ERASE_SCHEDULE", {}, {{"ERASE_SCHEDULE", 1}}} << "ERASE_SCHEDULE" << -1
+        << "scheduler.ini"
+        << "DATA_ID_GET_SCHEDULE_LIST"
+        << "GET_SCHEDULE_LIST" << 1032 << 0;
+    QTest::newRow("script") << Change{"DATA_ID_SET_SCRIPT_INFO", scriptItems(1, "fail-2"), {}}
+                            << "SET_SCRIPT_SETTING" << -7 << "script1.ini"
+                            << "DATA_ID_GET_SCRIPT_INFO_LIST"
+                            << "GET_SCRIPT_INFO_LIST" << 1108 << 0;
+    QTest::newRow("event action") << Change{"DATA_ID_SET_EVENT_ACTION",
+                                            {{"ITEM_EVENT_ACTION_SET_SCRIPT_ID", 1},
+                                             {"ITEM_EVENT_ACTION_SET_EVENT_ID", "1002"}},
+                                            {}}
+                                  << "SET_EVENT_ACTION" << -7 << "script1.ini"
+                                  << "DATA_ID_GET_EVENT_ACTION_LIST"
+                                  << "GET_EVENT_ACTION_LIST" << 0 << 0;
+    QTest::newRow("account") << Change{"DATA_ID_SET_USER_ACCESS_RIGHTS_INFO",
+                                       {{"ITEM_USER_ACCESS_LIST_ID_SET", -1},
+                                        {"ITEM_USER_ACCESS_LOGIN_ID_SET", "bob"},
+                                        {"ITEM_USER_ACCESS_PASSWORD_SET",
+                                         ConsoleRecordExchange::passwordHash("pw")},
+                                        {"ITEM_USER_ACCESS_PREMISSION_SET", 2},
+                                        {"ITEM_USER_ACCESS_USER_AUTH_SET", "UA_STD,NO,UA_SCR"}},
+                                       {}}
+                             << "SET_USER_PERMISSION_INFO" << -7 << "UserAccessSetting.ini"
+                             << "DATA_ID_GET_USER_ACCESS_RIGHTS_LIST"
+                             << "GET_USER_PERMISSION_LIST" << 0 << 0;
+    QTest::newRow("administrator") << Change{"DATA_ID_SET_ADMIN_INFO",
+                                             {{kAdminItem, "someone else"},
+                                              {"ITEM_SET_ADMIN_LOCATION", "rack 9"},
+                                              {"ITEM_SET_ADMIN_TEL_NUMBER", "9"}},
+                                             {}}
+                                   << kSaveCommand << -7 << "SystemInfoAdminInfo.ini"
+                                   << "DATA_ID_GET_ADMIN_INFO"
+                                   << "GET_ADMIN_INFO" << 1117 << 0;
+}
+
+// A change of each settings group on a disk that refuses every flush: the
+// command's failure code, the previous values read back and kept in the
+// file, no event of the change; the same once the disk takes writes again,
+// and after a restart.
+void TestSettingsOnSlowDisk::changeRefusedByTheDiskIsNotMade()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, command);
+    QFETCH(int, code);
+    QFETCH(QString, file);
+    QFETCH(QString, readId);
+    QFETCH(QString, readCommand);
+    QFETCH(int, event);
+    QFETCH(int, logged);
+    registerRecordMetaTypes();
+    m_console.init();
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    const QString failingDisk = failFlushesWhileMarked(fixture);
+    QVERIFY(fixture.startAgent());
+    auto link = std::make_unique<QLocalSocket>();
+    QVERIFY(ConsoleRecordExchange::connectLink(link.get()) && m_console.logOn(link.get()));
+
+    const auto result = [&](const Change &c, const QString &name) {
+        const QList<ExternalCommunicationDataClass> reply =
+            m_console.exchange(link.get(), c.dataId, c.items, c.arguments, kReplyTimeoutMs);
+        if (reply.size() != 1 || reply.first().getCommuError() != 0)
+            return INT_MIN;
+        bool ok = false;
+        const int value = reply.first().commandClassMap().value(name).result.toInt(&ok);
+        return ok ? value : INT_MIN;
+    };
+    // What the console reads back: the read command's items and lists.
+    const auto readBack = [&](QIODevice *on) {
+        const QList<ExternalCommunicationDataClass> reply =
+            m_console.exchange(on, readId, {}, {}, kReplyTimeoutMs);
+        if (reply.size() != 1 || reply.first().getCommuError() != 0)
+            return QString("no reply");
+        const CommandClass found = reply.first().commandClassMap().value(readCommand);
+        QStringList parts;
+        for (auto it = found.itemMap.cbegin(); it != found.itemMap.cend(); ++it)
+            parts << it.key() + "=" + it.value().toString();
+        for (auto it = found.listMap.cbegin(); it != found.listMap.cend(); ++it)
+            parts << it.key() + "#" + QString::number(it.value().size());
+        return QString::number(found.result.toInt()) + ": " + parts.join(", ");
+    };
+    // What the change alters, and what it leaves out, in force first.
+    QCOMPARE(result({"DATA_ID_SET_SCHEDULE_REGISTER", scheduleItems(0), {}}, "SET_SCHEDULE"), 0);
+    QCOMPARE(
+        result({"DATA_ID_SET_SCRIPT_INFO", scriptItems(-1, "local-1"), {}}, "SET_SCRIPT_SETTING"),
+        0);
+    QCOMPARE(result({"DATA_ID_SET_SHUTDOWN_PARAMETER_INFO", shutdownParamItems(90), {}},
+                    "SET_SHUTDOWN_PARAM"),
+             0);
+    const QString before = readBack(link.get());
+    const QString path = fixture.iniDir() + "/" + file;
+    const auto content = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    const QByteArray onDisk = content();
+
+    QFile marker(failingDisk);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QCOMPARE(result(change, command), code);
+    QCOMPARE(readBack(link.get()), before);
+    QCOMPARE(content(), onDisk);
+    QVERIFY(QFile::remove(failingDisk));
+    QCOMPARE(readBack(link.get()), before);
+    link->abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+    QCOMPARE(content(), onDisk);
+    // The stop is logged after anything the change would have logged.
+    QVERIFY(fixture.eventIds().contains(1004));
+    if (event != 0)
+        QCOMPARE(int(fixture.eventIds().count(event)), logged);
+
+    QVERIFY(fixture.startAgent());
+    link = std::make_unique<QLocalSocket>();
+    QVERIFY(ConsoleRecordExchange::connectLink(link.get()) && m_console.logOn(link.get()));
+    QCOMPARE(readBack(link.get()), before);
+    link->abort();
     QCOMPARE(fixture.stopAgent(), 0);
 }
 

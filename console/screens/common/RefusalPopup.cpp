@@ -40,3 +40,8 @@ QString failurePopup(int result, const QString &popupId)
 {
     return result == RefusalCodes::NOT_SAVED ? QStringLiteral("16") : popupId;
 }
+
+QString failedWritePopup(int result, const QString &popupId)
+{
+    return failurePopup(result == RefusalCodes::FAILED ? RefusalCodes::NOT_SAVED : result, popupId);
+}

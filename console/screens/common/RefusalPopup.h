@@ -22,3 +22,8 @@ QString refusalPopupFor(const RefusalPopup *reasons, int code, const char *fallb
 // save the settings for a result that says so (RefusalCodes::NOT_SAVED),
 // otherwise popupId.
 QString failurePopup(int result, const QString &popupId);
+
+// The same for a command whose general failure (-1) is its failed write
+// (SET_SHUTDOWN_PARAM, SET_SHUTDOWN_OPTION, ERASE_SCHEDULE): the agent could
+// not save the settings for it too.
+QString failedWritePopup(int result, const QString &popupId);

@@ -7,6 +7,7 @@
 #include "ConvertUtils.h"
 #include "DataClass.h"
 #include "EventData.h"
+#include "common/RefusalPopup.h"
 
 EventActionApplyAction::EventActionApplyAction(QObject *parent) : UpsScreenAction(parent) {}
 
@@ -21,7 +22,8 @@ bool EventActionApplyAction::execActionEvent(AbstractAppEvent *event)
     if (exchange(store, Write::AfterCheck) != Outcome::Answered)
         return false;
     bool answered = false;
-    const bool refused = set->result.toInt(&answered) < 0 || !answered;
+    const int result = set->result.toInt(&answered);
+    const bool refused = result < 0 || !answered;
 
     EventData show;
     show.target = QStringLiteral("SCREEN_ID_ACTION_SETTING");
@@ -31,7 +33,7 @@ bool EventActionApplyAction::execActionEvent(AbstractAppEvent *event)
                                                  controller()))
         return false; // the failed redisplay has been reported
     if (refused) {
-        popup(QStringLiteral("999"));
+        popup(failurePopup(result, QStringLiteral("999")));
         return false;
     }
     return toast(QStringLiteral("0"));

@@ -46,7 +46,7 @@ bool ScheduleRegisterDeleteAction::execActionEvent(AbstractAppEvent *event)
         return false;
     const int result = agentResultOf(commandOf(found, QStringLiteral("ERASE_SCHEDULE")));
     if (result != 0)
-        showErrDialog(failurePopup(result, QStringLiteral("999")));
+        showErrDialog(failedWritePopup(result, QStringLiteral("999")));
     runScheduleAction(*this, QLatin1String("ACT_SCHEDULE_REGISTER_DSP"),
                       QStringLiteral("SCREEN_ID_SCHEDULE_REGISTER"), QString());
     if (result != 0)

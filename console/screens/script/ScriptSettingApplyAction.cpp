@@ -2,6 +2,7 @@
 
 #include "CommandClass.h"
 #include "DataClass.h"
+#include "common/RefusalPopup.h"
 
 ScriptSettingApplyAction::ScriptSettingApplyAction(QObject *parent) : ScriptSettingAction(parent) {}
 
@@ -35,7 +36,7 @@ bool ScriptSettingApplyAction::execActionEvent(AbstractAppEvent *event)
     if (outcome != Outcome::Answered)
         return false;
     if (refused(set)) {
-        popup(QStringLiteral("999"));
+        popup(failurePopup(set->result.toInt(), QStringLiteral("999")));
         return false;
     }
     return showList() && toast(QStringLiteral("0"));

@@ -2,6 +2,7 @@
 
 #include "CommandClass.h"
 #include "DataClass.h"
+#include "common/RefusalPopup.h"
 
 ScriptSettingDeleteAction::ScriptSettingDeleteAction(QObject *parent) : ScriptSettingAction(parent)
 {
@@ -21,7 +22,7 @@ bool ScriptSettingDeleteAction::execActionEvent(AbstractAppEvent *event)
     if (exchange(deletion, Write::AfterCheck) != Outcome::Answered)
         return false;
     if (refused(remove)) {
-        popup(QStringLiteral("999"));
+        popup(failurePopup(remove->result.toInt(), QStringLiteral("999")));
         showList();
         return false;
     }

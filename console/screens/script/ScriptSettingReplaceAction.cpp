@@ -2,6 +2,7 @@
 
 #include "CommandClass.h"
 #include "DataClass.h"
+#include "common/RefusalPopup.h"
 
 ScriptSettingReplaceAction::ScriptSettingReplaceAction(QObject *parent)
     : ScriptSettingAction(parent)
@@ -18,6 +19,6 @@ bool ScriptSettingReplaceAction::execActionEvent(AbstractAppEvent *event)
         return false;
     const bool swapped = !refused(order);
     if (!swapped)
-        popup(QStringLiteral("999"));
+        popup(failurePopup(order->result.toInt(), QStringLiteral("999")));
     return showList() && swapped;
 }

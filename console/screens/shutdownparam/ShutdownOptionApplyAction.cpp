@@ -24,7 +24,7 @@ bool ShutdownOptionApplyAction::execActionEvent(AbstractAppEvent *event)
     if (!redisplay())
         return false; // the failed redisplay has been reported
     if (!stored) {
-        popup(failurePopup(result, QStringLiteral("999")));
+        popup(failedWritePopup(result, QStringLiteral("999")));
         return false;
     }
     return toast(QStringLiteral("0"));

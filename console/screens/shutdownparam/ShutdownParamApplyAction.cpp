@@ -27,7 +27,7 @@ bool ShutdownParamApplyAction::execActionEvent(AbstractAppEvent *event)
         return false;
     // A refused submit writes nothing more.
     bool failed = refused(setParameters);
-    int failure = setParameters->result.toInt();
+    QString failurePopupId = failedWritePopup(setParameters->result.toInt(), QStringLiteral("999"));
     if (!failed) {
         setBackup->argument1 = upsNumber;
         setBackup->destination = QStringLiteral("UPSController");
@@ -36,13 +36,13 @@ bool ShutdownParamApplyAction::execActionEvent(AbstractAppEvent *event)
         // Without a UPS there is no backup time to set; the agent's refusal
         // of the empty UPS number is expected then.
         failed = connected && refused(setBackup);
-        failure = setBackup->result.toInt();
+        failurePopupId = failurePopup(setBackup->result.toInt(), QStringLiteral("999"));
     }
 
     if (!redisplay(eventScreen(event)))
         return false; // the failed redisplay has been reported
     if (failed) {
-        popup(failurePopup(failure, QStringLiteral("999")));
+        popup(failurePopupId);
         return false;
     }
     return toast(QStringLiteral("0"));

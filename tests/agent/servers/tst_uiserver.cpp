@@ -640,6 +640,15 @@ void TestUIServer::failedSaveAnswersTheCommandsOwnCode_data()
     // -1 would read "the store holds 50 schedules".
     QTest::newRow("schedule") << "RES_SET_SCHEDULE{0}{12}"
                               << "RES_SET_SCHEDULE{-5}{12}";
+    // The failed write's own code, as when the write fails at once.
+    QTest::newRow("erase schedule") << "RES_ERASE_SCHEDULE{0}"
+                                    << "RES_ERASE_SCHEDULE{-1}";
+    QTest::newRow("shutdown parameters") << "RES_SET_SHUTDOWN_PARAM{0}"
+                                         << "RES_SET_SHUTDOWN_PARAM{-1}";
+    QTest::newRow("shutdown options") << "RES_SET_SHUTDOWN_OPTION{0}"
+                                      << "RES_SET_SHUTDOWN_OPTION{-1}";
+    QTest::newRow("script") << "RES_SET_SCRIPT_SETTING{0}"
+                            << "RES_SET_SCRIPT_SETTING{-7}";
     QTest::newRow("account") << "RES_SET_USER_PERMISSION_INFO{0}"
                              << "RES_SET_USER_PERMISSION_INFO{-7}";
     QTest::newRow("admin info") << "RES_SET_ADMIN_INFO{0}"

@@ -1,2 +1,3 @@
-target_sources(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/FaultyRename.cpp)
+target_sources(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/FaultyRename.cpp
+                                          ${PROJECT_SOURCE_DIR}/tests/common/GatedFsync.cpp)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)

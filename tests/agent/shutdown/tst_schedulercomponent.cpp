@@ -1,8 +1,10 @@
 #include "AddressBuilder.h"
 #include "Communication.h"
 #include "FaultyRename.h"
+#include "GatedFsync.h"
 #include "IniFile.h"
 #include "IniFileWriter.h"
+#include "LogDB.h"
 #include "MonotonicClock.h"
 #include "RetarderController.h"
 #include "ScheduleClock.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,10 +37,21 @@ class Recorder : public Receivable
 public:
     CommunicationData receive(CommunicationData message) override
     {
-        messages << QString::fromStdString(message.getMessage());
+        QString text = QString::fromStdString(message.getMessage());
+        // An event written once its change is on the disk carries the
+        // change's time: kept apart, so the texts compare as they read.
+        static const QRegularExpression stamped(
+            "^(EVENTLOG\\(.*),(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d[.\\d]*)\\)$");
+        const QRegularExpressionMatch match = stamped.match(text);
+        if (match.hasMatch()) {
+            stamps << match.captured(2);
+            text = match.captured(1) + ")";
+        }
+        messages << text;
         return CommunicationData("OK");
     }
     QStringList messages;
+    QStringList stamps;
 };
 
 // How long a step must hold before it is acted on, in place of 1.5 s.
@@ -76,6 +90,10 @@ private slots:
     void immediateCheck();
     void runsThroughTheRetarder();
     void shutwarnWhoseQueuedSaveFailsIsPutBack();
+    void scheduleChangeActsOnceOnTheDisk_data();
+    void scheduleChangeActsOnceOnTheDisk();
+    void scheduleChangeTheDiskRefusesIsNotMade_data();
+    void scheduleChangeTheDiskRefusesIsNotMade();
     void waitsCheckedAgainstTheWall_data();
     void waitsCheckedAgainstTheWall();
     void skippedMinutes_data();
@@ -361,6 +379,175 @@ void TestSchedulerComponent::shutwarnWhoseQueuedSaveFailsIsPutBack()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
     QVERIFY2(content.contains("PRE_SHUTDOWN_WARNING_SECONDS=90\n"), content.constData());
+    scheduler.reset();
+}
+
+void TestSchedulerComponent::scheduleChangeActsOnceOnTheDisk_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("listAfter");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("tray");
+    // Announced from when it is in force, 10:25:50: 250 s before its run.
+    QTest::newRow("added") << "SET_SCHEDULE(0,0,0,0,2017-05-01 10:30,0,0,\"\")"
+                           << "{1,0,0,0,2017-05-01 10:35,0,0,\"\"}"
+                              "{2,0,0,0,2017-05-01 10:30,0,0,\"\"}"
+                           << QStringList{"EVENTLOG(1026,\"2017-05-01 10:30\")",
+                                          "EVENTLOG(2002,\"2017-05-01 10:30\")"}
+                           << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(250)"};
+    // The warned run of the schedule replaced ends as a cancelled one does.
+    QTest::newRow("changed") << "SET_SCHEDULE(1,0,0,0,2017-05-01 10:30,0,0,\"\")"
+                             << "{2,0,0,0,2017-05-01 10:30,0,0,\"\"}"
+                             << QStringList{"EVENTLOG(2012,\"2017-05-01 10:35\")",
+                                            "EVENTLOG(1029,\"2017-05-01 10:30\")",
+                                            "EVENTLOG(2002,\"2017-05-01 10:30\")"}
+                             << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)",
+                                            "NOTIFY_SCHEDULE_SHUTDOWN_WARNING(250)"};
+    QTest::newRow("erased") << "ERASE_SCHEDULE(1)"
+                            << ""
+                            << QStringList{"EVENTLOG(1032,\"2017-05-01 10:35\")",
+                                           "EVENTLOG(2012,\"2017-05-01 10:35\")"}
+                            << QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(-1)"};
+}
+
+// While its save waits for the disk, a schedule change is neither listed,
+// logged nor run, and the schedule it replaces or erases stays in force;
+// once saved it is, its event stamped with the time it was made.
+void TestSchedulerComponent::scheduleChangeActsOnceOnTheDisk()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, listAfter);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, tray);
+    IniFileWriter writer;
+    writer.install();
+    start();
+    setNow(10, 25, 0);
+    // Warned at once: its run is 600 s ahead.
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:35,0,0,\"\""), 1LL);
+    writer.waitFor(writer.lastQueued());
+    const QString before = "RES_GET_SCHEDULE_LIST{0}{1,0,0,0,2017-05-01 10:35,0,0,\"\"}";
+    QTRY_COMPARE_WITH_TIMEOUT(ask("GET_SCHEDULE_LIST"), before, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(sent("TrayIconController"),
+                              QStringList{"NOTIFY_SCHEDULE_SHUTDOWN_WARNING(600)"}, 10000);
+    clearSent();
+    peers["EventLogComponent"]->stamps.clear();
+
+    setNow(10, 25, 40);
+    const long long madeAt = now;
+    GatedFsync::close();
+    const IniFileWriter::Ticket queuedBefore = writer.lastQueued();
+    const QString reply = ask(command);
+    QVERIFY2(reply.startsWith(command.startsWith("SET") ? "RES_SET_SCHEDULE{0}"
+                                                        : "RES_ERASE_SCHEDULE{0}"),
+             qPrintable(reply));
+    QVERIFY(writer.lastQueued() > queuedBefore);
+    QVERIFY(GatedFsync::waitForArrivals(1, 10000));
+    setNow(10, 25, 50);
+    QCOMPARE(ask("GET_SCHEDULE_LIST"), before);
+    QVERIFY(sent("EventLogComponent").isEmpty());
+    QVERIFY(sent("TrayIconController").isEmpty());
+
+    bool saved = false;
+    writer.whenDone(queuedBefore, writer.lastQueued(), [&saved](bool ok) { saved = ok; });
+    GatedFsync::open();
+    QTRY_VERIFY_WITH_TIMEOUT(saved, 10000);
+    QCOMPARE(ask("GET_SCHEDULE_LIST"), "RES_GET_SCHEDULE_LIST{0}" + listAfter);
+    QCOMPARE(sent("EventLogComponent"), events);
+    QCOMPARE(peers["EventLogComponent"]->stamps,
+             QStringList{QString::fromStdString(LogDB::DatetimeString(madeAt))});
+    QCOMPARE(sent("TrayIconController"), tray);
+    scheduler.reset();
+}
+
+void TestSchedulerComponent::scheduleChangeTheDiskRefusesIsNotMade_data()
+{
+    QTest::addColumn<bool>("later");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("refusedAtOnce");
+    const struct
+    {
+        const char *name;
+        const char *command;
+        const char *refused;
+    } commands[] = {
+        {"added", "SET_SCHEDULE(0,0,0,0,2017-05-01 10:28,0,0,\"\")", "RES_SET_SCHEDULE{-5}"},
+        {"changed", "SET_SCHEDULE(1,0,0,0,2017-05-01 10:28,0,0,\"\")", "RES_SET_SCHEDULE{-5}"},
+        {"erased", "ERASE_SCHEDULE(1)", "RES_ERASE_SCHEDULE{-1}"},
+    };
+    for (bool later : {false, true}) {
+        for (const auto &c : commands)
+            QTest::newRow(qPrintable(QString(c.name) + (later ? ", refused later" : ", at once")))
+                << later << QString(c.command) << QString(c.refused);
+    }
+}
+
+// The disk refuses the save: the schedule list in force, on the disk and
+// after a restart is the one before; no change event; a new schedule is not
+// announced, and the warned run of the one it was to replace or erase is
+// still made.
+void TestSchedulerComponent::scheduleChangeTheDiskRefusesIsNotMade()
+{
+    QFETCH(bool, later);
+    QFETCH(QString, command);
+    QFETCH(QString, refusedAtOnce);
+    std::unique_ptr<IniFileWriter> writer;
+    if (later) {
+        writer = std::make_unique<IniFileWriter>();
+        writer->install();
+    }
+    start();
+    const QString stored = "{1,0,0,0,2017-05-01 10:30,0,0,\"\"}";
+    QCOMPARE(setSchedule("0,0,0,0,2017-05-01 10:30,0,0,\"\""), 1LL);
+    if (writer)
+        writer->waitFor(writer->lastQueued());
+    QTRY_COMPARE_WITH_TIMEOUT(ask("GET_SCHEDULE_LIST"), "RES_GET_SCHEDULE_LIST{0}" + stored, 10000);
+    QFile file(QString::fromStdString(SchedulerComponent::settingFilePath()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray onDisk = file.readAll();
+    file.close();
+    setNow(10, 20, 0);
+    QCOMPARE(ask("CHECK_ACTION"), QString("PUBLISHED_WARN_SHUTDOWN_COMMAND{1}"));
+    QCOMPARE(ask("WARN_SHUTDOWN(1)"), QString("PUBLISHED_EXEC_SCHEDULE_COMMAND{1}"));
+    clearSent();
+
+    setNow(10, 25, 0);
+    FaultyRename::armFor(FaultyRename::Fault::Fail, "scheduler.ini");
+    const IniFileWriter::Ticket queuedBefore = writer ? writer->lastQueued() : 0;
+    const QString reply = ask(command);
+    if (writer) {
+        bool ended = false;
+        bool ok = true;
+        // Called after the scheduler's own wait for the same save.
+        writer->whenDone(queuedBefore, writer->lastQueued(), [&](bool saved) {
+            ended = true;
+            ok = saved;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+        QVERIFY(!ok);
+        writer->waitFor(writer->lastQueued());
+    } else {
+        QCOMPARE(reply, refusedAtOnce);
+    }
+    FaultyRename::arm(FaultyRename::Fault::None);
+    QCOMPARE(ask("GET_SCHEDULE_LIST"), "RES_GET_SCHEDULE_LIST{0}" + stored);
+    QCOMPARE(ask("GET_SCHEDULE(2)"), QString("RES_GET_SCHEDULE{-1}"));
+    QVERIFY(sent("EventLogComponent").isEmpty());
+    QVERIFY(sent("TrayIconController").isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), onDisk);
+    file.close();
+
+    setNow(10, 30, 0);
+    QCOMPARE(ask("EXEC_SCHEDULE(1)"), QString("SCHEDULE_EXECUTED{1}"));
+    QCOMPARE(sent("ShtdnController"), QStringList{"EXEC_SCHEDULE_SHUTDOWN(0,0)"});
+
+    scheduler.reset();
+    if (writer)
+        writer->waitFor(writer->lastQueued());
+    Schedule::m_StaticID = 0;
+    start();
+    QCOMPARE(ask("GET_SCHEDULE_LIST"), "RES_GET_SCHEDULE_LIST{0}" + stored);
     scheduler.reset();
 }
 

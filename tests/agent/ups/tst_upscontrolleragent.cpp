@@ -136,8 +136,9 @@ void TestUpsControllerAgent::cleanupTestCase()
 
 void TestUpsControllerAgent::mainsFailureAndReturnReachTheLogs()
 {
-    // The UPS controller creates this file at its start when it is missing.
-    QVERIFY(QFile::exists(productDir() + "/INI/UPSData.ini"));
+    // The UPS controller creates this file at its start when it is missing;
+    // its save is queued to the settings writer.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(productDir() + "/INI/UPSData.ini"), kEventWait);
     // The event log puts the agent's name in front of each detail.
     const QString detail = " UPS(SIMUPS-1000/" + m_port + ")]\"";
     QTRY_COMPARE_WITH_TIMEOUT(events(1002).size(), 1, kEventWait);

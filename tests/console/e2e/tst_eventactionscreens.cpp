@@ -7,6 +7,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "LocalEventScript.h"
 #include "ShownControl.h"
 
 #include <QtTest>
@@ -88,33 +89,8 @@ void tst_EventActionScreens::initTestCase()
     AgentFixture &agent = session->agent();
     // A local script that leaves a mark when the agent runs it, on events
     // only: it does not take part in the shutdown sequence.
-    const QString scripts = agent.rooted("/Users/Shared/KAVEX/VYX/1.0");
-    QVERIFY(QDir().mkpath(scripts));
-    QFile script(scripts + "/mark.sh");
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/bash\necho ran >> \"$VYX_ROOT/mark.calls\"\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QVERIFY(agent.writeSettings("script1.ini", "SCRIPT_SETTING",
-                                {{"SCRIPT_NUM", "1"},
-                                 {"SCRIPT_NAME", "mark"},
-                                 {"PROTOCOL", "4"},
-                                 {"HOSTNAME", ""},
-                                 {"HOST_OS", "0"},
-                                 {"CHAR_SET", "UTF-8"},
-                                 {"GENERAL_USER_NAME", ""},
-                                 {"GENERAL_USER_PASS", ""},
-                                 {"ADMIN_USER_NAME", ""},
-                                 {"ADMIN_USER_PASS", ""},
-                                 {"MAX_RETRY", "0"},
-                                 {"CONNECTION_TIMEOUT", "10"},
-                                 {"SCRIPT_PATH", "mark.sh"},
-                                 {"SHUTDOWN_TIME", "10"},
-                                 {"ENABLED_EXEC_SHUTDOWN", "0"},
-                                 {"REGISTERED_EVENT_LIST", ""},
-                                 {"PRIORITY", "1"},
-                                 {"VERSION", "1.0.0"}}));
-    QFile::setPermissions(agent.iniDir() + "/script1.ini", QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(storeLocalEventScript(agent, QStringLiteral("mark"),
+                                  "#!/bin/bash\necho ran >> \"$VYX_ROOT/mark.calls\"\n"));
     // A long power-failure delay: the failure below starts no shutdown
     // while the test runs.
     QVERIFY(agent.writeSettings("ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",

@@ -1,29 +1,46 @@
 // The real console on its own X display, logged on to the real agent with the
-// UPS simulator, whose disk fails every flush: a weekly schedule registered
-// on the schedule screen cannot be saved, and the console says that the
-// settings could not be saved, not that the store is full; the agent's file
-// keeps no schedule. The message is read through the desktop's accessibility
-// service.
+// UPS simulator, whose disk fails every flush: a change made on a settings
+// screen cannot be saved, and the console says that the settings could not
+// be saved, not that the store is full or that an error occurred; the agent's
+// file keeps what it held and the event log tells of no change. A weekly
+// schedule registered on the schedule screen, a script's name changed on the
+// script screen, and an event ticked on the event-action screen. The message
+// is read through the desktop's accessibility service.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
-#include "StoredSchedules.h"
+#include "LocalEventScript.h"
+#include "ShownControl.h"
 
 #include <QtTest>
+
+#include <QMap>
 
 namespace {
 
 const QString CONSOLE = QStringLiteral("Monivo");
-const QString SCREEN = QStringLiteral("SCREEN_ID_SCHEDULE_REGISTER");
 const QRect CONTENTS(200, 0, 800, 720);
 
 // Points of the schedule page, in main-window coordinates.
-const QPoint REGISTER(919, 105);
-const QPoint WEEKLY(235, 415);
-const QPoint SUBMIT(839, 687);
+const QPoint SCHEDULE_REGISTER(919, 105);
+const QPoint SCHEDULE_WEEKLY(235, 415);
+const QPoint SCHEDULE_SUBMIT(839, 687);
 // The weekday boxes, Sunday first.
 const int WEEKDAY_X[] = {312, 360, 412, 458, 510, 558, 597};
 constexpr int WEEKDAY_Y = 417;
+
+// Points of the script page: the first script's row and its Modify button,
+// the name field, Submit.
+const QPoint SCRIPT_ROW(300, 157);
+const QPoint SCRIPT_MODIFY(775, 157);
+const QPoint SCRIPT_NAME(658, 408);
+const QPoint SCRIPT_SUBMIT(839, 702);
+
+// Points of the event-action page: the first script's row, its Modify
+// button, Submit.
+const QPoint ACTION_SCRIPT(400, 153);
+const QPoint ACTION_MODIFY(933, 153);
+const QPoint ACTION_SUBMIT(839, 603);
 
 } // namespace
 
@@ -31,62 +48,135 @@ class tst_SettingsNotSaved : public QObject
 {
     Q_OBJECT
 private slots:
-    void scheduleNotSavedIsToldAsSuch();
+    void initTestCase();
+    void notSavedIsToldAsSuch_data();
+    void notSavedIsToldAsSuch();
 
 private:
     QStringList labels() { return tree.names(CONSOLE, QStringLiteral("label")); }
-    QStringList storedSchedules() const;
+    QByteArray stored(const QString &file) const;
+    // Each makes its change on its page, up to the submit that the failing
+    // disk refuses.
+    bool registerSchedule();
+    bool renameScript();
+    bool tickAnEvent();
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
+    QString failingDisk;
 };
 
-QStringList tst_SettingsNotSaved::storedSchedules() const
+QByteArray tst_SettingsNotSaved::stored(const QString &file) const
 {
-    return ::storedSchedules(session->agent().iniDir());
+    QFile ini(session->agent().iniDir() + "/" + file);
+    return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray("(missing)");
 }
 
-void tst_SettingsNotSaved::scheduleNotSavedIsToldAsSuch()
+void tst_SettingsNotSaved::initTestCase()
 {
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
     AgentFixture &agent = session->agent();
-    const QString failingDisk = agent.root() + "/failing-disk";
+    failingDisk = agent.root() + "/failing-disk";
     agent.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
     agent.setAgentEnvironment("SLOW_FSYNC_WHILE", failingDisk);
     agent.setAgentEnvironment("SLOW_FSYNC_MS", "0");
     agent.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
+    // A local script, run on events only, for the script and event-action
+    // pages.
+    QVERIFY(storeLocalEventScript(agent, QStringLiteral("local"), "#!/bin/bash\nexit 0\n"));
     QVERIFY(tree.start());
     tree.exportEnvironment();
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-    QVERIFY2(session->openPage(SCREEN, CONTENTS), qPrintable(session->lastError()));
-    QVERIFY(waitUntil([&] { return !labels().isEmpty(); }, 30000));
-    QVERIFY(storedSchedules().isEmpty());
+}
 
-    QVERIFY(session->clickMain(REGISTER));
-    QVERIFY(session->waitStill(CONTENTS));
+bool tst_SettingsNotSaved::registerSchedule()
+{
+    if (!session->openPage(QStringLiteral("SCREEN_ID_SCHEDULE_REGISTER"), CONTENTS) ||
+        !waitUntil([&] { return !labels().isEmpty(); }, 30000) ||
+        !session->clickMain(SCHEDULE_REGISTER) || !session->waitStill(CONTENTS) ||
+        !session->clickMain(SCHEDULE_WEEKLY))
+        return false;
     // Two days that are neither today nor tomorrow, so that the schedule
     // never comes due while the test runs.
-    QVERIFY(session->clickMain(WEEKLY));
     const QDate today = QDate::currentDate();
-    for (int ahead : {2, 3})
-        QVERIFY(
-            session->clickMain(QPoint(WEEKDAY_X[today.addDays(ahead).dayOfWeek() % 7], WEEKDAY_Y)));
-    QVERIFY(session->waitStill(CONTENTS));
+    for (int ahead : {2, 3}) {
+        if (!session->clickMain(QPoint(WEEKDAY_X[today.addDays(ahead).dayOfWeek() % 7], WEEKDAY_Y)))
+            return false;
+    }
+    return session->waitStill(CONTENTS);
+}
+
+bool tst_SettingsNotSaved::renameScript()
+{
+    return session->openPage(QStringLiteral("SCREEN_ID_SCRIPT_SETTING"), CONTENTS) &&
+           session->clickMain(SCRIPT_ROW) && session->clickMain(SCRIPT_MODIFY) &&
+           session->waitStill(CONTENTS) && session->clickMain(SCRIPT_NAME) &&
+           session->type(QStringLiteral("2"));
+}
+
+bool tst_SettingsNotSaved::tickAnEvent()
+{
+    return session->openPage(QStringLiteral("SCREEN_ID_ACTION_SETTING"), CONTENTS) &&
+           session->clickMain(ACTION_SCRIPT) && session->waitStill(CONTENTS) &&
+           session->clickMain(ACTION_MODIFY) && session->waitStill(CONTENTS) &&
+           clickShownControl(*session, tree, CONSOLE, QStringLiteral("check box"),
+                             QStringLiteral("Input power supply normal"),
+                             session->mainWindow().geometry) &&
+           session->waitStill(CONTENTS);
+}
+
+void tst_SettingsNotSaved::notSavedIsToldAsSuch_data()
+{
+    QTest::addColumn<QPoint>("submit");
+    QTest::addColumn<QString>("file");
+    // The events that would report the change.
+    QTest::addColumn<QList<int>>("events");
+    // What the console must not say instead.
+    QTest::addColumn<QString>("notSaid");
+    QTest::newRow("schedule") << SCHEDULE_SUBMIT << "scheduler.ini"
+                              << QList<int>{1026, 1027, 1028, 1124}
+                              << "The number of schedules exceeded 50.";
+    QTest::newRow("script") << SCRIPT_SUBMIT << "script1.ini" << QList<int>{1108}
+                            << "An error occurs.";
+    QTest::newRow("event action") << ACTION_SUBMIT << "script1.ini" << QList<int>{}
+                                  << "An error occurs.";
+}
+
+void tst_SettingsNotSaved::notSavedIsToldAsSuch()
+{
+    QFETCH(QPoint, submit);
+    QFETCH(QString, file);
+    QFETCH(QList<int>, events);
+    QFETCH(QString, notSaid);
+    using Steps = bool (tst_SettingsNotSaved::*)();
+    const QMap<QString, Steps> steps{{"schedule", &tst_SettingsNotSaved::registerSchedule},
+                                     {"script", &tst_SettingsNotSaved::renameScript},
+                                     {"event action", &tst_SettingsNotSaved::tickAnEvent}};
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    // From the top page, which closes the menu's groups a row before opened.
+    QVERIFY2(session->openPage(QStringLiteral("SCREEN_ID_TOP"), CONTENTS),
+             qPrintable(session->lastError()));
+    const bool changed = (this->*steps.value(row))();
+    session->screenshot(QString(row).replace(' ', '_') + "_changed");
+    QVERIFY2(changed, qPrintable(session->lastError()));
+    const QByteArray before = stored(file);
     QFile marker(failingDisk);
     QVERIFY(marker.open(QIODevice::WriteOnly));
     marker.close();
-    QVERIFY(session->clickMain(SUBMIT));
+    QVERIFY(session->clickMain(submit));
 
     QVERIFY(!session->waitForMessageBox(60000).isEmpty());
     const QString said = QStringLiteral("The settings could not be saved.");
     const bool told = waitUntil([&] { return labels().contains(said); }, 30000);
-    session->screenshot("01_schedule_not_saved");
+    session->screenshot(QString(row).replace(' ', '_') + "_not_saved");
     QVERIFY2(told, qPrintable(labels().join(" | ")));
-    QVERIFY(!labels().contains(QStringLiteral("The number of schedules exceeded 50.")));
+    QVERIFY(!labels().contains(notSaid));
     QVERIFY(session->closeMessageBox());
     QVERIFY(QFile::remove(failingDisk));
-    QVERIFY(storedSchedules().isEmpty());
+    QCOMPARE(stored(file), before);
+    for (int event : events)
+        QVERIFY2(!session->agent().eventIds().contains(event), qPrintable(QString::number(event)));
 }
 
 QTEST_MAIN(tst_SettingsNotSaved)

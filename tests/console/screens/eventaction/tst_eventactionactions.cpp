@@ -34,6 +34,8 @@ QString agentAnswer(const QString &inner)
         return "RES_GET_EVENT_ACTION{-1}";
     if (inner.startsWith("SET_EVENT_ACTION(7,"))
         return "RES_SET_EVENT_ACTION{-1}";
+    if (inner.startsWith("SET_EVENT_ACTION(8,"))
+        return "RES_SET_EVENT_ACTION{-7}";
     if (inner.startsWith("SET_EVENT_ACTION("))
         return "RES_SET_EVENT_ACTION{0}";
     return QString();
@@ -305,7 +307,7 @@ void tst_EventActionActions::failedModifyLoadsNothing()
         agent->setEmptyReplies(true);
     else if (failure == "transport")
         logon->disconnectFromServer();
-    else if (!failure.isEmpty())
+    else if (!failure.isEmpty() && failure != "not saved")
         agent->setCommuError(failure.toInt());
     QVERIFY(!run("ACT_EVENT_ACTION_MODIFY", data));
     QCOMPARE(agent->takeSent(), sent);
@@ -334,6 +336,9 @@ void tst_EventActionActions::refusedApplyIsNeverSubmitted_data()
     QTest::addColumn<QStringList>("told");
     QTest::newRow("agent refuses")
         << "" << QStringList{"CMD_ID_CHANGE " + SCREEN, "CMD_ID_ERRORPOPUP 999"};
+    // "The settings could not be saved."
+    QTest::newRow("not saved") << "not saved"
+                               << QStringList{"CMD_ID_CHANGE " + SCREEN, "CMD_ID_ERRORPOPUP 16"};
     QTest::newRow("busy") << "empty" << QStringList{};
     QTest::newRow("communication error") << "-3" << QStringList{"CMD_ID_ERRORPOPUP 23"};
     QTest::newRow("link lost") << "transport"
@@ -345,13 +350,15 @@ void tst_EventActionActions::refusedApplyIsNeverSubmitted()
 {
     QFETCH(QString, failure);
     QFETCH(QStringList, told);
-    table->setDataClassVar("ITEM_EVENT_ACTION_SET_SCRIPT_ID", failure.isEmpty() ? 7 : 1);
+    table->setDataClassVar("ITEM_EVENT_ACTION_SET_SCRIPT_ID", failure.isEmpty()        ? 7
+                                                              : failure == "not saved" ? 8
+                                                                                       : 1);
     table->setDataClassVar("ITEM_EVENT_ACTION_SET_EVENT_ID", "2001");
     if (failure == "empty")
         agent->setEmptyReplies(true);
     else if (failure == "transport")
         logon->disconnectFromServer();
-    else if (!failure.isEmpty())
+    else if (!failure.isEmpty() && failure != "not saved")
         agent->setCommuError(failure.toInt());
     QVERIFY(!run("ACT_EVENT_ACTION_APPLY"));
     const QStringList shown = takeTold();

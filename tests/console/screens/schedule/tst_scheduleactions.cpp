@@ -503,9 +503,15 @@ void tst_ScheduleActions::applyDeleteCancel_data()
                             << "4" << Replies{}
                             << QStringList{"SchedulerComponent ERASE_SCHEDULE(4)", list}
                             << QStringList{"CHANGE SCREEN_ID_SCHEDULE_REGISTER", "TOAST 2"};
+    // The erase's -1 is its failed write.
     QTest::newRow("delete refused")
         << "ACT_SCHEDULE_REGISTER_DELETE"
         << "4" << Replies{{"ERASE_SCHEDULE", "RES_ERASE_SCHEDULE{-1}"}}
+        << QStringList{"SchedulerComponent ERASE_SCHEDULE(4)", list}
+        << QStringList{"ERRORPOPUP 16", "CHANGE SCREEN_ID_SCHEDULE_REGISTER"};
+    QTest::newRow("delete answered unreadably")
+        << "ACT_SCHEDULE_REGISTER_DELETE"
+        << "4" << Replies{{"ERASE_SCHEDULE", "RES_ERASE_SCHEDULE{-3}"}}
         << QStringList{"SchedulerComponent ERASE_SCHEDULE(4)", list}
         << QStringList{"ERRORPOPUP 999", "CHANGE SCREEN_ID_SCHEDULE_REGISTER"};
     QTest::newRow("delete with no number") << "ACT_SCHEDULE_REGISTER_DELETE"

@@ -214,11 +214,13 @@ void tst_ScheduleActionsWithAgent::scheduleIsStoredListedAndErased()
     list.updateData();
     QCOMPARE(list.size(), 0);
 
-    // Erasing it a second time is refused, and told as such.
+    // Erasing it a second time is refused, and told as such: the erase's one
+    // failure code (-1) is also its failed write's, so the console says the
+    // settings could not be saved.
     m_controller->view.clear();
     run("ACT_SCHEDULE_REGISTER_DELETE", id, "SCREEN_ID_SCHEDULE_REGISTER");
     QCOMPARE(m_controller->view,
-             QStringList({"ERRORPOPUP 999", "CHANGE SCREEN_ID_SCHEDULE_REGISTER"}));
+             QStringList({"ERRORPOPUP 16", "CHANGE SCREEN_ID_SCHEDULE_REGISTER"}));
 }
 
 void tst_ScheduleActionsWithAgent::refusedExceptionDatesAreNotRegistered()

@@ -321,15 +321,25 @@ void tst_ScriptActions::refusalsShowTheErrorNotTheToast_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QStringList>("told");
+    QTest::addColumn<int>("code");
     QTest::newRow("apply") << "ACT_SCRIPT_SETTING_APPLY"
                            << "" << QStringList{"SET_SCRIPT_SETTING"}
-                           << QStringList{"CMD_ID_ERRORPOPUP 999"};
+                           << QStringList{"CMD_ID_ERRORPOPUP 999"} << -1;
     // The list comes again, still with the script.
     QTest::newRow("delete") << "ACT_SCRIPT_SETTING_DELETE"
                             << "3"
                             << QStringList{"DELETE_SCRIPT_SETTING", "GET_SCRIPT_INFO_LIST",
                                            "GET_SCRIPT_LIST"}
-                            << QStringList{"CMD_ID_ERRORPOPUP 999", "CMD_ID_CHANGE " + SCREEN};
+                            << QStringList{"CMD_ID_ERRORPOPUP 999", "CMD_ID_CHANGE " + SCREEN}
+                            << -1;
+    // The agent's disk refused the change: "The settings could not be saved."
+    QTest::newRow("apply not saved")
+        << "ACT_SCRIPT_SETTING_APPLY"
+        << "" << QStringList{"SET_SCRIPT_SETTING"} << QStringList{"CMD_ID_ERRORPOPUP 16"} << -7;
+    QTest::newRow("delete not saved")
+        << "ACT_SCRIPT_SETTING_DELETE"
+        << "3" << QStringList{"DELETE_SCRIPT_SETTING", "GET_SCRIPT_INFO_LIST", "GET_SCRIPT_LIST"}
+        << QStringList{"CMD_ID_ERRORPOPUP 16", "CMD_ID_CHANGE " + SCREEN} << -7;
 }
 
 void tst_ScriptActions::refusalsShowTheErrorNotTheToast()
@@ -338,10 +348,11 @@ void tst_ScriptActions::refusalsShowTheErrorNotTheToast()
     QFETCH(QString, data);
     QFETCH(QStringList, sent);
     QFETCH(QStringList, told);
+    QFETCH(int, code);
     fillApplyForm();
     typeCredentials({"u", "p", "", ""});
-    scripts.setResult = -1;
-    scripts.deleteResult = -1;
+    scripts.setResult = code;
+    scripts.deleteResult = code;
     QVERIFY(!run(action.toLatin1().constData(), data));
     QStringList names;
     for (const QString &inner : agent->takeSent())

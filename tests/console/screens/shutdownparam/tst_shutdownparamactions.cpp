@@ -250,10 +250,14 @@ void tst_ShutdownParamActions::refusalIsNeverSubmitted_data()
 {
     QTest::addColumn<QString>("refused");
     QTest::addColumn<int>("sets");
-    // Refused parameters: the backup time is not sent after them.
-    QTest::newRow("parameters") << "SET_SHUTDOWN_PARAM" << 1;
-    QTest::newRow("backup time") << "SET_MAX_BACKUP_TIME" << 2;
-    QTest::newRow("both") << "SET_" << 1;
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("popup");
+    // Refused parameters: the backup time is not sent after them. Their -1
+    // is a failed write: "The settings could not be saved."
+    QTest::newRow("parameters") << "SET_SHUTDOWN_PARAM" << 1 << -1 << "16";
+    QTest::newRow("backup time") << "SET_MAX_BACKUP_TIME" << 2 << -1 << "999";
+    QTest::newRow("backup time not saved") << "SET_MAX_BACKUP_TIME" << 2 << -7 << "16";
+    QTest::newRow("both") << "SET_" << 1 << -1 << "16";
 }
 
 // One error popup, the agent's values shown again, never "Submitted".
@@ -261,17 +265,19 @@ void tst_ShutdownParamActions::refusalIsNeverSubmitted()
 {
     QFETCH(QString, refused);
     QFETCH(int, sets);
-    agent->setAnswer([refused](const QString &inner) {
+    QFETCH(int, code);
+    QFETCH(QString, popup);
+    agent->setAnswer([refused, code](const QString &inner) {
         if (inner.startsWith(refused)) {
             const QString name = inner.left(inner.indexOf('('));
-            return "RES_" + name + "{-1}";
+            return "RES_" + name + "{" + QString::number(code) + "}";
         }
         return agentAnswer(inner);
     });
     QVERIFY(!run("ACT_SHUTDOWN_PARAMETER_SETTING_APPLY", EASY, " "));
     QCOMPARE(agent->takeFrames().size(), sets + 3);
     QCOMPARE(takeTold(), (QStringList{"CMD_ID_CHANGE " + EASY, "CMD_ID_REFLECT " + FULL,
-                                      "CMD_ID_ERRORPOPUP 999"}));
+                                      "CMD_ID_ERRORPOPUP " + popup}));
 }
 
 void tst_ShutdownParamActions::noToastAfterAFailedRedisplay_data()
@@ -451,7 +457,8 @@ void tst_ShutdownParamActions::refusedOptionsAreNeverSubmitted()
     });
     QVERIFY(!run("ACT_OPTION_SETTING_APPLY", OPTIONS));
     QCOMPARE(frames().size(), 2);
-    QCOMPARE(takeTold(), (QStringList{"CMD_ID_CHANGE " + OPTIONS, "CMD_ID_ERRORPOPUP 999"}));
+    // "The settings could not be saved."
+    QCOMPARE(takeTold(), (QStringList{"CMD_ID_CHANGE " + OPTIONS, "CMD_ID_ERRORPOPUP 16"}));
 }
 
 void tst_ShutdownParamActions::optionCancelOnlyReads()
