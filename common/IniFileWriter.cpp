@@ -227,7 +227,6 @@ void IniFileWriter::onEnded(quint64 ticket, bool ok)
 
 void IniFileWriter::run()
 {
-    pthread_setname_np(pthread_self(), "settings writer");
     for (;;) {
         Work work;
         {
