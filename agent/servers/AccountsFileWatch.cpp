@@ -59,12 +59,13 @@ AccountsFileWatch::~AccountsFileWatch()
         return;
     }
     // It ends when its read does, or with the process; kept where the
-    // process can still reach it.
+    // process can still reach it, also once the statics are destroyed at
+    // the exit (the list itself is never freed).
     static std::mutex leftMutex;
-    static std::vector<std::pair<QThread *, QObject *>> leftRunning;
+    static auto *leftRunning = new std::vector<std::pair<QThread *, QObject *>>;
     {
         std::lock_guard<std::mutex> lock(leftMutex);
-        leftRunning.emplace_back(m_thread, m_worker);
+        leftRunning->emplace_back(m_thread, m_worker);
     }
     qWarning("AccountsFileWatch: the read of the accounts file has not ended in %lu ms; the "
              "agent goes on without it",
