@@ -191,8 +191,9 @@ void Sentrel::init()
     // a delayed delivery runs anyway, so it needs no timer of its own for it.
     retarderController->setAfterDelivery([this] { schedulerComponent->lookAtClock(); });
     scriptExecution = new ScriptExecution(&bus);
-    outputLogController =
-        new OutputLogController(&bus, [this](const QString &language) { setTranslator(language); });
+    outputLogController = new OutputLogController(
+        &bus, [this](const QString &language) { setTranslator(language); }, nullptr,
+        OutputLogTimings::fromSettings());
     consoleServerOperation = new SocketServerOperation;
     agentSearchServerOperation = new SocketServerOperation;
     consoleServerAdapter = new SocketServerAdpter(consoleServerOperation);

@@ -106,9 +106,9 @@ std::string csvQuoted(const std::string &value)
 } // namespace
 
 const OutputLogController::LogKind OutputLogController::DATA_LOG = {
-    "DataLog", "UPSController", "DATALOG", 50, 60000, "INTERNAL_OUTPUT_DATA_LOG"};
+    "DataLog", "UPSController", "DATALOG", 50, "INTERNAL_OUTPUT_DATA_LOG"};
 const OutputLogController::LogKind OutputLogController::EVENT_LOG = {
-    "EventLog", "EventLogComponent", "EVENTLOG", 1000, 180000, "INTERNAL_OUTPUT_EVENT_LOG"};
+    "EventLog", "EventLogComponent", "EVENTLOG", 1000, "INTERNAL_OUTPUT_EVENT_LOG"};
 
 void OUTPUTLOG_INFO::clear()
 {
@@ -123,8 +123,8 @@ void OUTPUTLOG_INFO::clear()
 }
 
 OutputLogController::OutputLogController(Communication *bus, LanguageSwitch languageSwitch,
-                                         const OutputLogClock *clock)
-    : m_communication(bus), m_languageSwitch(std::move(languageSwitch))
+                                         const OutputLogClock *clock, OutputLogTimings timings)
+    : m_communication(bus), m_languageSwitch(std::move(languageSwitch)), m_pauseMs(timings.pauseMs)
 {
     if (clock == nullptr) {
         m_ownClock = std::make_unique<OutputLogClock>();
@@ -133,6 +133,8 @@ OutputLogController::OutputLogController(Communication *bus, LanguageSwitch lang
     m_clock = clock;
     m_dataLog.kind = &DATA_LOG;
     m_eventLog.kind = &EVENT_LOG;
+    m_dataLog.stepMs = timings.dataLogStepMs;
+    m_eventLog.stepMs = timings.eventLogStepMs;
 
     AddressBuilder builder;
     builder.setInstanceName(ADDR_KEY_OUTPUT_LOG);
@@ -444,8 +446,8 @@ void OutputLogController::resetLog(Log &log, int termDays)
 
 void OutputLogController::setUpdateTimer(Log &log)
 {
-    call(RETARDER, "SET_RETARD(" + m_address.toString() + "," + std::to_string(log.kind->periodMs) +
-                       "," + EscapeSequence::encode(log.kind->stepCommand) + ")");
+    call(RETARDER, "SET_RETARD(" + m_address.toString() + "," + std::to_string(log.stepMs) + "," +
+                       EscapeSequence::encode(log.kind->stepCommand) + ")");
 }
 
 // ---- periodic step, terms and deletions
@@ -617,7 +619,7 @@ bool OutputLogController::checkExecSeq(Log &log)
         return true;
     // Measured on the monotonic clock: a wall clock set back or forward
     // neither stretches nor skips the pause.
-    if (log.info.hasStateMark && m_clock->nowMs() - log.info.stateMark <= PAUSE_MS)
+    if (log.info.hasStateMark && m_clock->nowMs() - log.info.stateMark <= m_pauseMs)
         return false;
     log.info.stateTime.clear();
     log.info.hasStateMark = false;

@@ -4,6 +4,7 @@
 #include "CommunicationData.h"
 #include "JobRunner.h"
 #include "OutputLogCollector.h"
+#include "OutputLogTimings.h"
 #include "Receivable.h"
 
 #include <QDateTime>
@@ -71,7 +72,7 @@ public:
     // Switches the agent's translation catalogues to a locale name.
     using LanguageSwitch = std::function<void(const QString &)>;
 
-    static constexpr long long PAUSE_MS = 600000;
+    static constexpr long long PAUSE_MS = OutputLogTimings::DEFAULT_PAUSE_MS;
     static constexpr int DEFAULT_TERM_DAYS = 105;
     // Steps a failing batch is tried before it is skipped.
     static constexpr int MAX_FAILED_TRIES = 3;
@@ -87,7 +88,6 @@ public:
         const char *owner;     // the owner's bus address
         const char *upperName; // "DATALOG" / "EVENTLOG"
         int batchSize;
-        int periodMs;
         const char *stepCommand;
     };
     static const LogKind DATA_LOG;
@@ -95,7 +95,7 @@ public:
 
     // The clock is not owned; null means the system clocks.
     OutputLogController(Communication *bus, LanguageSwitch languageSwitch,
-                        const OutputLogClock *clock = nullptr);
+                        const OutputLogClock *clock = nullptr, OutputLogTimings timings = {});
     ~OutputLogController() override;
     OutputLogController(const OutputLogController &) = delete;
     OutputLogController &operator=(const OutputLogController &) = delete;
@@ -165,6 +165,7 @@ private:
     struct Log
     {
         const LogKind *kind;
+        int stepMs = 0;
         OUTPUTLOG_INFO info;
         std::unique_ptr<OutputLogCollector> collector;
         int termDays = 0;
@@ -308,6 +309,7 @@ private:
     LanguageSwitch m_languageSwitch;
     std::unique_ptr<OutputLogClock> m_ownClock;
     const OutputLogClock *m_clock;
+    long long m_pauseMs;
     // Saves and PDFs; the running one is cancelled when the component goes.
     std::unique_ptr<JobRunner> m_jobs;
     // Lives on the main thread: what the collection thread hands back to it.

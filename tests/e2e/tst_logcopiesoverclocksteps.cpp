@@ -1,8 +1,11 @@
-// The real agent's per-day CSV copies of its data log while its wall clock is
+// The real agent's per-day CSV copies of its logs while its wall clock is
 // stepped (libfaketime; the monotonic clock runs on, as under NTP): a step
 // back of two days, taken up by the log output's next periodic step, removes
-// no copy, finished or open, and each keeps every record it held, once.
-// About a minute: the periodic step comes 60 s after the start.
+// no copy, finished or open, and each keeps every record it held, once; a
+// step back over midnight, so that the log output passes into the later day
+// twice, leaves every record of both days in its day's copy once.
+// About a minute each: the periodic step of the first comes 60 s after the
+// start; the second shortens the steps and walks the clock over midnight.
 
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
@@ -17,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <climits>
@@ -40,6 +45,62 @@ QString copyText(const QString &path)
                                     (bytes.size() - 2) / 2);
 }
 
+// The records of a day as their stamps, each with how often it occurs:
+// in a day file a record's line starts with its stamp, in a copy its time.
+using Stamps = QMap<QString, int>;
+
+Stamps stampsIn(const QString &text)
+{
+    static const QRegularExpression stamp("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}");
+    Stamps stamps;
+    for (const QString &line : text.split('\n')) {
+        const QRegularExpressionMatch match = stamp.match(line);
+        if (match.hasMatch())
+            ++stamps[match.captured()];
+    }
+    return stamps;
+}
+
+Stamps dayFileStamps(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? stampsIn(QString::fromUtf8(file.readAll())) : Stamps();
+}
+
+// A day's copy, open or finished; both at once count both.
+Stamps copyStamps(const QString &folder, const QString &name, const QDate &day)
+{
+    const QString prefix = folder + "/" + name + day.toString("yyyyMMdd");
+    return stampsIn(copyText(prefix + ".csv") + "\n" + copyText(prefix + "_tmp.csv"));
+}
+
+// Whether copy holds every record of held at least as often.
+bool holdsAll(const Stamps &copy, const Stamps &held)
+{
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (copy.value(it.key()) < it.value())
+            return false;
+    }
+    return true;
+}
+
+// The stamps whose counts differ, as "stamp: file n, copy m".
+QStringList differences(const Stamps &file, const Stamps &copy)
+{
+    QStringList found;
+    Stamps all = file;
+    for (auto it = copy.cbegin(); it != copy.cend(); ++it)
+        all.insert(it.key(), 0);
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (file.value(it.key()) != copy.value(it.key()))
+            found << QStringLiteral("%1: file %2, copy %3")
+                         .arg(it.key())
+                         .arg(file.value(it.key()))
+                         .arg(copy.value(it.key()));
+    }
+    return found;
+}
+
 } // namespace
 
 class TestLogCopiesOverClockSteps : public QObject
@@ -48,6 +109,7 @@ class TestLogCopiesOverClockSteps : public QObject
 
 private slots:
     void stepBackOfTwoDaysKeepsTheCopies();
+    void stepBackOverMidnightCopiesEveryRecordOnce();
 
 private:
     int save(QLocalSocket *link);
@@ -117,6 +179,123 @@ void TestLogCopiesOverClockSteps::stepBackOfTwoDaysKeepsTheCopies()
     QCOMPARE(copyText(finished), copied);
     QCOMPARE(copyText(open), copiedOpen);
     link.abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+// Data records every 5 s and power events on both sides of midnight: the
+// later day starts, the clock goes back into the earlier one, whose records
+// come after those of the later day in its copy's walk, and the later day
+// starts again with records stamped before those it already has.
+void TestLogCopiesOverClockSteps::stepBackOverMidnightCopiesEveryRecordOnce()
+{
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeSettings("OutputLog.ini", "OUTPUT_LOG",
+                                  {{"DATA_LOG_STEP_MS", "1000"},
+                                   {"EVENT_LOG_STEP_MS", "1000"},
+                                   {"CAUGHT_UP_PAUSE_MS", "1000"}}));
+    QVERIFY(fixture.writeShutdownTimes(600, 1, 1, 600));
+    fixture.addUpsParams(
+        {{"PARAM_DATA_LOG_RECODE_INT_NORMAL", "5"}, {"PARAM_DATA_LOG_RECODE_INT_BACK", "5"}});
+    fixture.acceptSimulatorCommands();
+    QVERIFY2(fixture.useSteppableClock(), "libfaketime is not installed");
+    const QDate earlier = QDate::currentDate();
+    const QDate later = earlier.addDays(1);
+    const QDateTime midnight(later, QTime(0, 0));
+    const auto toAgentClock = [&](const QDateTime &at) {
+        return fixture.stepClock(fixture.agentNow().secsTo(at));
+    };
+    QVERIFY(toAgentClock(midnight.addSecs(-600)));
+    QVERIFY2(fixture.startWithSimulator("on-line.scn"), qPrintable(fixture.timeline()));
+
+    const QString dataFolder = LogHistoryFiles::dataDir(fixture.root());
+    const QString logFolder = LogHistoryFiles::logDir(fixture.root());
+    const auto dataFile = [&](const QDate &day) {
+        return dayFileStamps(dataFolder + "/datalog" + day.toString("MMdd") + ".txt");
+    };
+    const auto eventFile = [&](const QDate &day) {
+        return dayFileStamps(logFolder + "/eventlog" + day.toString("MMdd") + ".txt");
+    };
+    const auto dataCopy = [&](const QDate &day) {
+        return copyStamps(dataFolder + "/TempDataLog/CSV", "DataLog", day);
+    };
+    const auto eventCopy = [&](const QDate &day) {
+        return copyStamps(logFolder + "/TempEventLog/CSV", "EventLog", day);
+    };
+    const auto copiesHoldTheDays = [&] {
+        for (const QDate &day : {earlier, later}) {
+            if (dataCopy(day) != dataFile(day) || eventCopy(day) != eventFile(day))
+                return false;
+        }
+        return true;
+    };
+    const auto report = [&] {
+        QStringList lines;
+        for (const QDate &day : {earlier, later}) {
+            lines << "data " + day.toString(Qt::ISODate) + ": " +
+                         differences(dataFile(day), dataCopy(day)).join("; ");
+            lines << "events " + day.toString(Qt::ISODate) + ": " +
+                         differences(eventFile(day), eventCopy(day)).join("; ");
+        }
+        return lines.join('\n') + "\n" + fixture.timeline().right(3000);
+    };
+    constexpr int kCopyTimeoutMs = 30000;
+
+    // The earlier day has records of its own, then the later day starts: its
+    // records and a power failure are copied.
+    QVERIFY2(fixture.waitForEvent(1002, 60000), qPrintable(report()));
+    QVERIFY2(waitUntil([&] { return dataFile(earlier).size() >= 2; }, 30000, 100),
+             qPrintable(report()));
+    QVERIFY(toAgentClock(midnight.addSecs(-6)));
+    QVERIFY2(waitUntil([&] { return fixture.agentNow() >= midnight.addSecs(3); }, 30000, 100),
+             qPrintable(report()));
+    QVERIFY(fixture.simulatorCommand("at 0 mains off"));
+    QVERIFY2(fixture.waitForEvent(2001, 30000), qPrintable(report()));
+    QVERIFY2(waitUntil([&] { return dataFile(later).size() >= 2; }, 30000, 100),
+             qPrintable(report()));
+    QVERIFY2(waitUntil([&] { return !eventCopy(later).isEmpty() && copiesHoldTheDays(); },
+                       kCopyTimeoutMs, 200),
+             qPrintable(report()));
+
+    // Back into the earlier day: mains returns there.
+    const int earlierRecords = dataFile(earlier).size();
+    const int laterRecords = dataFile(later).size();
+    // A later record may come before the step; it is copied once the clock
+    // is on its day again.
+    const Stamps laterDataCopied = dataCopy(later);
+    const Stamps laterEventsCopied = eventCopy(later);
+    QVERIFY(toAgentClock(midnight.addSecs(-30)));
+    QVERIFY2(waitUntil([&] { return dataFile(earlier).size() >= earlierRecords + 1; }, 30000, 100),
+             qPrintable(report()));
+    QVERIFY(fixture.simulatorCommand("at 0 mains on"));
+    const int earlierEvents = eventFile(earlier).size();
+    QVERIFY2(waitUntil([&] { return eventFile(earlier).size() > earlierEvents; }, 30000, 100),
+             qPrintable(report()));
+    // The earlier day's copy has its new records and the later day's keeps
+    // what it had, while the clock is still on the earlier day.
+    bool held = false;
+    waitUntil(
+        [&] {
+            if (fixture.agentNow() >= midnight.addSecs(-1))
+                return true;
+            held = dataCopy(earlier) == dataFile(earlier) &&
+                   eventCopy(earlier) == eventFile(earlier) &&
+                   holdsAll(dataCopy(later), laterDataCopied) &&
+                   holdsAll(eventCopy(later), laterEventsCopied);
+            return held;
+        },
+        40000, 200);
+    QVERIFY2(held, qPrintable(report()));
+
+    // Over midnight again: the later day's new records lie before its last.
+    QVERIFY2(waitUntil([&] { return dataFile(later).size() >= laterRecords + 2; }, 60000, 100),
+             qPrintable(report()));
+    QVERIFY(fixture.simulatorCommand("at 0 mains off"));
+    const int laterEvents = eventFile(later).size();
+    QVERIFY2(waitUntil([&] { return eventFile(later).size() > laterEvents; }, 30000, 100),
+             qPrintable(report()));
+    QVERIFY2(waitUntil(copiesHoldTheDays, kCopyTimeoutMs, 200), qPrintable(report()));
+    QVERIFY(fixture.simulatorCommand("at 0 mains on"));
     QCOMPARE(fixture.stopAgent(), 0);
 }
 
