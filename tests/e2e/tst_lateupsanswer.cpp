@@ -24,29 +24,6 @@ bool writeShutdownSettings(const AgentFixture &fixture, int osSeconds)
                                  {{"VERSION", "1.0.0"}, {"UPS_AUTO_STOP", "1"}});
 }
 
-struct StopOrder
-{
-    QDateTime taken;
-    int delaySeconds = -1;
-    QDateTime stopsAt() const { return taken.addSecs(delaySeconds); }
-};
-
-// The stop orders the UPS took, in order: the last one is the one it holds.
-QList<StopOrder> ordersTaken(const AgentFixture &fixture)
-{
-    QList<StopOrder> orders;
-    const QStringList lines = fixture.simulatorLines();
-    const QList<QDateTime> times = fixture.simulatorTimes();
-    for (int i = 0; i < lines.size() && i < times.size(); ++i) {
-        const int delay = upsOrderDelaySeconds(lines[i]);
-        if (delay >= 0)
-            orders.append({times[i], delay});
-        else if (lines[i] == "ORDER C")
-            orders.clear();
-    }
-    return orders;
-}
-
 bool cancelSent(const AgentFixture &fixture)
 {
     return fixture.simulatorLines().contains("ORDER C");
@@ -98,17 +75,17 @@ void TestLateUpsAnswer::outputKeepsTheOsTimeAfterTheCall()
     QVERIFY2(QTest::qWaitFor([&] { return !fixture.shutdownCallTimes().isEmpty(); }, 90000),
              qPrintable(fixture.timeline()));
     const QDateTime call = fixture.shutdownCallTimes().first();
-    QList<StopOrder> orders = ordersTaken(fixture);
-    QVERIFY2(!orders.isEmpty(), qPrintable(fixture.timeline()));
-    // The stop the UPS holds leaves the OS its time after the call.
-    const qint64 room = call.msecsTo(orders.last().stopsAt());
+    const OrderedStops stops =
+        orderedStopsAfter(fixture.simulatorLines(), fixture.simulatorTimes(), call);
+    QVERIFY2(stops.orders > 0, qPrintable(fixture.timeline()));
+    // The stop the UPS holds (its last order) leaves the OS its time after the call.
+    const qint64 room = stops.lastMs;
     qInfo("the UPS holds a stop %lld ms after the OS shutdown's call", room);
     QVERIFY2(room >= osSeconds * 1000,
              qPrintable(QString::number(room) + " ms\n" + fixture.timeline()));
 
     if (waitForOutput) {
-        const int boundMs =
-            int(QDateTime::currentDateTime().msecsTo(orders.last().stopsAt())) + 30000;
+        const int boundMs = int(QDateTime::currentDateTime().msecsTo(call.addMSecs(room))) + 30000;
         QVERIFY2(QTest::qWaitFor([&] { return fixture.simulatorLines().contains("OUTPUT OFF"); },
                                  boundMs),
                  qPrintable(fixture.timeline()));
@@ -119,7 +96,6 @@ void TestLateUpsAnswer::outputKeepsTheOsTimeAfterTheCall()
                  qPrintable(QString::number(off) + " ms\n" + fixture.timeline()));
         QVERIFY2(!lines.mid(0, lines.indexOf("OUTPUT OFF")).contains("BATTERY EMPTY"),
                  qPrintable(fixture.timeline()));
-        orders = ordersTaken(fixture);
     }
     // Nothing the agent did after the call took back what the UPS counts down.
     QVERIFY2(!cancelSent(fixture), qPrintable(fixture.timeline()));
