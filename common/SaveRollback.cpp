@@ -30,7 +30,7 @@ SaveRollback::Mark SaveRollback::begin() const
     return writer ? writer->lastQueued() : 0;
 }
 
-void SaveRollback::arm(Mark begun, Restore restore, InForce inForce)
+void SaveRollback::arm(Mark begun, Restore restore, InForce inForce, Undo undo)
 {
     IniFileWriter *writer = IniFileWriter::installed();
     if (!writer || writer->lastQueued() <= begun)
@@ -39,6 +39,8 @@ void SaveRollback::arm(Mark begun, Restore restore, InForce inForce)
     change.id = ++m_state->lastId;
     change.restore = std::move(restore);
     change.inForce = std::move(inForce);
+    if (undo)
+        change.undos.push_back(std::move(undo));
     m_state->changes.push_back(std::move(change));
     const std::weak_ptr<State> weak = m_state;
     const std::uint64_t id = m_state->lastId;
@@ -70,10 +72,13 @@ void SaveRollback::settle(State &state)
             continue;
         if (!state.changes.empty()) {
             // The next change's previous values never reached the disk:
-            // should it fail too, the values before this one are wanted.
+            // should it fail too, the values before this one are wanted,
+            // and what this one did beyond them is undone with it.
             Change &next = state.changes.front();
-            if (!next.ended || next.failed)
+            if (!next.ended || next.failed) {
                 next.restore = std::move(change.restore);
+                next.undos.insert(next.undos.end(), change.undos.begin(), change.undos.end());
+            }
             continue;
         }
         if (change.inForce && !change.inForce())
@@ -81,5 +86,7 @@ void SaveRollback::settle(State &state)
         const bool written = change.restore();
         qWarning("%s could not be saved; the previous ones are in force again%s",
                  state.what.c_str(), written ? "" : ", but could not be written back");
+        for (const Undo &undo : change.undos)
+            undo();
     }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Puts one group of settings back to the values it had before a change when
 // a save the change queued fails later on the settings writer's thread: a
@@ -23,6 +24,9 @@ public:
     using Restore = std::function<bool()>;
     // Whether the values the change made are still the ones in memory.
     using InForce = std::function<bool()>;
+    // Takes back what the change did beyond memory and files (a value it
+    // sent to a device), once the previous values are in memory again.
+    using Undo = std::function<void()>;
 
     // `what` names the settings in the log line, e.g. "the UPS settings".
     explicit SaveRollback(std::string what);
@@ -34,8 +38,9 @@ public:
     Mark begin() const;
     // Once they are queued: should one of them fail, restore runs on this
     // thread, unless inForce says something else replaced the change's
-    // values meanwhile.
-    void arm(Mark begun, Restore restore, InForce inForce);
+    // values meanwhile; then undo, and that of every later change the
+    // restore takes back too, the latest first.
+    void arm(Mark begun, Restore restore, InForce inForce, Undo undo = nullptr);
 
 private:
     struct Change
@@ -45,6 +50,7 @@ private:
         bool failed = false;
         Restore restore;
         InForce inForce;
+        std::vector<Undo> undos;
     };
     struct State
     {

@@ -649,7 +649,8 @@ std::string UPSController::defaultValue(const std::string &key)
     return m_settings.getUPSDefaultParamValue(key);
 }
 
-bool UPSController::writeParam(const std::map<std::string, std::string> &changes)
+bool UPSController::writeParam(const std::map<std::string, std::string> &changes,
+                               const SaveRollback::Undo &undo)
 {
     const UPSParameterSettings::Group old = m_settings.getUPSParam();
     UPSParameterSettings::Group values = old;
@@ -659,6 +660,8 @@ bool UPSController::writeParam(const std::map<std::string, std::string> &changes
     m_settings.setUPSParam(values);
     if (!m_settings.writeUPSParamFile()) {
         m_settings.setUPSParam(old);
+        if (undo)
+            undo();
         return false;
     }
     m_paramRollback.arm(
@@ -667,11 +670,12 @@ bool UPSController::writeParam(const std::map<std::string, std::string> &changes
             m_settings.setUPSParam(old);
             return m_settings.writeUPSParamFile();
         },
-        [this, values] { return m_settings.getUPSParam() == values; });
+        [this, values] { return m_settings.getUPSParam() == values; }, undo);
     return true;
 }
 
-bool UPSController::writeData(const std::map<std::string, std::string> &changes)
+bool UPSController::writeData(const std::map<std::string, std::string> &changes,
+                              const SaveRollback::Undo &undo)
 {
     const UPSParameterSettings::Group old = m_settings.getUPSData();
     UPSParameterSettings::Group values = old;
@@ -681,6 +685,8 @@ bool UPSController::writeData(const std::map<std::string, std::string> &changes)
     m_settings.setUPSData(values);
     if (!m_settings.writeUPSDataFile()) {
         m_settings.setUPSData(old);
+        if (undo)
+            undo();
         return false;
     }
     m_dataRollback.arm(
@@ -689,8 +695,32 @@ bool UPSController::writeData(const std::map<std::string, std::string> &changes)
             m_settings.setUPSData(old);
             return m_settings.writeUPSDataFile();
         },
-        [this, values] { return m_settings.getUPSData() == values; });
+        [this, values] { return m_settings.getUPSData() == values; }, undo);
     return true;
+}
+
+SaveRollback::Undo UPSController::upsWriteBack(const std::string &what, const std::string &id,
+                                               std::vector<std::string> keys,
+                                               std::function<int(const std::vector<int> &)> write)
+{
+    return [this, what, id, keys = std::move(keys), write = std::move(write)] {
+        std::vector<int> numbers;
+        bool numeric = true;
+        for (const std::string &key : keys) {
+            int number = 0;
+            numeric = numeric && isInteger(m_settings.getUPSDataValue(key), &number);
+            numbers.push_back(number);
+        }
+        // Another UPS may have been connected meanwhile: it never had the value.
+        if (numeric && m_dll.checkUpsID(id) && write(numbers) == 0) {
+            qWarning("the UPS settings could not be saved; the UPS has the previous %s again",
+                     what.c_str());
+        } else {
+            qWarning("the UPS settings could not be saved; the previous %s could not be written "
+                     "back to the UPS, which keeps the values the disk refused",
+                     what.c_str());
+        }
+    };
 }
 
 std::vector<std::string> UPSController::getSearchCom()
@@ -774,54 +804,60 @@ void UPSController::getDefaultMaxBackupTime(int *normal, int *shortTime, int *lo
     *longTime = convToInt(defaultValue(UPS_DEFAULT_DATA_MAX_BACKUP_TIME_LONG));
 }
 
-bool UPSController::setBuzzerOnOff(const std::string &value, bool report)
+bool UPSController::setBuzzerOnOff(const std::string &value, bool report,
+                                   const SaveRollback::Undo &undo)
 {
     const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BUZZER);
-    const bool stored = writeData({{UPS_SET_DATA_BUZZER, value}});
+    const bool stored = writeData({{UPS_SET_DATA_BUZZER, value}}, undo);
     if (stored && report && old != value)
         sendChangeEvent(begun, 1048, m_dll.getEventLogMsg(1048, value));
     return stored;
 }
 
-bool UPSController::setBatteryTest(const std::string &value, bool report)
+bool UPSController::setBatteryTest(const std::string &value, bool report,
+                                   const SaveRollback::Undo &undo)
 {
     const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_LIFE_TEST);
-    const bool stored = writeData({{UPS_SET_DATA_BATTERY_LIFE_TEST, value}});
+    const bool stored = writeData({{UPS_SET_DATA_BATTERY_LIFE_TEST, value}}, undo);
     if (stored && report && old != value)
         sendChangeEvent(begun, 1049, m_dll.getEventLogMsg(1049, value));
     return stored;
 }
 
-bool UPSController::setColdStart(const std::string &value, bool report)
+bool UPSController::setColdStart(const std::string &value, bool report,
+                                 const SaveRollback::Undo &undo)
 {
     const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_COLD_START);
-    const bool stored = writeData({{UPS_SET_DATA_COLD_START, value}});
+    const bool stored = writeData({{UPS_SET_DATA_COLD_START, value}}, undo);
     if (stored && report && old != value)
         sendChangeEvent(begun, 1112, m_dll.getEventLogMsg(1112, value));
     return stored;
 }
 
-bool UPSController::setBatteryReplace(const std::string &value, bool report)
+bool UPSController::setBatteryReplace(const std::string &value, bool report,
+                                      const SaveRollback::Undo &undo)
 {
     const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_REPLACE_DATE);
-    const bool stored = writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, value}});
+    const bool stored = writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, value}}, undo);
     if (stored && report && old != value)
         sendChangeEvent(begun, 1039, m_dll.getEventLogMsg(1039, value));
     return stored;
 }
 
 bool UPSController::setSensitivity(const std::string &outputVoltage,
-                                   const std::string &inputSensitivity, bool report)
+                                   const std::string &inputSensitivity, bool report,
+                                   const SaveRollback::Undo &undo)
 {
     const AfterSave::Mark begun = AfterSave::begin();
     const std::string oldVoltage = m_settings.getUPSDataValue(UPS_SET_DATA_OUTPUT_VOLTAGE);
     const std::string oldSensitivity = m_settings.getUPSDataValue(UPS_SET_DATA_INPUT_SENSITIVITY);
     const bool stored = writeData({{UPS_SET_DATA_OUTPUT_VOLTAGE, outputVoltage},
-                                   {UPS_SET_DATA_INPUT_SENSITIVITY, inputSensitivity}});
+                                   {UPS_SET_DATA_INPUT_SENSITIVITY, inputSensitivity}},
+                                  undo);
     if (stored && report && (oldVoltage != outputVoltage || oldSensitivity != inputSensitivity))
         sendChangeEvent(begun, 1057,
                         m_dll.getEventLogMsg(1057, outputVoltage + "/" + inputSensitivity));
@@ -829,7 +865,8 @@ bool UPSController::setSensitivity(const std::string &outputVoltage,
 }
 
 bool UPSController::setRebootInfo(const std::string &autoReboot, const std::string &delayStart,
-                                  const std::string &rebootBatteryLevel, bool report)
+                                  const std::string &rebootBatteryLevel, bool report,
+                                  const SaveRollback::Undo &undo)
 {
     const AfterSave::Mark begun = AfterSave::begin();
     const std::string oldReboot = m_settings.getUPSDataValue(UPS_SET_DATA_AUTO_REBOOT);
@@ -837,7 +874,8 @@ bool UPSController::setRebootInfo(const std::string &autoReboot, const std::stri
     const std::string oldLevel = m_settings.getUPSDataValue(UPS_SET_DATA_REBOOT_BATTERY_LEVEL);
     const bool stored = writeData({{UPS_SET_DATA_AUTO_REBOOT, autoReboot},
                                    {UPS_SET_DATA_DELAY_START, delayStart},
-                                   {UPS_SET_DATA_REBOOT_BATTERY_LEVEL, rebootBatteryLevel}});
+                                   {UPS_SET_DATA_REBOOT_BATTERY_LEVEL, rebootBatteryLevel}},
+                                  undo);
     if (stored && report) {
         if (oldReboot != autoReboot)
             sendChangeEvent(begun, 1014, m_dll.getEventLogMsg(1014, autoReboot));
@@ -850,7 +888,8 @@ bool UPSController::setRebootInfo(const std::string &autoReboot, const std::stri
 }
 
 bool UPSController::setOutputDelayInfo(const std::string &delayA, const std::string &delayB,
-                                       const std::string &delayC, bool report)
+                                       const std::string &delayC, bool report,
+                                       const SaveRollback::Undo &undo)
 {
     const AfterSave::Mark begun = AfterSave::begin();
     const std::string oldA = m_settings.getUPSDataValue(UPS_SET_DATA_ON_A_DELAY);
@@ -858,7 +897,8 @@ bool UPSController::setOutputDelayInfo(const std::string &delayA, const std::str
     const std::string oldC = m_settings.getUPSDataValue(UPS_SET_DATA_ON_C_DELAY);
     const bool stored = writeData({{UPS_SET_DATA_ON_A_DELAY, delayA},
                                    {UPS_SET_DATA_ON_B_DELAY, delayB},
-                                   {UPS_SET_DATA_ON_C_DELAY, delayC}});
+                                   {UPS_SET_DATA_ON_C_DELAY, delayC}},
+                                  undo);
     if (stored && report) {
         std::string text;
         const auto part = [&text](const char *letter, const std::string &value) {
@@ -944,9 +984,9 @@ bool UPSController::setSettingSyncPriority(const std::string &value)
     return writeParam({{UPS_PARAM_DATA_SYNC_PRIORITY, value}});
 }
 
-bool UPSController::setUPSInstration(const std::string &value)
+bool UPSController::setUPSInstration(const std::string &value, const SaveRollback::Undo &undo)
 {
-    return writeParam({{UPS_PARAM_USED_START_DATE, value}});
+    return writeParam({{UPS_PARAM_USED_START_DATE, value}}, undo);
 }
 
 bool UPSController::setNextBatteryReplaceDate(const std::string &value)
@@ -954,11 +994,14 @@ bool UPSController::setNextBatteryReplaceDate(const std::string &value)
     return writeParam({{UPS_PARAM_NEXT_BATTERY_REPLACE_DATE, value}});
 }
 
-void UPSController::updateBatteryInfo(bool report)
+bool UPSController::updateBatteryInfo(bool report, const SaveRollback::Undo &undo)
 {
     const upsBatteryChangeInfo info = m_dll.getBatteryChangeInfo();
-    setBatteryReplace(info.replaceDate, report);
-    setUPSInstration(info.installationDate);
+    const bool replaceStored = setBatteryReplace(info.replaceDate, report, undo);
+    // The UPS holds its previous dates again then: so does the agent.
+    if (!replaceStored && undo)
+        return false;
+    return setUPSInstration(info.installationDate, undo) && replaceStored;
 }
 
 // ---- what the UPS has ----

@@ -95,16 +95,24 @@ public:
 
     // Writers: each writes its file at once; those with a report flag raise
     // their change event only when it is true. The bool is the file write.
-    bool setBuzzerOnOff(const std::string &value, bool report);
-    bool setBatteryTest(const std::string &value, bool report);
-    bool setColdStart(const std::string &value, bool report);
-    bool setBatteryReplace(const std::string &value, bool report);
+    // undo, when given, runs once the previous values are in memory again
+    // because the file was refused, at once or later.
+    bool setBuzzerOnOff(const std::string &value, bool report,
+                        const SaveRollback::Undo &undo = nullptr);
+    bool setBatteryTest(const std::string &value, bool report,
+                        const SaveRollback::Undo &undo = nullptr);
+    bool setColdStart(const std::string &value, bool report,
+                      const SaveRollback::Undo &undo = nullptr);
+    bool setBatteryReplace(const std::string &value, bool report,
+                           const SaveRollback::Undo &undo = nullptr);
     bool setSensitivity(const std::string &outputVoltage, const std::string &inputSensitivity,
-                        bool report);
+                        bool report, const SaveRollback::Undo &undo = nullptr);
     bool setRebootInfo(const std::string &autoReboot, const std::string &delayStart,
-                       const std::string &rebootBatteryLevel, bool report);
+                       const std::string &rebootBatteryLevel, bool report,
+                       const SaveRollback::Undo &undo = nullptr);
     bool setOutputDelayInfo(const std::string &delayA, const std::string &delayB,
-                            const std::string &delayC, bool report);
+                            const std::string &delayC, bool report,
+                            const SaveRollback::Undo &undo = nullptr);
     bool setOutputBControl(const std::string &value);
     bool setOutputCControl(const std::string &value);
     bool setSearchCom(const std::string &value);
@@ -112,9 +120,10 @@ public:
     bool setCmdOnStartDelay(const std::string &value);
     bool setKindOfComSearch(const std::string &value);
     bool setSettingSyncPriority(const std::string &value);
-    bool setUPSInstration(const std::string &value);
+    bool setUPSInstration(const std::string &value, const SaveRollback::Undo &undo = nullptr);
     bool setNextBatteryReplaceDate(const std::string &value);
-    void updateBatteryInfo(bool report);
+    // True when both dates were stored.
+    bool updateBatteryInfo(bool report, const SaveRollback::Undo &undo = nullptr);
 
     // Sync on query: true when the two sides differed and were reconciled.
     bool getBatteryTestSync(std::string *out);
@@ -400,8 +409,18 @@ private:
     // Store the changes in memory and in their file. The previous values
     // stay in force when the file is refused, at once or later on the
     // settings writer's thread.
-    bool writeParam(const std::map<std::string, std::string> &changes);
-    bool writeData(const std::map<std::string, std::string> &changes);
+    bool writeParam(const std::map<std::string, std::string> &changes,
+                    const SaveRollback::Undo &undo = nullptr);
+    bool writeData(const std::map<std::string, std::string> &changes,
+                   const SaveRollback::Undo &undo = nullptr);
+    // What a console's change wrote to the UPS goes back once the agent's
+    // copy holds the previous values again (its save was refused): write
+    // gets that copy of keys as numbers and sends it with the call that sent
+    // the new values, to the UPS the change was for. Tried once, not at all
+    // when a value is not a number; the diagnostic log says how it went.
+    SaveRollback::Undo upsWriteBack(const std::string &what, const std::string &id,
+                                    std::vector<std::string> keys,
+                                    std::function<int(const std::vector<int> &)> write);
     std::string paramValue(const std::string &key);
     std::string defaultValue(const std::string &key);
     // Whether the UPS has the setting behind an agent key, for the values that

@@ -715,6 +715,9 @@ int UPSController::execGetMaxBackupTimeDefaultForUI()
 }
 
 // ---- setting changes: the UPS first, the agent's copy only on success ----
+// A copy the disk refuses, at once or later, is put back to the previous
+// values and so is the UPS: the UPS, the agent's memory and its files agree
+// again, and the console hears that the settings could not be saved.
 
 int UPSController::execSetUPSBatteryTestForUI(const std::string &id, long long value)
 {
@@ -722,8 +725,11 @@ int UPSController::execSetUPSBatteryTestForUI(const std::string &id, long long v
     if (!m_dll.checkUpsID(id) || !toInt32(value, &number))
         return replyForUI("SET_UPS_BATTERY_TEST", -1);
     int code = m_dll.setBatteryTest(number);
-    if (code == 0 && !setBatteryTest(decimal(number), true))
-        code = -1;
+    const SaveRollback::Undo undo =
+        upsWriteBack("automatic battery test", id, {UPS_SET_DATA_BATTERY_LIFE_TEST},
+                     [this](const std::vector<int> &n) { return m_dll.setBatteryTest(n[0]); });
+    if (code == 0 && !setBatteryTest(decimal(number), true, undo))
+        code = RefusalCodes::NOT_SAVED;
     return replyForUI("SET_UPS_BATTERY_TEST", code);
 }
 
@@ -735,8 +741,12 @@ int UPSController::execSetUPSSensitivityForUI(const std::string &id, long long v
     if (!m_dll.checkUpsID(id) || !toInt32(voltage, &v) || !toInt32(sensitivity, &s))
         return replyForUI("SET_UPS_SENSITIVITY", -1);
     int code = m_dll.setSensitivity(v, s);
-    if (code == 0 && !setSensitivity(decimal(v), decimal(s), true))
-        code = -1;
+    const SaveRollback::Undo undo = upsWriteBack(
+        "output voltage and input sensitivity", id,
+        {UPS_SET_DATA_OUTPUT_VOLTAGE, UPS_SET_DATA_INPUT_SENSITIVITY},
+        [this](const std::vector<int> &n) { return m_dll.setSensitivity(n[0], n[1]); });
+    if (code == 0 && !setSensitivity(decimal(v), decimal(s), true, undo))
+        code = RefusalCodes::NOT_SAVED;
     return replyForUI("SET_UPS_SENSITIVITY", code);
 }
 
@@ -755,10 +765,19 @@ int UPSController::execSetUPSBatteryChangeInfoForUI(const std::string &id,
         return replyForUI("SET_UPS_BATTERY_CHANGE_INFO", -1);
     }
     int code = m_dll.setBatteryChangeInfo(replace, useStart);
+    const SaveRollback::Undo undo =
+        upsWriteBack("battery dates", id, {}, [this](const std::vector<int> &) {
+            const std::string replaced =
+                m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_REPLACE_DATE);
+            const std::string started = getBatteryUsedStartDate();
+            if (!isConsoleDate(replaced) || !isConsoleDate(started))
+                return -1;
+            return m_dll.setBatteryChangeInfo(replaced, started);
+        });
     if (code == 0) {
-        if (!setNextBatteryReplaceDate(nextReplace))
-            code = -1;
-        updateBatteryInfo(true);
+        const bool nextStored = setNextBatteryReplaceDate(nextReplace);
+        if (!updateBatteryInfo(true, undo) || !nextStored)
+            code = RefusalCodes::NOT_SAVED;
     }
     return replyForUI("SET_UPS_BATTERY_CHANGE_INFO", code);
 }
@@ -773,8 +792,12 @@ int UPSController::execSetUPSRebootInfoForUI(const std::string &id, long long au
         !toInt32(level, &battery))
         return replyForUI("SET_UPS_REBOOT_INFO", -1);
     int code = m_dll.setRebootInfo(reboot, delay, battery);
-    if (code == 0 && !setRebootInfo(decimal(reboot), decimal(delay), decimal(battery), true))
-        code = -1;
+    const SaveRollback::Undo undo = upsWriteBack(
+        "reboot settings", id,
+        {UPS_SET_DATA_AUTO_REBOOT, UPS_SET_DATA_DELAY_START, UPS_SET_DATA_REBOOT_BATTERY_LEVEL},
+        [this](const std::vector<int> &n) { return m_dll.setRebootInfo(n[0], n[1], n[2]); });
+    if (code == 0 && !setRebootInfo(decimal(reboot), decimal(delay), decimal(battery), true, undo))
+        code = RefusalCodes::NOT_SAVED;
     return replyForUI("SET_UPS_REBOOT_INFO", code);
 }
 
@@ -790,10 +813,15 @@ int UPSController::execSetUPSOutputDelayTimeInfoForUI(const std::string &id, lon
         !toInt32(delayB, &b) || !toInt32(delayC, &c))
         return replyForUI("SET_UPS_OUTPUT_DELAY_TIME_INFO", -1);
     int code = m_dll.setOutputDelayInfo(a, b, c);
+    // The command-on-start delay is the agent's alone.
+    const SaveRollback::Undo undo = upsWriteBack(
+        "outlet start delays", id,
+        {UPS_SET_DATA_ON_A_DELAY, UPS_SET_DATA_ON_B_DELAY, UPS_SET_DATA_ON_C_DELAY},
+        [this](const std::vector<int> &n) { return m_dll.setOutputDelayInfo(n[0], n[1], n[2]); });
     if (code == 0) {
         const bool commandStored = setCmdOnStartDelay(decimal(command));
-        if (!setOutputDelayInfo(decimal(a), decimal(b), decimal(c), true) || !commandStored)
-            code = -1;
+        if (!setOutputDelayInfo(decimal(a), decimal(b), decimal(c), true, undo) || !commandStored)
+            code = RefusalCodes::NOT_SAVED;
     }
     return replyForUI("SET_UPS_OUTPUT_DELAY_TIME_INFO", code);
 }
@@ -804,8 +832,11 @@ int UPSController::execSetUPSColdStartInfoForUI(const std::string &id, long long
     if (!m_dll.checkUpsID(id) || !toInt32(value, &number))
         return replyForUI("SET_UPS_COLD_START_INFO", -1);
     int code = m_dll.setColdStart(number);
-    if (code == 0 && !setColdStart(decimal(number), true))
-        code = -1;
+    const SaveRollback::Undo undo =
+        upsWriteBack("cold start setting", id, {UPS_SET_DATA_COLD_START},
+                     [this](const std::vector<int> &n) { return m_dll.setColdStart(n[0]); });
+    if (code == 0 && !setColdStart(decimal(number), true, undo))
+        code = RefusalCodes::NOT_SAVED;
     return replyForUI("SET_UPS_COLD_START_INFO", code);
 }
 
@@ -815,8 +846,11 @@ int UPSController::execSetBuzzerForUI(const std::string &id, long long value)
     if (!m_dll.checkUpsID(id) || !toInt32(value, &number))
         return replyForUI("SET_BUZZER", -1);
     int code = m_dll.setBuzzerOnOff(number);
-    if (code == 0 && !setBuzzerOnOff(decimal(number), true))
-        code = -1;
+    const SaveRollback::Undo undo =
+        upsWriteBack("buzzer setting", id, {UPS_SET_DATA_BUZZER},
+                     [this](const std::vector<int> &n) { return m_dll.setBuzzerOnOff(n[0]); });
+    if (code == 0 && !setBuzzerOnOff(decimal(number), true, undo))
+        code = RefusalCodes::NOT_SAVED;
     return replyForUI("SET_BUZZER", code);
 }
 

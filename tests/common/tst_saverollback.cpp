@@ -1,7 +1,8 @@
 // A setting changed in memory at once, whose save fails later on the settings
 // writer's thread, is put back to the value the disk kept, in memory and in
-// its file; a later change decides instead of an earlier failed one, and
-// nothing runs for an owner that has gone.
+// its file, and what the change did beyond them is undone; a later change
+// decides instead of an earlier failed one, and nothing runs for an owner
+// that has gone.
 
 #include "FaultyRename.h"
 #include "GatedFsync.h"
@@ -37,6 +38,8 @@ public:
     explicit Setting(std::string path) : m_path(std::move(path)) {}
 
     int value = 0;
+    // What the undo of each change saw, in the order they ran.
+    QStringList undone;
 
     bool change(int to)
     {
@@ -53,7 +56,8 @@ public:
                 value = old;
                 return write();
             },
-            [this, to] { return value == to; });
+            [this, to] { return value == to; },
+            [this, to] { undone << QString("%1 undone, %2 in force").arg(to).arg(value); });
         return true;
     }
 
@@ -150,15 +154,20 @@ void tst_SaveRollback::failedSavePutsThePreviousValueBack_data()
     QTest::addColumn<int>("inMemory");
     QTest::addColumn<QByteArray>("onDisk");
     QTest::addColumn<int>("rollbacks");
+    QTest::addColumn<QStringList>("undone");
 
-    QTest::newRow("saved") << "none" << false << false << 1 << form(1) << 0;
-    QTest::newRow("failed") << "first" << false << false << 0 << form(0) << 1;
+    QTest::newRow("saved") << "none" << false << false << 1 << form(1) << 0 << QStringList();
+    QTest::newRow("failed") << "first" << false << false << 0 << form(0) << 1
+                            << QStringList{"1 undone, 0 in force"};
     // Its file holds the later value: the earlier failure undoes nothing.
-    QTest::newRow("failed, a later change saved") << "first" << true << false << 2 << form(2) << 0;
-    // Not back to 1, which never reached the disk either.
-    QTest::newRow("both failed") << "all" << true << false << 0 << form(0) << 1;
+    QTest::newRow("failed, a later change saved")
+        << "first" << true << false << 2 << form(2) << 0 << QStringList();
+    // Not back to 1, which never reached the disk either; both undone, the
+    // latest first.
+    QTest::newRow("both failed") << "all" << true << false << 0 << form(0) << 1
+                                 << QStringList{"2 undone, 0 in force", "1 undone, 0 in force"};
     QTest::newRow("failed, changed elsewhere since")
-        << "first" << false << true << 7 << form(0) << 0;
+        << "first" << false << true << 7 << form(0) << 0 << QStringList();
 }
 
 void tst_SaveRollback::failedSavePutsThePreviousValueBack()
@@ -169,6 +178,7 @@ void tst_SaveRollback::failedSavePutsThePreviousValueBack()
     QFETCH(int, inMemory);
     QFETCH(QByteArray, onDisk);
     QFETCH(int, rollbacks);
+    QFETCH(QStringList, undone);
 
     Setting setting(path);
     QVERIFY(setting.write());
@@ -198,6 +208,7 @@ void tst_SaveRollback::failedSavePutsThePreviousValueBack()
     QCOMPARE(setting.value, inMemory);
     QCOMPARE(readRaw(path), onDisk);
     QCOMPARE(g_rollbackLines, rollbacks);
+    QCOMPARE(setting.undone, undone);
 }
 
 void tst_SaveRollback::ownerGoneBeforeTheFailureIsLeftAlone()

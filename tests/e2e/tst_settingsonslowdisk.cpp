@@ -8,10 +8,11 @@
 // leaves as it was. A setting the disk refuses, answered as not saved, is not
 // left in force: the console reads the previous value back, and no event
 // reports it, in any settings group, also once the disk takes writes again
-// and after a restart.
+// and after a restart; a UPS setting is put back on the UPS too.
 
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
+#include "DataClass.h"
 #include "RecordMetaTypes.h"
 #include "WaitUntil.h"
 
@@ -55,6 +56,18 @@ QString failFlushesWhileMarked(AgentFixture &fixture)
     return marker;
 }
 
+bool createMarker(const QString &path)
+{
+    QFile marker(path);
+    return marker.open(QIODevice::WriteOnly);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
 } // namespace
 
 class TestSettingsOnSlowDisk : public QObject
@@ -68,6 +81,8 @@ private slots:
     void settingRefusedByTheDiskIsReadBackAsBefore();
     void changeRefusedByTheDiskIsNotMade_data();
     void changeRefusedByTheDiskIsNotMade();
+    void upsSettingRefusedByTheDiskIsPutBackOnTheUps_data();
+    void upsSettingRefusedByTheDiskIsPutBackOnTheUps();
 
 private:
     bool sendSave(QLocalSocket *link);
@@ -605,23 +620,17 @@ void TestSettingsOnSlowDisk::changeRefusedByTheDiskIsNotMade()
              0);
     const QString before = readBack(link.get());
     const QString path = fixture.iniDir() + "/" + file;
-    const auto content = [&path] {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
-    };
-    const QByteArray onDisk = content();
+    const QByteArray onDisk = contentOf(path);
 
-    QFile marker(failingDisk);
-    QVERIFY(marker.open(QIODevice::WriteOnly));
-    marker.close();
+    QVERIFY(createMarker(failingDisk));
     QCOMPARE(result(change, command), code);
     QCOMPARE(readBack(link.get()), before);
-    QCOMPARE(content(), onDisk);
+    QCOMPARE(contentOf(path), onDisk);
     QVERIFY(QFile::remove(failingDisk));
     QCOMPARE(readBack(link.get()), before);
     link->abort();
     QCOMPARE(fixture.stopAgent(), 0);
-    QCOMPARE(content(), onDisk);
+    QCOMPARE(contentOf(path), onDisk);
     // The stop is logged after anything the change would have logged.
     QVERIFY(fixture.eventIds().contains(1004));
     if (event != 0)
@@ -631,6 +640,205 @@ void TestSettingsOnSlowDisk::changeRefusedByTheDiskIsNotMade()
     link = std::make_unique<QLocalSocket>();
     QVERIFY(ConsoleRecordExchange::connectLink(link.get()) && m_console.logOn(link.get()));
     QCOMPARE(readBack(link.get()), before);
+    link->abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+namespace {
+
+// The commands of a console record sent with the UPS's identifier.
+struct UpsChange
+{
+    QString setId;
+    QStringList setCommands;
+    QVariantMap items;
+    QString readId;
+    QStringList readCommands;
+};
+
+// What the simulated UPS answers to command now; "" when it said nothing.
+QString upsAnswer(AgentFixture &fixture, const QString &command)
+{
+    const QString prefix = "ANSWER " + command + " = ";
+    const int seen = fixture.simulatorLines().size();
+    if (!fixture.simulatorCommand("at 0 query " + command.toUtf8()))
+        return QString();
+    QString answer;
+    waitUntil(
+        [&] {
+            const QStringList lines = fixture.simulatorLines();
+            for (int i = seen; i < lines.size(); ++i) {
+                if (lines[i].startsWith(prefix)) {
+                    answer = lines[i].mid(prefix.size());
+                    return true;
+                }
+            }
+            return false;
+        },
+        15000, 20);
+    return answer;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(UpsChange)
+
+void TestSettingsOnSlowDisk::upsSettingRefusedByTheDiskIsPutBackOnTheUps_data()
+{
+    QTest::addColumn<UpsChange>("change");
+    // What the UPS is asked for the values the change writes.
+    QTest::addColumn<QStringList>("upsReadings");
+    // The events that would report the change.
+    QTest::addColumn<QList<int>>("events");
+    QTest::newRow("sensitivity") << UpsChange{"DATA_ID_SET_SENSITIVITY",
+                                              {"SET_UPS_SENSITIVITY"},
+                                              {{"ITEM_UPS_SETTING_SET_SELECTED_VOLTAGE", 100},
+                                               {"ITEM_UPS_SETTING_SET_SELECTED_SENSITIVITY", 3}},
+                                              "DATA_ID_GET_SELECTED_SENSITIVITY",
+                                              {"GET_SELECTED_SENSITIVITY"}}
+                                 << QStringList{"Ss ?", "Out ?"} << QList<int>{1057};
+    // Three changes of one file in one request, as the start-up screen sends
+    // them: each is put back on the UPS.
+    QTest::newRow("start-up settings")
+        << UpsChange{"DATA_ID_SET_UPS_STARTUP_SETTING",
+                     {"SET_UPS_REBOOT_INFO", "SET_UPS_OUTPUT_DELAY_TIME_INFO",
+                      "SET_UPS_COLD_START_INFO"},
+                     {{"ITEM_UPS_STARTUP_SETTING_REBOOT_SET", 1},
+                      {"ITEM_UPS_STARTUP_SETTING_DELAY_TIME_SET", 40},
+                      {"ITEM_UPS_STARTUP_SETTING_BATTERY_CAPACITY_SET", 30},
+                      {"ITEM_UPS_STARTUP_SETTING_SEND_COMMAND_SET", 5},
+                      {"ITEM_UPS_STARTUP_SETTING_OUTPUT_A_SET", 0},
+                      {"ITEM_UPS_STARTUP_SETTING_OUTPUT_B_SET", 0},
+                      {"ITEM_UPS_STARTUP_SETTING_OUTPUT_C_SET", 0},
+                      {"ITEM_UPS_STARTUP_COLDSTART_SET", 1}},
+                     "DATA_ID_GET_UPS_STARTUP_SETTING",
+                     {"GET_UPS_REBOOT_INFO", "GET_UPS_OUTPUT_DELAY_TIME_INFO",
+                      "GET_UPS_COLD_START_INFO"}}
+        << QStringList{"Rbd ?", "Rbv ?"} << QList<int>{1014, 1111, 1114, 1012, 1113, 1112};
+}
+
+// A UPS setting is written to the UPS before the agent saves its copy: when
+// the disk refuses the copy, the UPS gets the previous values back, so the
+// console, the agent's file and the UPS agree on them, also once the disk
+// takes writes again and after a restart, and no event reports the change.
+void TestSettingsOnSlowDisk::upsSettingRefusedByTheDiskIsPutBackOnTheUps()
+{
+    QFETCH(UpsChange, change);
+    QFETCH(QStringList, upsReadings);
+    QFETCH(QList<int>, events);
+    registerRecordMetaTypes();
+    m_console.init();
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    const QString failingDisk = failFlushesWhileMarked(fixture);
+    const QString scenario = fixture.scenarioCopy("on-line.scn", "");
+    QVERIFY(!scenario.isEmpty());
+    fixture.acceptSimulatorCommands();
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+
+    auto link = std::make_unique<QLocalSocket>();
+    QString upsId;
+    const auto logOn = [&] {
+        if (!ConsoleRecordExchange::connectLink(link.get()) || !m_console.logOn(link.get()))
+            return false;
+        // The UPS list names the simulated UPS once the agent has found it.
+        return waitUntil(
+            [&] {
+                const QList<ExternalCommunicationDataClass> reply =
+                    m_console.exchange(link.get(), "DATA_ID_UPS_LIST");
+                if (reply.size() != 1 || reply.first().getCommuError() != 0)
+                    return false;
+                const QVariantList list = reply.first()
+                                              .commandClassMap()
+                                              .value("GET_UPS_LIST")
+                                              .listMap.value("ITEM_UPS_LIST");
+                if (list.isEmpty())
+                    return false;
+                upsId =
+                    list.first().value<CommandClass>().itemMap.value("STRUCT_UPS_ID").toString();
+                return !upsId.isEmpty();
+            },
+            30000);
+    };
+    QVERIFY(logOn());
+    const auto forUps = [&](const QStringList &commands) {
+        QVariantMap arguments;
+        for (const QString &command : commands)
+            arguments[command] = upsId;
+        return arguments;
+    };
+    const auto codes = [&] {
+        const QList<ExternalCommunicationDataClass> reply = m_console.exchange(
+            link.get(), change.setId, change.items, forUps(change.setCommands), kReplyTimeoutMs);
+        if (reply.size() != 1 || reply.first().getCommuError() != 0)
+            return QStringList{"no reply"};
+        QStringList results;
+        for (const QString &command : change.setCommands)
+            results << command + " " +
+                           reply.first().commandClassMap().value(command).result.toString();
+        return results;
+    };
+    // What the console reads back: the current values, not the defaults.
+    for (CommandClass *command : m_console.record(change.readId)->commandMap)
+        command->argument2 = 0;
+    const auto readBack = [&] {
+        const QList<ExternalCommunicationDataClass> reply = m_console.exchange(
+            link.get(), change.readId, {}, forUps(change.readCommands), kReplyTimeoutMs);
+        if (reply.size() != 1 || reply.first().getCommuError() != 0)
+            return QString("no reply");
+        QStringList parts;
+        for (const QString &name : change.readCommands) {
+            const CommandClass found = reply.first().commandClassMap().value(name);
+            parts << name + " " + found.result.toString();
+            for (auto it = found.itemMap.cbegin(); it != found.itemMap.cend(); ++it)
+                parts << it.key() + "=" + it.value().toString();
+        }
+        return parts.join(", ");
+    };
+    const auto ups = [&] {
+        QStringList answers;
+        for (const QString &reading : upsReadings)
+            answers << reading + " " + upsAnswer(fixture, reading);
+        return answers.join(", ");
+    };
+    const QString before = readBack();
+    const QString upsBefore = ups();
+    QVERIFY2(!upsBefore.contains("NAK"), qPrintable(upsBefore));
+    const QString path = fixture.iniDir() + "/UPSData.ini";
+    const QByteArray onDisk = contentOf(path);
+
+    QVERIFY(createMarker(failingDisk));
+    // "The settings could not be saved."
+    QStringList notSaved;
+    for (const QString &command : change.setCommands)
+        notSaved << command + " -7";
+    QCOMPARE(codes(), notSaved);
+    QCOMPARE(ups(), upsBefore);
+    QCOMPARE(readBack(), before);
+    QCOMPARE(contentOf(path), onDisk);
+    QVERIFY(QFile::remove(failingDisk));
+    QCOMPARE(readBack(), before);
+    QCOMPARE(ups(), upsBefore);
+    link->abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+    QCOMPARE(contentOf(path), onDisk);
+    QVERIFY2(fixture.diagnosticLog().contains("the UPS has the previous"),
+             qPrintable(fixture.diagnosticLog().right(3000)));
+    // The stop is logged after anything the change would have logged.
+    QVERIFY(fixture.eventIds().contains(1004));
+    for (const int event : events)
+        QVERIFY2(!fixture.eventIds().contains(event), qPrintable(QString::number(event)));
+
+    const int connected = int(fixture.eventIds().count(1002));
+    QVERIFY(fixture.startAgent());
+    QVERIFY2(waitUntil([&] { return fixture.eventIds().count(1002) > connected; }, 30000),
+             fixture.agentOutput().right(3000).constData());
+    link = std::make_unique<QLocalSocket>();
+    QVERIFY(logOn());
+    QCOMPARE(readBack(), before);
+    QCOMPARE(ups(), upsBefore);
     link->abort();
     QCOMPARE(fixture.stopAgent(), 0);
 }

@@ -180,6 +180,19 @@ void TestUpsSim::settingsAndFixedReplies()
     QCOMPARE(*ups.answer("Out ?", 0), std::string("230"));
     QCOMPARE(*ups.answer("XX", 0), std::string("A\rB"));
     QCOMPARE(*ups.answer("WHAT", 0), std::string("NAK"));
+
+    // A query reports what the UPS answers, without acting on the command.
+    Scenario::Event event;
+    QVERIFY(!Scenario::parseEvent("at 0 query", event));
+    for (const char *statement : {"at 0 query Bld ?", "at 0 query  Out ? ", "at 0 query BLD010"}) {
+        QVERIFY2(Scenario::parseEvent(statement, event), statement);
+        ups.schedule(event, 1);
+    }
+    ups.advance(1);
+    const std::vector<std::string> answers = {"ANSWER Bld ? = 040", "ANSWER Out ? = 230",
+                                              "ANSWER BLD010 = NAK"};
+    QCOMPARE(ups.takeReports(), answers);
+    QCOMPARE(*ups.answer("Bld ?", 1), std::string("040"));
     QVERIFY(!ups.answer("Q1", 5));
 }
 

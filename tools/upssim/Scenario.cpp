@@ -57,7 +57,12 @@ bool Scenario::parseEvent(const std::string &statement, Event &event)
         event.action = Action::SilentOn;
     else if (what == "silent" && value == "off")
         event.action = Action::SilentOff;
-    else if (what == "end" && value.empty())
+    else if (what == "query" && !value.empty()) {
+        // The command may hold blanks ("Ss ?"): all of the statement after the word.
+        const std::string text = trim(statement);
+        event.action = Action::Query;
+        event.value = trim(text.substr(text.find(" query ") + 7));
+    } else if (what == "end" && value.empty())
         event.action = Action::End;
     else
         return false;

@@ -14,13 +14,15 @@ struct Scenario
         Fault,
         SilentOn,
         SilentOff,
+        // Report what the UPS answers to a command, without acting on it.
+        Query,
         End
     };
     struct Event
     {
         double at = 0; // seconds from the start
         Action action = Action::End;
-        std::string value; // the fault code of Fault
+        std::string value; // the fault code of Fault, the command of Query
     };
 
     std::string model = "SIMUPS-1000";

@@ -188,6 +188,13 @@ void UpsSimulator::advance(double now)
         case Scenario::Action::SilentOff:
             m_silent = false;
             break;
+        case Scenario::Action::Query: {
+            std::optional<std::string> shown = reading(event.value);
+            if (!shown)
+                shown = setting(event.value);
+            report("ANSWER " + event.value + " = " + shown.value_or("NAK"));
+            break;
+        }
         case Scenario::Action::End:
             m_ended = true;
             break;
@@ -381,22 +388,36 @@ std::optional<std::string> UpsSimulator::answer(const std::string &command, doub
     m_replyHold = 0;
     if (m_silent || now < m_silentUntil)
         return std::nullopt;
-    const auto fixed = m_scenario.replies.find(command);
-    if (fixed != m_scenario.replies.end())
-        return fixed->second;
-    const auto reading = readings().find(command);
-    if (reading != readings().end())
-        return reading->second(*this);
+    if (auto reply = reading(command))
+        return reply;
     if (auto reply = order(command))
         return reply;
     if (now < m_silentUntil) // the stop order just taken
         return std::nullopt;
-    const auto setting = m_settings.find(command);
-    if (setting != m_settings.end())
-        return setting->second;
+    if (auto reply = setting(command))
+        return reply;
     if (auto reply = write(command))
         return reply;
     return std::string("NAK");
+}
+
+std::optional<std::string> UpsSimulator::reading(const std::string &command) const
+{
+    const auto fixed = m_scenario.replies.find(command);
+    if (fixed != m_scenario.replies.end())
+        return fixed->second;
+    const auto found = readings().find(command);
+    if (found != readings().end())
+        return found->second(*this);
+    return std::nullopt;
+}
+
+std::optional<std::string> UpsSimulator::setting(const std::string &command) const
+{
+    const auto found = m_settings.find(command);
+    if (found != m_settings.end())
+        return found->second;
+    return std::nullopt;
 }
 
 std::vector<std::string> UpsSimulator::takeReports()

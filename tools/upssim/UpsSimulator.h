@@ -41,6 +41,10 @@ private:
 
     using Reading = std::function<std::string(const UpsSimulator &)>;
     static const std::map<std::string, Reading> &readings();
+    // A fixed reply or a reading of the present state.
+    std::optional<std::string> reading(const std::string &command) const;
+    // The value a settings read shows.
+    std::optional<std::string> setting(const std::string &command) const;
     std::optional<std::string> order(const std::string &command);
     std::optional<std::string> write(const std::string &command);
     void report(const std::string &line) { m_reports.push_back(line); }

@@ -4,6 +4,9 @@
 #include "DeferredReply.h"
 #include "EscapeSequence.h"
 #include "FakeUtLibrary.h"
+#include "FaultyRename.h"
+#include "GatedFsync.h"
+#include "IniFileWriter.h"
 #include "MessageGrammar.h"
 #include "RecordingPeer.h"
 #include "UPSController.h"
@@ -130,6 +133,8 @@ private slots:
     void commands_data();
     void commands();
     void quotedTextsReadBack();
+    void refusedCopyPutsTheUpsBack_data();
+    void refusedCopyPutsTheUpsBack();
 
 private:
     void applySetup(const QStringList &setup, bool *connect, bool *lateUps);
@@ -522,10 +527,11 @@ void TestUpsConsoleCommands::commands_data()
         << none << none << "SET_UPS_BATTERY_TEST(\"AB1234UPS70\",0)"
         << "RES_SET_UPS_BATTERY_TEST{-1}" << noEvents << none
         << QStringList{"UPSData.ini:SET_DATA_BATTERY_LIFE_TEST=1"} << none;
-    QTest::newRow("set battery test, agent's copy not saved: failure")
+    // The UPS gets the previous value back.
+    QTest::newRow("set battery test, agent's copy not saved: not saved")
         << QStringList{"unwritable|UPSData.ini"} << none << "SET_UPS_BATTERY_TEST(\"$ID\",0)"
-        << "RES_SET_UPS_BATTERY_TEST{-1}" << noEvents << QStringList{set + "BATTERY_LIFE_TEST=0"}
-        << none << none;
+        << "RES_SET_UPS_BATTERY_TEST{-7}" << noEvents
+        << QStringList{set + "BATTERY_LIFE_TEST=0", set + "BATTERY_LIFE_TEST=1"} << none << none;
     QTest::newRow("set data-log term, not saved: failure")
         << QStringList{"unwritable|UPSParam.ini"} << none << "SET_DATALOG_TERM(10,60,10)"
         << "RES_SET_DATALOG_TERM{-7}" << noEvents << none << none << none;
@@ -881,6 +887,137 @@ void TestUpsConsoleCommands::quotedTextsReadBack()
     QCOMPARE(parse(info, "RES_GET_SYSTEM_UPS_INFO{%n}{%s,%s", values, area), 0);
     QCOMPARE(values[0].value.number, 0LL);
     QCOMPARE(std::string(values[1].value.text), model);
+}
+
+void TestUpsConsoleCommands::refusedCopyPutsTheUpsBack_data()
+{
+    QTest::addColumn<QString>("refused"); // "at once", or "later" on the writer's thread
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("reply");          // of the last command
+    QTest::addColumn<QStringList>("upsRefuses"); // keys the UPS refuses once the commands ran
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QStringList>("onTheUps"); // "KEY=value" afterwards
+    QTest::addColumn<QString>("logged");
+
+    const QString set = "SetProperty USB1 ";
+    const QStringList sensitivity{set + "OUTPUT_VOLTAGE=120", set + "INPUT_SENSITIVITY=2",
+                                  set + "OUTPUT_VOLTAGE=100", set + "INPUT_SENSITIVITY=1"};
+    const QString back = "the UPS has the previous output voltage and input sensitivity again";
+    QTest::newRow("refused at once")
+        << "at once" << QStringList{"SET_UPS_SENSITIVITY(\"$ID\",120,2)"}
+        << "RES_SET_UPS_SENSITIVITY{-7}" << QStringList() << sensitivity
+        << QStringList{"OUTPUT_VOLTAGE=100", "INPUT_SENSITIVITY=1"} << back;
+    // The console hears of the failure from the settings writer's report.
+    QTest::newRow("refused later")
+        << "later" << QStringList{"SET_UPS_SENSITIVITY(\"$ID\",120,2)"}
+        << "RES_SET_UPS_SENSITIVITY{0}" << QStringList() << sensitivity
+        << QStringList{"OUTPUT_VOLTAGE=100", "INPUT_SENSITIVITY=1"} << back;
+    QTest::newRow("write-back refused by the UPS: tried once")
+        << "later" << QStringList{"SET_UPS_SENSITIVITY(\"$ID\",120,2)"}
+        << "RES_SET_UPS_SENSITIVITY{0}" << QStringList{"INPUT_SENSITIVITY"} << sensitivity
+        << QStringList{"OUTPUT_VOLTAGE=100", "INPUT_SENSITIVITY=2"}
+        << "the previous output voltage and input sensitivity could not be written back to the "
+           "UPS";
+    // Two changes of one file whose saves fail together: both are taken back.
+    QTest::newRow("two changes refused later")
+        << "later" << QStringList{"SET_UPS_REBOOT_INFO(\"$ID\",0,30,50)", "SET_BUZZER(\"$ID\",0)"}
+        << "RES_SET_BUZZER{0}" << QStringList()
+        << QStringList{set + "AUTO_REBOOT=0",
+                       set + "DELAY_START=030",
+                       set + "REBOOT_BATTERY_LEVEL=050",
+                       set + "BUZZER=2",
+                       set + "BUZZER=0",
+                       set + "AUTO_REBOOT=1",
+                       set + "DELAY_START=010",
+                       set + "REBOOT_BATTERY_LEVEL=000"}
+        << QStringList{"AUTO_REBOOT=1", "DELAY_START=010", "BUZZER=0"}
+        << "the UPS has the previous reboot settings again";
+}
+
+// A UPS setting reaches the UPS before the agent's copy is saved: when the
+// copy is refused, the previous values in the agent's copy go back to the
+// UPS with the same call, once, and no event reports the change.
+void TestUpsConsoleCommands::refusedCopyPutsTheUpsBack()
+{
+    QFETCH(QString, refused);
+    QFETCH(QStringList, commands);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, upsRefuses);
+    QFETCH(QStringList, writes);
+    QFETCH(QStringList, onTheUps);
+    QFETCH(QString, logged);
+    bool connect = true;
+    bool lateUps = false;
+    applySetup({}, &connect, &lateUps);
+    std::unique_ptr<IniFileWriter> writer;
+    if (refused == "later") {
+        writer = std::make_unique<IniFileWriter>();
+        writer->install();
+    }
+    controller = std::make_unique<UPSController>(bus.get(), nullptr, clock);
+    QTRY_VERIFY_WITH_TIMEOUT(login->received.contains("NOTIFY_UPS_CONNECT_INFO(1)"), kWait);
+    if (writer)
+        writer->waitFor(writer->lastQueued());
+    const QByteArray stored = [] {
+        QFile file(iniPath("UPSData.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    eventLog->received.clear();
+    fake().takeCalls();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged)));
+
+    QString answer;
+    if (writer) {
+        // The saves wait for the disk until every command has queued its own.
+        GatedFsync::close();
+        FaultyRename::armFor(FaultyRename::Fault::FailAll, "UPSData.ini");
+        for (const QString &command : commands)
+            answer = QString::fromStdString(send(command));
+        {
+            std::lock_guard<std::recursive_mutex> lock(fake().mutex);
+            for (const QString &key : upsRefuses)
+                fake().unit(kPort).setResults[key.toStdString()] = UT_ERR_IO;
+        }
+        const IniFileWriter::Ticket from = 0;
+        bool failed = false;
+        bool ended = false;
+        writer->whenDone(from, writer->lastQueued(), [&](bool ok) {
+            failed = !ok;
+            ended = true;
+        });
+        GatedFsync::open();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, kWait);
+        QVERIFY(failed);
+        FaultyRename::arm(FaultyRename::Fault::None);
+        // The copy's own rewrite of the previous values goes to the disk.
+        writer->waitFor(writer->lastQueued());
+        QCoreApplication::processEvents();
+    } else {
+        const QString path = iniPath("UPSData.ini");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + "/keep"));
+        for (const QString &command : commands)
+            answer = QString::fromStdString(send(command));
+    }
+    QCOMPARE(answer, reply);
+
+    QStringList made;
+    for (const std::string &call : fake().takeCalls()) {
+        if (call.rfind("SetProperty ", 0) == 0)
+            made << QString::fromStdString(call);
+    }
+    QCOMPARE(made, writes);
+    for (const QString &value : onTheUps) {
+        std::lock_guard<std::recursive_mutex> lock(fake().mutex);
+        const std::string key = value.section('=', 0, 0).toStdString();
+        QCOMPARE(key + "=" + fake().unit(kPort).properties[key], value.toStdString());
+    }
+    QCOMPARE(eventIds(eventLog->received), QList<int>());
+    if (writer) {
+        QFile file(iniPath("UPSData.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUpsConsoleCommands)

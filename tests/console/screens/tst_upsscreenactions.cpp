@@ -426,6 +426,12 @@ void tst_UpsScreenActions::selfTestAndBuzzer_data()
         << "RES_SET_BUZZER{-2}"
         << "UPSController SET_BUZZER(\"SN1\",2)" << false
         << QStringList{"ERRORPOPUP 999", "CHANGE SCREEN_ID_MANUAL_OPERATE"};
+    // "The settings could not be saved."
+    QTest::newRow("buzzer setting not saved")
+        << "ACT_MANUAL_OPERATE_SET_BUZZER"
+        << "RES_SET_BUZZER{-7}"
+        << "UPSController SET_BUZZER(\"SN1\",2)" << false
+        << QStringList{"ERRORPOPUP 16", "CHANGE SCREEN_ID_MANUAL_OPERATE"};
 }
 
 void tst_UpsScreenActions::selfTestAndBuzzer()
@@ -607,6 +613,13 @@ void tst_UpsScreenActions::upsSettingApply_data()
         << QStringList{"UPSController SET_UPS_SENSITIVITY(\"SN1\",120,2)",
                        "UPSController GET_SELECTED_SENSITIVITY(\"SN1\")"}
         << refused;
+    QTest::newRow("sensitivity not saved")
+        << "ACT_UPS_SETTING_SENSITIVITY_APPLY"
+        << Replies{{"SET_UPS_SENSITIVITY", "RES_SET_UPS_SENSITIVITY{-7}"},
+                   {"GET_SELECTED_SENSITIVITY", "RES_GET_SELECTED_SENSITIVITY{0}{100,1}"}}
+        << QStringList{"UPSController SET_UPS_SENSITIVITY(\"SN1\",120,2)",
+                       "UPSController GET_SELECTED_SENSITIVITY(\"SN1\")"}
+        << QStringList{"CHANGE SCREEN_ID_UPS_SETTING", "ERRORPOPUP 16"};
     QTest::newRow("dates") << "ACT_UPS_SETTING_BATTERY_CHANGE_DATE_APPLY"
                            << Replies{{"GET_BATTERY_CHANGE_INFO",
                                        "RES_GET_BATTERY_CHANGE_INFO{0}{\"20200229\",\"00000000\","
@@ -763,6 +776,8 @@ void tst_UpsScreenActions::startupApply_data()
                            << QStringList{screen, "TOAST 0"};
     QTest::newRow("one refused") << "RES_SET_UPS_COLD_START_INFO{-1}" << false
                                  << QStringList{screen, "ERRORPOPUP 999"};
+    QTest::newRow("one not saved")
+        << "RES_SET_UPS_COLD_START_INFO{-7}" << false << QStringList{screen, "ERRORPOPUP 16"};
 }
 
 void tst_UpsScreenActions::startupApply()
