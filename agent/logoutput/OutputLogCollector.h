@@ -78,6 +78,9 @@ public:
     std::string getStartDate() const { return m_startDate; }
     std::string getEndDate() const { return m_endDate; }
     int dayCount() const { return int(m_days.size()); }
+    // The last day of the set, after the end date when the clock was set
+    // back; "" for an empty set.
+    std::string lastDay() const { return m_days.empty() ? std::string() : m_days.rbegin()->first; }
     const OutputLog *dayLog(const std::string &day) const;
 
     void deleteOutputLog(OutputLog *log);
