@@ -702,7 +702,9 @@ void OutputLogController::startSearch(Log &log)
         return;
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string endDate = log.collector->getEndDate();
-    const std::string lastDay = walkEnd(log);
+    // Past the end date when the clock was set back: those days' files may
+    // have records their copies lack.
+    const std::string lastDay = log.collector->lastDay();
     std::string from = getSearchStartDateTime(log.collector->getLastWriteKey());
     // Every day from the first to the last is tried at most once; a key past
     // the last day, or none at all, means there is nothing to fetch.
@@ -735,19 +737,6 @@ void OutputLogController::startSearch(Log &log)
         from = common->getAddDateTime(from, 1) + DEFAULT_KEY_TIME;
     }
     markState(log, OUTPUTLOG_STATE_LATEST);
-}
-
-std::string OutputLogController::walkEnd(const Log &log) const
-{
-    OutputLogCommon *common = OutputLogCommon::instance();
-    const std::string endDate = log.collector->getEndDate();
-    const std::string lastDay = log.collector->lastDay();
-    if (lastDay <= endDate)
-        return endDate;
-    // A term's length past the end date at most, as the set is built.
-    const std::string farthest = common->getAddDate(
-        endDate, std::max(0, common->getDays(log.collector->getStartDate(), endDate)));
-    return std::min(lastDay, farthest);
 }
 
 void OutputLogController::writeBatch(Log &log)

@@ -225,12 +225,9 @@ private:
 
     void outputSeq(Log &log);
     bool checkExecSeq(Log &log);
-    // Walks the days from the open one to walkEnd, searching each for the
-    // records its copy lacks.
+    // Walks the days from the open one to the collector's last day,
+    // searching each for the records its copy lacks.
     void startSearch(Log &log);
-    // The end date, or the last day of the set past it (the clock was set
-    // back: those days' files may have records their copies lack).
-    std::string walkEnd(const Log &log) const;
     int startSearch(Log &log, const std::string &from, const std::string &to);
     // Searches the watched days before the open one for records stamped on
     // them after the clock was set back; true when there are some to copy.
