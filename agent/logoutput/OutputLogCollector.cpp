@@ -30,11 +30,9 @@ void OutputLogCollector::init(const std::string &extension)
     if (!valid)
         return resumeAtFirstIncompleteDay();
     // Copies of days after the end date (made before the clock was set back)
-    // stay in the set, and so do the days between; a term's length at most,
-    // so that one stray date far ahead cannot swell the set.
+    // stay in the set, and so do the days between.
     std::string last = m_endDate;
-    const std::string farthest =
-        common->getAddDate(m_endDate, std::max(0, common->getDays(m_startDate, m_endDate)));
+    const std::string farthest = farthestDay();
     const std::string prefix = common->getFileName(m_namePrefix);
     const QString pattern =
         QString::fromStdString(prefix) + QStringLiteral("*") + QString::fromStdString(extension);
@@ -90,6 +88,19 @@ void OutputLogCollector::moveTo(const std::string &startDate, const std::string 
     m_endDate = endDate;
     if (m_lastWriteKey.empty() || common->getDate(m_lastWriteKey) < startDate)
         resumeAtFirstIncompleteDay();
+}
+
+std::string OutputLogCollector::farthestDay() const
+{
+    OutputLogCommon *common = OutputLogCommon::instance();
+    return common->getAddDate(m_endDate, std::max(0, common->getDays(m_startDate, m_endDate)));
+}
+
+std::string OutputLogCollector::lastDay() const
+{
+    if (m_days.empty() || m_days.rbegin()->first <= m_endDate)
+        return m_endDate;
+    return std::min(m_days.rbegin()->first, farthestDay());
 }
 
 void OutputLogCollector::resumeAtFirstIncompleteDay()

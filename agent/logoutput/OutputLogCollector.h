@@ -78,6 +78,9 @@ public:
     std::string getStartDate() const { return m_startDate; }
     std::string getEndDate() const { return m_endDate; }
     int dayCount() const { return int(m_days.size()); }
+    // The end date, or the last day of the set past it when the clock was
+    // set back (a term's length past it at most).
+    std::string lastDay() const;
     const OutputLog *dayLog(const std::string &day) const;
 
     void deleteOutputLog(OutputLog *log);
@@ -87,6 +90,9 @@ protected:
 
 private:
     void resumeAtFirstIncompleteDay();
+    // The farthest day past the end date the set keeps: a term's length, so
+    // that one stray date far ahead cannot swell it.
+    std::string farthestDay() const;
     bool isInOpenDays(const std::string &key) const;
     bool writeToEarlierDay(const std::string &key, const std::string &line);
     // The day's file object, complete when its final file exists (what it

@@ -702,27 +702,38 @@ void OutputLogController::startSearch(Log &log)
         return;
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string endDate = log.collector->getEndDate();
+    // Past the end date when the clock was set back: those days' files may
+    // have records their copies lack.
+    const std::string lastDay = log.collector->lastDay();
     std::string from = getSearchStartDateTime(log.collector->getLastWriteKey());
-    // Every day from the first to the end date is tried at most once; a key
-    // past the end date, or none at all, means there is nothing to fetch.
+    // Every day from the first to the last is tried at most once; a key past
+    // the last day, or none at all, means there is nothing to fetch.
     const int days = OutputLogCommon::readWallClock(from).isValid()
-                         ? common->getDays(common->getDate(from), endDate)
+                         ? common->getDays(common->getDate(from), lastDay)
                          : -1;
     for (int i = 0; i <= days; ++i) {
+        const std::string day = common->getDate(from);
         const std::string to = getSearchEndDateTime(from);
         // A day is searched whole, in the order its records were written,
         // and those handed on before are passed over: a record stamped
         // before the last one (the clock was set back) is still copied, once.
-        const long long handed = log.collector->handedOn(common->getDate(from));
+        const long long handed = log.collector->handedOn(day);
         if (startSearch(log, from, to) != -1 && log.info.recordCount > handed) {
+            if (day > endDate)
+                debugLog("[write] " + std::string(log.kind->name) + " " +
+                         std::to_string(log.info.recordCount - handed) + " records of " + day +
+                         ", after the clock was set back to " + endDate + "; added to its file");
             log.info.readCount = handed;
             markState(log, OUTPUTLOG_STATE_SEARCHING);
             return;
         }
         endSearch(log);
-        if (common->getDate(from) >= endDate)
+        if (day >= lastDay)
             break;
-        log.collector->writeData(from, std::string());
+        // The days walked over up to the end date are complete; those after
+        // it stay as they are, as the clock will reach them again.
+        if (day < endDate)
+            log.collector->writeData(from, std::string());
         from = common->getAddDateTime(from, 1) + DEFAULT_KEY_TIME;
     }
     markState(log, OUTPUTLOG_STATE_LATEST);

@@ -3,7 +3,8 @@
 // back of two days, taken up by the log output's next periodic step, removes
 // no copy, finished or open, and each keeps every record it held, once; a
 // step back over midnight, so that the log output passes into the later day
-// twice, leaves every record of both days in its day's copy once.
+// twice, leaves every record of both days in its day's copy once, the later
+// day's included while the clock is back on the earlier day.
 // About a minute each: the periodic step of the first comes 60 s after the
 // start; the second shortens the steps and walks the clock over midnight.
 
@@ -72,16 +73,6 @@ Stamps copyStamps(const QString &folder, const QString &name, const QDate &day)
 {
     const QString prefix = folder + "/" + name + day.toString("yyyyMMdd");
     return stampsIn(copyText(prefix + ".csv") + "\n" + copyText(prefix + "_tmp.csv"));
-}
-
-// Whether copy holds every record of held at least as often.
-bool holdsAll(const Stamps &copy, const Stamps &held)
-{
-    for (auto it = held.cbegin(); it != held.cend(); ++it) {
-        if (copy.value(it.key()) < it.value())
-            return false;
-    }
-    return true;
 }
 
 // The stamps whose counts differ, as "stamp: file n, copy m".
@@ -257,13 +248,13 @@ void TestLogCopiesOverClockSteps::stepBackOverMidnightCopiesEveryRecordOnce()
                        kCopyTimeoutMs, 200),
              qPrintable(report()));
 
-    // Back into the earlier day: mains returns there.
+    // Back into the earlier day, when a record of the later day is in its
+    // day file and not yet in its copy if the moment is seen (the copy may
+    // take it before the agent reads the step; the rows below hold either
+    // way): mains returns there.
     const int earlierRecords = dataFile(earlier).size();
     const int laterRecords = dataFile(later).size();
-    // A later record may come before the step; it is copied once the clock
-    // is on its day again.
-    const Stamps laterDataCopied = dataCopy(later);
-    const Stamps laterEventsCopied = eventCopy(later);
+    waitUntil([&] { return dataFile(later).size() > dataCopy(later).size(); }, 15000, 10);
     QVERIFY(toAgentClock(midnight.addSecs(-30)));
     QVERIFY2(waitUntil([&] { return dataFile(earlier).size() >= earlierRecords + 1; }, 30000, 100),
              qPrintable(report()));
@@ -271,17 +262,15 @@ void TestLogCopiesOverClockSteps::stepBackOverMidnightCopiesEveryRecordOnce()
     const int earlierEvents = eventFile(earlier).size();
     QVERIFY2(waitUntil([&] { return eventFile(earlier).size() > earlierEvents; }, 30000, 100),
              qPrintable(report()));
-    // The earlier day's copy has its new records and the later day's keeps
-    // what it had, while the clock is still on the earlier day.
+    // While the clock is still on the earlier day, both days' copies hold
+    // every record of their day files once: the later day's takes what it
+    // lacked without waiting for its day.
     bool held = false;
     waitUntil(
         [&] {
             if (fixture.agentNow() >= midnight.addSecs(-1))
                 return true;
-            held = dataCopy(earlier) == dataFile(earlier) &&
-                   eventCopy(earlier) == eventFile(earlier) &&
-                   holdsAll(dataCopy(later), laterDataCopied) &&
-                   holdsAll(eventCopy(later), laterEventsCopied);
+            held = copiesHoldTheDays();
             return held;
         },
         40000, 200);

@@ -207,8 +207,8 @@ private slots:
     }
 
     // The clock was set back: copies of days after the end date stay in the
-    // set, complete with what they hold, also when it moves; one further
-    // ahead than a term's length is left alone.
+    // set, complete with what they hold, also when it moves, and the walk
+    // reaches them; one further ahead than a term's length is left alone.
     void copiesAfterTheEndDateStay()
     {
         writeFile(file("DataLog20170316.csv"), "final16");
@@ -216,15 +216,22 @@ private slots:
         auto set = build("2017-03-13", "2017-03-15");
         QVERIFY(set->dayLog("2017-03-16") && set->dayLog("2017-03-16")->getExist());
         QVERIFY(!set->dayLog("2017-03-30"));
+        QCOMPARE(set->lastDay(), std::string("2017-03-16"));
         set->moveTo("2017-03-12", "2017-03-14");
         QCOMPARE(set->getEndDate(), std::string("2017-03-14"));
         QVERIFY(set->dayLog("2017-03-12"));
         QVERIFY(set->dayLog("2017-03-16") && set->dayLog("2017-03-16")->getExist());
+        QCOMPARE(set->lastDay(), std::string("2017-03-16"));
         set->moveTo("2017-03-14", "2017-03-16");
         QVERIFY(!set->dayLog("2017-03-13"));
         QVERIFY(set->dayLog("2017-03-16")->getExist());
+        QCOMPARE(set->lastDay(), std::string("2017-03-16"));
         QCOMPARE(readFile(file("DataLog20170316.csv")), QByteArray("final16"));
         QCOMPARE(readFile(file("DataLog20170330.csv")), QByteArray("far ahead"));
+        // Set back further than its term: the walk stops a term past the end.
+        set->moveTo("2017-03-08", "2017-03-09");
+        QVERIFY(set->dayLog("2017-03-16"));
+        QCOMPARE(set->lastDay(), std::string("2017-03-10"));
     }
 
     void linkOrForeignFileIsNotWritten()

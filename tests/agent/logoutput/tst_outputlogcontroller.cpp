@@ -540,8 +540,10 @@ void TestOutputLogController::copiesFollowTheRecordsOverClockSteps_data()
 {
     // Each step: "clock <time>" sets the wall clock, "record <time>" writes a
     // data-log record stamped then, "copy" runs the collection until it has
-    // caught up, "restart" builds the component anew over the same folder,
-    // "kept <day>" checks that the day's complete copy is there.
+    // caught up, "search" runs one search after the pause to its end,
+    // "restart" builds the component anew over the same folder, "kept <day>"
+    // checks that the day's complete copy is there, "copied <time>" that the
+    // record stamped then is in its day's copy once.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("back over midnight, midnight crossed twice")
         << QStringList{"clock 2017-03-14 23:58:00",
@@ -586,6 +588,39 @@ void TestOutputLogController::copiesFollowTheRecordsOverClockSteps_data()
                                                   "clock 2017-03-17 00:30:00",
                                                   "copy",
                                                   "kept 2017-03-16"};
+    QTest::newRow("a later record just before a step back over midnight")
+        << QStringList{"clock 2017-03-14 23:59:00",
+                       "record 2017-03-14 23:58:30",
+                       "copy",
+                       "clock 2017-03-15 00:00:30",
+                       "record 2017-03-15 00:00:20",
+                       "copy",
+                       "record 2017-03-15 00:00:40",
+                       "clock 2017-03-14 23:59:30",
+                       "search",
+                       "copied 2017-03-15 00:00:40",
+                       "record 2017-03-14 23:59:40",
+                       "search",
+                       "copied 2017-03-14 23:59:40",
+                       "copied 2017-03-15 00:00:40",
+                       "clock 2017-03-15 00:01:00",
+                       "record 2017-03-15 00:00:50",
+                       "copy"};
+    QTest::newRow("a later record just before a step back of two days")
+        << QStringList{"clock 2017-03-14 10:00:00",
+                       "record 2017-03-14 09:00:00",
+                       "copy",
+                       "clock 2017-03-16 10:00:00",
+                       "record 2017-03-16 09:00:00",
+                       "copy",
+                       "record 2017-03-16 09:30:00",
+                       "clock 2017-03-14 11:00:00",
+                       "search",
+                       "copied 2017-03-16 09:30:00",
+                       "kept 2017-03-14",
+                       "clock 2017-03-16 12:00:00",
+                       "record 2017-03-16 11:00:00",
+                       "copy"};
     QTest::newRow("restart on the later day, then back 90 s")
         << QStringList{"clock 2017-03-14 23:59:00",
                        "record 2017-03-14 23:58:00",
@@ -635,6 +670,14 @@ void TestOutputLogController::copiesFollowTheRecordsOverClockSteps()
                 rig.clock.mono += OutputLogController::PAUSE_MS + 1;
                 rig.step();
             }
+        } else if (step == "search") {
+            rig.clock.mono += OutputLogController::PAUSE_MS + 1;
+            for (int i = 0; i < 4; ++i)
+                rig.step();
+        } else if (step.startsWith("copied ")) {
+            const QDateTime record = QDateTime::fromString(argument, format);
+            QVERIFY2(copyOf(record.date()).count(record.toString(format)) == 1,
+                     qPrintable(step + ":\n" + copyOf(record.date())));
         } else if (step == "restart") {
             rig.controller.reset();
             rig.start();
