@@ -96,6 +96,12 @@ std::string OutputLogCollector::farthestDay() const
     return common->getAddDate(m_endDate, std::max(0, common->getDays(m_startDate, m_endDate)));
 }
 
+bool OutputLogCollector::isDayAfterEnd(const std::string &day) const
+{
+    return OutputLogCommon::readDate(m_endDate).isValid() &&
+           day == OutputLogCommon::instance()->getAddDate(m_endDate, 1);
+}
+
 std::string OutputLogCollector::lastDay() const
 {
     if (m_days.empty() || m_days.rbegin()->first <= m_endDate)
@@ -136,7 +142,13 @@ bool OutputLogCollector::writeData(const std::string &key, const std::string &li
         if (day != lastDay && m_days.count(lastDay))
             closeData(m_lastWriteKey);
     }
-    const auto found = m_days.find(day);
+    auto found = m_days.find(day);
+    // The clock entered the day after the end date and was set back before
+    // the set moved to it: the day is kept as a later day is.
+    if (found == m_days.end() && !line.empty() && isDayAfterEnd(day)) {
+        addDay(day);
+        found = m_days.find(day);
+    }
     if (found == m_days.end())
         return false;
     OutputLog *log = found->second.get();

@@ -38,7 +38,9 @@ public:
     // was set back they are not in order); the caller hands each on once.
     // A record of an earlier day or of a complete one, stamped on it after
     // the clock was set back, is added to that day's file, complete or not.
-    // Refused: days outside the set and records whose file could not be
+    // A record of the day after the end date gets that day a file object
+    // (the clock entered the day and was set back before the set moved).
+    // Refused: other days outside the set and records whose file could not be
     // written (the key then stays, so the record is offered again).
     bool writeData(const std::string &key, const std::string &line);
     // Whether the last refusal of writeData was a file that could not be
@@ -94,6 +96,7 @@ private:
     // that one stray date far ahead cannot swell it.
     std::string farthestDay() const;
     bool isInOpenDays(const std::string &key) const;
+    bool isDayAfterEnd(const std::string &day) const;
     bool writeToEarlierDay(const std::string &key, const std::string &line);
     // The day's file object, complete when its final file exists (what it
     // holds then counts as copied); a temporary file left by an earlier run

@@ -703,8 +703,10 @@ void OutputLogController::startSearch(Log &log)
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string endDate = log.collector->getEndDate();
     // Past the end date when the clock was set back: those days' files may
-    // have records their copies lack.
-    const std::string lastDay = log.collector->lastDay();
+    // have records their copies lack. The day after the end date is always
+    // searched: the clock may have entered it and been set back before a
+    // step saw it.
+    const std::string lastDay = std::max(log.collector->lastDay(), common->getAddDate(endDate, 1));
     std::string from = getSearchStartDateTime(log.collector->getLastWriteKey());
     // Every day from the first to the last is tried at most once; a key past
     // the last day, or none at all, means there is nothing to fetch.
@@ -722,7 +724,7 @@ void OutputLogController::startSearch(Log &log)
             if (day > endDate)
                 debugLog("[write] " + std::string(log.kind->name) + " " +
                          std::to_string(log.info.recordCount - handed) + " records of " + day +
-                         ", after the clock was set back to " + endDate + "; added to its file");
+                         ", past the end date " + endDate + "; added to its file");
             log.info.readCount = handed;
             markState(log, OUTPUTLOG_STATE_SEARCHING);
             return;

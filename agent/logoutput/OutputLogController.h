@@ -225,8 +225,9 @@ private:
 
     void outputSeq(Log &log);
     bool checkExecSeq(Log &log);
-    // Walks the days from the open one to the collector's last day,
-    // searching each for the records its copy lacks.
+    // Walks the days from the open one to the collector's last day, or to
+    // the day after the end date when that is later, searching each for the
+    // records its copy lacks.
     void startSearch(Log &log);
     int startSearch(Log &log, const std::string &from, const std::string &to);
     // Searches the watched days before the open one for records stamped on

@@ -105,8 +105,17 @@ private slots:
         QCOMPARE(readFile(file("DataLog20170314.csv")),
                  QByteArray("\xFF\xFE") + utf16(title) + utf16(record) + utf16(late));
         // Refused: days outside the set; the last key stays.
-        QVERIFY(!set->writeData("2017-03-16 00:00:00.000", dataLine("2017-03-16 00:00:00.000")));
+        QVERIFY(!set->writeData("2017-03-17 00:00:00.000", dataLine("2017-03-17 00:00:00.000")));
+        QVERIFY(!set->writeData("2017-03-12 23:00:00.000", dataLine("2017-03-12 23:00:00.000")));
         QCOMPARE(set->getLastWriteKey(), std::string("2017-03-15 00:00:00.000"));
+        QVERIFY(!set->dayLog("2017-03-16"));
+        // The day after the end date is taken (the clock entered it and was
+        // set back before the set moved): it gets its file, left open.
+        QVERIFY(set->writeData("2017-03-16 00:00:02.000", dataLine("2017-03-16 00:00:02.000")));
+        QVERIFY(set->dayLog("2017-03-16") && !set->dayLog("2017-03-16")->getExist());
+        QCOMPARE(set->handedOn("2017-03-16"), 1LL);
+        QCOMPARE(names(dir), (QStringList{"DataLog20170313.csv", "DataLog20170314.csv",
+                                          "DataLog20170315.csv", "DataLog20170316_tmp.csv"}));
     }
 
     void startUpResumesAtFirstIncompleteDay()

@@ -16,6 +16,7 @@
 #include "OutputLogCollector.h"
 #include "OutputLogController.h"
 #include "OutputLogPaths.h"
+#include "OutputLogger.h"
 #include "SharedConstants.h"
 
 #include <QProcess>
@@ -606,6 +607,25 @@ void TestOutputLogController::copiesFollowTheRecordsOverClockSteps_data()
                        "clock 2017-03-15 00:01:00",
                        "record 2017-03-15 00:00:50",
                        "copy"};
+    QTest::newRow("a later record no step saw, then a step back over midnight")
+        << QStringList{"clock 2017-03-14 23:59:00",
+                       "record 2017-03-14 23:58:30",
+                       "copy",
+                       "record 2017-03-15 00:00:02",
+                       "clock 2017-03-14 23:59:50",
+                       "search",
+                       "copied 2017-03-15 00:00:02",
+                       "record 2017-03-14 23:59:55",
+                       "search",
+                       "copied 2017-03-14 23:59:55",
+                       "record 2017-03-14 23:59:58",
+                       "clock 2017-03-15 00:01:00",
+                       "record 2017-03-15 00:00:30",
+                       "copy",
+                       "copied 2017-03-15 00:00:02",
+                       "clock 2017-03-16 00:00:30",
+                       "copy",
+                       "kept 2017-03-15"};
     QTest::newRow("a later record just before a step back of two days")
         << QStringList{"clock 2017-03-14 10:00:00",
                        "record 2017-03-14 09:00:00",
@@ -763,14 +783,29 @@ void TestOutputLogController::walkEndsPastTheEndDate()
     QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
              std::string("2017-03-14 23:59:59.999"));
     rig.dataOwner.take();
-    // The end date is searched again, for records written since; none: the
-    // walk goes no further.
+    const QStringList copies = names(dataFolder());
+    const int days = rig.controller->dataLogCollector()->dayCount();
+    writeOutputLogSettings("DBGLOG=1\n");
+    OutputLogger::instance()->readLogSetting();
+    QVERIFY(OutputLogger::instance()->isEnabled());
+    const int logged = debugLogLines().size();
+    // The end date is searched again, for records written since, and the
+    // day after it; none: the walk goes no further and leaves all as it was.
     rig.dataSeq();
+    const QStringList lines = debugLogLines().mid(logged);
+    QFile::remove(root() + "/var/lib/KAVEX/VYX/1.0/INI/OutputLogController.ini");
+    OutputLogger::instance()->readLogSetting();
     QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_LATEST);
     QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN"),
-             std::vector<std::string>{
-                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-14 00:00:00.000,2017-03-15 00:00:00.000)"});
+             (std::vector<std::string>{
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-14 00:00:00.000,2017-03-15 00:00:00.000)",
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-15 00:00:00.000,2017-03-16 00:00:00.000)"}));
     QCOMPARE(rig.controller->dataLogCollector()->dayLog("2017-03-14")->getLineCount(), 1LL);
+    QCOMPARE(names(dataFolder()), copies);
+    QCOMPARE(rig.controller->dataLogCollector()->dayCount(), days);
+    QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
+             std::string("2017-03-14 23:59:59.999"));
+    QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
     // A save drains to the same end.
     QCOMPARE(rig.controller->saveDataLogCSV(str(root() + "/d.zip")), 0);
 }
@@ -781,7 +816,7 @@ void TestOutputLogController::pausesAfterCatchingUp()
     rig.start();
     rig.step();
     QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_LATEST);
-    QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN").size(), size_t(8));
+    QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN").size(), size_t(9));
 
     rig.clock.mono += 599999;
     rig.step();
@@ -792,7 +827,8 @@ void TestOutputLogController::pausesAfterCatchingUp()
     QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN"),
              (std::vector<std::string>{
                  "BEGIN_SEARCH_DATALOG_ASC(2017-03-13 00:00:00.000,2017-03-14 00:00:00.000)",
-                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-14 00:00:00.000,2017-03-15 00:00:00.000)"}));
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-14 00:00:00.000,2017-03-15 00:00:00.000)",
+                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-15 00:00:00.000,2017-03-16 00:00:00.000)"}));
 
     // The wall clock set back an hour neither stretches nor skips the pause.
     rig.clock.wall = rig.clock.wall.addSecs(-3600);
@@ -801,7 +837,7 @@ void TestOutputLogController::pausesAfterCatchingUp()
     QVERIFY(rig.dataOwner.take().empty());
     rig.clock.mono += 600000;
     rig.step();
-    QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN").size(), size_t(2));
+    QCOMPARE(filtered(rig.dataOwner.take(), "BEGIN").size(), size_t(3));
 }
 
 void TestOutputLogController::startKeepsFilesOfTheTerm_data()
