@@ -24,6 +24,9 @@ add_test(NAME ${VYX_TEST_TARGET}_busydisk COMMAND ${VYX_TEST_TARGET}
     mainsFailureDuringOperationOnBusyDisk)
 # Neither runs beside another test's disk writers: those would hold the
 # staging rows of the first and double the load of the second.
+# The tests that hold the disk writers' lock run one after another, about
+# eight minutes in all: they start among the first, so that they do not end
+# the stage alone.
 set_tests_properties(${VYX_TEST_TARGET} ${VYX_TEST_TARGET}_busydisk PROPERTIES
-    LABELS slow PROCESSORS 2 TIMEOUT 900 RESOURCE_LOCK vyx_disk_writers
+    LABELS slow PROCESSORS 2 TIMEOUT 900 RESOURCE_LOCK vyx_disk_writers COST 1000
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=900000")

@@ -20,6 +20,7 @@
 #include "RecordMetaTypes.h"
 #include "ScriptSettingFileAccess.h"
 
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +39,8 @@ constexpr qint64 kDetectionMs = 4000;
 constexpr qint64 kCountdownSlackMs = 1000;
 // A console on the top page asks for it this often.
 constexpr int kTopPageMs = 2000;
+// A reply later than this counts as none.
+constexpr int kTopPageReplyBoundMs = 10000;
 // The log work's own file calls, slowed less: they are many (the day
 // files' copies are written a line at a time).
 constexpr int kLogWorkDelayMs = 50;
@@ -208,7 +211,9 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
     QLocalSocket link;
     QTimer topPage;
-    int topPageReplies = 0;
+    // When each request went out, and whether it had its answer.
+    QList<QPair<qint64, bool>> topPageRequests;
+    qint64 slowestReplyMs = 0;
     if (console) {
         registerRecordMetaTypes();
         m_console.init();
@@ -216,8 +221,13 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         topPage.setInterval(kTopPageMs);
         connect(&topPage, &QTimer::timeout, [&] {
             for (const char *dataId : {"DATA_ID_TOP_UPS_INFO", "DATA_ID_TOP_UPS_GRAPH_BORDER"}) {
-                if (!m_console.exchange(&link, dataId, {}, {}, kTopPageMs).isEmpty())
-                    ++topPageReplies;
+                QElapsedTimer took;
+                took.start();
+                const qint64 sent = QDateTime::currentMSecsSinceEpoch();
+                const bool answered =
+                    !m_console.exchange(&link, dataId, {}, {}, kTopPageReplyBoundMs).isEmpty();
+                topPageRequests.append({sent, answered});
+                slowestReplyMs = qMax(slowestReplyMs, took.elapsed());
             }
         });
         topPage.start();
@@ -266,11 +276,26 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         const QStringList seen = kernelView.stop(shutdownAt);
         QVERIFY2(seen.isEmpty(), qPrintable(seen.mid(0, 40).join('\n')));
     }
-    // The console was served all along.
-    if (console)
-        QVERIFY2(topPageReplies >= 10, qPrintable(QString::number(topPageReplies)));
     QVERIFY2(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()));
     QVERIFY2(fixture.waitForEvent(3002, 120000), qPrintable(fixture.timeline()));
+    // The console was served all along: every request it made through the
+    // failure and the countdown had its answer, however many a loaded
+    // machine let it make (the shutdown that follows logs the console off).
+    if (console) {
+        const qint64 countdownEnd = fixture.firstEvent(3002, 2001).time.toMSecsSinceEpoch();
+        int before = 0;
+        int answered = 0;
+        for (const auto &request : qAsConst(topPageRequests)) {
+            if (request.first < countdownEnd) {
+                ++before;
+                answered += request.second ? 1 : 0;
+            }
+        }
+        qInfo("%d of %d top-page requests up to the countdown's end answered, the slowest in %lld ms",
+              answered, before, slowestReplyMs);
+        QVERIFY2(before >= 4 && answered == before,
+                 qPrintable(QString("%1 of %2 answered").arg(answered).arg(before)));
+    }
     QFile::remove(arm);
     // The scripts' own disk work was slow as well, on the script runner's
     // thread; the local one runs after the failed telnet run.
