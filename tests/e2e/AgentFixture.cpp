@@ -247,9 +247,11 @@ bool AgentFixture::writeConsoleSettings(quint16 agentPort, const Values &network
 
 bool AgentFixture::installShutdownStub(int exitStatus) const
 {
+    // The arguments first, the time last: a call whose time is read has its
+    // arguments on the disk as well (see shutdownCalls).
     const QByteArray script = "#!/bin/sh\n"
-                              "date +%s%3N >> \"$0.times\"\n"
                               "echo \"$*\" >> \"$0.calls\"\n"
+                              "date +%s%3N >> \"$0.times\"\n"
                               "exit " +
                               QByteArray::number(exitStatus) + "\n";
     return writeFile(rooted("/sbin/shutdown"), script,
@@ -258,7 +260,10 @@ bool AgentFixture::installShutdownStub(int exitStatus) const
 
 QStringList AgentFixture::shutdownCalls() const
 {
-    return readLines(rooted("/sbin/shutdown.calls"));
+    // Only the calls whose time is written too, so that a test that waited
+    // for either list reads the other just as long.
+    const int timed = readLines(rooted("/sbin/shutdown.times")).size();
+    return readLines(rooted("/sbin/shutdown.calls")).mid(0, timed);
 }
 
 QList<QDateTime> AgentFixture::shutdownCallTimes() const
