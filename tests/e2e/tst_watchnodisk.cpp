@@ -277,7 +277,12 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         QVERIFY2(seen.isEmpty(), qPrintable(seen.mid(0, 40).join('\n')));
     }
     QVERIFY2(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()));
-    QVERIFY2(fixture.waitForEvent(3002, 120000), qPrintable(fixture.timeline()));
+    // The entries wait for the slow disk; should they never come, what each
+    // thread did meanwhile tells a queue behind the disk from a stuck writer.
+    QVERIFY2(fixture.waitForEvent(3002, 120000),
+             qPrintable(fixture.timeline() + threads.picture(
+                                                 QDateTime::currentMSecsSinceEpoch() -
+                                                 mainsOff.toMSecsSinceEpoch() - 30000)));
     // The console was served all along: every request it made through the
     // failure and the countdown had its answer, however many a loaded
     // machine let it make (the shutdown that follows logs the console off).
