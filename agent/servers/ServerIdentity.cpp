@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QStringList>
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -164,6 +165,44 @@ bool generate(const QString &certificatePath, const QString &keyPath, QString *e
     return false;
 }
 
+// What stands at path when it is not a pair's usable half (a non-empty
+// regular file, or a link to one): "missing", "empty", "a FIFO, not a regular
+// file", ...; empty when it is usable.
+QString unusableAs(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat entry;
+    if (::lstat(native.constData(), &entry) != 0)
+        return errno == ENOENT
+                   ? QStringLiteral("missing")
+                   : QStringLiteral("unreadable (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
+    struct stat target = entry;
+    if (S_ISLNK(entry.st_mode) && ::stat(native.constData(), &target) != 0) {
+        const int why = errno;
+        const QString points = QFile::symLinkTarget(path);
+        return why == ENOENT ? QStringLiteral("a link to nothing (%1)").arg(points)
+                             : QStringLiteral("a link that cannot be followed (%1: %2)")
+                                   .arg(points, QString::fromLocal8Bit(strerror(why)));
+    }
+    if (S_ISREG(target.st_mode))
+        return target.st_size > 0 ? QString() : QStringLiteral("empty");
+    static const struct
+    {
+        mode_t type;
+        const char *name;
+    } kinds[] = {{S_IFDIR, "a directory"},
+                 {S_IFIFO, "a FIFO"},
+                 {S_IFSOCK, "a socket"},
+                 {S_IFCHR, "a character device"},
+                 {S_IFBLK, "a block device"}};
+    QString kind = QStringLiteral("of an unknown kind");
+    for (const auto &known : kinds) {
+        if ((target.st_mode & S_IFMT) == known.type)
+            kind = QString::fromLatin1(known.name);
+    }
+    return kind + QStringLiteral(", not a regular file");
+}
+
 } // namespace
 
 bool ServerIdentity::ensureSelfSigned(const QString &certificatePath, const QString &keyPath,
@@ -171,18 +210,22 @@ bool ServerIdentity::ensureSelfSigned(const QString &certificatePath, const QStr
 {
     QString ignored;
     QString &why = error ? *error : ignored;
-    const QFileInfo certificate(certificatePath);
-    const QFileInfo key(keyPath);
-    const bool haveCertificate = certificate.exists() && certificate.size() > 0;
-    const bool haveKey = key.exists() && key.size() > 0;
-    if (haveCertificate && haveKey)
+    const QString certificateState = unusableAs(certificatePath);
+    const QString keyState = unusableAs(keyPath);
+    if (certificateState.isEmpty() && keyState.isEmpty())
         return true;
-    if (haveCertificate || haveKey || certificate.exists() || key.exists()) {
-        // Half a pair serves no TLS: it was cut off while being made, or one
-        // file was lost or emptied.
+    if (certificateState != QLatin1String("missing") || keyState != QLatin1String("missing")) {
+        // Half a pair, or something else in a file's place, serves no TLS:
+        // it was cut off while being made, one file was lost or emptied, or
+        // something was put there by mistake.
+        QStringList found;
+        if (!certificateState.isEmpty())
+            found << certificatePath + QStringLiteral(" is ") + certificateState;
+        if (!keyState.isEmpty())
+            found << keyPath + QStringLiteral(" is ") + keyState;
         qWarning().noquote() << "TLS console server:"
-                             << (haveCertificate ? keyPath : certificatePath)
-                             << "is missing or empty; making a new certificate and key";
+                             << found.join(QStringLiteral("; ")) +
+                                    QStringLiteral("; making a new certificate and key");
     }
     if (!generate(certificatePath, keyPath, &why)) {
         qWarning().noquote() << "TLS console server: no self-signed identity:" << why;

@@ -69,6 +69,8 @@ private slots:
     void makesAPairWhenBothFilesAreMissing();
     void halfAPairIsMadeWhole_data();
     void halfAPairIsMadeWhole();
+    void somethingElseInAFilesPlaceIsNamed_data();
+    void somethingElseInAFilesPlaceIsNamed();
     void fingerprintIsTheCertificatesSha256();
     void settings_data();
     void settings();
@@ -152,12 +154,78 @@ void tst_ServerIdentity::halfAPairIsMadeWhole()
         place(certificatePath + QStringLiteral(".new"), "half a certificate");
         place(keyPath + QStringLiteral(".new"), "half a key");
     }
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is missing or empty; making a new"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("is (missing|empty); making a new certificate and key"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("created a self-signed certificate"));
     QString error;
     QVERIFY2(ServerIdentity::ensureSelfSigned(certificatePath, keyPath, &error), qPrintable(error));
     QVERIFY(keyMatchesCertificate(certificatePath, keyPath));
     QCOMPARE(fileMode(keyPath), mode_t(0600));
+    QVERIFY(!QFile::exists(certificatePath + QStringLiteral(".new")));
+    QVERIFY(!QFile::exists(keyPath + QStringLiteral(".new")));
+}
+
+// Something other than a regular file where the key or the certificate
+// belongs: the warning says what it is, and the new pair takes its place
+// where a file can.
+void tst_ServerIdentity::somethingElseInAFilesPlaceIsNamed_data()
+{
+    QTest::addColumn<QString>("at");   // "key" or "certificate"
+    QTest::addColumn<QString>("what"); // "fifo", "directory" or "dangling"
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("FIFO at the key") << "key"
+                                     << "fifo"
+                                     << "key.pem is a FIFO, not a regular file; making" << true;
+    QTest::newRow("FIFO at the certificate")
+        << "certificate"
+        << "fifo"
+        << "cert.pem is a FIFO, not a regular file; making" << true;
+    QTest::newRow("directory at the key")
+        << "key"
+        << "directory"
+        << "key.pem is a directory, not a regular file; making" << false;
+    QTest::newRow("link to nothing at the key")
+        << "key"
+        << "dangling"
+        << "key.pem is a link to nothing \\(.*/gone.pem\\); making" << true;
+}
+
+void tst_ServerIdentity::somethingElseInAFilesPlaceIsNamed()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, what);
+    QFETCH(QString, said);
+    QFETCH(bool, made);
+    QTemporaryDir dir(root.path() + QStringLiteral("/kind-XXXXXX"));
+    const QString certificatePath = dir.path() + QStringLiteral("/cert.pem");
+    const QString keyPath = dir.path() + QStringLiteral("/key.pem");
+    QString wholeCertificate;
+    QString wholeKey;
+    QVERIFY(ConsoleTlsFixture::makeIdentity(dir.path(), &wholeCertificate, &wholeKey));
+    QVERIFY(QFile::copy(at == "key" ? wholeCertificate : wholeKey,
+                        at == "key" ? certificatePath : keyPath));
+    const QString path = at == "key" ? keyPath : certificatePath;
+    const QByteArray native = QFile::encodeName(path);
+    if (what == "fifo")
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    else if (what == "directory")
+        QVERIFY(QDir().mkpath(path));
+    else
+        QVERIFY(QFile::link(dir.path() + QStringLiteral("/gone.pem"), path));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("TLS console server: .*/" + said));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(made ? "created a self-signed certificate"
+                                                               : "no self-signed identity"));
+    QString error;
+    QCOMPARE(ServerIdentity::ensureSelfSigned(certificatePath, keyPath, &error), made);
+    if (made) {
+        QVERIFY(keyMatchesCertificate(certificatePath, keyPath));
+        QCOMPARE(fileMode(keyPath), mode_t(0600));
+    } else {
+        QVERIFY2(error.contains("Is a directory"), qPrintable(error));
+        QVERIFY(QFileInfo(path).isDir());
+    }
     QVERIFY(!QFile::exists(certificatePath + QStringLiteral(".new")));
     QVERIFY(!QFile::exists(keyPath + QStringLiteral(".new")));
 }
