@@ -421,6 +421,15 @@ private:
     SaveRollback::Undo upsWriteBack(const std::string &what, const std::string &id,
                                     std::vector<std::string> keys,
                                     std::function<int(const std::vector<int> &)> write);
+    // Whether the battery dates in the agent's copy could be written back to
+    // the UPS: dates never set ("00000000") cannot.
+    bool batteryDatesWritableBack();
+    // Battery dates the UPS could not be given back: the agent's copy goes
+    // to the disk first and the UPS gets the dates only once it is there, so
+    // a refused save leaves the UPS untouched. The console is answered when
+    // the UPS has answered.
+    int setBatteryDatesCopyFirst(const std::string &id, const std::string &useStart,
+                                 const std::string &replace, const std::string &nextReplace);
     std::string paramValue(const std::string &key);
     std::string defaultValue(const std::string &key);
     // Whether the UPS has the setting behind an agent key, for the values that

@@ -6,8 +6,10 @@
 #include "UPSControllerContext.h"
 
 #include "DataLog.h"
+#include "DeferredReply.h"
 #include "EscapeSequence.h"
 #include "FileWorkThread.h"
+#include "IniFileWriter.h"
 #include "RefusalCodes.h"
 #include "UPSDataConverter.h"
 #include "UPSLogger.h"
@@ -61,6 +63,12 @@ bool isConsoleDate(const std::string &text)
     if (text == "00000000")
         return true;
     return QDate::fromString(QString::fromStdString(text), QStringLiteral("yyyyMMdd")).isValid();
+}
+
+// A date a UPS takes: a real calendar day, not the "00000000" of none.
+bool isSetDate(const std::string &text)
+{
+    return text != "00000000" && isConsoleDate(text);
 }
 
 using upscontext::logInfo;
@@ -764,6 +772,8 @@ int UPSController::execSetUPSBatteryChangeInfoForUI(const std::string &id,
         logInfo("[ERR] SET_UPS_BATTERY_CHANGE_INFO : a date is not yyyyMMdd, nothing written");
         return replyForUI("SET_UPS_BATTERY_CHANGE_INFO", -1);
     }
+    if (!batteryDatesWritableBack() && (DeferredReply::available() || !IniFileWriter::installed()))
+        return setBatteryDatesCopyFirst(id, useStart, replace, nextReplace);
     int code = m_dll.setBatteryChangeInfo(replace, useStart);
     const SaveRollback::Undo undo =
         upsWriteBack("battery dates", id, {}, [this](const std::vector<int> &) {
@@ -780,6 +790,66 @@ int UPSController::execSetUPSBatteryChangeInfoForUI(const std::string &id,
             code = RefusalCodes::NOT_SAVED;
     }
     return replyForUI("SET_UPS_BATTERY_CHANGE_INFO", code);
+}
+
+bool UPSController::batteryDatesWritableBack()
+{
+    // The use-start date reaches the UPS only when the UPS stores one.
+    return isSetDate(m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_REPLACE_DATE)) &&
+           (!m_dll.checkSupportInstallation() || isSetDate(getBatteryUsedStartDate()));
+}
+
+int UPSController::setBatteryDatesCopyFirst(const std::string &id, const std::string &useStart,
+                                            const std::string &replace,
+                                            const std::string &nextReplace)
+{
+    static const char name[] = "SET_UPS_BATTERY_CHANGE_INFO";
+    const std::string replaced = m_settings.getUPSDataValue(UPS_SET_DATA_BATTERY_REPLACE_DATE);
+    const std::map<std::string, std::string> paramBefore = {
+        {UPS_PARAM_USED_START_DATE, paramValue(UPS_PARAM_USED_START_DATE)},
+        {UPS_PARAM_NEXT_BATTERY_REPLACE_DATE, paramValue(UPS_PARAM_NEXT_BATTERY_REPLACE_DATE)}};
+    const AfterSave::Mark begun = AfterSave::begin();
+    const bool dataStored = writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, replace}});
+    if (!dataStored || !writeParam({{UPS_PARAM_USED_START_DATE, useStart},
+                                    {UPS_PARAM_NEXT_BATTERY_REPLACE_DATE, nextReplace}})) {
+        if (dataStored)
+            writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, replaced}});
+        return replyForUI(name, RefusalCodes::NOT_SAVED);
+    }
+    // Without a settings writer the saves are on the disk already, and the
+    // answer is given now.
+    const DeferredReply::Completion completion = DeferredReply::take();
+    auto code = std::make_shared<int>(RefusalCodes::NOT_SAVED);
+    const auto answer = [completion, code] {
+        if (completion)
+            completion(std::string("RES_") + name + "{" + decimal(*code) + "}");
+    };
+    m_afterSave.run(
+        begun,
+        [this, id, useStart, replace, replaced, paramBefore, code, answer](bool) {
+            // Another UPS may have been connected meanwhile.
+            *code = m_dll.checkUpsID(id) ? m_dll.setBatteryChangeInfo(replace, useStart) : -1;
+            if (*code == 0) {
+                if (replaced != replace)
+                    sendChangeEvent(AfterSave::begin(), 1039, m_dll.getEventLogMsg(1039, replace));
+            } else {
+                logInfo("[ERR] SET_UPS_BATTERY_CHANGE_INFO : the UPS refused the dates; the "
+                        "agent's copy has the previous ones again");
+                writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, replaced}});
+                writeParam(paramBefore);
+            }
+            answer();
+        },
+        [this, replaced, paramBefore, answer] {
+            // The file that was saved must not keep the dates either.
+            writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, replaced}});
+            writeParam(paramBefore);
+            qWarning("the UPS settings could not be saved; the battery dates were not sent to "
+                     "the UPS, which keeps the dates it had");
+            answer();
+        });
+    // Answered through the completion when it was taken.
+    return replyForUI(name, completion ? 0 : *code);
 }
 
 int UPSController::execSetUPSRebootInfoForUI(const std::string &id, long long autoReboot,

@@ -135,6 +135,8 @@ private slots:
     void quotedTextsReadBack();
     void refusedCopyPutsTheUpsBack_data();
     void refusedCopyPutsTheUpsBack();
+    void firstBatteryDatesWaitForTheDisk_data();
+    void firstBatteryDatesWaitForTheDisk();
 
 private:
     void applySetup(const QStringList &setup, bool *connect, bool *lateUps);
@@ -581,6 +583,34 @@ void TestUpsConsoleCommands::commands_data()
         << "SET_UPS_BATTERY_CHANGE_INFO(\"$ID\",\"2024\\n0101\",\"20240201\",\"\",\"20270201\")"
         << "RES_SET_UPS_BATTERY_CHANGE_INFO{-1}" << noEvents << none
         << QStringList{"UPSParam.ini:PARAM_NEXT_BATTERY_REPLACE_DATE="} << none;
+    // Dates never set cannot be given back to the UPS: the agent's copy is
+    // saved first, and the UPS gets the dates only once it is.
+    const QStringList neverSet{"key|BATTERY_REPLACE|RW|00000000",
+                               "key|UPS_INSTALLATION|RW|00000000"};
+    const QString firstDates =
+        "SET_UPS_BATTERY_CHANGE_INFO(\"$ID\",\"20240101\",\"20240201\",\"\",\"20270201\")";
+    QTest::newRow("set first battery dates")
+        << neverSet << none << firstDates << "RES_SET_UPS_BATTERY_CHANGE_INFO{0}"
+        << QList<int>{1039}
+        << QStringList{set + "BATTERY_REPLACE=20240201", set + "UPS_INSTALLATION=20240101"}
+        << QStringList{"UPSData.ini:SET_DATA_BATTERY_REPLACE_DATE=20240201",
+                       "UPSParam.ini:PARAM_USED_START_DATE=20240101",
+                       "UPSParam.ini:PARAM_NEXT_BATTERY_REPLACE_DATE=20270201"}
+        << none;
+    QTest::newRow("set first battery dates, copy not saved: the UPS untouched")
+        << neverSet + QStringList{"unwritable|UPSData.ini"} << none << firstDates
+        << "RES_SET_UPS_BATTERY_CHANGE_INFO{-7}" << noEvents << none
+        << QStringList{"UPSParam.ini:PARAM_USED_START_DATE=00000000",
+                       "UPSParam.ini:PARAM_NEXT_BATTERY_REPLACE_DATE="}
+        << none;
+    QTest::newRow("set first battery dates, refused by the UPS: copy as before")
+        << neverSet + QStringList{"refuse|BATTERY_REPLACE"} << none << firstDates
+        << "RES_SET_UPS_BATTERY_CHANGE_INFO{-1}" << noEvents
+        << QStringList{set + "BATTERY_REPLACE=20240201"}
+        << QStringList{"UPSData.ini:SET_DATA_BATTERY_REPLACE_DATE=00000000",
+                       "UPSParam.ini:PARAM_USED_START_DATE=00000000",
+                       "UPSParam.ini:PARAM_NEXT_BATTERY_REPLACE_DATE="}
+        << none;
     QTest::newRow("set reboot") << none << none << "SET_UPS_REBOOT_INFO(\"$ID\",0,30,50)"
                                 << "RES_SET_UPS_REBOOT_INFO{0}" << QList<int>{1014, 1111, 1114}
                                 << QStringList{set + "AUTO_REBOOT=0", set + "DELAY_START=030",
@@ -1018,6 +1048,71 @@ void TestUpsConsoleCommands::refusedCopyPutsTheUpsBack()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), stored);
     }
+}
+
+void TestUpsConsoleCommands::firstBatteryDatesWaitForTheDisk_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QList<int>>("events");
+    const QString set = "SetProperty USB1 ";
+    QTest::newRow("saved") << false << "RES_SET_UPS_BATTERY_CHANGE_INFO{0}"
+                           << QStringList{set + "BATTERY_REPLACE=20240201",
+                                          set + "UPS_INSTALLATION=20240101"}
+                           << QList<int>{1039};
+    QTest::newRow("refused") << true << "RES_SET_UPS_BATTERY_CHANGE_INFO{-7}" << QStringList()
+                             << QList<int>();
+}
+
+// First battery dates with the saves on the settings writer's thread: the
+// console is answered once the copy's save has ended, and the UPS gets the
+// dates only when it succeeded.
+void TestUpsConsoleCommands::firstBatteryDatesWaitForTheDisk()
+{
+    QFETCH(bool, refused);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, writes);
+    QFETCH(QList<int>, events);
+    bool connect = true;
+    bool lateUps = false;
+    applySetup({"key|BATTERY_REPLACE|RW|00000000", "key|UPS_INSTALLATION|RW|00000000"}, &connect,
+               &lateUps);
+    IniFileWriter writer;
+    writer.install();
+    controller = std::make_unique<UPSController>(bus.get(), nullptr, clock);
+    QTRY_VERIFY_WITH_TIMEOUT(login->received.contains("NOTIFY_UPS_CONNECT_INFO(1)"), kWait);
+    writer.waitFor(writer.lastQueued());
+    eventLog->received.clear();
+    fake().takeCalls();
+    if (refused) {
+        FaultyRename::armFor(FaultyRename::Fault::FailAll, "UPSData.ini");
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("the battery dates were not sent to the UPS"));
+    }
+    const QString answer = QString::fromStdString(
+        send("SET_UPS_BATTERY_CHANGE_INFO(\"$ID\",\"20240101\",\"20240201\",\"\","
+             "\"20270201\")"));
+    FaultyRename::arm(FaultyRename::Fault::None);
+    writer.waitFor(writer.lastQueued());
+    QCoreApplication::processEvents();
+    QCOMPARE(answer, reply);
+    QStringList made;
+    for (const std::string &call : fake().takeCalls()) {
+        if (call.rfind("SetProperty ", 0) == 0)
+            made << QString::fromStdString(call);
+    }
+    QCOMPARE(made, writes);
+    QCOMPARE(eventIds(eventLog->received), events);
+    // Neither file keeps dates the UPS did not get.
+    QCOMPARE(iniValue("UPSData.ini", "SET_DATA_BATTERY_REPLACE_DATE"),
+             refused ? QString("00000000") : QString("20240201"));
+    QCOMPARE(iniValue("UPSParam.ini", "PARAM_USED_START_DATE"),
+             refused ? QString("00000000") : QString("20240101"));
+    QCOMPARE(iniValue("UPSParam.ini", "PARAM_NEXT_BATTERY_REPLACE_DATE"),
+             refused ? QString() : QString("20270201"));
+    controller->Term();
+    controller.reset();
 }
 
 QTEST_GUILESS_MAIN(TestUpsConsoleCommands)
