@@ -299,6 +299,7 @@ int LoginController::execExecLoginAuth(const std::string &innerCommand)
         return 0;
     }
     qInfo("LoginController : Login Success. user='%s'", loggable(userId).c_str());
+    m_userAccess.retryDefaultsSave();
     // An older bare digest is stored in its salted form now.
     if (isBareDigest(valueOf(m_userAccess.getUserAccessSettingData(slot), KEY_PASSWORD)))
         m_userAccess.verifyPassword(slot, password);

@@ -7,7 +7,9 @@
 #include "SettingSections.h"
 #include "StoredPassword.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QTimer>
 
 #include <cerrno>
 #include <climits>
@@ -142,7 +144,13 @@ std::string UserAccessSetting::initialAdminPassword()
 void UserAccessSetting::createDefaultUserAccessSetting()
 {
     forgetFileState();
-    const std::string initial = initialAdminPassword();
+    fillDefaultSlots(initialAdminPassword());
+    m_records[GROUP_USER_ACCESS_INFO] = {
+        {KEY_USER_ACCESS_INI_VERSION, VALUE_USER_ACCESS_INI_VERSION}};
+}
+
+void UserAccessSetting::fillDefaultSlots(const std::string &initial)
+{
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
         const bool admin = slot == 0;
         m_records[groupName(slot)] = {
@@ -159,8 +167,6 @@ void UserAccessSetting::createDefaultUserAccessSetting()
             {KEY_ACCOUNT_TYPE, admin ? "0" : "1"},
         };
     }
-    m_records[GROUP_USER_ACCESS_INFO] = {
-        {KEY_USER_ACCESS_INI_VERSION, VALUE_USER_ACCESS_INI_VERSION}};
 }
 
 bool UserAccessSetting::isUserAccessSettingFileExists()
@@ -253,7 +259,13 @@ void UserAccessSetting::takeRead(const FileRead &read)
     const int opened = read.opened;
     const FileStamp &stamp = read.stamp;
     m_fileLoads = opened == IniFile::RESULT_OK || opened == IniFile::RESULT_NOT_EXIST;
-    if (m_fileLoads) {
+    m_fileMissing = opened == IniFile::RESULT_NOT_EXIST;
+    if (m_fileMissing && m_defaultsUnsaved) {
+        // The start's defaults, which the disk has not taken yet.
+        fillDefaultSlots(read.initialPassword);
+        m_takeInfo = false;
+        m_warnedStamp = FileStamp();
+    } else if (m_fileLoads) {
         const auto groupOf = [&read](const std::string &group) {
             const auto found = read.groups.find(group);
             return found == read.groups.end() ? Record() : found->second;
@@ -403,9 +415,11 @@ void UserAccessSetting::initUserAccessSetting()
         for (int slot = 0; slot < SLOT_COUNT; ++slot)
             readUserAccessSetting(slot);
         readUserAccessInfo();
-    } else if (!writeAllUserAccessSettings()) {
-        qWarning("UserAccessSetting: %s could not be created",
-                 USER_ACCESS_SETTING_FILE_NAME.c_str());
+    } else {
+        // A start whose saves the disk refuses must not lock every console
+        // out: the defaults stand until their save gets through.
+        m_defaultsUnsaved = true;
+        writeAllUserAccessSettings();
     }
     if (holdsInitialAdminPassword())
         qWarning("UserAccessSetting: the account %s still has the initial administrator "
@@ -420,11 +434,63 @@ bool UserAccessSetting::writeRecords(const std::vector<Record> &records)
         sections.emplace_back(groupName(slot), records.at(size_t(slot)));
     sections.emplace_back(GROUP_USER_ACCESS_INFO, m_records[GROUP_USER_ACCESS_INFO]);
     forgetFileState();
-    if (!writeSections(sections))
+    const AfterSave::Mark begun = AfterSave::begin();
+    if (!writeSections(sections)) {
+        if (m_defaultsUnsaved)
+            warnDefaultsUnsaved();
         return false;
+    }
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
         m_records[groupName(slot)] = records[size_t(slot)];
+    // A whole file on the disk holds the accounts from then on, the
+    // defaults or what a change made of them.
+    if (m_defaultsUnsaved)
+        followDefaultsSave(begun);
     return true;
+}
+
+void UserAccessSetting::warnDefaultsUnsaved()
+{
+    m_defaultsRefused = true;
+    qWarning("UserAccessSetting: the default accounts could not be saved in %s; they are in "
+             "force, and their save is tried again at the next logon or account change",
+             USER_ACCESS_SETTING_FILE_NAME.c_str());
+}
+
+void UserAccessSetting::followDefaultsSave(AfterSave::Mark begun)
+{
+    m_defaultsSaving = true;
+    m_defaultsSave.run(
+        begun,
+        [this](bool) {
+            m_defaultsSaving = false;
+            if (!m_defaultsUnsaved)
+                return;
+            m_defaultsUnsaved = false;
+            if (m_defaultsRefused)
+                qWarning("UserAccessSetting: the accounts are saved in %s now",
+                         USER_ACCESS_SETTING_FILE_NAME.c_str());
+        },
+        [this] {
+            m_defaultsSaving = false;
+            warnDefaultsUnsaved();
+        });
+}
+
+void UserAccessSetting::retryDefaultsSave()
+{
+    if (!m_defaultsUnsaved || m_defaultsSaving)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
+        if (alive.expired())
+            return;
+        // What the disk holds now decides: a file that came meanwhile
+        // stays as it is.
+        refreshSlots();
+        if (m_defaultsUnsaved && !m_defaultsSaving && m_fileMissing)
+            writeAllUserAccessSettings();
+    });
 }
 
 bool UserAccessSetting::writeAllUserAccessSettings()

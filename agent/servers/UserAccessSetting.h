@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AfterSave.h"
 #include "SaveRollback.h"
 #include "SettingFileAccess.h"
 #include "SettingSections.h"
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -94,8 +96,14 @@ public:
 
     // Start-up: the defaults, then the file's slots and information group
     // when the file exists, else a new file with the defaults. Warns while
-    // the administrator still has the initial password.
+    // the administrator still has the initial password. The defaults are in
+    // force from the start whether or not the disk took them; while it has
+    // not, a missing file reads as the defaults.
     void initUserAccessSetting();
+    // Should the defaults not be on the disk yet (their save refused), tries
+    // again once the command being answered is done, so that a logon is
+    // never held or refused for it. For each logon.
+    void retryDefaultsSave();
 
     // Writes all ten records and the information group in one save. On
     // failure the records return to what the file holds and false comes back.
@@ -179,6 +187,12 @@ private:
     std::string currentInitialAdminPassword() const;
     // The next refresh reads the file whatever its stamp.
     void forgetFileState() { m_slotsLoaded = false; }
+    // The ten default records, the administrator's with that initial password.
+    void fillDefaultSlots(const std::string &initialPassword);
+    // Once a save of the whole file begun at begun has ended: the defaults
+    // are on the disk, or the log says they are still not.
+    void followDefaultsSave(AfterSave::Mark begun);
+    void warnDefaultsUnsaved();
 
     std::string groupName(int slot) const;
     // Refreshes every slot from the file and sorts the records into
@@ -209,4 +223,12 @@ private:
     // too.
     bool m_takeInfo = false;
     FileStamp m_warnedStamp; // the file as it was when it was said to hold no account
+    // The default accounts of a start without the file are not on the disk
+    // yet; one of their saves is on its way; the last read found no file.
+    bool m_defaultsUnsaved = false;
+    bool m_defaultsSaving = false;
+    bool m_fileMissing = false;
+    bool m_defaultsRefused = false; // and the log said so
+    AfterSave m_defaultsSave;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
