@@ -385,7 +385,9 @@ bool UserAccessSetting::writeSections(const std::vector<SettingSection> &section
                            watch && m_takenRead > 0) {
                            watch->invalidate();
                            m_takeInfo = true;
-                       } else {
+                       } else if (!m_defaultsUnsaved) {
+                           // (A read of a missing file would make one
+                           // holding the information group alone.)
                            readUserAccessInfo();
                        }
                        return true;

@@ -157,6 +157,7 @@ private slots:
     void cleanup();
 
     void firstStartWritesDefaultAccounts();
+    void defaultsTheDiskRefusedStayInForce();
     void initialPasswordSetting_data();
     void initialPasswordSetting();
     void existingFileWithoutAccountsIsKept();
@@ -229,6 +230,59 @@ void TestUserAccessSetting::firstStartWritesDefaultAccounts()
     QVERIFY(!added);
     QVERIFY(!store.holdsInitialAdminPassword());
     QCOMPARE(modeOf(iniPath(USER_ACCESS_SETTING_FILE_NAME) + ".back"), mode_t(0600));
+}
+
+// A first start whose saves the disk refuses: the default administrator
+// logs on all the same, a change the disk refuses leaves the defaults, and
+// the save tried again once the disk takes writes writes the file. From then
+// on the file alone holds the accounts.
+void TestUserAccessSetting::defaultsTheDiskRefusedStayInForce()
+{
+    IniFileWriter writer;
+    writer.install();
+    FaultyRename::armFor(FaultyRename::Fault::FailAll,
+                         QByteArray::fromStdString(USER_ACCESS_SETTING_FILE_NAME));
+    UserAccessSetting store(FAST);
+    const QRegularExpression unsaved("the default accounts could not be saved in " +
+                                     QString::fromStdString(USER_ACCESS_SETTING_FILE_NAME) +
+                                     "; they are in force");
+    // The start's save, the change's, and the first try again.
+    for (int i = 0; i < 3; ++i)
+        QTest::ignoreMessage(QtWarningMsg, unsaved);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the accounts are saved in"));
+    store.initUserAccessSetting();
+    writer.waitFor(writer.lastQueued());
+    QCoreApplication::processEvents();
+    const QString path = iniPath(USER_ACCESS_SETTING_FILE_NAME);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(store.readAccountSlots(), std::vector<int>{0});
+    QVERIFY(store.verifyPassword(0, md5("admin")));
+
+    bool added = false;
+    QCOMPARE(store.setAccount(-1, "Bob", "bob-pw", 1, "", ACCESS_LEVEL_FULL, &added), 0);
+    writer.waitFor(writer.lastQueued());
+    QCoreApplication::processEvents();
+    QCOMPARE(store.readAccountSlots(), std::vector<int>{0});
+    // Tried again after a logon while the disk still refuses: the defaults
+    // stand.
+    const IniFileWriter::Ticket saves = writer.lastQueued();
+    store.retryDefaultsSave();
+    QTRY_VERIFY_WITH_TIMEOUT(writer.lastQueued() > saves, 5000);
+    writer.waitFor(writer.lastQueued());
+    QCoreApplication::processEvents();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(store.readAccountSlots(), std::vector<int>{0});
+
+    FaultyRename::arm(FaultyRename::Fault::None);
+    store.retryDefaultsSave();
+    QTRY_VERIFY_WITH_TIMEOUT(accountFileText().contains("USER_ID=Admin\n"), 5000);
+    writer.waitFor(writer.lastQueued());
+    QCoreApplication::processEvents();
+    QVERIFY(!accountFileText().contains("USER_ID=Bob"));
+
+    // Lost behind the agent's back later, the file takes the accounts along.
+    QVERIFY(QFile::remove(path));
+    QTRY_COMPARE_WITH_TIMEOUT(store.readAccountSlots(), std::vector<int>{}, 5000);
 }
 
 void TestUserAccessSetting::initialPasswordSetting_data()
