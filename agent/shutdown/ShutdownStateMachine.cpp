@@ -146,8 +146,10 @@ bool inEndState(int state)
 }
 } // namespace
 
-ShutdownStateMachine::ShutdownStateMachine(ICommu *commu, ShutdownWaits waits)
-    : commu(commu), waits(waits), stopOrder(waits.orderBeforeCallMs)
+ShutdownStateMachine::ShutdownStateMachine(ICommu *commu, ShutdownWaits waits,
+                                           const MonotonicClock *clock)
+    : commu(commu), waits(waits), clock(clock != nullptr ? clock : &ownClock),
+      stopOrder(waits.orderBeforeCallMs, waits.orderAnswerMs)
 {
 }
 
@@ -727,7 +729,7 @@ bool ShutdownStateMachine::execVirtualPCShutdown(ShutdownParamData param)
 
 int ShutdownStateMachine::outletADelay()
 {
-    return stopOrder.delayFor(clock.nowMs(), fixedParam.getWaitTimeRemainingOutletA());
+    return stopOrder.delayFor(nowMs(), fixedParam.getWaitTimeRemainingOutletA());
 }
 
 std::string ShutdownStateMachine::buildOutletTriple(int a)
@@ -826,7 +828,7 @@ void ShutdownStateMachine::startOSCall(bool urgent, int mode)
     osCall.pending = true;
     osCall.urgent = urgent;
     osCall.mode = mode;
-    osCall.holdUntilMs = clock.nowMs() + waits.callHoldMs;
+    osCall.holdUntilMs = nowMs() + waits.callHoldMs;
     ++osCall.round;
     keepOutputOnThenCallOS();
 }
@@ -838,12 +840,24 @@ int ShutdownStateMachine::continueOSCall(long long round)
     return 0;
 }
 
+bool ShutdownStateMachine::repeatLeavesCallOnTime(int afterCall, long long laterMs) const
+{
+    const long long now = nowMs();
+    return now + laterMs + waits.orderAnswerMs <= stopOrder.callDeadlineMs(now, afterCall);
+}
+
 void ShutdownStateMachine::keepOutputOnThenCallOS()
 {
     const int afterCall = fixedParam.getWaitTimeRemainingOutletA();
+    // After an answered order the line answers: a repeat costs about what
+    // the last answer took. After one with no answer a repeat may wait out
+    // the whole answer time-out: it goes out only while the call after it
+    // still leaves the OS its time under the earliest stop any order sent
+    // may hold. Otherwise the OS is called at once.
     for (int sent = 0; sent < REPEATS_AT_ONCE; ++sent) {
-        const int a = stopOrder.delayToKeepOn(clock.nowMs(), afterCall);
-        if (a == 0 || stopOrderName.empty())
+        const int a = stopOrder.delayToKeepOn(nowMs(), afterCall);
+        if (a == 0 || stopOrderName.empty() ||
+            (!stopOrder.answered() && !repeatLeavesCallOnTime(afterCall, 0)))
             break;
         // The outlets B and C keep their own orders.
         trace("ShtdnStateMachine::keepOutputOnForCall (delay : %d)", a);
@@ -853,9 +867,10 @@ void ShutdownStateMachine::keepOutputOnThenCallOS()
                       a, decimal(a) + ",-1,-1");
     }
     // An order with no answer may be all the UPS holds: the call waits while
-    // the line comes back, within its bound.
-    if (!stopOrderName.empty() && stopOrder.delayToKeepOn(clock.nowMs(), afterCall) != 0 &&
-        clock.nowMs() < osCall.holdUntilMs) {
+    // the line comes back, within its bound, and only while a try after the
+    // wait still leaves the call on time.
+    if (!stopOrderName.empty() && stopOrder.delayToKeepOn(nowMs(), afterCall) != 0 &&
+        nowMs() < osCall.holdUntilMs && repeatLeavesCallOnTime(afterCall, waits.callRetryMs)) {
         trace("ShtdnStateMachine::keepOutputOnForCall (the UPS holds no order known to keep the "
               "output on: the OS shutdown waits)");
         setRetardAfter(ADDR_KEY_SHUTDOWN_CTRL, waits.callRetryMs,
@@ -931,7 +946,7 @@ bool ShutdownStateMachine::execUPSUrgencyShutdown(ShutdownParamData param)
 void ShutdownStateMachine::sendStopOrder(const std::string &name, const std::string &head, int a,
                                          const std::string &triple)
 {
-    const long long sent = clock.nowMs();
+    const long long sent = nowMs();
     upsOrdersSent = true;
     const std::string reply = commu->call(ADDR_KEY_UPS_CTRL, name + "(" + head + triple + ")");
     const OrderOutcome outcome = orderOutcome(reply, name);
@@ -939,7 +954,7 @@ void ShutdownStateMachine::sendStopOrder(const std::string &name, const std::str
         trace("ShtdnStateMachine::sendStopOrder (not taken : %s)", reply.c_str());
         return;
     }
-    stopOrder.ordered(sent, clock.nowMs(), a, outcome == OrderOutcome::Taken);
+    stopOrder.ordered(sent, nowMs(), a, outcome == OrderOutcome::Taken);
     stopOrderName = name;
 }
 

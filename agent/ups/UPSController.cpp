@@ -1711,6 +1711,9 @@ int UPSController::execNotifyShutdown(long long finished)
         }
         m_lastShutdownFinished = m_clock->nowMs();
         m_shutdownFinishedSeen = true;
+        // The computer still runs: what the UPS still reports once it is
+        // open again starts the next shutdown, after its own wait.
+        m_dll.reportPresentCausesAgain();
     } else {
         result = m_dll.setMaxBackupTime(getMaxBackupTime());
     }
