@@ -131,7 +131,8 @@ private:
     void registRetardNortifyShutdownComplete(long long time);
     void finishedShutdownProc();
     // The OS shutdown call, once the UPS holds an order that leaves the OS
-    // its time after it (or the call has waited its bound).
+    // its time after it, or the call has waited its bound, or a longer wait
+    // would leave the OS less than its time under a stop already ordered.
     void startOSCall(bool urgent, int mode);
     void keepOutputOnThenCallOS();
     void callOS();
