@@ -49,6 +49,8 @@ constexpr int SHUTDOWN_EVENT_STARTED = 1;
 constexpr int SHUTDOWN_EVENT_FINISHED = 2;
 constexpr int SHUTDOWN_NOTIFY_START = 0;
 constexpr int SHUTDOWN_NOTIFY_FINISHED = 1;
+// To the UPS controller only: finished, and the computer still runs.
+constexpr int SHUTDOWN_NOTIFY_FAILED = 2;
 
 const char *const CMD_NAME_SCHEDULE_ORDER = "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN";
 // Repeats of outlet A's order sent one after another before the OS call: one,
@@ -897,7 +899,7 @@ void ShutdownStateMachine::callOS()
         // The computer keeps running: it keeps its power too.
         sendEventLog(EVT_OS_SHUTDOWN_FAILED, std::string());
         cancelStopOrders();
-        finishedShutdownProc();
+        finishedShutdownProc(true);
     }
     trace(urgent ? "ShtdnStateMachine::execUrgencyShutdown (result : %s)"
                  : "ShtdnStateMachine::execOSShutdown (result : %s)",
@@ -1037,7 +1039,7 @@ int ShutdownStateMachine::notifyShutdownFinished(long long start)
     return 0;
 }
 
-void ShutdownStateMachine::finishedShutdownProc()
+void ShutdownStateMachine::finishedShutdownProc(bool stillRunning)
 {
     traceEntry("finishedShutdownProc");
     osCall.pending = false;
@@ -1049,7 +1051,9 @@ void ShutdownStateMachine::finishedShutdownProc()
     sendTrayIconShutdownStatusNotify(SHUTDOWN_EVENT_FINISHED);
     sendShutdownNotify(ADDR_KEY_SCHEDULER_CTRL, SHUTDOWN_NOTIFY_FINISHED);
     sendShutdownNotify(ADDR_KEY_LOGIN_CTRL, SHUTDOWN_NOTIFY_FINISHED);
-    sendShutdownNotify(ADDR_KEY_UPS_CTRL, SHUTDOWN_NOTIFY_FINISHED);
+    // A cause the UPS still reports then starts the next shutdown.
+    sendShutdownNotify(ADDR_KEY_UPS_CTRL,
+                       stillRunning ? SHUTDOWN_NOTIFY_FAILED : SHUTDOWN_NOTIFY_FINISHED);
     changeState(STATE_IDLE);
 }
 

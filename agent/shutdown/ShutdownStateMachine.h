@@ -129,7 +129,8 @@ private:
     void registTimerOutletDelay(ShutdownParamData param);
     bool setOutletDelayTimer(int upsOutlet, unsigned long long ms);
     void registRetardNortifyShutdownComplete(long long time);
-    void finishedShutdownProc();
+    // stillRunning: the OS shutdown failed, the computer runs on.
+    void finishedShutdownProc(bool stillRunning = false);
     // The OS shutdown call, once the UPS holds an order that leaves the OS
     // its time after it, or the call has waited its bound, or a longer wait
     // would leave the OS less than its time under a stop already ordered.

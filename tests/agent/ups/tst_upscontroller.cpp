@@ -450,24 +450,25 @@ void TestUpsController::openEvents()
     }
 }
 
-// A reopen while mains stays off: after a lost line the failure goes on and
-// is not logged again; after a shutdown that ended with the computer still
-// running (a failed OS shutdown), every cause the UPS still shows is logged
-// again, so that it starts the next shutdown.
+// A reopen while mains stays off: after a lost line or a finished shutdown
+// the failure goes on and is not logged again; after a failed OS shutdown,
+// with the computer still running, every cause the UPS still shows is
+// logged again, so that it starts the next shutdown.
 void TestUpsController::reopenDuringFailure_data()
 {
-    QTest::addColumn<bool>("afterShutdown");
+    QTest::addColumn<int>("finished"); // NOTIFY_SHUTDOWN's value; 0: the line is lost
     QTest::addColumn<unsigned>("flags");
     QTest::addColumn<QList<int>>("events"); // written after the close
-    QTest::newRow("line lost") << false << 2u << QList<int>({2010, 1002});
-    QTest::newRow("shutdown finished") << true << 2u << QList<int>({2010, 1002, 2001});
-    QTest::newRow("shutdown finished, battery low")
-        << true << 6u << QList<int>({2010, 1002, 2001, 3001});
+    QTest::newRow("line lost") << 0 << 2u << QList<int>({2010, 1002});
+    QTest::newRow("shutdown finished") << 1 << 2u << QList<int>({2010, 1002});
+    QTest::newRow("OS shutdown failed") << 2 << 2u << QList<int>({2010, 1002, 2001});
+    QTest::newRow("OS shutdown failed, battery low")
+        << 2 << 6u << QList<int>({2010, 1002, 2001, 3001});
 }
 
 void TestUpsController::reopenDuringFailure()
 {
-    QFETCH(bool, afterShutdown);
+    QFETCH(int, finished);
     QFETCH(unsigned, flags);
     QFETCH(QList<int>, events);
     FakeUpsUnit &unit = standardUps();
@@ -479,9 +480,10 @@ void TestUpsController::reopenDuringFailure()
 
     eventLog->take();
     retarder->take();
-    if (afterShutdown) {
+    if (finished != 0) {
         // The shutdown has finished: the UPS is closed and 2010 raised.
-        QCOMPARE(send("NOTIFY_SHUTDOWN(1)"), std::string("RES_NOTIFY_SHUTDOWN{0}"));
+        QCOMPARE(send("NOTIFY_SHUTDOWN(" + std::to_string(finished) + ")"),
+                 std::string("RES_NOTIFY_SHUTDOWN{0}"));
         QCOMPARE(directEvents(), QList<int>({2010}));
         QCOMPARE(fake().openHandles(), 0);
         QVERIFY(login->received.endsWith("NOTIFY_UPS_CONNECT_INFO(0)"));
