@@ -158,7 +158,7 @@ void TestLateUpsAnswer::silentLineLeavesTheOsItsTime()
     QFETCH(bool, waitForOutput);
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
-    // The low battery comes 20 s after mains fails, long before a countdown.
+    // The low battery comes 10 s after mains fails, long before a countdown.
     QVERIFY(writeShutdownSettings(fixture, osSeconds, cause == "battery" ? 600 : kCountdown));
     fixture.stampSimulatorReports();
     const QByteArray silent = "order-silent " + QByteArray::number(silence) + "\n";
@@ -167,8 +167,8 @@ void TestLateUpsAnswer::silentLineLeavesTheOsItsTime()
         // The battery lasts 500 s: the output goes off by the order alone.
         scenario = fixture.scenarioCopy("mains-fails.scn", "drain 0.2\n" + silent);
     } else if (cause == "battery") {
-        // Low at 30 %, 20 s after mains fails; empty 300 s later.
-        scenario = fixture.scenarioCopy("low-battery.scn", "charge 32\ndrain 0.1\n" + silent);
+        // Low at 30 %, 10 s after mains fails; empty 300 s later.
+        scenario = fixture.scenarioCopy("low-battery.scn", "charge 31\ndrain 0.1\n" + silent);
     } else {
         scenario = fixture.scenarioCopy("on-line.scn", silent);
         QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
@@ -178,7 +178,7 @@ void TestLateUpsAnswer::silentLineLeavesTheOsItsTime()
     if (cause == "user")
         QVERIFY2(requestUserShutdown(), qPrintable(fixture.timeline()));
 
-    // Mains off at 5 s (a low battery 23 s after the start), the countdown,
+    // Mains off at 5 s (a low battery 13 s after the start), the countdown,
     // the external commands' 5 s, the order's 5 s time-out, and the call's
     // hold of 20 s with the try under way.
     QVERIFY2(QTest::qWaitFor([&] { return !fixture.shutdownCallTimes().isEmpty(); }, 90000),
