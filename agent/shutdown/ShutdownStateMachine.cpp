@@ -49,6 +49,8 @@ constexpr int SHUTDOWN_EVENT_STARTED = 1;
 constexpr int SHUTDOWN_EVENT_FINISHED = 2;
 constexpr int SHUTDOWN_NOTIFY_START = 0;
 constexpr int SHUTDOWN_NOTIFY_FINISHED = 1;
+// To the UPS controller only: finished, and the computer still runs.
+constexpr int SHUTDOWN_NOTIFY_FAILED = 2;
 
 const char *const CMD_NAME_SCHEDULE_ORDER = "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN";
 // Repeats of outlet A's order sent one after another before the OS call: one,
@@ -146,8 +148,10 @@ bool inEndState(int state)
 }
 } // namespace
 
-ShutdownStateMachine::ShutdownStateMachine(ICommu *commu, ShutdownWaits waits)
-    : commu(commu), waits(waits), stopOrder(waits.orderBeforeCallMs)
+ShutdownStateMachine::ShutdownStateMachine(ICommu *commu, ShutdownWaits waits,
+                                           const MonotonicClock *clock)
+    : commu(commu), waits(waits), clock(clock != nullptr ? clock : &ownClock),
+      stopOrder(waits.orderBeforeCallMs, waits.orderAnswerMs)
 {
 }
 
@@ -727,7 +731,7 @@ bool ShutdownStateMachine::execVirtualPCShutdown(ShutdownParamData param)
 
 int ShutdownStateMachine::outletADelay()
 {
-    return stopOrder.delayFor(clock.nowMs(), fixedParam.getWaitTimeRemainingOutletA());
+    return stopOrder.delayFor(nowMs(), fixedParam.getWaitTimeRemainingOutletA());
 }
 
 std::string ShutdownStateMachine::buildOutletTriple(int a)
@@ -826,7 +830,7 @@ void ShutdownStateMachine::startOSCall(bool urgent, int mode)
     osCall.pending = true;
     osCall.urgent = urgent;
     osCall.mode = mode;
-    osCall.holdUntilMs = clock.nowMs() + waits.callHoldMs;
+    osCall.holdUntilMs = nowMs() + waits.callHoldMs;
     ++osCall.round;
     keepOutputOnThenCallOS();
 }
@@ -838,12 +842,24 @@ int ShutdownStateMachine::continueOSCall(long long round)
     return 0;
 }
 
+bool ShutdownStateMachine::repeatLeavesCallOnTime(int afterCall, long long laterMs) const
+{
+    const long long now = nowMs();
+    return now + laterMs + waits.orderAnswerMs <= stopOrder.callDeadlineMs(now, afterCall);
+}
+
 void ShutdownStateMachine::keepOutputOnThenCallOS()
 {
     const int afterCall = fixedParam.getWaitTimeRemainingOutletA();
+    // After an answered order the line answers: a repeat costs about what
+    // the last answer took. After one with no answer a repeat may wait out
+    // the whole answer time-out: it goes out only while the call after it
+    // still leaves the OS its time under the earliest stop any order sent
+    // may hold. Otherwise the OS is called at once.
     for (int sent = 0; sent < REPEATS_AT_ONCE; ++sent) {
-        const int a = stopOrder.delayToKeepOn(clock.nowMs(), afterCall);
-        if (a == 0 || stopOrderName.empty())
+        const int a = stopOrder.delayToKeepOn(nowMs(), afterCall);
+        if (a == 0 || stopOrderName.empty() ||
+            (!stopOrder.answered() && !repeatLeavesCallOnTime(afterCall, 0)))
             break;
         // The outlets B and C keep their own orders.
         trace("ShtdnStateMachine::keepOutputOnForCall (delay : %d)", a);
@@ -853,9 +869,10 @@ void ShutdownStateMachine::keepOutputOnThenCallOS()
                       a, decimal(a) + ",-1,-1");
     }
     // An order with no answer may be all the UPS holds: the call waits while
-    // the line comes back, within its bound.
-    if (!stopOrderName.empty() && stopOrder.delayToKeepOn(clock.nowMs(), afterCall) != 0 &&
-        clock.nowMs() < osCall.holdUntilMs) {
+    // the line comes back, within its bound, and only while a try after the
+    // wait still leaves the call on time.
+    if (!stopOrderName.empty() && stopOrder.delayToKeepOn(nowMs(), afterCall) != 0 &&
+        nowMs() < osCall.holdUntilMs && repeatLeavesCallOnTime(afterCall, waits.callRetryMs)) {
         trace("ShtdnStateMachine::keepOutputOnForCall (the UPS holds no order known to keep the "
               "output on: the OS shutdown waits)");
         setRetardAfter(ADDR_KEY_SHUTDOWN_CTRL, waits.callRetryMs,
@@ -882,7 +899,7 @@ void ShutdownStateMachine::callOS()
         // The computer keeps running: it keeps its power too.
         sendEventLog(EVT_OS_SHUTDOWN_FAILED, std::string());
         cancelStopOrders();
-        finishedShutdownProc();
+        finishedShutdownProc(true);
     }
     trace(urgent ? "ShtdnStateMachine::execUrgencyShutdown (result : %s)"
                  : "ShtdnStateMachine::execOSShutdown (result : %s)",
@@ -931,7 +948,7 @@ bool ShutdownStateMachine::execUPSUrgencyShutdown(ShutdownParamData param)
 void ShutdownStateMachine::sendStopOrder(const std::string &name, const std::string &head, int a,
                                          const std::string &triple)
 {
-    const long long sent = clock.nowMs();
+    const long long sent = nowMs();
     upsOrdersSent = true;
     const std::string reply = commu->call(ADDR_KEY_UPS_CTRL, name + "(" + head + triple + ")");
     const OrderOutcome outcome = orderOutcome(reply, name);
@@ -939,7 +956,7 @@ void ShutdownStateMachine::sendStopOrder(const std::string &name, const std::str
         trace("ShtdnStateMachine::sendStopOrder (not taken : %s)", reply.c_str());
         return;
     }
-    stopOrder.ordered(sent, clock.nowMs(), a, outcome == OrderOutcome::Taken);
+    stopOrder.ordered(sent, nowMs(), a, outcome == OrderOutcome::Taken);
     stopOrderName = name;
 }
 
@@ -1022,7 +1039,7 @@ int ShutdownStateMachine::notifyShutdownFinished(long long start)
     return 0;
 }
 
-void ShutdownStateMachine::finishedShutdownProc()
+void ShutdownStateMachine::finishedShutdownProc(bool stillRunning)
 {
     traceEntry("finishedShutdownProc");
     osCall.pending = false;
@@ -1034,7 +1051,9 @@ void ShutdownStateMachine::finishedShutdownProc()
     sendTrayIconShutdownStatusNotify(SHUTDOWN_EVENT_FINISHED);
     sendShutdownNotify(ADDR_KEY_SCHEDULER_CTRL, SHUTDOWN_NOTIFY_FINISHED);
     sendShutdownNotify(ADDR_KEY_LOGIN_CTRL, SHUTDOWN_NOTIFY_FINISHED);
-    sendShutdownNotify(ADDR_KEY_UPS_CTRL, SHUTDOWN_NOTIFY_FINISHED);
+    // A cause the UPS still reports then starts the next shutdown.
+    sendShutdownNotify(ADDR_KEY_UPS_CTRL,
+                       stillRunning ? SHUTDOWN_NOTIFY_FAILED : SHUTDOWN_NOTIFY_FINISHED);
     changeState(STATE_IDLE);
 }
 

@@ -64,8 +64,11 @@ public:
         long long remainingSeconds = 0;
     };
 
-    // Builds the shutdown settings, reading or creating their files.
-    explicit ShutdownStateMachine(ICommu *commu, ShutdownWaits waits = ShutdownWaits());
+    // Builds the shutdown settings, reading or creating their files. The
+    // waits are timed on clock (tests move one by hand), else on the
+    // machine's own monotonic clock.
+    explicit ShutdownStateMachine(ICommu *commu, ShutdownWaits waits = ShutdownWaits(),
+                                  const MonotonicClock *clock = nullptr);
     // Deletes every timer action the machine holds.
     ~ShutdownStateMachine();
     ShutdownStateMachine(const ShutdownStateMachine &) = delete;
@@ -126,9 +129,11 @@ private:
     void registTimerOutletDelay(ShutdownParamData param);
     bool setOutletDelayTimer(int upsOutlet, unsigned long long ms);
     void registRetardNortifyShutdownComplete(long long time);
-    void finishedShutdownProc();
+    // stillRunning: the OS shutdown failed, the computer runs on.
+    void finishedShutdownProc(bool stillRunning = false);
     // The OS shutdown call, once the UPS holds an order that leaves the OS
-    // its time after it (or the call has waited its bound).
+    // its time after it, or the call has waited its bound, or a longer wait
+    // would leave the OS less than its time under a stop already ordered.
     void startOSCall(bool urgent, int mode);
     void keepOutputOnThenCallOS();
     void callOS();
@@ -193,8 +198,15 @@ private:
     int waitKind = 0;
     std::map<shutdownExecType, unsigned long long> shutdownTimers;
     std::map<int, unsigned long long> outletTimers;
+    long long nowMs() const { return clock->nowMs(); }
+    // Whether a repeat of outlet A's order, started after laterMs and taking
+    // the whole wait for its answer, still leaves the OS call afterCall
+    // seconds under every stop already ordered.
+    bool repeatLeavesCallOnTime(int afterCall, long long laterMs) const;
+
     ShutdownWaits waits;
-    MonotonicClock clock;
+    MonotonicClock ownClock;
+    const MonotonicClock *clock;
     UPSStopOrder stopOrder;
     std::string stopOrderName;
     // A stop order went out in this shutdown (outlets B and C included).

@@ -13,6 +13,11 @@ struct ShutdownWaits
     // How long before the OS shutdown call the UPS's stop order may go out:
     // the OS step follows the order at the timer service's next tick.
     long long orderBeforeCallMs = 2000;
+    // How long the UPS controller waits for the answer to a stop order (the
+    // UPS library's reply wait): the first order leaves room for it, and a
+    // repeat goes out only while one that takes this long still leaves the
+    // OS call on time.
+    long long orderAnswerMs = 5000;
     // How long the OS call may wait for the UPS to take an order that keeps
     // the output on, after one went out with no answer; and how often it
     // tries again meanwhile.

@@ -1,6 +1,7 @@
 #include "UPSStopOrder.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 long long secondsMs(int seconds)
@@ -21,9 +22,18 @@ int UPSStopOrder::upsDelayStep(long long seconds)
 
 int UPSStopOrder::delayFor(long long nowMs, int afterCall) const
 {
-    long long needMs = secondsMs(std::max(afterCall, 0)) + m_callAllowanceMs;
+    // A line that dies after taking the order leaves the call to follow the
+    // wait for its answer.
+    long long needMs = secondsMs(std::max(afterCall, 0)) + m_callAllowanceMs + m_answerWaitMs;
     needMs = std::max(needMs, m_latestStopMs - nowMs);
     return upsDelayStep((needMs + 999) / 1000);
+}
+
+long long UPSStopOrder::callDeadlineMs(long long nowMs, int afterCall) const
+{
+    if (!running(nowMs))
+        return std::numeric_limits<long long>::max();
+    return m_earliestStopMs - secondsMs(std::max(afterCall, 0)) - SLACK_MS;
 }
 
 void UPSStopOrder::ordered(long long sentMs, long long replyMs, int delay, bool answered)

@@ -17,16 +17,21 @@ public:
     // call to reach the OS after the last look.
     static constexpr long long SLACK_MS = 500;
 
-    // callAllowanceMs: how long before the OS call a first order may go out.
-    explicit UPSStopOrder(long long callAllowanceMs) : m_callAllowanceMs(callAllowanceMs) {}
+    // callAllowanceMs: how long before the OS call a first order may go out;
+    // answerWaitMs: how long the wait for an order's answer may last.
+    UPSStopOrder(long long callAllowanceMs, long long answerWaitMs)
+        : m_callAllowanceMs(callAllowanceMs), m_answerWaitMs(answerWaitMs)
+    {
+    }
 
     // The delay the UPS counts for a requested one: the next step up,
     // within the UPS's range.
     static int upsDelayStep(long long seconds);
 
     // The delay of a first order sent at nowMs that keeps the output on for
-    // afterCall seconds after the OS call that follows, and not shorter
-    // than any order the UPS may hold.
+    // afterCall seconds after the OS call that follows, also when that call
+    // comes only after the whole wait for the order's answer, and not
+    // shorter than any order the UPS may hold.
     int delayFor(long long nowMs, int afterCall) const;
     // An order of that delay was sent at sentMs; replyMs is when its answer
     // came, or when the wait for it ended without one (answered false).
@@ -37,15 +42,20 @@ public:
     // none can gain a second. Its delay leaves room for its own answer, as
     // long as the last one took, and reaches past every stop already ordered.
     int delayToKeepOn(long long nowMs, int afterCall) const;
+    // The latest OS call that still leaves afterCall seconds (and the
+    // slack) before the earliest stop that any order sent may hold; far in
+    // the future when no order runs.
+    long long callDeadlineMs(long long nowMs, int afterCall) const;
     // Whether an order went out that may not have stopped the output yet.
     bool running(long long nowMs) const { return m_latestStopMs > nowMs; }
     // Whether the order the UPS holds is known: the last one was answered.
     bool answered() const { return m_answered; }
     // The orders were taken back.
-    void cancelled() { *this = UPSStopOrder(m_callAllowanceMs); }
+    void cancelled() { *this = UPSStopOrder(m_callAllowanceMs, m_answerWaitMs); }
 
 private:
     long long m_callAllowanceMs;
+    long long m_answerWaitMs;
     // The UPS stops the output between these two, if it took any order;
     // 0: none went out.
     long long m_earliestStopMs = 0;

@@ -1711,6 +1711,11 @@ int UPSController::execNotifyShutdown(long long finished)
         }
         m_lastShutdownFinished = m_clock->nowMs();
         m_shutdownFinishedSeen = true;
+        // The OS shutdown failed and the computer runs on: what the UPS
+        // still reports once it is open again starts the next shutdown,
+        // after its own wait.
+        if (finished == SHUTDOWN_FAILED)
+            m_dll.reportPresentCausesAgain();
     } else {
         result = m_dll.setMaxBackupTime(getMaxBackupTime());
     }

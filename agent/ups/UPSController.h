@@ -42,6 +42,8 @@ class UPSController : public QObject, public Receivable, public ICommu
 public:
     // A newly finished shutdown keeps the agent from reopening the UPS this long.
     static constexpr long long REOPEN_GUARD_MS = 20000;
+    // NOTIFY_SHUTDOWN's value for a shutdown whose OS shutdown failed.
+    static constexpr long long SHUTDOWN_FAILED = 2;
     // "Log entries could not be written and were skipped".
     static constexpr int DATA_LOG_NOT_WRITTEN_EVENT = 3027;
     // How much later than its delay a UPS may still be counting down to a stop.

@@ -75,6 +75,9 @@ const char *const UPSDllUtils::m_UPSObserveKeyTable[] = {"MODEL",
 namespace {
 
 constexpr uint32_t kHardwareFault = 0xFFE00000u;
+// The flags whose events may start a shutdown: all but the communication
+// error, a disconnected battery and the output's boost or buck.
+constexpr uint32_t kShutdownCauses = ~(0x1u | 0x20u | 0x80u | 0x100u);
 constexpr unsigned long kTextBuffer = 2048;
 
 void logInfo(const std::string &text)
@@ -467,8 +470,12 @@ std::vector<int> UPSDllUtils::observeUpsInfo()
     const UpsStatusData newStatus = m_upsData.getStatus();
     const UpsAbnormalData newAbnormal = m_upsData.getAbnormalStatus();
     const std::string newBatteryUnit = m_upsData.getProp("BATTERY_UNIT");
-    const uint32_t oldFlags = oldAbnormal.flags;
+    uint32_t oldFlags = oldAbnormal.flags;
     const uint32_t newFlags = newAbnormal.flags;
+    if (m_reportCausesAgain) {
+        m_reportCausesAgain = false;
+        oldFlags &= ~kShutdownCauses;
+    }
 
     if (oldFlags != newFlags || oldStatus.upsStatus != newStatus.upsStatus ||
         newStatus.remainingTime < oldStatus.remainingTime) {

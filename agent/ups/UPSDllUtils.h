@@ -64,6 +64,11 @@ public:
 
     // Event detection.
     std::vector<int> observeUpsInfo();
+    // The next observation that reads the UPS reports every shutdown cause
+    // it still shows (mains failure, battery low, faults) as new, as when
+    // it first appeared: a shutdown that ended without shutting down
+    // starts again from them.
+    void reportPresentCausesAgain() { m_reportCausesAgain = true; }
     std::string getEventLogMsg(int id, const std::string &text) const;
     std::string getEventLogModelName() const;
     void setEventLogModelName(const std::string &model, const std::string &port);
@@ -175,6 +180,7 @@ private:
 
     void *m_upsHandle = INVALID_HANDLE;
     bool m_lastOrderMayBeTaken = false;
+    bool m_reportCausesAgain = false;
     std::string m_connectPort;
     std::string m_modelName;
     std::string m_upsIdentify;

@@ -5,18 +5,21 @@
 // the OS shutdown stub's record of its call.
 
 #include "AgentFixture.h"
+#include "ConsoleRecordExchange.h"
+#include "RecordMetaTypes.h"
 #include "UpsOrderDelay.h"
 
+#include <QLocalSocket>
 #include <QtTest>
 
 namespace {
 constexpr int kCountdown = 10;
 
-bool writeShutdownSettings(const AgentFixture &fixture, int osSeconds)
+bool writeShutdownSettings(const AgentFixture &fixture, int osSeconds, int countdown = kCountdown)
 {
     return fixture.writeSettings("ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
                                  {{"VERSION", "1.0.0"},
-                                  {"WAIT_TIME", QString::number(kCountdown)},
+                                  {"WAIT_TIME", QString::number(countdown)},
                                   {"SHUTDOWN_DELAY_TIME", "0"},
                                   {"WAIT_EXTERNAL_CMD_TIME", "0"},
                                   {"SHUTDOWN_EXE_TIME", QString::number(osSeconds)}}) &&
@@ -28,6 +31,20 @@ bool cancelSent(const AgentFixture &fixture)
 {
     return fixture.simulatorLines().contains("ORDER C");
 }
+
+// A user's shutdown request from a console, with no delay before it starts.
+bool requestUserShutdown()
+{
+    QLocalSocket link;
+    ConsoleRecordExchange records;
+    records.init();
+    if (!ConsoleRecordExchange::connectLink(&link) || !records.logOn(&link))
+        return false;
+    const QList<ExternalCommunicationDataClass> reply =
+        records.exchange(&link, "DATA_ID_EXEC_USER_SHUTDOWN", {{"ITEM_SHUTDOWN_DELAYTIME_SET", 0}});
+    return reply.size() == 1 &&
+           reply.first().commandClassMap().value("EXEC_USER_SHUTDOWN").result.toInt() == 0;
+}
 } // namespace
 
 class TestLateUpsAnswer : public QObject
@@ -35,8 +52,11 @@ class TestLateUpsAnswer : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerRecordMetaTypes(); }
     void outputKeepsTheOsTimeAfterTheCall_data();
     void outputKeepsTheOsTimeAfterTheCall();
+    void silentLineLeavesTheOsItsTime_data();
+    void silentLineLeavesTheOsItsTime();
     void failedOsShutdownKeepsThePower();
 };
 
@@ -103,8 +123,105 @@ void TestLateUpsAnswer::outputKeepsTheOsTimeAfterTheCall()
     QCOMPARE(fixture.stopAgent(), 0);
 }
 
+// The line goes silent once the UPS took the first stop order, for 30 s or
+// for good: what the agent sends meanwhile is lost, and the UPS counts down
+// that order. The OS call must leave the OS its time under it: the call
+// waits for the line only while that holds. Judged from the UPS's stamps of
+// the orders it took, which it carries out at their delays (the row that
+// waits for the output shows it).
+void TestLateUpsAnswer::silentLineLeavesTheOsItsTime_data()
+{
+    QTest::addColumn<QString>("cause"); // "mains", "user", "battery"
+    QTest::addColumn<int>("osSeconds");
+    QTest::addColumn<int>("silence");        // seconds from the order on
+    QTest::addColumn<bool>("waitForOutput"); // watch the output go off too
+    constexpr int forGood = 100000;
+    // 30 s for 20 s: no time for a repeat, the OS is called at once.
+    QTest::newRow("power failure, OS 20 s, silent for good") << "mains" << 20 << forGood << false;
+    // The line comes back as the output goes off: its reopen after the
+    // call takes nothing back.
+    QTest::newRow("power failure, OS 20 s, silent 30 s") << "mains" << 20 << 30 << true;
+    // Two minutes for 58 s: the call waits for the line up to its bound.
+    QTest::newRow("power failure, OS 58 s, silent for good") << "mains" << 58 << forGood << false;
+    QTest::newRow("user shutdown, OS 20 s, silent for good") << "user" << 20 << forGood << false;
+    QTest::newRow("user shutdown, OS 58 s, silent 30 s") << "user" << 58 << 30 << false;
+    // The urgent order: the OS call follows it at once.
+    QTest::newRow("low battery, OS 20 s, silent for good") << "battery" << 20 << forGood << false;
+    QTest::newRow("low battery, OS 58 s, silent 30 s") << "battery" << 58 << 30 << false;
+}
+
+void TestLateUpsAnswer::silentLineLeavesTheOsItsTime()
+{
+    QFETCH(QString, cause);
+    QFETCH(int, osSeconds);
+    QFETCH(int, silence);
+    QFETCH(bool, waitForOutput);
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    // The low battery comes 10 s after mains fails, long before a countdown.
+    QVERIFY(writeShutdownSettings(fixture, osSeconds, cause == "battery" ? 600 : kCountdown));
+    fixture.stampSimulatorReports();
+    const QByteArray silent = "order-silent " + QByteArray::number(silence) + "\n";
+    QString scenario;
+    if (cause == "mains") {
+        // The battery lasts 500 s: the output goes off by the order alone.
+        scenario = fixture.scenarioCopy("mains-fails.scn", "drain 0.2\n" + silent);
+    } else if (cause == "battery") {
+        // Low at 30 %, 10 s after mains fails; empty 300 s later.
+        scenario = fixture.scenarioCopy("low-battery.scn", "charge 31\ndrain 0.1\n" + silent);
+    } else {
+        scenario = fixture.scenarioCopy("on-line.scn", silent);
+        QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    }
+    QVERIFY(!scenario.isEmpty());
+    QVERIFY(fixture.startWithSimulator(scenario));
+    if (cause == "user")
+        QVERIFY2(requestUserShutdown(), qPrintable(fixture.timeline()));
+
+    // Mains off at 5 s (a low battery 13 s after the start), the countdown,
+    // the external commands' 5 s, the order's 5 s time-out, and the call's
+    // hold of 20 s with the try under way.
+    QVERIFY2(QTest::qWaitFor([&] { return !fixture.shutdownCallTimes().isEmpty(); }, 90000),
+             qPrintable(fixture.timeline()));
+    const QDateTime call = fixture.shutdownCallTimes().first();
+    const auto stops = [&] {
+        return orderedStopsAfter(fixture.simulatorLines(), fixture.simulatorTimes(), call);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(stops().orders > 0, qPrintable(fixture.timeline()), 10000);
+    const OrderedStops ordered = stops();
+    qInfo("OS called %lld ms before the earliest stop ordered; the UPS holds a stop %lld ms "
+          "after the call (%s)",
+          ordered.earliestMs, ordered.lastMs, qPrintable(ordered.last));
+    const QString story = QString::number(ordered.earliestMs) + " ms, " +
+                          QString::number(ordered.lastMs) + " ms\n" + fixture.timeline();
+    // The stop in force leaves the OS its time, and the call came no later
+    // than the earliest stop any order took allows (a second for the stamps).
+    QVERIFY2(ordered.lastMs >= osSeconds * 1000, qPrintable(story));
+    QVERIFY2(ordered.earliestMs >= osSeconds * 1000 - 1000, qPrintable(story));
+
+    if (waitForOutput) {
+        const int boundMs =
+            int(QDateTime::currentDateTime().msecsTo(call.addMSecs(ordered.lastMs))) + 30000;
+        QVERIFY2(QTest::qWaitFor([&] { return fixture.simulatorLines().contains("OUTPUT OFF"); },
+                                 boundMs),
+                 qPrintable(fixture.timeline()));
+        const QStringList lines = fixture.simulatorLines();
+        const qint64 off = call.msecsTo(fixture.simulatorTimes()[lines.indexOf("OUTPUT OFF")]);
+        qInfo("output off %lld ms after the OS shutdown's call", off);
+        QVERIFY2(off >= osSeconds * 1000,
+                 qPrintable(QString::number(off) + " ms\n" + fixture.timeline()));
+        QVERIFY2(!lines.mid(0, lines.indexOf("OUTPUT OFF")).contains("BATTERY EMPTY"),
+                 qPrintable(fixture.timeline()));
+    }
+    QVERIFY2(!cancelSent(fixture), qPrintable(fixture.timeline()));
+    QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
 // The OS shutdown fails: the agent says so in its event log and takes back
-// the stop order it sent, so the running computer keeps its power.
+// the stop order it sent, so the running computer keeps its power. Mains
+// stays off: once the agent has the UPS again, the failure starts a new
+// countdown, and the next OS shutdown, which works, keeps its time too.
 void TestLateUpsAnswer::failedOsShutdownKeepsThePower()
 {
     constexpr int osSeconds = 20;
@@ -121,21 +238,49 @@ void TestLateUpsAnswer::failedOsShutdownKeepsThePower()
     QVERIFY2(fixture.waitForEvent(osShutdownFailed, 60000), qPrintable(fixture.timeline()));
     QVERIFY2(QTest::qWaitFor([&] { return cancelSent(fixture); }, 10000),
              qPrintable(fixture.timeline()));
-    const QStringList lines = fixture.simulatorLines();
+    QVERIFY(fixture.installShutdownStub(0));
+    QStringList lines = fixture.simulatorLines();
     const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
     QVERIFY2(order >= 0 && order < lines.indexOf("ORDER C"), qPrintable(fixture.timeline()));
+    const QDateTime firstStop =
+        fixture.simulatorTimes()[order].addSecs(upsOrderDelaySeconds(lines[order]));
     // The event follows the OS shutdown's event and the call.
     QVERIFY(fixture.firstEvent(3009).id == 3009);
     QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
     QVERIFY(fixture.diagnosticLog().contains("exit status 1"));
 
-    // Twice the order's delay after it went out, the output is still on.
-    const QDateTime until =
-        fixture.simulatorTimes()[order].addSecs(2 * upsOrderDelaySeconds(lines[order]));
-    const bool off =
-        QTest::qWaitFor([&] { return fixture.simulatorLines().contains("OUTPUT OFF"); },
-                        int(qMax<qint64>(0, QDateTime::currentDateTime().msecsTo(until))));
-    QVERIFY2(!off, qPrintable(fixture.timeline()));
+    // The agent lets the UPS go for 20 s after a shutdown, then the
+    // countdown, the external commands' 5 s and the order.
+    QVERIFY2(QTest::qWaitFor([&] { return fixture.shutdownCallTimes().size() >= 2; }, 90000),
+             qPrintable(fixture.timeline()));
+    QVERIFY2(fixture.firstEvent(2001, osShutdownFailed).id == 2001, qPrintable(fixture.timeline()));
+    QVERIFY2(fixture.firstEvent(3002, osShutdownFailed).id == 3002, qPrintable(fixture.timeline()));
+    const QDateTime secondCall = fixture.shutdownCallTimes()[1];
+    QVERIFY2(fixture.firstEvent(2001, osShutdownFailed).time.msecsTo(secondCall) >=
+                 kCountdown * 1000 - 1000,
+             qPrintable(fixture.timeline()));
+    const auto stops = [&] {
+        return orderedStopsAfter(fixture.simulatorLines(), fixture.simulatorTimes(), secondCall);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(stops().orders > 1, qPrintable(fixture.timeline()), 10000);
+    const int boundMs =
+        int(QDateTime::currentDateTime().msecsTo(secondCall.addMSecs(stops().lastMs))) + 30000;
+    QVERIFY2(
+        QTest::qWaitFor([&] { return fixture.simulatorLines().contains("OUTPUT OFF"); }, boundMs),
+        qPrintable(fixture.timeline()));
+    lines = fixture.simulatorLines();
+    const QDateTime off = fixture.simulatorTimes()[lines.indexOf("OUTPUT OFF")];
+    qInfo("output off %lld ms after the second OS shutdown's call, %lld ms after the first "
+          "order's stop",
+          secondCall.msecsTo(off), firstStop.msecsTo(off));
+    // The first order was taken back: the output outlived its stop, and went
+    // off only by the second shutdown's order, the OS time after its call.
+    QVERIFY2(off > firstStop.addSecs(1), qPrintable(fixture.timeline()));
+    QVERIFY2(secondCall.msecsTo(off) >= osSeconds * 1000, qPrintable(fixture.timeline()));
+    QVERIFY2(!lines.mid(0, lines.indexOf("OUTPUT OFF")).contains("BATTERY EMPTY"),
+             qPrintable(fixture.timeline()));
+    QCOMPARE(fixture.shutdownCalls(), QStringList({"-h now", "-h now"}));
+    QCOMPARE(fixture.eventIds().count(osShutdownFailed), 1);
     QVERIFY2(fixture.agentRunning(), qPrintable(fixture.timeline()));
     QCOMPARE(fixture.stopAgent(), 0);
 }

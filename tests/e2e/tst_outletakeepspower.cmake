@@ -8,7 +8,7 @@ target_sources(${VYX_TEST_TARGET} PRIVATE
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSSL::SSL OpenSSL::Crypto)
 # Real waits, each case a ctest test of its own so that they wait side by
-# side. The OS time of 20 s: the default 60 s countdown, the order's 24 s, and
+# side. The OS time of 20 s: the default 60 s countdown, the order's 30 s, and
 # up to a minute and a quarter to a schedule's minute; about 100 s. The OS
 # time of a minute: judged at the call after a mains failure's countdown
 # (about 80 s) or at a schedule's minute (up to 1 min 30 s), and the order's

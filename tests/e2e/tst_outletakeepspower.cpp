@@ -49,10 +49,11 @@ void verifyOutputOffAfterOsTime(AgentFixture &fixture, int boundMs)
              qPrintable(QString::number(afterCall) + " ms\n" + fixture.timeline()));
     const QStringList lines = fixture.simulatorLines();
     QCOMPARE(lines.filter(QRegularExpression("^ORDER S")).size(), 1);
-    // 20 s and the 2 s in which the OS call follows the order, as the UPS
-    // takes delays: in tenths of a minute, rounded up.
+    // 20 s, the 2 s in which the OS call follows the order and the 5 s the
+    // order's answer may take, as the UPS takes delays: in tenths of a
+    // minute, rounded up.
     const QString order = lines[AgentFixture::indexOfPrefix(lines, "ORDER S")];
-    QVERIFY2(order.endsWith(".4"), qPrintable(order));
+    QVERIFY2(order.endsWith(".5"), qPrintable(order));
 }
 
 int outletALogLines(const AgentFixture &fixture)

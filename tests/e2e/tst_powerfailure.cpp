@@ -24,11 +24,13 @@ void TestPowerFailure::mainsFailureRunsToOSShutdown()
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
     // Outlet A stops 12 s into the sequence: the OS's 10 s after the 1 s
-    // start delay and the 1 s for external commands. The order counts 12 s:
-    // the OS time and the 2 s in which the OS call follows it.
+    // start delay and the 1 s for external commands. Outlet A's order
+    // counts 18 s: the OS time, the 2 s in which the OS call follows it and
+    // the 5 s its answer may take, at the next step; the outlets B and C
+    // stop at their 10 s left, as 12 s.
     QVERIFY(fixture.writeShutdownTimes(kCountdown, 1, 1, 12));
-    // An order's minute lasts 20 s here, so the output goes off 4 s after
-    // an order of 0.2 minutes.
+    // An order's minute lasts 20 s here, so the output goes off 6 s after
+    // an order of 0.3 minutes.
     const QString scenario = fixture.scenarioCopy("mains-fails.scn", "minute 20");
     QVERIFY(!scenario.isEmpty());
     QVERIFY(fixture.startWithSimulator(scenario));
@@ -50,21 +52,21 @@ void TestPowerFailure::mainsFailureRunsToOSShutdown()
              qPrintable(QString::number(counted)));
 
     // The UPS saw the failure before the agent logged it, then one output
-    // order with the outlets' 12 s as 0.2 minutes, and went off after that
-    // delay.
+    // order of 0.3 minutes, the outlets' of 0.2, and went off after the
+    // output's delay.
     const QStringList lines = fixture.simulatorLines();
     const QList<QDateTime> times = fixture.simulatorTimes();
     const int mainsOff = lines.indexOf("MAINS OFF");
     const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
     const int off = lines.indexOf("OUTPUT OFF");
     QVERIFY2(mainsOff >= 0 && order > mainsOff && off > order, qPrintable(lines.join('|')));
-    QVERIFY2(lines[order].endsWith(".2"), qPrintable(lines[order]));
+    QVERIFY2(lines[order].endsWith(".3"), qPrintable(lines[order]));
     QCOMPARE(lines.filter(QRegularExpression("^ORDER S")).size(), 1);
-    for (const QString &line : lines.filter("ORDER"))
+    for (const QString &line : lines.filter(QRegularExpression("^ORDER O")))
         QVERIFY2(line.endsWith(".2"), qPrintable(line));
     QVERIFY(times[mainsOff] <= fixture.firstEvent(2001).time.addMSecs(50));
     const qint64 delay = times[order].msecsTo(times[off]);
-    QVERIFY2(delay >= 3000 && delay < 6500, qPrintable(QString::number(delay)));
+    QVERIFY2(delay >= 5000 && delay < 8500, qPrintable(QString::number(delay)));
 
     QCOMPARE(fixture.stopAgent(), 0);
     QCOMPARE(fixture.shutdownCalls().size(), 1);

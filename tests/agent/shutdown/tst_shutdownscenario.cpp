@@ -468,13 +468,17 @@ void TestShutdownScenario::failedOsShutdownReturnsToIdle()
         log.texts("LoginController").contains("LoginController: NOTIFY_SHUTDOWN(0)"), WAIT_MS);
     QTRY_VERIFY_WITH_TIMEOUT(!shutdownStubArgs().isEmpty(), WAIT_MS);
     QCOMPARE(state(), 0);
-    // Consoles are let in again, and the tray, scheduler and UPS are told.
+    // Consoles are let in again, and the tray, scheduler and UPS are told;
+    // the UPS that the computer runs on.
     QTRY_VERIFY_WITH_TIMEOUT(
         log.texts("LoginController").contains("LoginController: NOTIFY_SHUTDOWN(1)"), WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(log.texts("NOTIFY_SHUTDOWN(1)"),
+                              QStringList({"SchedulerComponent: NOTIFY_SHUTDOWN(1)",
+                                           "LoginController: NOTIFY_SHUTDOWN(1)"}),
+                              WAIT_MS);
     QTRY_COMPARE_WITH_TIMEOUT(
-        log.texts("NOTIFY_SHUTDOWN(1)"),
-        QStringList({"SchedulerComponent: NOTIFY_SHUTDOWN(1)",
-                     "LoginController: NOTIFY_SHUTDOWN(1)", "UPSController: NOTIFY_SHUTDOWN(1)"}),
+        log.texts("UPSController: NOTIFY_SHUTDOWN("),
+        QStringList({"UPSController: NOTIFY_SHUTDOWN(0)", "UPSController: NOTIFY_SHUTDOWN(2)"}),
         WAIT_MS);
     QVERIFY(
         log.texts("TrayIconController").contains("TrayIconController: NOTIFY_SHUTDOWN_EVENT(2)"));

@@ -1,11 +1,13 @@
 #include "ICommu.h"
 #include "MessageGrammar.h"
+#include "MonotonicClock.h"
 #include "ShutdownDefine.h"
 #include "ShutdownStateMachine.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,6 +50,9 @@ public:
         if (to == "RetarderController")
             return "OK";
         if (to == "UPSController") {
+            if (stopOrder && message.find("_FOR_SHUTDOWN(") != std::string::npos &&
+                name != "EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN")
+                return stopOrder(name, message);
             const auto scripted = upsReplies.find(name);
             return scripted != upsReplies.end() ? scripted->second : "RES_" + name + "{0}";
         }
@@ -66,6 +71,8 @@ public:
     unsigned long long nextHandle = 5;
     std::map<std::string, std::string> timerReplies;
     std::map<std::string, std::string> upsReplies;
+    // Plays the UPS for stop orders of outlet A when set: (name, message).
+    std::function<std::string(const std::string &, const std::string &)> stopOrder;
     std::string osReply = "RES_EXEC_SHUTDOWN_OS{0}";
     std::string urgentOsReply = "RES_EXEC_URGENCY_OS_SHUTDOWN{0}";
     QStringList sent;
@@ -87,6 +94,15 @@ private:
         replayReplies << QString::fromStdString(
             machine->notifyUPSEvent(int(values[0].value.number), values[1].value.text));
     }
+};
+
+// A monotonic clock the test moves by hand.
+class ManualClock : public MonotonicClock
+{
+public:
+    long long nowMs() const override { return now; }
+    bool tracksRealTime() const override { return false; }
+    long long now = 1000000;
 };
 
 QString retard(const QString &to, const QString &command)
@@ -205,6 +221,8 @@ private slots:
     void laterOrderKeepsTheRunningStop();
     void unansweredOrderHoldsTheCall_data();
     void unansweredOrderHoldsTheCall();
+    void heldCallLeavesTheOsItsTime_data();
+    void heldCallLeavesTheOsItsTime();
     void failedOsShutdownReturnsToIdle_data();
     void failedOsShutdownReturnsToIdle();
     void completionCheck_data();
@@ -556,17 +574,17 @@ void TestShutdownStateMachine::sequenceStepsAndUpsOrders_data()
     QTest::newRow("power failure, outlet B ends early")
         << "event" << 2001 << example
         << QStringList({create(15000, "EXEC_UPS_OUTLET_SHUTDOWN", "1")})
-        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(36,-1,10)" << QList<int>({10000, 20000, 0})
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(42,-1,10)" << QList<int>({10000, 20000, 0})
         << "EXEC_SHUTDOWN_OS(0)";
     Params laterB = example;
     laterB["b"] = 30;
     QTest::newRow("power failure, outlet B at the UPS step")
         << "event" << 2001 << laterB << QStringList()
-        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(36,0,10)" << QList<int>({10000, 20000, 0})
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(42,0,10)" << QList<int>({10000, 20000, 0})
         << "EXEC_SHUTDOWN_OS(0)";
     QTest::newRow("fault event") << "event" << 3013 << Params({{"a", 45}, {"exe", 45}})
                                  << QStringList()
-                                 << "EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(48,0,0)"
+                                 << "EXEC_UPS_ABNORMAL_SHUTDOWN_FOR_SHUTDOWN(54,0,0)"
                                  << QList<int>({0, 5000, 0}) << "EXEC_SHUTDOWN_OS(0)";
     QTest::newRow("bypass event without auto stop")
         << "event" << 2009 << Params({{"autoStop", 0}, {"delay", 5}, {"b", 1}}) << QStringList()
@@ -674,14 +692,14 @@ void TestShutdownStateMachine::outletAOutlivesTheOs_data()
         << "event" << Params() << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(240,0,0)";
     QTest::newRow("power failure, A below the OS time")
         << "event" << Params({{"exe", 20}, {"a", 5}})
-        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(24,0,0)";
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(30,0,0)";
     QTest::newRow("power failure, OS time at the end of the tenths")
-        << "event" << Params({{"exe", 52}}) << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(54,0,0)";
+        << "event" << Params({{"exe", 47}}) << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(54,0,0)";
     QTest::newRow("power failure, OS time of whole minutes")
         << "event" << Params({{"exe", 60}}) << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(120,0,0)";
     QTest::newRow("power failure, A within the start delay and scripts")
         << "event" << Params({{"delay", 10}, {"external", 20}, {"exe", 30}, {"a", 25}})
-        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(36,0,0)";
+        << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(42,0,0)";
     QTest::newRow("power failure, A beyond the longest order")
         << "event" << Params({{"exe", 20}, {"a", 3000}})
         << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(1800,0,0)";
@@ -692,7 +710,7 @@ void TestShutdownStateMachine::outletAOutlivesTheOs_data()
         << "schedule" << Params() << "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN(1,116,240,0,0)";
     QTest::newRow("urgent, A below the OS time")
         << "urgent" << Params({{"exe", 20}, {"a", 5}})
-        << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(24,24,24)";
+        << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(30,30,30)";
     QTest::newRow("urgent, defaults")
         << "urgent" << Params() << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(240,240,240)";
     QTest::newRow("urgent, B later than A")
@@ -802,7 +820,7 @@ void TestShutdownStateMachine::outletTimerAfterUpsOrderSendsNothing()
     const QStringList calls = runEventShutdown(2001);
     // Both outlets got timers; neither fired before the UPS order took them.
     QCOMPARE(matching(calls, "\"EXEC_UPS_OUTLET_SHUTDOWN\"").size(), 2);
-    QVERIFY(calls.contains("UPSController: EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(36,0,0)"));
+    QVERIFY(calls.contains("UPSController: EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(42,0,0)"));
     QCOMPARE(machine->execOutletShutdown(2), 0);
     QCOMPARE(machine->execOutletShutdown(1), 0);
     QCOMPARE(fake->take(), QStringList());
@@ -887,8 +905,11 @@ void TestShutdownStateMachine::lateOsCallRenewsTheOrder()
     QFETCH(QString, kind);
     QFETCH(int, exe);
     QFETCH(QString, renewal);
+    // A first order with no room to spare: the call's allowance and the
+    // answer wait left out.
     ShutdownWaits waits;
     waits.orderBeforeCallMs = 0;
+    waits.orderAnswerMs = 0;
     fake->machine = nullptr;
     machine = std::make_unique<ShutdownStateMachine>(fake.get(), waits);
     fake->machine = machine.get();
@@ -937,9 +958,9 @@ void TestShutdownStateMachine::laterOrderKeepsTheRunningStop_data()
         << "urgent" << unanswered << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(660,660,660)";
     QTest::newRow("user, cancel unanswered")
         << "user" << unanswered << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(660,0,0)";
-    // 20 s and the allowance, in tenths of a minute.
+    // 20 s, the allowance and the answer wait, in tenths of a minute.
     QTest::newRow("user, cancelled")
-        << "user" << taken << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(24,0,0)";
+        << "user" << taken << "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN(30,0,0)";
 }
 
 void TestShutdownStateMachine::laterOrderKeepsTheRunningStop()
@@ -1014,11 +1035,11 @@ void TestShutdownStateMachine::unansweredOrderHoldsTheCall()
         QCOMPARE(calls.last(), os);
         return;
     }
-    // The order (20 s and the allowance) and a repeat of outlet A alone, not
-    // shorter, then no call: a retry in a second.
+    // The order (20 s, the allowance and the answer wait) and a repeat of
+    // outlet A alone, not shorter, then no call: a retry in a second.
     QCOMPARE(orders.size(), 2);
-    QVERIFY2(orders[0].contains("(24,"), qPrintable(orders[0]));
-    QVERIFY2(orders[1].endsWith("(24,-1,-1)"), qPrintable(orders.join('\n')));
+    QVERIFY2(orders[0].contains("(30,"), qPrintable(orders[0]));
+    QVERIFY2(orders[1].endsWith("(30,-1,-1)"), qPrintable(orders.join('\n')));
     QVERIFY(!calls.contains(os));
     QCOMPARE(matching(calls, "NOTIFY_COMPLETED_SHUTDOWN"), QStringList());
     const QStringList retries = matching(calls, "CONTINUE_OS_SHUTDOWN(");
@@ -1039,6 +1060,106 @@ void TestShutdownStateMachine::unansweredOrderHoldsTheCall()
     // Once called, a late retry calls nothing again.
     QCOMPARE(machine->continueOSCall(round), 0);
     QCOMPARE(fake->take(), QStringList());
+}
+
+// The line goes silent once the UPS took the first order of a user shutdown:
+// each order meanwhile is lost and waits out the whole 5 s answer time-out
+// (the worst case; a closed line refuses at once), and the first order is
+// what the UPS counts down. After the silence an order is answered at once
+// and replaces it. The step after the order comes a timer tick (1 s) later,
+// a held call's retry a second after each pass. Times are from the first
+// order's sending: the OS call, and the stop the UPS holds after it.
+void TestShutdownStateMachine::heldCallLeavesTheOsItsTime_data()
+{
+    QTest::addColumn<int>("osSeconds");
+    QTest::addColumn<int>("silenceSeconds"); // -1: for good
+    QTest::addColumn<qlonglong>("callMs");
+    QTest::addColumn<qlonglong>("stopLeftMs"); // the held stop less the call
+    const struct
+    {
+        int os;
+        qlonglong calls[5]; // by silence 6, 15, 20, 30 s, for good
+        qlonglong left[5];
+    } grids[] = {
+        // 30 s: a repeat could not end before 9.5 s, so the OS is called at
+        // once, whatever the line does.
+        {20, {6000, 6000, 6000, 6000, 6000}, {24000, 24000, 24000, 24000, 24000}},
+        // Two minutes: the call is held for an answered repeat up to its 20 s
+        // bound and the try under way.
+        {58, {6000, 18000, 24000, 29000, 29000}, {120000, 120000, 120000, 91000, 91000}},
+        {60, {6000, 18000, 24000, 29000, 29000}, {120000, 120000, 120000, 91000, 91000}},
+        {178, {6000, 18000, 24000, 29000, 29000}, {240000, 240000, 240000, 211000, 211000}},
+        // Two minutes for 100 s: the hold ends when a try after it would
+        // leave the OS less than its time, before its 20 s.
+        {100, {6000, 17000, 17000, 17000, 17000}, {120000, 103000, 103000, 103000, 103000}},
+    };
+    const int silences[] = {6, 15, 20, 30, -1};
+    for (const auto &grid : grids) {
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray silence =
+                silences[i] < 0 ? QByteArray("for good") : QByteArray::number(silences[i]) + " s";
+            QTest::addRow("OS %d s, silent %s", grid.os, silence.constData())
+                << grid.os << silences[i] << grid.calls[i] << grid.left[i];
+        }
+    }
+}
+
+void TestShutdownStateMachine::heldCallLeavesTheOsItsTime()
+{
+    QFETCH(int, osSeconds);
+    QFETCH(int, silenceSeconds);
+    QFETCH(qlonglong, callMs);
+    QFETCH(qlonglong, stopLeftMs);
+    const ShutdownWaits waits;
+    ManualClock clock;
+    fake->machine = nullptr;
+    machine = std::make_unique<ShutdownStateMachine>(fake.get(), waits, &clock);
+    fake->machine = machine.get();
+    setParams({{"exe", osSeconds}});
+
+    long long firstMs = -1;
+    long long heldStopMs = 0;
+    long long earliestStopMs = 0;
+    fake->stopOrder = [&](const std::string &name, const std::string &message) {
+        const long long delayMs = std::stoll(message.substr(message.find('(') + 1)) * 1000LL;
+        const bool first = firstMs < 0;
+        if (first)
+            firstMs = clock.now;
+        const bool silent = silenceSeconds < 0 || clock.now < firstMs + silenceSeconds * 1000LL;
+        if (first || !silent) {
+            heldStopMs = clock.now + delayMs;
+            earliestStopMs = first ? heldStopMs : std::min(earliestStopMs, heldStopMs);
+        }
+        if (!silent)
+            return "RES_" + name + "{0}";
+        clock.now += waits.orderAnswerMs;
+        return "RES_" + name + "{-1}{1}";
+    };
+    machine->execEvent(userRequest(0));
+    for (int number = 1; number <= 3; ++number)
+        QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number)), 0);
+    clock.now += 1000;
+    QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 4)), 0);
+    const QString os = QStringLiteral("OSController: EXEC_SHUTDOWN_OS(0)");
+    QStringList calls = fake->take();
+    for (int pass = 0; pass < 100 && !calls.contains(os); ++pass) {
+        const QStringList retries = matching(calls, "CONTINUE_OS_SHUTDOWN(");
+        QVERIFY2(retries.size() == 1, qPrintable(calls.join('\n')));
+        clock.now += waits.callRetryMs;
+        machine->continueOSCall(retries.first().section('(', 2).section(')', 0, 0).toLongLong());
+        calls = fake->take();
+    }
+    QVERIFY2(calls.contains(os), "the OS was never called");
+    const long long calledMs = clock.now - firstMs;
+    const long long leftMs = heldStopMs - clock.now;
+    qInfo("OS called %lld ms after the order; the UPS stops the output %lld ms later", calledMs,
+          leftMs);
+    // The OS gets its time under the stop the UPS holds, and the call never
+    // comes later than the earliest stop of any order allows.
+    QVERIFY2(leftMs >= osSeconds * 1000LL, qPrintable(QString::number(leftMs)));
+    QVERIFY(clock.now <= earliestStopMs - osSeconds * 1000LL - 500);
+    QCOMPARE(calledMs, callMs);
+    QCOMPARE(leftMs, stopLeftMs);
 }
 
 void TestShutdownStateMachine::failedOsShutdownReturnsToIdle_data()
@@ -1065,7 +1186,10 @@ void TestShutdownStateMachine::failedOsShutdownReturnsToIdle()
         QCOMPARE(calls.value(next++),
                  QString("UPSController: EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)"));
     QCOMPARE(calls.mid(next, 1), QStringList({timer("STOP_TIMER_ACTION(5)")})); // countdown
-    QCOMPARE(calls.mid(next + 1), endNotifications());
+    // The UPS controller hears that the computer runs on.
+    QStringList ended = endNotifications();
+    ended.last() = retard("UPSController", "NOTIFY_SHUTDOWN(2)");
+    QCOMPARE(calls.mid(next + 1), ended);
 
     // The completion check posted before the request finds the machine idle.
     QCOMPARE(machine->notifyShutdownFinished(GetNowTime() - 100000), 0);

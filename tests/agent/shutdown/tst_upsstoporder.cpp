@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 // The delays of the UPS's stop order: steps the UPS takes, the time the OS
 // call may follow the order, and an order already running.
 class TestUPSStopOrder : public QObject
@@ -50,31 +52,48 @@ void TestUPSStopOrder::delayForFirstOrder_data()
 {
     QTest::addColumn<int>("afterCall");
     QTest::addColumn<int>("allowanceMs");
+    QTest::addColumn<int>("answerWaitMs");
     QTest::addColumn<int>("delay");
     // A whole-minute OS time lands on the UPS's grid: the call's allowance
     // takes the order to the next minute, never short of it.
-    QTest::newRow("default OS time") << 180 << 2000 << 240;
-    QTest::newRow("a minute") << 60 << 2000 << 120;
-    QTest::newRow("tenths") << 20 << 2000 << 24;
-    QTest::newRow("allowance to the last tenth") << 52 << 2000 << 54;
-    QTest::newRow("allowance past the tenths") << 53 << 2000 << 60;
-    QTest::newRow("part of a second") << 60 << 1 << 120;
-    QTest::newRow("no allowance") << 60 << 0 << 60;
-    QTest::newRow("no OS time") << 0 << 2000 << 12;
-    QTest::newRow("negative taken as none") << -30 << 0 << 12;
-    QTest::newRow("beyond the longest") << 1800 << 2000 << 1800;
+    QTest::newRow("default OS time") << 180 << 2000 << 0 << 240;
+    QTest::newRow("a minute") << 60 << 2000 << 0 << 120;
+    QTest::newRow("tenths") << 20 << 2000 << 0 << 24;
+    QTest::newRow("allowance to the last tenth") << 52 << 2000 << 0 << 54;
+    QTest::newRow("allowance past the tenths") << 53 << 2000 << 0 << 60;
+    QTest::newRow("part of a second") << 60 << 1 << 0 << 120;
+    QTest::newRow("no allowance") << 60 << 0 << 0 << 60;
+    QTest::newRow("no OS time") << 0 << 2000 << 0 << 12;
+    QTest::newRow("negative taken as none") << -30 << 0 << 0 << 12;
+    QTest::newRow("beyond the longest") << 1800 << 2000 << 0 << 1800;
+    // The agent's own figures: the call may follow the whole 5 s wait for
+    // the order's answer.
+    QTest::newRow("answer wait, 20 s") << 20 << 2000 << 5000 << 30;
+    QTest::newRow("answer wait, 47 s to the last tenth") << 47 << 2000 << 5000 << 54;
+    QTest::newRow("answer wait, 58 s") << 58 << 2000 << 5000 << 120;
+    QTest::newRow("answer wait, a minute") << 60 << 2000 << 5000 << 120;
+    QTest::newRow("answer wait, 178 s") << 178 << 2000 << 5000 << 240;
+    QTest::newRow("answer wait, default OS time") << 180 << 2000 << 5000 << 240;
 }
 
 void TestUPSStopOrder::delayForFirstOrder()
 {
     QFETCH(int, afterCall);
     QFETCH(int, allowanceMs);
+    QFETCH(int, answerWaitMs);
     QFETCH(int, delay);
-    const UPSStopOrder order(allowanceMs);
+    UPSStopOrder order(allowanceMs, answerWaitMs);
     QVERIFY(!order.running(1000));
     QCOMPARE(order.delayFor(1000, afterCall), delay);
-    // Nothing runs that a call could need renewed.
+    // Nothing runs that a call could need renewed, nor a call wait for.
     QCOMPARE(order.delayToKeepOn(1000, afterCall), 0);
+    QCOMPARE(order.callDeadlineMs(1000, afterCall), std::numeric_limits<long long>::max());
+    // A line that dies once it took the order: a call at the end of the
+    // wait for its answer still leaves the OS its time and the slack.
+    order.ordered(1000, 1000 + answerWaitMs, delay, false);
+    if (afterCall > 0 && afterCall < 1800)
+        QVERIFY(order.callDeadlineMs(1000 + answerWaitMs, afterCall) >=
+                1000 + answerWaitMs + allowanceMs - UPSStopOrder::SLACK_MS);
 }
 
 void TestUPSStopOrder::laterOrderKeepsTheRunningStop_data()
@@ -97,7 +116,7 @@ void TestUPSStopOrder::laterOrderKeepsTheRunningStop()
     QFETCH(qlonglong, laterMs);
     QFETCH(int, afterCall);
     QFETCH(int, delay);
-    UPSStopOrder order(2000);
+    UPSStopOrder order(2000, 0);
     // Sent at 0, answered 500 ms later: the UPS may count from then.
     order.ordered(0, 500, firstDelay, true);
     const int later = order.delayFor(laterMs, afterCall);
@@ -131,7 +150,7 @@ void TestUPSStopOrder::renewalAtTheCall()
     QFETCH(int, afterCall);
     QFETCH(qlonglong, callMs);
     QFETCH(int, renewal);
-    UPSStopOrder order(1000);
+    UPSStopOrder order(1000, 0);
     order.ordered(0, 0, firstDelay, true);
     QVERIFY(order.running(callMs));
     QCOMPARE(order.delayToKeepOn(callMs, afterCall), renewal);
@@ -144,40 +163,49 @@ void TestUPSStopOrder::renewalAtTheCall()
 // on for the OS time after the call, by the order the UPS really holds.
 void TestUPSStopOrder::slowAnswerBeforeTheCall_data()
 {
+    QTest::addColumn<int>("answerWaitMs"); // the room a first order leaves for its answer
     QTest::addColumn<int>("osSeconds");
     QTest::addColumn<int>("answerMs");
     QTest::addColumn<int>("firstDelay");
     QTest::addColumn<int>("repeatDelay"); // 0: none sent
     const struct
     {
+        int wait;
         int os;
         int first;
         QList<int> repeats; // by answer time 0, 1.5, 2.5, 3, 6 s
     } grids[] = {
-        // Just below a step: the first order has no room to spare.
-        {58, 60, {0, 60, 120, 120, 120}},
-        {178, 180, {0, 180, 240, 240, 240}},
+        // No room for the answer, just below a step: the first order has
+        // none to spare, and a late answer needs the repeat.
+        {0, 58, 60, {0, 60, 120, 120, 120}},
+        {0, 178, 180, {0, 180, 240, 240, 240}},
         // On a step: the allowance takes the first order to the next one, and
         // only an order with no answer is sent again (never shorter).
-        {60, 120, {0, 0, 0, 0, 120}},
-        {180, 240, {0, 0, 0, 0, 240}},
+        {0, 60, 120, {0, 0, 0, 0, 120}},
+        {0, 180, 240, {0, 0, 0, 0, 240}},
+        // The agent's room for the whole answer wait: an answer in time
+        // needs no repeat.
+        {5000, 20, 30, {0, 0, 0, 0, 30}},
+        {5000, 58, 120, {0, 0, 0, 0, 120}},
+        {5000, 178, 240, {0, 0, 0, 0, 240}},
     };
     const int answers[] = {0, 1500, 2500, 3000, 6000};
     for (const auto &grid : grids) {
         for (int i = 0; i < 5; ++i)
-            QTest::addRow("OS %d s, answer %d ms", grid.os, answers[i])
-                << grid.os << answers[i] << grid.first << grid.repeats[i];
+            QTest::addRow("room %d ms, OS %d s, answer %d ms", grid.wait, grid.os, answers[i])
+                << grid.wait << grid.os << answers[i] << grid.first << grid.repeats[i];
     }
 }
 
 void TestUPSStopOrder::slowAnswerBeforeTheCall()
 {
+    QFETCH(int, answerWaitMs);
     QFETCH(int, osSeconds);
     QFETCH(int, answerMs);
     QFETCH(int, firstDelay);
     QFETCH(int, repeatDelay);
     constexpr long long timeOutMs = 5000;
-    UPSStopOrder order(2000);
+    UPSStopOrder order(2000, answerWaitMs);
     const int first = order.delayFor(0, osSeconds);
     QCOMPARE(first, firstDelay);
     const bool answered = answerMs <= timeOutMs;
@@ -215,10 +243,10 @@ void TestUPSStopOrder::unansweredOrdersAddUp()
 {
     // An answered order of 60 s at 0, then one of 120 s at 10 s that is
     // answered, or left without an answer at the 5 s time-out.
-    UPSStopOrder known(2000);
+    UPSStopOrder known(2000, 0);
     known.ordered(0, 200, 60, true);
     known.ordered(10000, 10300, 120, true);
-    UPSStopOrder unknown(2000);
+    UPSStopOrder unknown(2000, 0);
     unknown.ordered(0, 200, 60, true);
     unknown.ordered(10000, 15000, 120, false);
     QVERIFY(known.answered());

@@ -151,7 +151,8 @@ private slots:
     void unreadableTimerHandle();
     void openEvents_data();
     void openEvents();
-    void secondOpenDuringFailureGivesNoSecond2001();
+    void reopenDuringFailure_data();
+    void reopenDuringFailure();
     void notifyShutdownWhileOpeningClosesOnResult();
     void portAcceptance_data();
     void portAcceptance();
@@ -449,32 +450,67 @@ void TestUpsController::openEvents()
     }
 }
 
-void TestUpsController::secondOpenDuringFailureGivesNoSecond2001()
+// A reopen while mains stays off: after a lost line or a finished shutdown
+// the failure goes on and is not logged again; after a failed OS shutdown,
+// with the computer still running, every cause the UPS still shows is
+// logged again, so that it starts the next shutdown.
+void TestUpsController::reopenDuringFailure_data()
 {
-    standardUps().abnormal.flag = 2;
+    QTest::addColumn<int>("finished"); // NOTIFY_SHUTDOWN's value; 0: the line is lost
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<QList<int>>("events"); // written after the close
+    QTest::newRow("line lost") << 0 << 2u << QList<int>({2010, 1002});
+    QTest::newRow("shutdown finished") << 1 << 2u << QList<int>({2010, 1002});
+    QTest::newRow("OS shutdown failed") << 2 << 2u << QList<int>({2010, 1002, 2001});
+    QTest::newRow("OS shutdown failed, battery low")
+        << 2 << 6u << QList<int>({2010, 1002, 2001, 3001});
+}
+
+void TestUpsController::reopenDuringFailure()
+{
+    QFETCH(int, finished);
+    QFETCH(unsigned, flags);
+    QFETCH(QList<int>, events);
+    FakeUpsUnit &unit = standardUps();
+    unit.abnormal.flag = flags;
     startConnected();
     QCOMPARE(retardedEvents(), QList<int>({2001}));
     QCOMPARE(retarder->received.filter("EVENTLOG(2001").first(),
              "SET_RETARD(EventLogComponent,0,\"EVENTLOG(2001, \\\"" + kDetail + "\\\")\")");
 
-    // The shutdown has finished: the UPS is closed and 2010 raised.
     eventLog->take();
-    QCOMPARE(send("NOTIFY_SHUTDOWN(1)"), std::string("RES_NOTIFY_SHUTDOWN{0}"));
-    QCOMPARE(directEvents(), QList<int>({2010}));
-    QCOMPARE(fake().openHandles(), 0);
-    QVERIFY(login->received.endsWith("NOTIFY_UPS_CONNECT_INFO(0)"));
-
-    // No reopening for 20 s, then the next observation opens again.
-    fake().takeCalls();
-    clock->advance(UPSController::REOPEN_GUARD_MS - 1);
-    send("OBSERVE_UPS_STATUS");
-    QVERIFY(fake().callsStartingWith("OpenConnection").empty());
-    clock->advance(1);
+    retarder->take();
+    if (finished != 0) {
+        // The shutdown has finished: the UPS is closed and 2010 raised.
+        QCOMPARE(send("NOTIFY_SHUTDOWN(" + std::to_string(finished) + ")"),
+                 std::string("RES_NOTIFY_SHUTDOWN{0}"));
+        QCOMPARE(directEvents(), QList<int>({2010}));
+        QCOMPARE(fake().openHandles(), 0);
+        QVERIFY(login->received.endsWith("NOTIFY_UPS_CONNECT_INFO(0)"));
+        // No reopening for 20 s, then the next observation opens again.
+        fake().takeCalls();
+        clock->advance(UPSController::REOPEN_GUARD_MS - 1);
+        send("OBSERVE_UPS_STATUS");
+        QVERIFY(fake().callsStartingWith("OpenConnection").empty());
+        clock->advance(1);
+    } else {
+        // A status read fails: the line is lost and closed.
+        fake().mutex.lock();
+        unit.statusResult = -1;
+        fake().mutex.unlock();
+        send("OBSERVE_UPS_STATUS");
+        QCOMPARE(directEvents(), QList<int>({2010}));
+        std::lock_guard<std::recursive_mutex> lock(fake().mutex);
+        unit.statusResult = 0;
+    }
     login->take();
     send("OBSERVE_UPS_STATUS");
     QTRY_VERIFY_WITH_TIMEOUT(login->received.contains("NOTIFY_UPS_CONNECT_INFO(1)"), kWait);
-    QCOMPARE(directEvents(), QList<int>({2010, 1002}));
-    QCOMPARE(retardedEvents(), QList<int>({2001}));
+    // Two observations of the open UPS.
+    send("OBSERVE_UPS_STATUS");
+    send("OBSERVE_UPS_STATUS");
+    QCOMPARE(directEvents(), events);
+    QCOMPARE(retardedEvents(), QList<int>());
 }
 
 void TestUpsController::notifyShutdownWhileOpeningClosesOnResult()
