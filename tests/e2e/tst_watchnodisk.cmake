@@ -23,9 +23,13 @@ add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET}
     mainsFailureRunsWithoutFileSystemCalls mainsFailureOnTimeUnderDiskLoad)
 add_test(NAME ${VYX_TEST_TARGET}_logwork COMMAND ${VYX_TEST_TARGET}
     logWorkRunsWithoutFileSystemCalls)
+add_test(NAME ${VYX_TEST_TARGET}_chatter COMMAND ${VYX_TEST_TARGET}
+    eventsReachTheDiskWhileTheUpsLogChatters)
 # Among the first to start, as the other holders of the disk writers' lock.
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 400 PROCESSORS 2
     RESOURCE_LOCK vyx_disk_writers COST 1000
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
+set_tests_properties(${VYX_TEST_TARGET}_chatter PROPERTIES TIMEOUT 300 PROCESSORS 2
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
 set_tests_properties(${VYX_TEST_TARGET}_logwork PROPERTIES TIMEOUT 400 PROCESSORS 2
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
