@@ -37,17 +37,24 @@ constexpr int kDelayMs = 2000;
 constexpr qint64 kDetectionMs = 4000;
 // The countdown ends its seconds after it started, as the failure is logged.
 constexpr qint64 kCountdownSlackMs = 1000;
-// The logs the agent writes: the event log, the data log, the bus log, the
-// UPS library's debug log and the components' own.
+// The logs with entries through an outage: the event log, the data log, the
+// UPS library's debug log, the shutdown's and the OS's logs, the bus log.
 constexpr int kLogStores = 6;
-// On the slow disk a turn of the log writer costs a look at its day file and
-// one write; an entry waits for at most one turn of every log, and one of
-// each truncation of the start.
-constexpr int kEntryBoundMs = 2 * kLogStores * 2 * kDelayMs;
+// On the slow disk a turn of the log writer at one log costs a look at its
+// day file and one write, each slowed. An entry waits for the turn under way
+// and at most one turn of every log.
+constexpr int kTurnMs = 2 * kDelayMs;
+constexpr int kRoundMs = (kLogStores + 1) * kTurnMs;
+// An entry while the start's trimming of every log (one listing and a
+// removal or two each) waits too.
+constexpr int kEntryBoundMs = 2 * kRoundMs;
 // The countdown's end is logged its seconds after the failure is, and
-// reaches the disk within the entry's bound (40 s).
+// reaches the disk a round later (39 s after the mains fail).
 constexpr qint64 kCountdownEntryBoundMs =
-    kDetectionMs + kCountdownS * 1000 + kEntryBoundMs / 2 + kCountdownSlackMs;
+    kDetectionMs + kCountdownS * 1000 + kCountdownSlackMs + kRoundMs;
+// With only the day files' writes slowed a turn costs one write; an entry
+// whose log had a turn under way waits for the next round too (28 s).
+constexpr int kWriteRoundsBoundMs = 2 * (kLogStores + 1) * kDelayMs;
 // A console on the top page asks for it this often.
 constexpr int kTopPageMs = 2000;
 // A reply later than this counts as none.
@@ -361,6 +368,21 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         qPrintable(writerWork(fixture, offMs) +
                    threads.picture(QDateTime::currentMSecsSinceEpoch() - offMs - 30000) + "\n" +
                    fixture.timeline()));
+    // The UPS library's debug log has its turns too: its lines of the
+    // outage follow within a round.
+    const QString upsLog = QString::fromStdString(CommonDirUtils::instance()->concatPath(
+                               CommonDirUtils::instance()->getLogDir(), "UPSController")) +
+                           mainsOff.date().toString("MMdd") + ".txt";
+    const QString offStamp = mainsOff.toString("yyyy-MM-dd hh:mm:ss.zzz");
+    const auto upsLogged = [&] {
+        for (const QByteArray &line : fileText(upsLog).split('\n')) {
+            if (QString::fromUtf8(line.left(23)) >= offStamp)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY2(QTest::qWaitFor(upsLogged, kRoundMs),
+             qPrintable(writerWork(fixture, offMs) + upsLog + " has no line of the outage"));
     // The console was served all along: every request it made through the
     // failure and the countdown had its answer, however many a loaded
     // machine let it make (the shutdown that follows logs the console off).
@@ -592,7 +614,7 @@ void TestWatchNoDisk::eventsReachTheDiskWhileTheUpsLogChatters()
     QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
 
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
-    QVERIFY2(fixture.waitForEvent(2001, kDetectionMs + kEntryBoundMs),
+    QVERIFY2(fixture.waitForEvent(2001, kDetectionMs + kWriteRoundsBoundMs),
              qPrintable(fixture.timeline()));
     // The UPS library's log chatters: its day file grows, and then it is
     // slowed with the others.
@@ -615,15 +637,15 @@ void TestWatchNoDisk::eventsReachTheDiskWhileTheUpsLogChatters()
     QVERIFY(reply.size() == 1 && reply.first().getCommuError() == 0);
     QCOMPARE(reply.first().commandClassMap().value("SET_EVENTLOG_TERM").result.toInt(), 0);
     const qint64 changed = QDateTime::currentMSecsSinceEpoch();
-    // The change's event (1018): one turn of every log at most.
-    QVERIFY2(fixture.waitForEvent(1018, kEntryBoundMs),
+    // The change's event (1018).
+    QVERIFY2(fixture.waitForEvent(1018, kWriteRoundsBoundMs),
              qPrintable(writerWork(fixture, changed) + fixture.timeline()));
     qInfo("the change's event on the disk %lld ms after the reply",
           QDateTime::currentMSecsSinceEpoch() - changed);
 
     QVERIFY(fixture.simulatorCommand("at 0 mains on"));
     const qint64 returned = QDateTime::currentMSecsSinceEpoch();
-    QVERIFY2(fixture.waitForEvent(1001, kDetectionMs + kEntryBoundMs, 2001),
+    QVERIFY2(fixture.waitForEvent(1001, kDetectionMs + kWriteRoundsBoundMs, 2001),
              qPrintable(writerWork(fixture, returned) + fixture.timeline()));
     qInfo("the mains' return on the disk %lld ms after the mains came back; %s",
           QDateTime::currentMSecsSinceEpoch() - returned, qPrintable(writerWork(fixture, armed)));
