@@ -286,9 +286,6 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     fixture.acceptSimulatorCommands();
     QVERIFY2(fixture.startWithSimulator(scenario), qPrintable(fixture.startFailure()));
     QVERIFY2(fixture.waitForEvent(slowAfter, 30000), qPrintable(fixture.timeline()));
-    QFile marker(arm);
-    QVERIFY(marker.open(QIODevice::WriteOnly));
-    marker.close();
     QLocalSocket link;
     QTimer topPage;
     // When each request went out, and whether it had its answer.
@@ -313,8 +310,12 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         topPage.start();
     }
 
-    // The disk turned slow while the agent watches; a few observation
-    // periods of steady state, then the mains fail.
+    // The disk turns slow while the agent watches (a console logged on
+    // before); a few observation periods of steady state, then the mains
+    // fail.
+    QFile marker(arm);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
     const auto logged = [&](const QByteArray &text) {
         QFile file(log);
         return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
