@@ -78,8 +78,8 @@ public:
     // full queue refused after the entries that were queued before them.
     void SetNoticeFormat(std::function<std::string(const std::string &)> format);
     // For a store whose day files hold only records of one form: its notices
-    // go to sink (with the stamp of the entry they came with) in place of its
-    // day files. Called on the thread that writes the store.
+    // go to sink (with the time they are written) in place of its day
+    // files. Called on the thread that writes the store.
     using NoticeSink = std::function<void(const std::string &stamp, const std::string &notice)>;
     void SetNoticeSink(NoticeSink sink);
 
@@ -100,10 +100,11 @@ public:
                          LogSelection *selection);
     // Every complete line of the day file of time.
     std::vector<std::string> Dump(long long time);
-    // Removes the day files of the `days` calendar days before base's day,
-    // the nearest first; base's own day stays. 0, or -1 when the store was busy.
-    // With a LogDBWriter installed the writer's thread removes them, after
-    // the entries queued before, and 0 means queued.
+    // Removes the day files of the `days` calendar days before base's day
+    // that are there (one listing of the folder); base's own day stays. 0,
+    // or -1 when the store was busy. With a LogDBWriter installed the
+    // writer's thread removes them, in a turn after the entries every store
+    // had queued before, and 0 means queued.
     int Truncate(long long base, int days);
     // The writer's work on this store: the entries queued now, in one pass
     // (true when a truncation waits too, one put off while a reader held
@@ -122,6 +123,8 @@ public:
     // MMDD of a line that begins with a PutTime stamp; "" when it is too short.
     static std::string ExtractDate(const std::string &line);
 
+    // The day file written stays open between flushes, until the date
+    // changes or the file is removed.
     bool IsOpenOutputStream() const;
     bool IsOpenInputStream() const;
     // Sleep ms at a time until that day file is closed.

@@ -129,8 +129,15 @@ void LogDBWriter::run()
         m_wake.wait(lock, [&] { return m_stopping || !m_pending.empty(); });
         if (m_pending.empty())
             break; // stopping, and everything written
-        const Turn turn = m_pending.front();
+        Turn turn = m_pending.front();
         m_pending.pop_front();
+        if (turn.truncation && !turn.deferred &&
+            std::any_of(m_pending.begin(), m_pending.end(),
+                        [](const Turn &other) { return !other.truncation; })) {
+            turn.deferred = true;
+            m_pending.push_back(turn);
+            continue;
+        }
         m_current = turn.store;
         lock.unlock();
         // A store a reader holds is written when the reader lets it go.

@@ -20,7 +20,7 @@ class LogDB;
 // began, and entries queued meanwhile wait until each other store with
 // entries has had its turn, so a store that gets an entry during every
 // write cannot keep the others waiting. A truncation is a turn of its own
-// behind the entries queued before it in every store.
+// behind the entries every store has queued when it comes up.
 //
 // Once installed, LogDB::Append hands its flush to the writer; without one
 // the appending thread writes. Destroying the writer writes what is queued.
@@ -65,6 +65,8 @@ private:
     {
         LogDB *store;
         bool truncation;
+        // A truncation lets the entries queued by then go first, once.
+        bool deferred = false;
         bool operator==(const Turn &other) const
         {
             return store == other.store && truncation == other.truncation;

@@ -1154,7 +1154,8 @@ void TestLogDB::truncationCostsTheFilesThereAre_data()
 
 // A start's truncation on a root with 3 day files per store: one listing of
 // the folder and one removal for the file past the term, whatever the
-// term's length; and only after the entries every store had queued.
+// term's length; and only after the entries every store has queued when the
+// truncation comes up, even those queued after it was asked for.
 void TestLogDB::truncationCostsTheFilesThereAre()
 {
     QFETCH(int, stores);
@@ -1175,6 +1176,16 @@ void TestLogDB::truncationCostsTheFilesThereAre()
     std::vector<std::unique_ptr<LogDB>> logs;
     for (const QString &name : qAsConst(names))
         logs.push_back(std::make_unique<LogDB>((m_root->path() + name).toStdString()));
+    // The writer is held in a slow write of another log while the
+    // truncations are asked for and an entry comes after them.
+    const QString blockerPrefix = m_root->path() + QStringLiteral("/blocker");
+    LogDB blocker(blockerPrefix.toStdString());
+    const int held = GatedWrite::arrivals();
+    GatedWrite::close(blockerPrefix.toLocal8Bit());
+    const std::unique_ptr<void, void (*)(void *)> opened(&blocker,
+                                                         [](void *) { GatedWrite::open(); });
+    QVERIFY(blocker.Append("held"));
+    QVERIFY(GatedWrite::waitForArrivals(held + 1, 10000));
     CountedCalls counted(m_root->path());
     QStringList unwrittenAtRemoval;
     const QString lastDay = m_root->path() + names.last() + mmdd(today) + ".txt";
@@ -1182,9 +1193,10 @@ void TestLogDB::truncationCostsTheFilesThereAre()
         if (QFileInfo(lastDay).size() == 2)
             unwrittenAtRemoval << lastDay;
     };
-    QVERIFY(logs.back()->Append("queued before"));
     for (auto &log : logs)
         QCOMPARE(log->Truncate(base, 120), 0);
+    QVERIFY(logs.back()->Append("queued after the truncations"));
+    GatedWrite::open();
     writer->drain();
     writer.reset();
 
@@ -1193,7 +1205,11 @@ void TestLogDB::truncationCostsTheFilesThereAre()
              qPrintable(QString("%1 calls for %2 stores: ").arg(calls.size()).arg(stores) +
                         calls.mid(0, 10).join('\n')));
     QCOMPARE(calls.filter(QRegularExpression("^unlink ")).size(), stores);
-    QVERIFY2(unwrittenAtRemoval.isEmpty(), qPrintable(unwrittenAtRemoval.join('\n')));
+    QVERIFY2(unwrittenAtRemoval.isEmpty(),
+             qPrintable(QString("%1 removals came before the entry queued after the truncations "
+                                "was on the disk (%2)")
+                            .arg(unwrittenAtRemoval.size())
+                            .arg(lastDay)));
     for (const QString &name : qAsConst(names)) {
         const QString prefix = m_root->path() + name;
         QVERIFY(QFile::exists(prefix + mmdd(today) + ".txt"));
