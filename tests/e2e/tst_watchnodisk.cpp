@@ -418,9 +418,9 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
           detected, counted, shutdownAt - mainsOff.toMSecsSinceEpoch());
     threads.stop();
     QVERIFY2(detected >= 0 && detected <= kDetectionMs,
-             qPrintable(fixture.timeline() + threads.picture(0, detected)));
+             qPrintable(threads.picture(0, detected) + "\n" + fixture.timeline()));
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable(fixture.timeline() + threads.picture(detected, detected + counted)));
+             qPrintable(threads.picture(detected, detected + counted) + "\n" + fixture.timeline()));
 
     // The agent stops on a quick disk again.
     QTRY_VERIFY_WITH_TIMEOUT(logged("disarmed "), 5000);
@@ -567,7 +567,11 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     threads.start();
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
-    QVERIFY2(fixture.waitForEvent(3002, 60000), qPrintable(fixture.timeline()));
+    QVERIFY2(fixture.waitForEvent(3002, 60000),
+             qPrintable(writerWork(fixture, mainsOff.toMSecsSinceEpoch()) +
+                        threads.picture(QDateTime::currentMSecsSinceEpoch() -
+                                        mainsOff.toMSecsSinceEpoch() - 30000) +
+                        "\n" + fixture.timeline()));
     QStringList calls = recordedCalls(log, QDateTime::currentMSecsSinceEpoch());
     // Printed a line at a time: a failure's message is cut short.
     for (const QString &line : grouped(calls).split('\n', Qt::SkipEmptyParts))
@@ -580,9 +584,9 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001", detected, counted);
     threads.stop();
     QVERIFY2(detected >= 0 && detected <= kDetectionMs,
-             qPrintable(fixture.timeline() + threads.picture(0, detected)));
+             qPrintable(threads.picture(0, detected) + "\n" + fixture.timeline()));
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable(fixture.timeline() + threads.picture(detected, detected + counted)));
+             qPrintable(threads.picture(detected, detected + counted) + "\n" + fixture.timeline()));
 
     QFile::remove(arm);
     QTRY_VERIFY_WITH_TIMEOUT(fileText(log).contains("disarmed "), 5000);
@@ -688,19 +692,22 @@ void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad()
 
     QTRY_VERIFY2_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()),
                               90000);
-    QVERIFY2(fixture.waitForEvent(3002, 60000), qPrintable(fixture.timeline()));
+    QVERIFY2(fixture.waitForEvent(3002, 60000),
+             qPrintable(threads.picture(QDateTime::currentMSecsSinceEpoch() -
+                                        mainsOff.toMSecsSinceEpoch() - 30000) +
+                        "\n" + fixture.timeline()));
     const AgentFixture::Event failure = fixture.firstEvent(2001);
     const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
     const qint64 detected = mainsOff.msecsTo(failure.time);
     const qint64 counted = failure.time.msecsTo(countdownEnd.time);
     qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001", detected, counted);
     threads.stop();
-    QVERIFY2(
-        detected >= 0 && detected <= kDetectionMs,
-        qPrintable(fixture.timeline() + fixture.timingReport() + threads.picture(0, detected)));
+    QVERIFY2(detected >= 0 && detected <= kDetectionMs,
+             qPrintable(threads.picture(0, detected) + "\n" + fixture.timingReport() +
+                        fixture.timeline()));
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable(fixture.timeline() + fixture.timingReport() +
-                        threads.picture(detected, detected + counted)));
+             qPrintable(threads.picture(detected, detected + counted) + "\n" +
+                        fixture.timingReport() + fixture.timeline()));
     QCOMPARE(fixture.stopAgent(), 0);
 }
 
