@@ -369,6 +369,7 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         qPrintable(writerWork(fixture, offMs) +
                    threads.picture(QDateTime::currentMSecsSinceEpoch() - offMs - 30000) + "\n" +
                    fixture.timeline()));
+    qInfo("3002 on the disk %lld ms after mains off", QDateTime::currentMSecsSinceEpoch() - offMs);
     // The UPS library's debug log has its turns too: its lines of the
     // outage follow within a round.
     const QString upsLog = QString::fromStdString(CommonDirUtils::instance()->concatPath(
