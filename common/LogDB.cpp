@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -85,6 +86,7 @@ LogDB::~LogDB()
     if (LogDBWriter *writer = LogDBWriter::installed()) {
         writer->forget(this);
         WriteQueued();
+        TruncateQueued();
         writer->forget(this); // should the last write have woken it again
     }
     settle(size_t(m_queue->count())); // dropped with the store
@@ -138,43 +140,67 @@ bool LogDB::FlushBuffer()
     if (!m_storeLock.tryLock())
         return false;
     for (;;) {
-        std::vector<std::string> lines;
-        std::string line;
-        while (m_queue->Deque(line))
-            lines.push_back(std::move(line));
-        // The entries of one day that wait together go in one write, so a
-        // backlog costs one write per day file, not one per entry.
-        for (size_t first = 0; first < lines.size();) {
-            const std::string date = ExtractDate(lines[first]);
-            size_t end = first + 1;
-            while (end < lines.size() && ExtractDate(lines[end]) == date)
-                ++end;
-            if (!OpenOutputStream(date)) {
-                for (size_t i = first; i < end; ++i)
-                    noteLost(lines[i]); // a later day may still reach its file
-                settle(end - first);
-                first = end;
-                continue;
-            }
-            writeNotices(lines[first]);
-            std::string chunk = lines[first];
-            for (size_t i = first + 1; i < end; ++i)
-                chunk += '\n' + lines[i];
-            if (!writeLine(chunk)) {
-                for (size_t i = first; i < end; ++i)
-                    noteLost(lines[i]);
-                CloseOutputStream();
-            }
-            settle(end - first);
-            first = end;
-        }
-        CloseOutputStream();
+        writeTaken();
         m_storeLock.unlock();
-        // A writer that queued after our last Deque found the lock held and
-        // gave up; take its line too unless someone else now owns the store.
-        if (m_queue->count() == 0 || !m_storeLock.tryLock())
+        // The writer's thread comes back to this store in its turn, after
+        // the other stores with entries had theirs. Without one, a writer
+        // that queued after our take found the lock held and gave up: take
+        // its line too unless someone else now owns the store.
+        if (LogDBWriter::installed() || m_queue->count() == 0 || !m_storeLock.tryLock())
             return true;
     }
+}
+
+void LogDB::writeTaken()
+{
+    // Entries refused so far were refused behind the ones queued now, which
+    // no other thread can take meanwhile: their notice goes after them.
+    int count;
+    {
+        QMutexLocker locker(&m_refusedLock);
+        if (m_refusedSinceWritten > 0) {
+            if (m_refusedPending == 0 || m_refusedSince < m_refusedPendingSince)
+                m_refusedPendingSince = m_refusedSince;
+            m_refusedPending += m_refusedSinceWritten;
+            m_refusedSinceWritten = 0;
+        }
+        count = m_queue->count();
+    }
+    std::vector<std::string> lines;
+    lines.reserve(size_t(std::max(0, count)));
+    std::string line;
+    while (int(lines.size()) < count && m_queue->Deque(line))
+        lines.push_back(std::move(line));
+    // The entries of one day that wait together go in one write, so a
+    // backlog costs one write per day file, not one per entry.
+    bool written = false;
+    for (size_t first = 0; first < lines.size();) {
+        const std::string date = ExtractDate(lines[first]);
+        size_t end = first + 1;
+        while (end < lines.size() && ExtractDate(lines[end]) == date)
+            ++end;
+        bool open = OpenOutputStream(date);
+        // What was lost before these entries (or found in the way of their
+        // file) is noted ahead of them, once their file takes entries.
+        if (open && (m_lostSinceWritten > 0 || !m_notices.empty())) {
+            writeNotices();
+            open = OpenOutputStream(date);
+        }
+        std::string chunk = lines[first];
+        for (size_t i = first + 1; i < end; ++i)
+            chunk += '\n' + lines[i];
+        if (!open || !writeLine(chunk)) {
+            for (size_t i = first; i < end; ++i)
+                noteLost(lines[i]); // a later day may still reach its file
+            CloseOutputStream();
+        } else {
+            written = true;
+        }
+        settle(end - first);
+        first = end;
+    }
+    if (written && m_refusedPending > 0)
+        writeNotices();
 }
 
 std::vector<std::string> LogDB::Select(long long from, long long to)
@@ -355,7 +381,7 @@ int LogDB::Truncate(long long base, int days)
             m_truncateBase = base;
             m_truncateDays = days;
         }
-        writer->wake(this);
+        writer->wakeForTruncation(this);
         return 0;
     }
     if (!m_storeLock.tryLock())
@@ -367,9 +393,15 @@ int LogDB::Truncate(long long base, int days)
     return 0;
 }
 
-void LogDB::WriteQueued()
+bool LogDB::WriteQueued()
 {
     FlushBuffer();
+    QMutexLocker locker(&m_truncateLock);
+    return m_truncatePending;
+}
+
+void LogDB::TruncateQueued()
+{
     long long base;
     int days;
     {
@@ -410,6 +442,7 @@ int LogDB::Delete()
 
 void LogDB::truncateFrom(const QDate &first, int days)
 {
+    std::set<std::string> doomed;
     QDate day = first;
     for (int i = 0; i < days; ++i, day = day.addDays(-1)) {
         const std::string date = dayName(day);
@@ -417,13 +450,40 @@ void LogDB::truncateFrom(const QDate &first, int days)
         // file of an earlier leap year. In a leap year that file is this
         // year's own day and goes only when the walk reaches it.
         if (date == "0228" && !QDate::isLeapYear(day.year()))
-            removeDayFile("0229");
-        removeDayFile(date);
+            doomed.insert("0229");
+        doomed.insert(date);
     }
+    if (doomed.empty())
+        return;
+    // One listing of the folder finds the few day files there are, rather
+    // than one removal per day of the term, present or not.
+    const size_t slash = m_prefix.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : m_prefix.substr(0, slash);
+    const std::string name = slash == std::string::npos ? m_prefix : m_prefix.substr(slash + 1);
+    DIR *listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> found;
+    while (const dirent *entry = ::readdir(listing)) {
+        const std::string file = entry->d_name;
+        if (file.size() != name.size() + 4 + m_extension.size() || file.rfind(name, 0) != 0 ||
+            file.compare(file.size() - m_extension.size(), m_extension.size(), m_extension) != 0)
+            continue;
+        const std::string date = file.substr(name.size(), 4);
+        if (doomed.count(date))
+            found.push_back(date);
+    }
+    ::closedir(listing);
+    for (const std::string &date : found)
+        removeDayFile(date);
 }
 
 void LogDB::removeDayFile(const std::string &date)
 {
+    if (date == m_outputDate)
+        CloseOutputStream();
     const std::string path = m_prefix + date + m_extension;
     ::unlink(path.c_str());
 }
@@ -536,7 +596,9 @@ void LogDB::releaseStore()
             QMutexLocker locker(&m_truncateLock);
             truncate = m_truncatePending;
         }
-        if (truncate || m_queue->count() > 0)
+        if (truncate)
+            writer->wakeForTruncation(this);
+        if (m_queue->count() > 0)
             writer->wake(this);
     } else if (m_queue->count() > 0) {
         FlushBuffer();
@@ -545,10 +607,16 @@ void LogDB::releaseStore()
 
 bool LogDB::OpenOutputStream(std::string date)
 {
-    if (m_output >= 0 && date == m_outputDate)
-        return true;
-    CloseOutputStream();
     const std::string path = m_prefix + date + m_extension;
+    // The day file stays open from pass to pass while the path still names
+    // it (not removed, moved or replaced meanwhile).
+    if (m_output >= 0 && date == m_outputDate) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && st.st_dev == m_outputDevice &&
+            st.st_ino == m_outputInode)
+            return true;
+    }
+    CloseOutputStream();
     std::string aside;
     const int fd = OwnedLogFile::openForAppend(path, kDayFileMode, &aside);
     if (!aside.empty())
@@ -556,7 +624,14 @@ bool LogDB::OpenOutputStream(std::string date)
                             aside);
     if (fd < 0)
         return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
     m_output = fd;
+    m_outputDevice = st.st_dev;
+    m_outputInode = st.st_ino;
     m_outputDate = date;
     m_outputOpen = true;
     return true;
@@ -593,9 +668,10 @@ void LogDB::noteRefused(const std::string &line)
     // flood both with one line per entry.
     std::fprintf(stderr,
                  "Sentrel: log %s: %d entries wait to be written; entries are refused from %s "
-                 "until they are\n",
+                 "until they are written\n",
                  m_prefix.c_str(), QUEUE_CAPACITY, m_refusedSince.c_str());
-    qWarning("log %s: %d entries wait to be written; entries are refused from %s until they are",
+    qWarning("log %s: %d entries wait to be written; entries are refused from %s until they are "
+             "written",
              m_prefix.c_str(), QUEUE_CAPACITY, m_refusedSince.c_str());
 }
 
@@ -617,42 +693,46 @@ void LogDB::noteLost(const std::string &line)
     }
 }
 
-void LogDB::writeNotices(const std::string &line)
+void LogDB::writeNotices()
 {
-    unsigned long long refused;
-    std::string refusedSince;
-    {
-        QMutexLocker locker(&m_refusedLock);
-        refused = m_refusedSinceWritten;
-        refusedSince = m_refusedSince;
-        m_refusedSinceWritten = 0;
-    }
-    const unsigned long long missing = m_lostSinceWritten + refused;
+    const unsigned long long missing = m_lostSinceWritten + m_refusedPending;
     if (missing > 0) {
         // Stamps in PutTime's form sort as text.
-        std::string since = m_lostSinceWritten > 0 ? m_lostSince : refusedSince;
-        if (refused > 0 && refusedSince < since)
-            since = refusedSince;
+        std::string since = m_lostSinceWritten > 0 ? m_lostSince : m_refusedPendingSince;
+        if (m_refusedPending > 0 && m_refusedPendingSince < since)
+            since = m_refusedPendingSince;
         m_notices.push_back(std::to_string(missing) + " entries could not be written since " +
                             since);
         m_lostSinceWritten = 0;
+        m_refusedPending = 0;
     }
-    // A notice goes into the file with the next entry, stamped as it is, so
-    // the file stays in time order.
-    const std::string stamp = line.substr(0, line.find(','));
+    if (m_notices.empty())
+        return;
+    // A notice is stamped when it is written, and so goes into the day file
+    // of that time.
+    const std::string stamp = DatetimeString(GetNowTime());
     if (m_noticeSink) {
         for (const std::string &notice : m_notices)
             m_noticeSink(stamp, notice);
         m_notices.clear();
         return;
     }
+    std::string lines;
     for (const std::string &notice : m_notices) {
         std::string text = m_noticeFormat ? m_noticeFormat(notice) : notice;
         std::replace(text.begin(), text.end(), '\n', ' ');
         std::replace(text.begin(), text.end(), '\r', ' ');
-        writeLine(stamp + "," + text);
+        if (!lines.empty())
+            lines += '\n';
+        lines += stamp + "," + text;
     }
-    m_notices.clear();
+    // Kept for a later pass should that file not take them.
+    if (!OpenOutputStream(ExtractDate(stamp)))
+        return;
+    if (writeLine(lines))
+        m_notices.clear();
+    else
+        CloseOutputStream();
 }
 
 bool LogDB::writeLine(const std::string &line)

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 class LogDayFile;
@@ -65,16 +66,20 @@ public:
     // nor given up yet, and entries written or given up so far. Any thread.
     static unsigned long long UnwrittenCount();
     static unsigned long long SettledCount();
-    // Writes the queue out; false when the store lock was busy.
+    // Writes the queue out; false when the store lock was busy. With a
+    // LogDBWriter installed it writes the entries queued when it began and
+    // returns: later ones wait for the writer's next turn at this store.
     bool FlushBuffer();
     // How a notice of the store itself (entries lost while the file could
     // not be written, a foreign file moved aside) becomes the text of an
-    // entry; plain text when not set. Notices are written with the next
-    // entry that reaches a file.
+    // entry; plain text when not set. A notice is stamped when it is
+    // written and goes into the day file of that time: a loss to a failing
+    // write is noted ahead of the next entry that reaches a file, entries a
+    // full queue refused after the entries that were queued before them.
     void SetNoticeFormat(std::function<std::string(const std::string &)> format);
     // For a store whose day files hold only records of one form: its notices
-    // go to sink (with the stamp of the entry they came with) in place of its
-    // day files. Called on the thread that writes the store.
+    // go to sink (with the time they are written) in place of its day
+    // files. Called on the thread that writes the store.
     using NoticeSink = std::function<void(const std::string &stamp, const std::string &notice)>;
     void SetNoticeSink(NoticeSink sink);
 
@@ -95,14 +100,17 @@ public:
                          LogSelection *selection);
     // Every complete line of the day file of time.
     std::vector<std::string> Dump(long long time);
-    // Removes the day files of the `days` calendar days before base's day,
-    // the nearest first; base's own day stays. 0, or -1 when the store was busy.
-    // With a LogDBWriter installed the writer's thread removes them, after
-    // the entries queued before, and 0 means queued.
+    // Removes the day files of the `days` calendar days before base's day
+    // that are there (one listing of the folder); base's own day stays. 0,
+    // or -1 when the store was busy. With a LogDBWriter installed the
+    // writer's thread removes them, in a turn after the entries every store
+    // had queued before, and 0 means queued.
     int Truncate(long long base, int days);
-    // The writer's work on this store: the queued entries, then a queued
-    // truncation.
-    void WriteQueued();
+    // The writer's work on this store: the entries queued now, in one pass
+    // (true when a truncation waits too, one put off while a reader held
+    // the store among them); and, as a turn of its own, a queued truncation.
+    bool WriteQueued();
+    void TruncateQueued();
     // Removes the day files of today and the days before it, 120 in all.
     int Delete();
     // Up to count newest lines, newest first, from today and the six days before.
@@ -115,6 +123,8 @@ public:
     // MMDD of a line that begins with a PutTime stamp; "" when it is too short.
     static std::string ExtractDate(const std::string &line);
 
+    // The day file written stays open between flushes, until the date
+    // changes or the file is removed.
     bool IsOpenOutputStream() const;
     bool IsOpenInputStream() const;
     // Sleep ms at a time until that day file is closed.
@@ -159,7 +169,10 @@ private:
     bool writeLine(const std::string &line);
     void noteLost(const std::string &line);
     void noteRefused(const std::string &line);
-    void writeNotices(const std::string &line);
+    // One pass: the entries queued when it began, then the notice of those
+    // a full queue refused behind them.
+    void writeTaken();
+    void writeNotices();
     void removeDayFile(const std::string &date);
     void truncateFrom(const QDate &first, int days);
     // The newest lines of one day; *busy tells whether the store stayed busy.
@@ -180,6 +193,8 @@ private:
     int m_readWaitMs;
     FILE *m_input = nullptr;
     int m_output = -1;
+    dev_t m_outputDevice = 0;
+    ino_t m_outputInode = 0;
     std::atomic<bool> m_inputOpen{false};
     std::atomic<bool> m_outputOpen{false};
     char *m_lineBuffer = nullptr;
@@ -189,6 +204,8 @@ private:
     // of the first of them, and notices waiting for the next entry.
     unsigned long long m_lostSinceWritten = 0;
     std::string m_lostSince;
+    unsigned long long m_refusedPending = 0;
+    std::string m_refusedPendingSince;
     std::vector<std::string> m_notices;
     std::function<std::string(const std::string &)> m_noticeFormat;
     NoticeSink m_noticeSink;

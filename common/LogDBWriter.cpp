@@ -86,20 +86,33 @@ void LogDBWriter::install()
     g_installed.store(this);
 }
 
-void LogDBWriter::wake(LogDB *store)
+void LogDBWriter::add(const Turn &turn)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (std::find(m_pending.begin(), m_pending.end(), store) == m_pending.end())
-            m_pending.push_back(store);
+        // A store being written now is queued again, behind the others.
+        if (std::find(m_pending.begin(), m_pending.end(), turn) == m_pending.end())
+            m_pending.push_back(turn);
     }
     m_wake.notify_one();
+}
+
+void LogDBWriter::wake(LogDB *store)
+{
+    add({store, false});
+}
+
+void LogDBWriter::wakeForTruncation(LogDB *store)
+{
+    add({store, true});
 }
 
 void LogDBWriter::forget(LogDB *store)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), store), m_pending.end());
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [store](const Turn &turn) { return turn.store == store; }),
+                    m_pending.end());
     m_progress.wait(lock, [&] { return m_current != store; });
 }
 
@@ -116,12 +129,27 @@ void LogDBWriter::run()
         m_wake.wait(lock, [&] { return m_stopping || !m_pending.empty(); });
         if (m_pending.empty())
             break; // stopping, and everything written
-        m_current = m_pending.front();
+        Turn turn = m_pending.front();
         m_pending.pop_front();
+        if (turn.truncation && !turn.deferred &&
+            std::any_of(m_pending.begin(), m_pending.end(),
+                        [](const Turn &other) { return !other.truncation; })) {
+            turn.deferred = true;
+            m_pending.push_back(turn);
+            continue;
+        }
+        m_current = turn.store;
         lock.unlock();
         // A store a reader holds is written when the reader lets it go.
-        m_current->WriteQueued();
+        bool truncation = false;
+        if (turn.truncation)
+            m_current->TruncateQueued();
+        else
+            truncation = m_current->WriteQueued();
         lock.lock();
+        const Turn trim{m_current, true};
+        if (truncation && std::find(m_pending.begin(), m_pending.end(), trim) == m_pending.end())
+            m_pending.push_back(trim);
         m_current = nullptr;
         m_progress.notify_all();
     }

@@ -16,6 +16,12 @@ class LogDB;
 // fills up to its capacity; what it then refuses is counted and reported by
 // the store (LogDB::LostCount and its notices), never dropped unsaid.
 //
+// The stores take turns: a turn writes what the store had queued when it
+// began, and entries queued meanwhile wait until each other store with
+// entries has had its turn, so a store that gets an entry during every
+// write cannot keep the others waiting. A truncation is a turn of its own
+// behind the entries every store has queued when it comes up.
+//
 // Once installed, LogDB::Append hands its flush to the writer; without one
 // the appending thread writes. Destroying the writer writes what is queued.
 class LogDBWriter
@@ -30,8 +36,9 @@ public:
     // Makes this the writer of every store; the destructor takes it back.
     void install();
 
-    // The store has entries queued. Safe from any thread.
+    // The store has entries queued, or a truncation. Safe from any thread.
     void wake(LogDB *store);
+    void wakeForTruncation(LogDB *store);
     // The store goes away: it is no longer written here; returns once the
     // writer has left it.
     void forget(LogDB *store);
@@ -54,7 +61,19 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_progress;
-    std::deque<LogDB *> m_pending;
+    struct Turn
+    {
+        LogDB *store;
+        bool truncation;
+        // A truncation lets the entries queued by then go first, once.
+        bool deferred = false;
+        bool operator==(const Turn &other) const
+        {
+            return store == other.store && truncation == other.truncation;
+        }
+    };
+    void add(const Turn &turn);
+    std::deque<Turn> m_pending;
     LogDB *m_current = nullptr;
     bool m_stopping = false;
     std::thread m_thread;

@@ -22,19 +22,25 @@ int OwnedLogFile::openForAppend(const std::string &path, mode_t mode, std::strin
     if (movedAside)
         movedAside->clear();
     const int flags = O_WRONLY | O_APPEND | kOpenFlags;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
-        if (fd >= 0) {
-            (void)::fchmod(fd, mode); // exact mode whatever the umask
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-        fd = ::open(path.c_str(), flags);
+    // The file is there for every open of a day but the first: it is opened
+    // first, and created (exclusively, so nobody's file is taken over) only
+    // when missing.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::open(path.c_str(), flags);
         if (fd >= 0 && isOurs(fd))
             return fd;
-        if (fd >= 0)
+        if (fd >= 0) {
             ::close(fd);
+        } else if (errno == ENOENT) {
+            fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
+            if (fd >= 0) {
+                (void)::fchmod(fd, mode); // exact mode whatever the umask
+                return fd;
+            }
+            if (errno == EEXIST)
+                continue; // made meanwhile: looked at again
+            return -1;
+        }
         // A link, or anything another user made, goes out of the way; what is
         // ours but no file (a folder) is left alone, and nothing is written.
         struct stat st;

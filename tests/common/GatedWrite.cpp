@@ -14,6 +14,8 @@ std::condition_variable g_changed;
 bool g_closed = false;
 std::string g_prefix;
 int g_arrivals = 0;
+// Counts the pass() calls, so that a held write knows it may go.
+unsigned g_passes = 0;
 
 bool underPrefix(int fd, const std::string &prefix)
 {
@@ -41,6 +43,15 @@ void GatedWrite::open()
     g_changed.notify_all();
 }
 
+void GatedWrite::pass()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        ++g_passes;
+    }
+    g_changed.notify_all();
+}
+
 int GatedWrite::arrivals()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -59,8 +70,9 @@ extern "C" ssize_t write(int fd, const void *buffer, size_t count)
     std::unique_lock<std::mutex> lock(g_mutex);
     if (g_closed && underPrefix(fd, g_prefix)) {
         ++g_arrivals;
+        const unsigned passes = g_passes;
         g_changed.notify_all();
-        g_changed.wait(lock, [] { return !g_closed; });
+        g_changed.wait(lock, [passes] { return !g_closed || g_passes != passes; });
     }
     lock.unlock();
     return ssize_t(::syscall(SYS_write, fd, buffer, count));

@@ -9,6 +9,8 @@ namespace GatedWrite {
 // Writes into files under pathPrefix wait from now on until open().
 void close(const QByteArray &pathPrefix);
 void open();
+// Lets the writes held now go on; later ones are held again.
+void pass();
 // Writes held since the program started.
 int arrivals();
 // Waits until at least count writes have been held; false after timeoutMs.

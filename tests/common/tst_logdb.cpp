@@ -14,11 +14,17 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -99,6 +105,68 @@ private:
     QSemaphore m_release;
 };
 
+// The file-system calls of a truncation, counted for the paths under a
+// prefix while one is set.
+std::mutex g_callsMutex;
+std::string g_countedUnder;
+QStringList g_counted;
+std::function<void(const QString &)> g_beforeUnlink;
+
+void countCall(const char *call, const char *path)
+{
+    std::lock_guard<std::mutex> lock(g_callsMutex);
+    if (!g_countedUnder.empty() && path && std::string(path).rfind(g_countedUnder, 0) == 0) {
+        g_counted << QString("%1 %2").arg(call, path);
+        if (g_beforeUnlink && std::strcmp(call, "unlink") == 0)
+            g_beforeUnlink(QString::fromLocal8Bit(path));
+    }
+}
+
+} // namespace
+
+extern "C" int unlink(const char *path)
+{
+    countCall("unlink", path);
+    return int(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+}
+
+extern "C" DIR *opendir(const char *path)
+{
+    static const auto real =
+        reinterpret_cast<DIR *(*)(const char *)>(::dlsym(RTLD_NEXT, "opendir"));
+    countCall("opendir", path);
+    return real(path);
+}
+
+extern "C" int lstat(const char *path, struct stat *st)
+{
+    countCall("lstat", path);
+    return int(::syscall(SYS_newfstatat, AT_FDCWD, path, st, AT_SYMLINK_NOFOLLOW));
+}
+
+namespace {
+// Counts the calls above for the paths under prefix while it lives.
+class CountedCalls
+{
+public:
+    explicit CountedCalls(const QString &prefix)
+    {
+        std::lock_guard<std::mutex> lock(g_callsMutex);
+        g_countedUnder = QFile::encodeName(prefix).toStdString();
+        g_counted.clear();
+    }
+    ~CountedCalls()
+    {
+        std::lock_guard<std::mutex> lock(g_callsMutex);
+        g_countedUnder.clear();
+        g_beforeUnlink = nullptr;
+    }
+    QStringList calls() const
+    {
+        std::lock_guard<std::mutex> lock(g_callsMutex);
+        return g_counted;
+    }
+};
 } // namespace
 
 class TestLogDB : public QObject
@@ -142,10 +210,18 @@ private slots:
     void writerThreadDoesTheDiskWork();
     void entriesRefusedWhileTheWriterHangsAreSaidAndNoted_data();
     void entriesRefusedWhileTheWriterHangsAreSaidAndNoted();
+    void storesTakeTurnsAtTheWriter();
+    void truncationCostsTheFilesThereAre_data();
+    void truncationCostsTheFilesThereAre();
 
 private:
     QString dayFile(const QString &date) const { return m_prefix + date + QStringLiteral(".txt"); }
     QStringList readDay(const QString &date) const;
+    // The lines of the day files of since's day and of today's (a notice is
+    // stamped when it is written), in that order.
+    QStringList readDaysUpToNow(qint64 since) const;
+    // The notices of those days: stamped from since on, with their text.
+    QStringList noticesSince(qint64 since, const QString &text) const;
     void writeDay(const QString &date, const QByteArray &content) const;
 
     QByteArray m_savedTz;
@@ -195,6 +271,27 @@ QStringList TestLogDB::readDay(const QString &date) const
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.split(QLatin1Char('\n'));
+}
+
+QStringList TestLogDB::readDaysUpToNow(qint64 since) const
+{
+    const QDate first = QDateTime::fromMSecsSinceEpoch(since).date();
+    QStringList lines = readDay(mmdd(first));
+    const QDate today = QDate::currentDate();
+    if (today != first && QFile::exists(dayFile(mmdd(today))))
+        lines += readDay(mmdd(today));
+    return lines;
+}
+
+QStringList TestLogDB::noticesSince(qint64 since, const QString &text) const
+{
+    const QString earliest = lineOf(since, QString()).chopped(1);
+    QStringList notices;
+    for (const QString &line : readDaysUpToNow(since)) {
+        if (line.contains(text) && line.section(',', 0, 0) >= earliest)
+            notices << line;
+    }
+    return notices;
 }
 
 void TestLogDB::writeDay(const QString &date, const QByteArray &content) const
@@ -608,11 +705,15 @@ void TestLogDB::fullQueueDropsNewEntries()
     store.release();
     QVERIFY(!QFile::exists(dayFile("0131")));
 
-    // The refused entry is noted with the first one written.
-    expected.insert(0, lineOf(base, "1 entries could not be written since " +
-                                        lineOf(base + LogDB::QUEUE_CAPACITY, "").chopped(1)));
+    // The refused entry is noted after the entries queued before it, with
+    // the time the note is written.
+    const qint64 flushed = QDateTime::currentMSecsSinceEpoch();
     QVERIFY(store.FlushBuffer());
     QCOMPARE(readDay("0131"), expected);
+    const QStringList notices =
+        noticesSince(flushed, "1 entries could not be written since " +
+                                  lineOf(base + LogDB::QUEUE_CAPACITY, "").chopped(1));
+    QCOMPARE(notices.size(), 1);
 }
 
 void TestLogDB::lineBreaksStayInOneEntry_data()
@@ -757,13 +858,14 @@ void TestLogDB::foreignDayFileIsMovedAside()
     LogDB store(m_prefix.toStdString());
     // Not read while it is another user's.
     QVERIFY(store.Dump(at("2024-01-31 10:00")).empty());
+    const qint64 appended = QDateTime::currentMSecsSinceEpoch();
     QVERIFY(store.Append(at("2024-01-31 10:00"), "entry"));
     const std::vector<std::string> dumped = store.Dump(at("2024-01-31 10:00"));
-    QCOMPARE(dumped.size(), size_t(2));
-    QVERIFY2(QString::fromStdString(dumped[0]).contains("was not the agent's own; moved aside to " +
-                                                        day + ".foreign-"),
-             dumped[0].c_str());
-    QVERIFY(QString::fromStdString(dumped[1]).endsWith(",entry"));
+    QCOMPARE(dumped.size(), size_t(1));
+    QVERIFY(QString::fromStdString(dumped[0]).endsWith(",entry"));
+    QCOMPARE(noticesSince(appended, "was not the agent's own; moved aside to " + day + ".foreign-")
+                 .size(),
+             1);
     QFileInfo made(day);
     QCOMPARE(made.ownerId(), ::geteuid());
     const QStringList aside =
@@ -775,23 +877,27 @@ void TestLogDB::foreignDayFileIsMovedAside()
 }
 
 // While a day file cannot be written the entries are lost, said once on
-// standard error; the next entry that is written is preceded by a notice.
+// standard error; once a day file takes entries again a notice, stamped when
+// it is written, goes ahead of them.
 void TestLogDB::lostEntriesAreNoticedWhenTheLogIsWritableAgain()
 {
-    QVERIFY(QDir().mkpath(dayFile("0131")));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString today = mmdd(QDate::currentDate());
+    QVERIFY(QDir().mkpath(dayFile(today)));
     LogDB store(m_prefix.toStdString());
     store.SetNoticeFormat([](const std::string &text) { return "3027,\"" + text + "\""; });
-    store.Append(at("2024-01-31 10:00"), "lost one");
-    store.Append(at("2024-01-31 10:01"), "lost two");
+    store.Append(now - 2000, "lost one");
+    store.Append(now - 1000, "lost two");
     QCOMPARE(store.LostCount(), 2ULL);
-    QVERIFY(store.Append(at("2024-02-01 08:00"), "1001,\"next day\""));
-    const std::vector<std::string> dumped = store.Dump(at("2024-02-01 08:00"));
-    QCOMPARE(dumped.size(), size_t(2));
-    QCOMPARE(QString::fromStdString(dumped[0]),
-             QString::fromStdString(LogDB::DatetimeString(at("2024-02-01 08:00"))) +
-                 ",3027,\"2 entries could not be written since " +
-                 QString::fromStdString(LogDB::DatetimeString(at("2024-01-31 10:00"))) + "\"");
-    QVERIFY(QString::fromStdString(dumped[1]).endsWith("next day\""));
+    QVERIFY(QDir().rmdir(dayFile(today)));
+    QVERIFY(store.Append("1001,\"next\""));
+    const QStringList lines = readDaysUpToNow(now);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].section(',', 0, 0) >= lineOf(now, "").chopped(1) &&
+                 lines[0].section(',', 1) == "3027,\"2 entries could not be written since " +
+                                                 lineOf(now - 2000, "").chopped(1) + "\"",
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines[1].endsWith("next\""));
 }
 
 void TestLogDB::plantedDayFileIsNotUsed()
@@ -837,8 +943,8 @@ void TestLogDB::plantedDayFileIsNotUsed()
     if (fifo) {
         QVERIFY(dumped.empty());
     } else {
-        QCOMPARE(dumped.size(), size_t(2));
-        QVERIFY(QString::fromStdString(dumped[1]).endsWith(",entry"));
+        QCOMPARE(dumped.size(), size_t(1));
+        QVERIFY(QString::fromStdString(dumped[0]).endsWith(",entry"));
         QVERIFY(!QFileInfo(dayFile("0131")).isSymLink());
     }
     QFile file(victim);
@@ -936,11 +1042,12 @@ void TestLogDB::entriesRefusedWhileTheWriterHangsAreSaidAndNoted_data()
 // The disk hangs on the write of one entry: the queue fills behind it and
 // refuses the 1001st entry after it. The refusal is said once on standard
 // error and in the diagnostic log, and when writing goes on the count is
-// noted, with the stamp of the first entry refused.
+// noted after the entries queued before the refusal, stamped when it is
+// written, with the stamp of the first entry refused.
 void TestLogDB::entriesRefusedWhileTheWriterHangsAreSaidAndNoted()
 {
     QFETCH(bool, inDayFile);
-    const qint64 base = at("2024-01-31 10:00");
+    const qint64 base = QDateTime::currentMSecsSinceEpoch();
     auto writer = std::make_unique<LogDBWriter>();
     writer->install();
     LogDB store(m_prefix.toStdString());
@@ -978,19 +1085,137 @@ void TestLogDB::entriesRefusedWhileTheWriterHangsAreSaidAndNoted()
 
     GatedWrite::open();
     writer->drain();
+    const qint64 drained = QDateTime::currentMSecsSinceEpoch();
     QVERIFY(store.Append(base + 3000, "written again"));
     writer.reset();
     output.restore();
     const QString notice = "2 entries could not be written since " + refusedStamp;
-    const QStringList lines = readDay("0131");
+    const QStringList lines = readDaysUpToNow(base);
     QCOMPARE(lines.size(), LogDB::QUEUE_CAPACITY + 1 + (inDayFile ? 1 : 0) + 1);
-    QCOMPARE(lines.filter("could not be written").size(), inDayFile ? 1 : 0);
-    if (inDayFile)
-        QVERIFY2(lines.filter("3027,\"" + notice + "\"").size() == 1,
-                 qPrintable(lines.filter("could not").join('\n')));
-    else
+    QVERIFY(lines[0].endsWith(",hung"));
+    for (int i = 1; i <= LogDB::QUEUE_CAPACITY; ++i)
+        QCOMPARE(lines[i], lineOf(base + i, QString::number(i)));
+    if (inDayFile) {
+        const QString noted = lines[LogDB::QUEUE_CAPACITY + 1];
+        QVERIFY2(noted.endsWith(",3027,\"" + notice + "\"") &&
+                     noted.section(',', 0, 0) <= lineOf(drained, "").chopped(1),
+                 qPrintable(noted));
+    } else {
         QCOMPARE(sunk.filter(notice).size(), 1);
+    }
     QVERIFY(lines.last().endsWith(",written again"));
+}
+
+// One store gets an entry during every pass of its slow write: the other
+// store's entry is on the disk after that pass at the latest, not once the
+// chatty one falls quiet.
+void TestLogDB::storesTakeTurnsAtTheWriter()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString chattyPrefix = m_root->path() + QStringLiteral("/UPSController");
+    auto writer = std::make_unique<LogDBWriter>();
+    writer->install();
+    LogDB chatty(chattyPrefix.toStdString());
+    LogDB events(m_prefix.toStdString());
+    const int held = GatedWrite::arrivals();
+    GatedWrite::close(chattyPrefix.toLocal8Bit());
+    const std::unique_ptr<void, void (*)(void *)> opened(&chatty,
+                                                         [](void *) { GatedWrite::open(); });
+    QVERIFY(chatty.Append(now, "pass 1"));
+    QVERIFY(GatedWrite::waitForArrivals(held + 1, 10000));
+    QVERIFY(events.Append(now, "1001,\"event\""));
+    const QString eventDay = dayFile(mmdd(QDateTime::fromMSecsSinceEpoch(now).date()));
+    const auto eventWritten = [&] { return QFile(eventDay).size() > 0; };
+    int passes = 1;
+    // Each pass ends once the writer is held in the next one (or in none,
+    // when the writer has nothing left but the other store).
+    for (; passes <= 3 && !eventWritten(); ++passes) {
+        QVERIFY(chatty.Append(now + passes, "pass " + std::to_string(passes + 1)));
+        GatedWrite::pass();
+        (void)GatedWrite::waitForArrivals(held + passes + 1, 5000);
+    }
+    QVERIFY2(passes <= 2, qPrintable(QString("the other store's entry was not on the disk after "
+                                             "%1 passes of the chatty one")
+                                         .arg(passes - 1)));
+    QCOMPARE(readDay(mmdd(QDateTime::fromMSecsSinceEpoch(now).date())),
+             QStringList{lineOf(now, "1001,\"event\"")});
+    GatedWrite::open();
+    writer.reset();
+    QCOMPARE(chatty.LostCount() + events.LostCount(), 0ULL);
+}
+
+void TestLogDB::truncationCostsTheFilesThereAre_data()
+{
+    QTest::addColumn<int>("stores");
+    // As at the agent's start: each log trims the days past its term.
+    QTest::newRow("one store") << 1;
+    QTest::newRow("the agent's start: six stores") << 6;
+}
+
+// A start's truncation on a root with 3 day files per store: one listing of
+// the folder and one removal for the file past the term, whatever the
+// term's length; and only after the entries every store has queued when the
+// truncation comes up, even those queued after it was asked for.
+void TestLogDB::truncationCostsTheFilesThereAre()
+{
+    QFETCH(int, stores);
+    const QDate today = QDate::currentDate();
+    const qint64 base = QDateTime(today.addDays(-10), QTime(12, 0)).toMSecsSinceEpoch();
+    QStringList names;
+    for (int i = 0; i < stores; ++i)
+        names << QStringLiteral("/store%1log").arg(i);
+    for (const QString &name : qAsConst(names)) {
+        for (int offset : {0, -11, -200}) {
+            QFile file(m_root->path() + name + mmdd(today.addDays(offset)) + ".txt");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x\n");
+        }
+    }
+    auto writer = std::make_unique<LogDBWriter>();
+    writer->install();
+    std::vector<std::unique_ptr<LogDB>> logs;
+    for (const QString &name : qAsConst(names))
+        logs.push_back(std::make_unique<LogDB>((m_root->path() + name).toStdString()));
+    // The writer is held in a slow write of another log while the
+    // truncations are asked for and an entry comes after them.
+    const QString blockerPrefix = m_root->path() + QStringLiteral("/blocker");
+    LogDB blocker(blockerPrefix.toStdString());
+    const int held = GatedWrite::arrivals();
+    GatedWrite::close(blockerPrefix.toLocal8Bit());
+    const std::unique_ptr<void, void (*)(void *)> opened(&blocker,
+                                                         [](void *) { GatedWrite::open(); });
+    QVERIFY(blocker.Append("held"));
+    QVERIFY(GatedWrite::waitForArrivals(held + 1, 10000));
+    CountedCalls counted(m_root->path());
+    QStringList unwrittenAtRemoval;
+    const QString lastDay = m_root->path() + names.last() + mmdd(today) + ".txt";
+    g_beforeUnlink = [&](const QString &) {
+        if (QFileInfo(lastDay).size() == 2)
+            unwrittenAtRemoval << lastDay;
+    };
+    for (auto &log : logs)
+        QCOMPARE(log->Truncate(base, 120), 0);
+    QVERIFY(logs.back()->Append("queued after the truncations"));
+    GatedWrite::open();
+    writer->drain();
+    writer.reset();
+
+    const QStringList calls = counted.calls();
+    QVERIFY2(calls.size() <= 3 * stores,
+             qPrintable(QString("%1 calls for %2 stores: ").arg(calls.size()).arg(stores) +
+                        calls.mid(0, 10).join('\n')));
+    QCOMPARE(calls.filter(QRegularExpression("^unlink ")).size(), stores);
+    QVERIFY2(unwrittenAtRemoval.isEmpty(),
+             qPrintable(QString("%1 removals came before the entry queued after the truncations "
+                                "was on the disk (%2)")
+                            .arg(unwrittenAtRemoval.size())
+                            .arg(lastDay)));
+    for (const QString &name : qAsConst(names)) {
+        const QString prefix = m_root->path() + name;
+        QVERIFY(QFile::exists(prefix + mmdd(today) + ".txt"));
+        QVERIFY(!QFile::exists(prefix + mmdd(today.addDays(-11)) + ".txt"));
+        QVERIFY(QFile::exists(prefix + mmdd(today.addDays(-200)) + ".txt"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLogDB)

@@ -294,13 +294,35 @@ bool AgentFixture::startAgent()
     } else {
         agent.start(AGENT_UNDER_TEST, QStringList());
     }
-    if (!agent.waitForStarted(5000))
+    startFailed.clear();
+    if (!agent.waitForStarted(5000)) {
+        startFailed = QStringLiteral("the agent did not start: ") + agent.errorString();
         return false;
+    }
     QElapsedTimer waited;
     waited.start();
     while (eventIds().count(1003) <= started) {
-        if (waited.hasExpired(10000) || agent.state() == QProcess::NotRunning)
+        const bool ended = agent.state() == QProcess::NotRunning;
+        if (ended || waited.hasExpired(startBoundMs)) {
+            // The cause first: a failure's message is cut after about 1 KB.
+            QStringList seen;
+            for (int id : eventIds())
+                seen << QString::number(id);
+            startFailed =
+                (ended
+                     ? QStringLiteral("the agent ended (%1 %2) before its start event 1003")
+                           .arg(agent.exitStatus() == QProcess::NormalExit
+                                    ? QStringLiteral("exit status")
+                                    : QStringLiteral("crashed, status"))
+                           .arg(agent.exitCode())
+                     : QStringLiteral("no start event 1003 in the event log %1 ms after the start")
+                           .arg(waited.elapsed())) +
+                QStringLiteral("; events on the disk: %1; the agent's last output: ")
+                    .arg(seen.isEmpty() ? QStringLiteral("none")
+                                        : seen.mid(seen.size() - 12).join(' ')) +
+                QString::fromUtf8(agentOutput().right(600));
             return false;
+        }
         QTest::qWait(20);
     }
     return true;

@@ -95,8 +95,12 @@ public:
     QString timingReport() const;
 
     // Starts the agent and waits until its start event 1003 is in the log
-    // (a restart: one more 1003 than before).
+    // (a restart: one more 1003 than before). When it is not, startFailure()
+    // says why: the agent's exit, the events missing, its last output.
     bool startAgent();
+    QString startFailure() const { return startFailed; }
+    // How long a start waits for 1003 (10 s unless set).
+    void setStartBoundMs(int ms) { startBoundMs = ms; }
     // Makes the next start run the agent with a pseudo-terminal as its
     // controlling terminal (under util-linux script), as when started from
     // a shell; agentPid() is then the launcher's, the agent its child.
@@ -180,6 +184,8 @@ public:
 private:
     QTemporaryDir dir;
     QDate firstDay;
+    int startBoundMs = 10000;
+    QString startFailed;
     BoundChildProcess agent;
     std::unique_ptr<BoundChildProcess> simulator;
     bool simCommands = false;

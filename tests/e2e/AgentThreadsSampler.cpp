@@ -68,6 +68,7 @@ void AgentThreadsSampler::run()
 QString AgentThreadsSampler::picture(qint64 fromMs, qint64 toMs) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    QStringList first;
     QStringList lines;
     for (auto it = m_threads.cbegin(); it != m_threads.cend(); ++it) {
         std::vector<ThreadSampler::Sample> samples;
@@ -75,9 +76,17 @@ QString AgentThreadsSampler::picture(qint64 fromMs, qint64 toMs) const
             if (sample.atMs >= fromMs && (toMs < 0 || sample.atMs <= toMs))
                 samples.push_back(sample);
         }
-        if (!samples.empty())
-            lines << ThreadSampler::summarize(QStringLiteral("%1 (%2)").arg(it->name).arg(it.key()),
-                                              samples);
+        if (samples.empty())
+            continue;
+        const QString line = ThreadSampler::summarize(
+            QStringLiteral("%1 (%2)").arg(it->name).arg(it.key()), samples);
+        if (it->name == QLatin1String("LogDBWriter"))
+            first.prepend(line);
+        else if (it.key() == m_pid)
+            first << line;
+        else
+            lines << line;
     }
-    return QStringLiteral("the agent's threads from %1 ms:\n").arg(fromMs) + lines.join('\n');
+    return QStringLiteral("the agent's threads from %1 ms:\n").arg(fromMs) +
+           (first + lines).join('\n');
 }

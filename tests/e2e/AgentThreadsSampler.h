@@ -25,7 +25,9 @@ public:
     void start();
     void stop();
     // One line a thread, by its name and id, over the samples taken from
-    // fromMs to toMs after start() (toMs < 0: all since fromMs).
+    // fromMs to toMs after start() (toMs < 0: all since fromMs); the log
+    // writer's and the main thread's lines come first, as a failure's
+    // message is cut after about 1 KB.
     QString picture(qint64 fromMs = 0, qint64 toMs = -1) const;
 
 private:

@@ -63,6 +63,18 @@ bool ThreadSampler::take(const QString &task, Sample *sample)
     // Not sleeping in the kernel reads as "0".
     if (sample->wchan == QLatin1String("0"))
         sample->wchan.clear();
+    // "<number> <first argument> ...": for the calls on a descriptor, its file.
+    static const QList<int> kOnDescriptor{0, 1, 3, 17, 18, 19, 20, 74, 75, 295, 296};
+    const QList<QByteArray> call = readAll(task + QStringLiteral("syscall")).split(' ');
+    sample->file.clear();
+    if (call.size() >= 2 && kOnDescriptor.contains(call.at(0).toInt())) {
+        bool ok = false;
+        const qint64 fd = call.at(1).toLongLong(&ok, 16);
+        const QString process = task.section(QStringLiteral("/task/"), 0, 0);
+        if (ok)
+            sample->file =
+                QFile::symLinkTarget(process + QStringLiteral("/fd/") + QString::number(fd));
+    }
     const QList<QByteArray> sched = readAll(task + QStringLiteral("schedstat")).split(' ');
     if (sched.size() >= 2) {
         sample->runNs = sched.at(0).toLongLong();
@@ -144,8 +156,16 @@ QString ThreadSampler::summarize(const QString &label, const std::vector<Sample>
     const Sample &first = samples.front();
     const Sample &last = samples.back();
     const bool timed = first.runNs >= 0 && last.runNs >= 0;
+    // What it was writing or reading at the end, and since when.
+    QString onFile;
+    if (!last.file.isEmpty()) {
+        qint64 since = last.atMs;
+        for (auto it = samples.rbegin(); it != samples.rend() && it->file == last.file; ++it)
+            since = it->atMs;
+        onFile = QStringLiteral("; at the end on %1 since %2 ms").arg(last.file).arg(since);
+    }
     return QStringLiteral("%1: %2 samples from %3 to %4 ms; states %5; wait channels %6; "
-                          "longest %7 for %8 ms from %9 ms; on a CPU %10, waiting for one %11")
+                          "longest %7 for %8 ms from %9 ms; on a CPU %10, waiting for one %11%12")
         .arg(label)
         .arg(samples.size())
         .arg(first.atMs)
@@ -157,5 +177,6 @@ QString ThreadSampler::summarize(const QString &label, const std::vector<Sample>
         .arg(longestMs)
         .arg(longestFrom)
         .arg(timed ? ms(last.runNs - first.runNs) : QStringLiteral("?"))
-        .arg(timed ? ms(last.waitNs - first.waitNs) : QStringLiteral("?"));
+        .arg(timed ? ms(last.waitNs - first.waitNs) : QStringLiteral("?"))
+        .arg(onFile);
 }

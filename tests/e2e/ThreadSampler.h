@@ -37,6 +37,9 @@ public:
         QString wchan;
         qint64 runNs = -1;
         qint64 waitNs = -1;
+        // The file of the descriptor the thread's system call works on
+        // (a read, write or flush), "" when it is in none.
+        QString file;
     };
     // One sample of the thread whose /proc folder is task ("/proc/1/task/1/").
     static bool take(const QString &task, Sample *sample);

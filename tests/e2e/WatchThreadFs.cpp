@@ -7,6 +7,11 @@
 // <path or file>". The arming is noted there as "armed <ms>"; removing the
 // file disarms the shim ("disarmed <ms>"). Only the
 // program named by WATCH_FS_PROGRAM is watched, and not its children.
+// With WATCH_FS_DAY_FILES_ONLY set only the writes into log day files
+// ("<name>MMDD.txt") are slowed, and no path call. The held calls of the
+// threads named WATCH_FS_THREAD are appended to WATCH_FS_THREAD_LOG as
+// "<ms> <tid> <call> <path or file>" when they begin and "<ms> <tid> done"
+// when their delay is over, so a test can tell what such a thread waited for.
 //
 // The shim's own work (its log, the arming check, the look-up of a written
 // file's kind) goes straight to the kernel, so it neither counts nor waits.
@@ -31,6 +36,9 @@ namespace {
 
 std::atomic<bool> g_armed{false};
 std::atomic<int> g_log{-1};
+std::atomic<int> g_threadLog{-1};
+bool g_dayFilesOnly = false;
+char g_threadName[16] = "";
 pid_t g_pid = 0;
 long g_delayMs = 0;
 
@@ -53,20 +61,64 @@ bool watched()
     return g_armed.load() && g_pid != 0 && ::syscall(SYS_getpid) == g_pid;
 }
 
-void hold(const char *call, const char *what)
+bool tracedThread()
 {
-    if (!watched())
-        return;
+    if (g_threadLog.load() < 0)
+        return false;
+    char name[16] = "";
+    return pthread_getname_np(pthread_self(), name, sizeof name) == 0 &&
+           std::strcmp(name, g_threadName) == 0;
+}
+
+void noteThread(const char *text)
+{
+    const int fd = g_threadLog.load();
+    if (fd >= 0)
+        ::syscall(SYS_write, fd, text, std::strlen(text));
+}
+
+void delay(const char *call, const char *what)
+{
     const int saved = errno;
-    if (::syscall(SYS_gettid) == g_pid) {
-        char line[1200];
+    const long tid = long(::syscall(SYS_gettid));
+    char line[1200];
+    if (tid == g_pid) {
         std::snprintf(line, sizeof line, "%lld %s %s\n", nowMs(), call, what ? what : "?");
         note(line);
+    }
+    const bool traced = tracedThread();
+    if (traced) {
+        std::snprintf(line, sizeof line, "%lld %ld %s %s\n", nowMs(), tid, call, what ? what : "?");
+        noteThread(line);
     }
     timespec rest{g_delayMs / 1000, (g_delayMs % 1000) * 1000000L};
     while (g_delayMs > 0 && ::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
+    if (traced) {
+        std::snprintf(line, sizeof line, "%lld %ld done\n", nowMs(), tid);
+        noteThread(line);
+    }
     errno = saved;
+}
+
+void hold(const char *call, const char *what)
+{
+    if (!watched() || g_dayFilesOnly)
+        return;
+    delay(call, what);
+}
+
+// "<name>MMDD.txt"
+bool isDayFile(const char *path)
+{
+    const size_t length = std::strlen(path);
+    if (length < 8 || std::strcmp(path + length - 4, ".txt") != 0)
+        return false;
+    for (size_t i = length - 8; i < length - 4; ++i) {
+        if (path[i] < '0' || path[i] > '9')
+            return false;
+    }
+    return true;
 }
 
 void holdFd(const char *call, int fd)
@@ -81,7 +133,8 @@ void holdFd(const char *call, int fd)
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const long length = ::syscall(SYS_readlinkat, AT_FDCWD, link, path, sizeof path - 1);
     path[length > 0 ? length : 1] = '\0';
-    hold(call, path);
+    if (!g_dayFilesOnly || isDayFile(path))
+        delay(call, path);
 }
 
 void *armWhileAsked(void *marker)
@@ -112,6 +165,14 @@ __attribute__((constructor)) void setUp()
     g_pid = pid_t(::syscall(SYS_getpid));
     g_log =
         int(::syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    g_dayFilesOnly = std::getenv("WATCH_FS_DAY_FILES_ONLY") != nullptr;
+    const char *threadName = std::getenv("WATCH_FS_THREAD");
+    const char *threadLog = std::getenv("WATCH_FS_THREAD_LOG");
+    if (threadName && threadLog) {
+        std::snprintf(g_threadName, sizeof g_threadName, "%s", threadName);
+        g_threadLog = int(::syscall(SYS_openat, AT_FDCWD, threadLog,
+                                    O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    }
     static char path[1024];
     std::snprintf(path, sizeof path, "%s", marker);
     pthread_t thread;

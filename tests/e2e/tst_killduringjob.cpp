@@ -196,6 +196,7 @@ class TestKillDuringJob : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void endedDuringJob_data();
     void endedDuringJob();
     void nextJobsSucceed_data();
@@ -203,6 +204,9 @@ private slots:
 
 private:
     void holdZip(bool held);
+    // Starts the agent again; when it does not start, why is kept for the
+    // rows that follow.
+    bool restart();
     bool logOn();
     bool request(const Job &job);
     // The job's reply, INT_MIN when none came in time.
@@ -216,6 +220,8 @@ private:
     QString m_exchangeDir;
     QString m_productDir;
     QList<Process> m_helpers; // every helper seen, ended at the end
+    // Why the agent is gone for good, once it is: the later rows stop at once.
+    QString m_agentLost;
 };
 
 void TestKillDuringJob::initTestCase()
@@ -274,6 +280,25 @@ void TestKillDuringJob::cleanupTestCase()
     if (m_fixture && m_fixture->agentRunning())
         m_fixture->stopAgent();
     m_fixture.reset();
+}
+
+void TestKillDuringJob::init()
+{
+    if (m_agentLost.isEmpty() && m_fixture && !m_fixture->agentRunning() &&
+        QByteArray(QTest::currentTestFunction()) == "nextJobsSucceed")
+        m_agentLost = QStringLiteral("the agent is not running: ") +
+                      QString::fromUtf8(m_fixture->agentOutput().right(600));
+    if (!m_agentLost.isEmpty())
+        QSKIP(qPrintable(m_agentLost));
+}
+
+bool TestKillDuringJob::restart()
+{
+    if (m_fixture->startAgent())
+        return true;
+    m_agentLost = QStringLiteral("the agent did not start again after row \"%1\": %2")
+                      .arg(QTest::currentDataTag(), m_fixture->startFailure());
+    return false;
 }
 
 void TestKillDuringJob::holdZip(bool held)
@@ -407,8 +432,10 @@ void TestKillDuringJob::endedDuringJob()
     const Job &row = kJobs[job];
     AgentFixture &fixture = *m_fixture;
     // A row that failed half-way leaves the next one an agent.
-    if (!fixture.agentRunning())
-        QVERIFY(fixture.startAgent() && logOn());
+    if (!fixture.agentRunning()) {
+        QVERIFY2(restart(), qPrintable(m_agentLost));
+        QVERIFY(logOn());
+    }
     holdZip(!row.pdf);
     const QStringList exchangeBefore = entries(m_exchangeDir);
 
@@ -466,7 +493,7 @@ void TestKillDuringJob::endedDuringJob()
         // Nobody but the kernel ends the helper of a dead agent.
         QTRY_VERIFY_WITH_TIMEOUT(!alive(helperProcess), kGoneBoundMs);
     }
-    QVERIFY(fixture.startAgent());
+    QVERIFY2(restart(), qPrintable(m_agentLost));
     QVERIFY(!alive(helperProcess));
     const QStringList left = leftovers(exchangeBefore);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));

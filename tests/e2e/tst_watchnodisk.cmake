@@ -20,12 +20,24 @@ target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxagentscripts vyxprotocol Qt5
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     WATCH_FS_LIBRARY="$<TARGET_FILE:vyxwatchthreadfs>")
 add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET}
-    mainsFailureRunsWithoutFileSystemCalls mainsFailureOnTimeUnderDiskLoad)
+    "mainsFailureRunsWithoutFileSystemCalls:no console"
+    "mainsFailureRunsWithoutFileSystemCalls:console on the top page"
+    mainsFailureOnTimeUnderDiskLoad)
+# The disk slow from the UPS's connection on, while the start's log work
+# still waits (about 20 s); and the event log's entries while the UPS
+# library's log chatters on battery (about 20 s).
+add_test(NAME ${VYX_TEST_TARGET}_fromconnection COMMAND ${VYX_TEST_TARGET}
+    "mainsFailureRunsWithoutFileSystemCalls:slow from the connection on")
 add_test(NAME ${VYX_TEST_TARGET}_logwork COMMAND ${VYX_TEST_TARGET}
     logWorkRunsWithoutFileSystemCalls)
+add_test(NAME ${VYX_TEST_TARGET}_chatter COMMAND ${VYX_TEST_TARGET}
+    eventsReachTheDiskWhileTheUpsLogChatters)
 # Among the first to start, as the other holders of the disk writers' lock.
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 400 PROCESSORS 2
     RESOURCE_LOCK vyx_disk_writers COST 1000
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
+set_tests_properties(${VYX_TEST_TARGET}_fromconnection ${VYX_TEST_TARGET}_chatter PROPERTIES
+    TIMEOUT 300 PROCESSORS 2
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
 set_tests_properties(${VYX_TEST_TARGET}_logwork PROPERTIES TIMEOUT 400 PROCESSORS 2
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")

@@ -37,6 +37,24 @@ constexpr int kDelayMs = 2000;
 constexpr qint64 kDetectionMs = 4000;
 // The countdown ends its seconds after it started, as the failure is logged.
 constexpr qint64 kCountdownSlackMs = 1000;
+// The logs with entries through an outage: the event log, the data log, the
+// UPS library's debug log, the shutdown's and the OS's logs, the bus log.
+constexpr int kLogStores = 6;
+// On the slow disk a turn of the log writer at one log costs a look at its
+// day file and one write, each slowed. An entry waits for the turn under way
+// and at most one turn of every log.
+constexpr int kTurnMs = 2 * kDelayMs;
+constexpr int kRoundMs = (kLogStores + 1) * kTurnMs;
+// An entry while the start's trimming of every log (one listing and a
+// removal or two each) waits too.
+constexpr int kEntryBoundMs = 2 * kRoundMs;
+// The countdown's end is logged its seconds after the failure is, and
+// reaches the disk a round later (39 s after the mains fail).
+constexpr qint64 kCountdownEntryBoundMs =
+    kDetectionMs + kCountdownS * 1000 + kCountdownSlackMs + kRoundMs;
+// With only the day files' writes slowed a turn costs one write; an entry
+// whose log had a turn under way waits for the next round too (28 s).
+constexpr int kWriteRoundsBoundMs = 2 * (kLogStores + 1) * kDelayMs;
 // A console on the top page asks for it this often.
 constexpr int kTopPageMs = 2000;
 // A reply later than this counts as none.
@@ -82,6 +100,58 @@ void loadShim(AgentFixture &fixture, const QString &arm, const QString &log, int
     fixture.setAgentEnvironment("WATCH_FS_ARM", arm);
     fixture.setAgentEnvironment("WATCH_FS_LOG", log);
     fixture.setAgentEnvironment("WATCH_FS_DELAY_MS", QString::number(delayMs));
+    fixture.setAgentEnvironment("WATCH_FS_THREAD", "LogDBWriter");
+    fixture.setAgentEnvironment("WATCH_FS_THREAD_LOG", fixture.root() + "/writer-calls.log");
+}
+
+// What the log writer's slowed calls went to from since (ms since the
+// epoch) on, from the shim's notes: how many on each file, and the file it
+// is held on at the end (or was last), since when. Its store tells a writer
+// kept by one store from a queue behind the disk.
+QString writerWork(const AgentFixture &fixture, qint64 since)
+{
+    QFile file(fixture.root() + "/writer-calls.log");
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("log writer: no notes of its calls\n");
+    QMap<QString, int> counts;
+    QString lastFile;
+    qint64 lastBegan = 0;
+    qint64 stretchBegan = 0;
+    int stretch = 0;
+    bool held = false;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const qint64 at = line.section(' ', 0, 0).toLongLong();
+        if (line.isEmpty() || at < since)
+            continue;
+        if (line.section(' ', 2, 2) == QLatin1String("done")) {
+            held = false;
+            continue;
+        }
+        const QString what = QFileInfo(line.section(' ', 3)).fileName();
+        ++counts[what];
+        if (what != lastFile) {
+            stretchBegan = at;
+            stretch = 0;
+        }
+        ++stretch;
+        lastFile = what;
+        lastBegan = at;
+        held = true;
+    }
+    QStringList spread;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        spread << QStringLiteral("%1x %2").arg(it.value()).arg(it.key());
+    if (lastFile.isEmpty())
+        return QStringLiteral("log writer: no slowed call since then\n");
+    return QStringLiteral("log writer: on %1 for its last %2 slowed calls, since %3 ms after the "
+                          "start of the view, the last %4 at %5 ms; all its slowed calls: %6\n")
+        .arg(lastFile)
+        .arg(stretch)
+        .arg(stretchBegan - since)
+        .arg(held ? QStringLiteral("still held") : QStringLiteral("done"))
+        .arg(lastBegan - since)
+        .arg(spread.join(QStringLiteral(", ")));
 }
 
 QByteArray fileText(const QString &path)
@@ -176,6 +246,7 @@ private slots:
     void mainsFailureRunsWithoutFileSystemCalls_data();
     void mainsFailureRunsWithoutFileSystemCalls();
     void logWorkRunsWithoutFileSystemCalls();
+    void eventsReachTheDiskWhileTheUpsLogChatters();
     void mainsFailureOnTimeUnderDiskLoad_data();
     void mainsFailureOnTimeUnderDiskLoad();
 };
@@ -183,16 +254,22 @@ private slots:
 void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls_data()
 {
     QTest::addColumn<bool>("console");
-    QTest::newRow("no console") << false;
+    // The event after which the disk turns slow.
+    QTest::addColumn<int>("slowAfter");
+    QTest::newRow("no console") << false << 1002;
     // A console shows the top page all along, as it does, with a request
     // every 2 s: its local times are converted without a look at a zone
     // file.
-    QTest::newRow("console on the top page") << true;
+    QTest::newRow("console on the top page") << true << 1002;
+    // As soon as the UPS is connected, with the start's own log work (the
+    // trimming of every log) still waiting for the writer.
+    QTest::newRow("slow from the connection on") << false << 1001;
 }
 
 void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
 {
     QFETCH(bool, console);
+    QFETCH(int, slowAfter);
     AgentFixture fixture;
     QVERIFY(fixture.isValid());
     QVERIFY(fixture.writeShutdownTimes(kCountdownS, 1, 1, 600));
@@ -207,8 +284,8 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
     const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
     QVERIFY(!scenario.isEmpty());
     fixture.acceptSimulatorCommands();
-    QVERIFY(fixture.startWithSimulator(scenario));
-    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+    QVERIFY2(fixture.startWithSimulator(scenario), qPrintable(fixture.startFailure()));
+    QVERIFY2(fixture.waitForEvent(slowAfter, 30000), qPrintable(fixture.timeline()));
     QLocalSocket link;
     QTimer topPage;
     // When each request went out, and whether it had its answer.
@@ -233,8 +310,9 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         topPage.start();
     }
 
-    // The disk turns slow while the agent watches; a few observation
-    // periods of steady state, then the mains fail.
+    // The disk turns slow while the agent watches (a console logged on
+    // before); a few observation periods of steady state, then the mains
+    // fail.
     QFile marker(arm);
     QVERIFY(marker.open(QIODevice::WriteOnly));
     marker.close();
@@ -243,6 +321,9 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
     };
     QTRY_VERIFY_WITH_TIMEOUT(logged("armed "), 10000);
+    // The connection's 1002 follows however slow the disk is.
+    QVERIFY2(fixture.waitForEvent(1002, kEntryBoundMs),
+             qPrintable(writerWork(fixture, 0) + fixture.timeline()));
     // What the shim cannot see, the kernel does: every path call of the
     // main thread from here to the OS shutdown.
     PathCallTrace kernelView;
@@ -277,12 +358,33 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
         QVERIFY2(seen.isEmpty(), qPrintable(seen.mid(0, 40).join('\n')));
     }
     QVERIFY2(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()));
-    // The entries wait for the slow disk; should they never come, what each
-    // thread did meanwhile tells a queue behind the disk from a stuck writer.
-    QVERIFY2(fixture.waitForEvent(3002, 120000),
-             qPrintable(fixture.timeline() + threads.picture(
-                                                 QDateTime::currentMSecsSinceEpoch() -
-                                                 mainsOff.toMSecsSinceEpoch() - 30000)));
+    // The entries wait for the slow disk, each at most one turn of every
+    // log; should they not come, the writer's calls and what each thread
+    // did meanwhile tell a queue behind the disk from a writer kept by one
+    // log.
+    const qint64 offMs = mainsOff.toMSecsSinceEpoch();
+    QVERIFY2(
+        fixture.waitForEvent(3002, int(qMax<qint64>(0, offMs + kCountdownEntryBoundMs -
+                                                           QDateTime::currentMSecsSinceEpoch()))),
+        qPrintable(writerWork(fixture, offMs) +
+                   threads.picture(QDateTime::currentMSecsSinceEpoch() - offMs - 30000) + "\n" +
+                   fixture.timeline()));
+    qInfo("3002 on the disk %lld ms after mains off", QDateTime::currentMSecsSinceEpoch() - offMs);
+    // The UPS library's debug log has its turns too: its lines of the
+    // outage follow within a round.
+    const QString upsLog = QString::fromStdString(CommonDirUtils::instance()->concatPath(
+                               CommonDirUtils::instance()->getLogDir(), "UPSController")) +
+                           mainsOff.date().toString("MMdd") + ".txt";
+    const QString offStamp = mainsOff.toString("yyyy-MM-dd hh:mm:ss.zzz");
+    const auto upsLogged = [&] {
+        for (const QByteArray &line : fileText(upsLog).split('\n')) {
+            if (QString::fromUtf8(line.left(23)) >= offStamp)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY2(QTest::qWaitFor(upsLogged, kRoundMs),
+             qPrintable(writerWork(fixture, offMs) + upsLog + " has no line of the outage"));
     // The console was served all along: every request it made through the
     // failure and the countdown had its answer, however many a loaded
     // machine let it make (the shutdown that follows logs the console off).
@@ -296,8 +398,9 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
                 answered += request.second ? 1 : 0;
             }
         }
-        qInfo("%d of %d top-page requests up to the countdown's end answered, the slowest in %lld ms",
-              answered, before, slowestReplyMs);
+        qInfo(
+            "%d of %d top-page requests up to the countdown's end answered, the slowest in %lld ms",
+            answered, before, slowestReplyMs);
         QVERIFY2(before >= 4 && answered == before,
                  qPrintable(QString("%1 of %2 answered").arg(answered).arg(before)));
     }
@@ -316,9 +419,9 @@ void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls()
           detected, counted, shutdownAt - mainsOff.toMSecsSinceEpoch());
     threads.stop();
     QVERIFY2(detected >= 0 && detected <= kDetectionMs,
-             qPrintable(fixture.timeline() + threads.picture(0, detected)));
+             qPrintable(threads.picture(0, detected) + "\n" + fixture.timeline()));
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable(fixture.timeline() + threads.picture(detected, detected + counted)));
+             qPrintable(threads.picture(detected, detected + counted) + "\n" + fixture.timeline()));
 
     // The agent stops on a quick disk again.
     QTRY_VERIFY_WITH_TIMEOUT(logged("disarmed "), 5000);
@@ -352,7 +455,7 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     fixture.acceptSimulatorCommands();
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.startWithSimulator(scenario), qPrintable(fixture.startFailure()));
     QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
     QLocalSocket link;
     QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
@@ -465,7 +568,11 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     threads.start();
     const QDateTime mainsOff = QDateTime::currentDateTime();
     QVERIFY(fixture.simulatorCommand("at 0 mains off"));
-    QVERIFY2(fixture.waitForEvent(3002, 60000), qPrintable(fixture.timeline()));
+    QVERIFY2(fixture.waitForEvent(3002, 60000),
+             qPrintable(writerWork(fixture, mainsOff.toMSecsSinceEpoch()) +
+                        threads.picture(QDateTime::currentMSecsSinceEpoch() -
+                                        mainsOff.toMSecsSinceEpoch() - 30000) +
+                        "\n" + fixture.timeline()));
     QStringList calls = recordedCalls(log, QDateTime::currentMSecsSinceEpoch());
     // Printed a line at a time: a failure's message is cut short.
     for (const QString &line : grouped(calls).split('\n', Qt::SkipEmptyParts))
@@ -478,12 +585,77 @@ void TestWatchNoDisk::logWorkRunsWithoutFileSystemCalls()
     qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001", detected, counted);
     threads.stop();
     QVERIFY2(detected >= 0 && detected <= kDetectionMs,
-             qPrintable(fixture.timeline() + threads.picture(0, detected)));
+             qPrintable(threads.picture(0, detected) + "\n" + fixture.timeline()));
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable(fixture.timeline() + threads.picture(detected, detected + counted)));
+             qPrintable(threads.picture(detected, detected + counted) + "\n" + fixture.timeline()));
 
     QFile::remove(arm);
     QTRY_VERIFY_WITH_TIMEOUT(fileText(log).contains("disarmed "), 5000);
+    link.abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+// On battery the UPS library's debug log gets a line every second or so; with
+// every write of a day file taking 2 s, it has an entry waiting at every turn
+// of the log writer. A console's change and the return of the mains are in
+// the event log all the same, each after at most one turn of every log.
+void TestWatchNoDisk::eventsReachTheDiskWhileTheUpsLogChatters()
+{
+    registerRecordMetaTypes();
+    m_console.init();
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    // A countdown that outlasts the test.
+    QVERIFY(fixture.writeShutdownTimes(600, 1, 1, 600));
+    QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    const QString arm = fixture.root() + "/slow-disk";
+    loadShim(fixture, arm, fixture.root() + "/watch-fs.log", kDelayMs);
+    fixture.setAgentEnvironment("WATCH_FS_DAY_FILES_ONLY", "1");
+    const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
+    QVERIFY(!scenario.isEmpty());
+    fixture.acceptSimulatorCommands();
+    QVERIFY2(fixture.startWithSimulator(scenario), qPrintable(fixture.startFailure()));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), qPrintable(fixture.timeline()));
+    QLocalSocket link;
+    QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+
+    QVERIFY(fixture.simulatorCommand("at 0 mains off"));
+    QVERIFY2(fixture.waitForEvent(2001, kDetectionMs + kWriteRoundsBoundMs),
+             qPrintable(fixture.timeline()));
+    // The UPS library's log chatters: its day file grows, and then it is
+    // slowed with the others.
+    const QString upsLog = QString::fromStdString(CommonDirUtils::instance()->concatPath(
+                               CommonDirUtils::instance()->getLogDir(), "UPSController")) +
+                           QDate::currentDate().toString("MMdd") + ".txt";
+    const qint64 before = QFileInfo(upsLog).size();
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(upsLog).size() > before, qPrintable(upsLog), 10000);
+    QFile marker(arm);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const qint64 armed = QDateTime::currentMSecsSinceEpoch();
+    // The writer is held on the UPS log's day file: the chatter is slowed.
+    QTRY_VERIFY2_WITH_TIMEOUT(writerWork(fixture, armed).contains("UPSController"),
+                              qPrintable(writerWork(fixture, armed)), 3 * kDelayMs);
+
+    QVERIFY(m_console.send(&link, "DATA_ID_SET_EVENTLOG_TERM", {{"ITEM_EVENTLOG_TERM_SET", 2}}));
+    const QList<ExternalCommunicationDataClass> reply =
+        ConsoleRecordExchange::receive(&link, kTopPageReplyBoundMs);
+    QVERIFY(reply.size() == 1 && reply.first().getCommuError() == 0);
+    QCOMPARE(reply.first().commandClassMap().value("SET_EVENTLOG_TERM").result.toInt(), 0);
+    const qint64 changed = QDateTime::currentMSecsSinceEpoch();
+    // The change's event (1018).
+    QVERIFY2(fixture.waitForEvent(1018, kWriteRoundsBoundMs),
+             qPrintable(writerWork(fixture, changed) + fixture.timeline()));
+    qInfo("the change's event on the disk %lld ms after the reply",
+          QDateTime::currentMSecsSinceEpoch() - changed);
+
+    QVERIFY(fixture.simulatorCommand("at 0 mains on"));
+    const qint64 returned = QDateTime::currentMSecsSinceEpoch();
+    QVERIFY2(fixture.waitForEvent(1001, kDetectionMs + kWriteRoundsBoundMs, 2001),
+             qPrintable(writerWork(fixture, returned) + fixture.timeline()));
+    qInfo("the mains' return on the disk %lld ms after the mains came back; %s",
+          QDateTime::currentMSecsSinceEpoch() - returned, qPrintable(writerWork(fixture, armed)));
+    QFile::remove(arm);
     link.abort();
     QCOMPARE(fixture.stopAgent(), 0);
 }
@@ -506,7 +678,7 @@ void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad()
     const QString scenario = fixture.scenarioCopy("on-line.scn", "drain 0.1");
     QVERIFY(!scenario.isEmpty());
     fixture.acceptSimulatorCommands();
-    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY2(fixture.startWithSimulator(scenario), qPrintable(fixture.startFailure()));
     QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
 
     DiskLoad load(fixture.root(), ddOptions);
@@ -521,19 +693,22 @@ void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad()
 
     QTRY_VERIFY2_WITH_TIMEOUT(!fixture.shutdownCalls().isEmpty(), qPrintable(fixture.timeline()),
                               90000);
-    QVERIFY2(fixture.waitForEvent(3002, 60000), qPrintable(fixture.timeline()));
+    QVERIFY2(fixture.waitForEvent(3002, 60000),
+             qPrintable(threads.picture(QDateTime::currentMSecsSinceEpoch() -
+                                        mainsOff.toMSecsSinceEpoch() - 30000) +
+                        "\n" + fixture.timeline()));
     const AgentFixture::Event failure = fixture.firstEvent(2001);
     const AgentFixture::Event countdownEnd = fixture.firstEvent(3002, 2001);
     const qint64 detected = mainsOff.msecsTo(failure.time);
     const qint64 counted = failure.time.msecsTo(countdownEnd.time);
     qInfo("2001 %lld ms after mains off, 3002 %lld ms after 2001", detected, counted);
     threads.stop();
-    QVERIFY2(
-        detected >= 0 && detected <= kDetectionMs,
-        qPrintable(fixture.timeline() + fixture.timingReport() + threads.picture(0, detected)));
+    QVERIFY2(detected >= 0 && detected <= kDetectionMs,
+             qPrintable(threads.picture(0, detected) + "\n" + fixture.timingReport() +
+                        fixture.timeline()));
     QVERIFY2(qAbs(counted - kCountdownS * 1000) <= kCountdownSlackMs,
-             qPrintable(fixture.timeline() + fixture.timingReport() +
-                        threads.picture(detected, detected + counted)));
+             qPrintable(threads.picture(detected, detected + counted) + "\n" +
+                        fixture.timingReport() + fixture.timeline()));
     QCOMPARE(fixture.stopAgent(), 0);
 }
 
