@@ -3,6 +3,7 @@
 #include "RootedPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -11,6 +12,9 @@
 namespace {
 
 const QString kZoneFolder = QStringLiteral("zoneinfo/");
+// What the C library takes without TZ and without a zone file: UTC, as a
+// rule that names no file.
+const QByteArray kNoZoneFile = QByteArrayLiteral("UTC0");
 
 } // namespace
 
@@ -41,10 +45,18 @@ bool setZoneFromSystem()
     if (std::getenv("TZ"))
         return false;
     const QByteArray zone = zoneFromLocaltime(systemZoneFile());
-    if (zone.isEmpty())
-        return false;
-    applyZone(zone);
+    // Without a zone file and without TZ the C library would look for the
+    // file at every local time it converts.
+    applyZone(zone.isEmpty() ? kNoZoneFile : zone);
     return true;
+}
+
+QByteArray zoneText(const QByteArray &zone)
+{
+    if (!zone.startsWith(':'))
+        return QByteArray();
+    QFile file(QFile::decodeName(zone.mid(1)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void applyZone(const QByteArray &zone)

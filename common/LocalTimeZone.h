@@ -15,9 +15,14 @@ QByteArray zoneFromLocaltime(const QString &zoneFile);
 QString systemZoneFile();
 
 // Sets TZ from the zone file, unless TZ is already set (then it wins, as it
-// does in the C library); to be called before any other thread starts.
+// does in the C library); without a zone file, to UTC ("UTC0"), which the C
+// library would take then. To be called before any other thread starts.
 // True when TZ was set here, so that changes of the file are to be followed.
 bool setZoneFromSystem();
+
+// What a zone of zoneFromLocaltime holds when it names a file: the file's
+// bytes ("" when it cannot be read); "" for a zone's name.
+QByteArray zoneText(const QByteArray &zone);
 
 // Puts zone in force for the process: TZ and the C library's rules.
 // The same file changed in place is named another way, as the C library

@@ -3,6 +3,7 @@
 #include "BufferCopy.h"
 #include "CLibClientDirect.h"
 #include "CLibUtils.h"
+#include "TransportCodes.h"
 #include "UPSConnectionException.h"
 #include "UPSLibException.h"
 
@@ -150,6 +151,7 @@ void CLibImplDirect::OpenConnection(void **handle, const char *deviceName)
     // A name that several lists match is tried on each kind in turn; the first
     // transport that opens makes the connection, so a handle never stands for a
     // transport that did not open.
+    bool held = false;
     for (const Route &route : routes) {
         if (!CLibUtils::IsMatch(route.patterns, name))
             continue;
@@ -166,8 +168,9 @@ void CLibImplDirect::OpenConnection(void **handle, const char *deviceName)
             adopt(handle, std::move(transport));
             return;
         }
+        held = held || code == TRANSPORT_PORT_HELD;
     }
-    throw UPSLibException(UT_ERR_NO_UPS);
+    throw UPSLibException(held ? UT_ERR_PORT_BUSY : UT_ERR_NO_UPS);
 }
 
 void CLibImplDirect::CloseConnection(void *handle)

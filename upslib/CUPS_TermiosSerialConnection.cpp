@@ -8,11 +8,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -85,8 +88,9 @@ int CUPS_TermiosSerialConnection::openConnection(const char *name)
     if (it == deviceDic.end())
         return TRANSPORT_NOT_OPEN;
     const std::string path = it->second;
-    if (tryOpen(path.c_str()) != TRANSPORT_OK)
-        return TRANSPORT_NOT_OPEN;
+    const int code = tryOpen(path.c_str());
+    if (code != TRANSPORT_OK)
+        return code == TRANSPORT_PORT_HELD ? code : TRANSPORT_NOT_OPEN;
     currentDevice = path;
     return TRANSPORT_OK;
 }
@@ -99,7 +103,9 @@ int CUPS_TermiosSerialConnection::tryOpen(const char *path)
             return TRANSPORT_OK;
         closeConnection();
     }
-    return isOpen() ? TRANSPORT_OK : TRANSPORT_NOT_OPEN;
+    if (isOpen())
+        return TRANSPORT_OK;
+    return lastOpenHeld ? TRANSPORT_PORT_HELD : TRANSPORT_NOT_OPEN;
 }
 
 std::optional<std::string> CUPS_TermiosSerialConnection::openSerialPort(const char *path, long baud)
@@ -108,10 +114,23 @@ std::optional<std::string> CUPS_TermiosSerialConnection::openSerialPort(const ch
         closeConnection();
         std::this_thread::sleep_for(ReopenPause);
     }
+    lastOpenHeld = false;
     // O_NOCTTY: a UPS line must never become the controlling terminal of the agent.
     serialFileDescriptor = ::open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (serialFileDescriptor == -1)
+    if (serialFileDescriptor == -1) {
+        // Another program claimed the terminal with TIOCEXCL.
+        lastOpenHeld = errno == EBUSY;
         return std::string("Error: couldn't open serial port");
+    }
+    // Claimed before anything else is done with it: the line of another
+    // program keeps its settings, and no reply of the UPS goes to two readers.
+    if (::flock(serialFileDescriptor, LOCK_EX | LOCK_NB) != 0) {
+        lastOpenHeld = errno == EWOULDBLOCK;
+        ::close(serialFileDescriptor);
+        serialFileDescriptor = -1;
+        return std::string("Error: serial port held by another program");
+    }
+    ::ioctl(serialFileDescriptor, TIOCEXCL);
     struct termios options;
     std::memset(&options, 0, sizeof(options));
     options.c_cflag = CS8 | CREAD | CLOCAL;
@@ -178,6 +197,9 @@ int CUPS_TermiosSerialConnection::sendCommand(const char *command, std::string &
                 return TRANSPORT_NO_REPLY;
             std::this_thread::sleep_for(DrainPause);
         }
+        // What came in since the drain (the late answer of an earlier
+        // command) must not begin this command's reply.
+        ::tcflush(serialFileDescriptor, TCIFLUSH);
         if (::write(serialFileDescriptor, line.data(), line.size()) < 0)
             return TRANSPORT_NOT_OPEN;
 
@@ -210,8 +232,7 @@ int CUPS_TermiosSerialConnection::sendCommand(const char *command, std::string &
         for (;;) {
             // After a silent wait the line has nothing to read: that poll is
             // counted empty without asking the line again.
-            const int n =
-                silent ? 0 : readSerialPortBuffer(area + total, MaxReplyChars - total);
+            const int n = silent ? 0 : readSerialPortBuffer(area + total, MaxReplyChars - total);
             silent = false;
             Poll outcome = account(n);
             if (outcome == Poll::GoOn) {
@@ -244,6 +265,9 @@ int CUPS_TermiosSerialConnection::sendCommand(const char *command, std::string &
 void CUPS_TermiosSerialConnection::closeConnection()
 {
     if (serialFileDescriptor != -1) {
+        // The terminal outlives this descriptor where another holds it open
+        // (the far side of a pseudo-terminal): it must not stay exclusive.
+        ::ioctl(serialFileDescriptor, TIOCNXCL);
         ::close(serialFileDescriptor);
         serialFileDescriptor = -1;
     }

@@ -24,10 +24,17 @@ public:
     int openConnection(const char *name);
     void closeConnection();
     int sendCommand(const char *command, std::string &reply);
-    // Opens path and probes it with "Q1": 0 when a 46-character status line came back.
+    // Opens path and probes it with "Q1": 0 when a 46-character status line
+    // came back; TRANSPORT_PORT_HELD when another program holds the port.
     int tryOpen(const char *path);
-    // An error text, or nothing when the port is open and set up.
+    // An error text, or nothing when the port is open, claimed and set up.
+    // The port is claimed for this descriptor alone: no other open of the
+    // terminal but a privileged one (TIOCEXCL), and an exclusive flock(),
+    // which other programs that use the port check. A port whose lock
+    // another holds is left untouched, its settings included (portHeld()).
     std::optional<std::string> openSerialPort(const char *path, long baud);
+    // Whether the last openSerialPort found the port held by another program.
+    bool portHeld() const { return lastOpenHeld; }
     // Reads what waits on the line, CR bytes dropped: at most length characters.
     int readSerialPortBuffer(char *buffer, int length);
     bool isOpen() const { return serialFileDescriptor != -1; }
@@ -43,6 +50,7 @@ private:
     int serialFileDescriptor = -1;
     std::string currentDevice;
     bool lastReadEndedLine = false; // the last character read was the CR that ends a reply
+    bool lastOpenHeld = false;
     std::mutex lock_;
 };
 

@@ -11,6 +11,7 @@ enum TransportCode : int32_t
     TRANSPORT_NOT_OPEN = 901,           // not open or gone, unknown name, open failed, write failed
     TRANSPORT_PLATFORM_EXCEPTION = 911, // the platform raised an exception during an exchange
     TRANSPORT_REPORT_REFUSED = 913,     // the output report was refused, also after one reopen
+    TRANSPORT_PORT_HELD = 914,          // another program holds the port
     TRANSPORT_NO_REPLY = 999,           // no reply in time
     TRANSPORT_NOT_PROVIDED = -30580,    // thrown for an operation a transport does not offer
 };

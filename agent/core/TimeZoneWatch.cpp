@@ -24,7 +24,7 @@ constexpr uint32_t kChanges =
 } // namespace
 
 TimeZoneWatch::TimeZoneWatch(const QString &zoneFile, const QByteArray &zone, QObject *parent)
-    : QObject(parent), m_file(zoneFile), m_zone(zone)
+    : QObject(parent), m_file(zoneFile), m_zone(zone), m_zoneText(zoneText(zone))
 {
     m_notices = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     const QByteArray folder = QFile::encodeName(QFileInfo(zoneFile).absolutePath());
@@ -79,11 +79,18 @@ void TimeZoneWatch::run()
         }
         if (!ours)
             continue;
-        // A file removed on its way to being replaced leaves the zone as it
-        // was until the new one is there.
+        // A file removed on its way to being replaced, or still empty as it
+        // is written, leaves the zone as it was until the new one is there.
         const QByteArray zone = zoneFromLocaltime(m_file);
-        if (zone.isEmpty())
+        const QByteArray text = zoneText(zone);
+        if (zone.isEmpty() || (zone.startsWith(':') && text.isEmpty()))
             continue;
+        // One change makes several notices (a file created, written, its
+        // time set); the same zone again is no change.
+        if (zone == m_zone && text == m_zoneText)
+            continue;
+        m_zone = zone;
+        m_zoneText = text;
         // The C library reads the new zone's file here, off the main thread.
         applyZone(zone);
         QMetaObject::invokeMethod(
@@ -96,8 +103,5 @@ void TimeZoneWatch::changed(const QByteArray &zone)
     // The rules are in force already: this finds TZ as it was left and
     // reads no file.
     ::tzset();
-    if (zone == m_zone && !zone.startsWith(":/"))
-        return;
-    m_zone = zone;
     qInfo().noquote() << "Time zone now" << zone;
 }

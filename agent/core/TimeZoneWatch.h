@@ -11,7 +11,7 @@
 // folder (inotify) to a thread of its own, which reads the new zone there
 // and puts it in force, so that the main thread converts local times
 // without ever looking at a zone file. Each change is logged from the main
-// thread.
+// thread, once for each zone that comes in force.
 class TimeZoneWatch : public QObject
 {
 public:
@@ -26,7 +26,9 @@ private:
     void changed(const QByteArray &zone);
 
     const QString m_file;
+    // The zone in force, and what its file held: the watch thread's own.
     QByteArray m_zone;
+    QByteArray m_zoneText;
     int m_notices = -1;
     int m_stop = -1;
     std::thread m_thread;

@@ -120,6 +120,7 @@ void OUTPUTLOG_INFO::clear()
     stateMark = 0;
     hasStateMark = false;
     failedTries = 0;
+    passDay.clear();
 }
 
 OutputLogController::OutputLogController(Communication *bus, LanguageSwitch languageSwitch,
@@ -589,11 +590,23 @@ int OutputLogController::execNotifyDeleteAllEventLog()
 void OutputLogController::markState(Log &log, OUTPUTLOG_STATE state)
 {
     log.info.state = state;
-    if (state == OUTPUTLOG_STATE_SEARCHING || state == OUTPUTLOG_STATE_LATEST) {
+    if (state != OUTPUTLOG_STATE_SEARCHING && state != OUTPUTLOG_STATE_LATEST)
+        return;
+    // The pause counts from the first search of a pass: the later days
+    // searched in the same pass do not move it.
+    if (log.info.passDay.empty()) {
         log.info.stateTime = currentKey();
         log.info.stateMark = m_clock->nowMs();
         log.info.hasStateMark = true;
     }
+    if (state == OUTPUTLOG_STATE_LATEST)
+        log.info.passDay.clear();
+}
+
+void OutputLogController::markSearching(Log &log, const std::string &day)
+{
+    markState(log, OUTPUTLOG_STATE_SEARCHING);
+    log.info.passDay = day;
 }
 
 void OutputLogController::outputSeq(Log &log)
@@ -616,6 +629,10 @@ void OutputLogController::outputSeq(Log &log)
 bool OutputLogController::checkExecSeq(Log &log)
 {
     if (log.info.state != OUTPUTLOG_STATE_SEARCH_END && log.info.state != OUTPUTLOG_STATE_LATEST)
+        return true;
+    // A pass that searched a day goes on with the days after it: the current
+    // day's new records must not keep it from the later ones.
+    if (log.info.state == OUTPUTLOG_STATE_SEARCH_END && !log.info.passDay.empty())
         return true;
     // Measured on the monotonic clock: a wall clock set back or forward
     // neither stretches nor skips the pause.
@@ -669,11 +686,16 @@ bool OutputLogController::searchWatchedDays(Log &log)
 {
     OutputLogCommon *common = OutputLogCommon::instance();
     const std::string open = common->getDate(log.collector->getLastWriteKey());
-    while (!log.watchedDays.empty()) {
-        const std::string day = *log.watchedDays.begin();
+    for (auto watched = log.watchedDays.begin(); watched != log.watchedDays.end();) {
+        const std::string day = *watched;
         // The walk from the open day looks at the days from it on.
         if (open.empty() || day >= open) {
-            log.watchedDays.erase(log.watchedDays.begin());
+            watched = log.watchedDays.erase(watched);
+            continue;
+        }
+        // Searched in this pass already; looked at again in the next one.
+        if (day <= log.info.passDay) {
+            ++watched;
             continue;
         }
         const OutputLog *copy = log.collector->dayLog(day);
@@ -685,13 +707,13 @@ bool OutputLogController::searchWatchedDays(Log &log)
                      std::to_string(log.info.recordCount - handed) + " records of " + day +
                      " stamped after the clock was set back; added to its file");
             log.info.readCount = handed;
-            markState(log, OUTPUTLOG_STATE_SEARCHING);
-            // Looked at again in the next search: the clock may still be on it.
+            // Looked at again in the next pass: the clock may still be on it.
+            markSearching(log, day);
             return true;
         }
         if (copy)
             endSearch(log);
-        log.watchedDays.erase(log.watchedDays.begin());
+        watched = log.watchedDays.erase(watched);
     }
     return false;
 }
@@ -708,11 +730,13 @@ void OutputLogController::startSearch(Log &log)
     // step saw it.
     const std::string lastDay = std::max(log.collector->lastDay(), common->getAddDate(endDate, 1));
     std::string from = getSearchStartDateTime(log.collector->getLastWriteKey());
+    const bool valid = OutputLogCommon::readWallClock(from).isValid();
+    // A pass goes on after the day it searched last, up to the last day.
+    if (valid && common->getDate(from) <= log.info.passDay)
+        from = common->getAddDate(log.info.passDay, 1) + DEFAULT_KEY_TIME;
     // Every day from the first to the last is tried at most once; a key past
     // the last day, or none at all, means there is nothing to fetch.
-    const int days = OutputLogCommon::readWallClock(from).isValid()
-                         ? common->getDays(common->getDate(from), lastDay)
-                         : -1;
+    const int days = valid ? common->getDays(common->getDate(from), lastDay) : -1;
     for (int i = 0; i <= days; ++i) {
         const std::string day = common->getDate(from);
         const std::string to = getSearchEndDateTime(from);
@@ -726,7 +750,7 @@ void OutputLogController::startSearch(Log &log)
                          std::to_string(log.info.recordCount - handed) + " records of " + day +
                          ", past the end date " + endDate + "; added to its file");
             log.info.readCount = handed;
-            markState(log, OUTPUTLOG_STATE_SEARCHING);
+            markSearching(log, day);
             return;
         }
         endSearch(log);
@@ -818,17 +842,32 @@ bool OutputLogController::isChangeEndDate(const std::string &endDate) const
     return endDate != getLogEndDate();
 }
 
+std::string OutputLogController::progress(const Log &log)
+{
+    return log.collector->getLastWriteKey() + "#" + std::to_string(log.collector->handedTotal());
+}
+
 bool OutputLogController::drain(Log &log)
 {
     // The walk reads and writes the time of every record: one zone look-up
     // for all of them.
     LocalTimeBatch batch;
-    std::string keyAtSearch;
-    DrainStep step;
-    do
-        step = drainStep(log, &keyAtSearch);
-    while (step == DrainStep::More && !m_collection->stopping());
-    return step == DrainStep::Done;
+    // Passes until one takes nothing new: a pass leaves the days it has
+    // passed to the next one, and the current day may have records since.
+    for (;;) {
+        if (log.info.state != OUTPUTLOG_STATE_SEARCHING)
+            log.info.passDay.clear();
+        const std::string before = progress(log);
+        std::string keyAtSearch;
+        DrainStep step;
+        do
+            step = drainStep(log, &keyAtSearch);
+        while (step == DrainStep::More && !m_collection->stopping());
+        if (step != DrainStep::Done)
+            return false;
+        if (progress(log) == before)
+            return true;
+    }
 }
 
 OutputLogController::DrainStep OutputLogController::drainStep(Log &log, std::string *keyAtSearch)
@@ -837,15 +876,9 @@ OutputLogController::DrainStep OutputLogController::drainStep(Log &log, std::str
     const OUTPUTLOG_STATE state = info.state;
     const long long read = info.readCount;
     const long long handle = info.searchHandle;
-    // Where the set stands: its last write key, and the records it took,
-    // which records of earlier days add to without moving the key.
-    const auto progress = [&log] {
-        return log.collector->getLastWriteKey() + "#" +
-               std::to_string(log.collector->handedTotal());
-    };
-    const std::string key = progress();
+    const std::string key = progress(log);
     outputSeq(log);
-    const std::string now = progress();
+    const std::string now = progress(log);
     if (info.state == OUTPUTLOG_STATE_SEARCHING && state == OUTPUTLOG_STATE_SEARCHING &&
         read == info.readCount && handle == info.searchHandle && key == now) {
         debugLog(std::string("[drain] ") + log.kind->name + " stopped: batch keeps failing");

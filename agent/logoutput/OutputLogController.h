@@ -54,6 +54,9 @@ struct OUTPUTLOG_INFO
     bool hasStateMark = false;
     // Steps in a row whose batch could not be fetched or written.
     int failedTries = 0;
+    // The last day a search was opened on in the pass under way ("" between
+    // passes): the pass goes on with the days after it, without a pause.
+    std::string passDay;
 
     // Leaves state alone.
     void clear();
@@ -288,6 +291,11 @@ private:
     static int packStaged(const std::string &staging, const std::string &archive);
     static bool stageDataLogRows(const DataLogRange &range, const QString &file);
     void markState(Log &log, OUTPUTLOG_STATE state);
+    // Where the set stands: its last write key, and the records it took,
+    // which records of earlier days add to without moving the key.
+    static std::string progress(const Log &log);
+    // A search opened on day, in the pass under way.
+    void markSearching(Log &log, const std::string &day);
 
     int execBeginSearch(Log &log, const std::string &from, const std::string &to, long long *handle,
                         long long *count);

@@ -4,6 +4,8 @@
 #include "LibraryText.h"
 #include "UPSDllUtils.h"
 
+#include <QtGlobal>
+
 #include <cstring>
 
 UPSConnectThread::UPSConnectThread(QObject *parent)
@@ -58,6 +60,7 @@ void UPSConnectThread::openUps()
     int opened = 0;
     for (const std::string &name : m_portList) {
         const int32_t code = ut_OpenConnection(&m_openHandle, name.c_str());
+        reportHeldPort(name, code == UT_ERR_PORT_BUSY);
         if (stopRequested())
             break;
         if (code == UT_SUCCESS) {
@@ -89,6 +92,19 @@ void UPSConnectThread::openUps()
     }
     m_portList.clear();
     emit completeOpenUps(result, opened, abnormal);
+}
+
+void UPSConnectThread::reportHeldPort(const std::string &port, bool held)
+{
+    // Said once while the port stays held; each run tries it again.
+    if (!held) {
+        m_heldPorts.erase(port);
+        return;
+    }
+    if (m_heldPorts.insert(port).second)
+        qWarning("UPS port %s is held by another program: not shared, tried again at each "
+                 "connection attempt",
+                 port.c_str());
 }
 
 std::string UPSConnectThread::getIdentify(void *handle)

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QThread>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ private:
     bool stopRequested() const;
     void openUps();
     std::string getIdentify(void *handle);
+    // Logs a port another program holds, once until it is free again.
+    void reportHeldPort(const std::string &port, bool held);
 
     std::vector<std::string> m_portList;
     mutable QMutex m_mutex;
@@ -52,4 +55,5 @@ private:
     void *m_openHandle;
     std::string m_openPort;
     std::string m_openModel;
+    std::set<std::string> m_heldPorts; // touched by the opening run only
 };

@@ -9,6 +9,7 @@
 #include "IniFileWriter.h"
 #include "LeadingInt.h"
 #include "MonotonicClock.h"
+#include "SerialNumberForm.h"
 #include "SharedConstants.h"
 #include "UPSConnectThread.h"
 #include "UPSDataConverter.h"
@@ -1537,10 +1538,17 @@ bool UPSController::checkConnectPort(const std::string &port)
 
 void UPSController::setConnectInfo(const upsConnectInfo &info)
 {
-    writeParam({{UPS_PARAM_CONNECT_IDENTIFY, info.identify},
-                {UPS_PARAM_CONNECT_PORT, info.port},
-                {UPS_PARAM_CONNECT_UPS_NAME, info.model},
-                {UPS_PARAM_CONNECT_UPS_SERIAL, info.serial}});
+    // A serial number read wrong (two replies as one) would name another
+    // UPS to the next start and to the consoles that keep the identifier.
+    if (hasSerialNumberForm(info.serial, m_dll.serialNumberLength()))
+        writeParam({{UPS_PARAM_CONNECT_IDENTIFY, info.identify},
+                    {UPS_PARAM_CONNECT_PORT, info.port},
+                    {UPS_PARAM_CONNECT_UPS_NAME, info.model},
+                    {UPS_PARAM_CONNECT_UPS_SERIAL, info.serial}});
+    else
+        qWarning("UPS serial number %s does not have the form the model gives it: the UPS's "
+                 "identifier is not stored",
+                 EscapeSequence::encode(info.serial).c_str());
     if (isComPort(info.port))
         setSearchCom(info.port);
 }

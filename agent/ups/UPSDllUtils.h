@@ -167,6 +167,8 @@ public:
     std::pair<uint64_t, uint64_t> getUpsBatteryRemainInfo() const;
     upsComparisionData getUPSComparisionData() const;
     bool isValidSerialNumber() const;
+    // The longest serial number the model's table gives; 0 when it gives none.
+    uint32_t serialNumberLength() const { return m_upsData.getAttb("SERIAL").size; }
     static std::string convToString(int value);
 
 private:

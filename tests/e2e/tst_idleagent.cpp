@@ -1,12 +1,18 @@
 // The agent at rest: with its UPS connected and nothing to do, its threads
 // wake only for the UPS. Measured from /proc, as an operator would: each
 // thread's voluntary context switches over a stretch of idle time, and each
-// thread's name, so that top -H tells them apart.
+// thread's name, so that top -H tells them apart. In a root without a zone
+// file, its main thread makes no path call while a console shows the top
+// page (strace attached to that thread).
 
 #include "AgentFixture.h"
+#include "ConsoleRecordExchange.h"
+#include "PathCallTrace.h"
+#include "RecordMetaTypes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QMap>
 #include <QtTest>
 
@@ -21,6 +27,13 @@ constexpr int kMeasureMs = 20000;
 constexpr double kAllPerSecond = 9.0;
 constexpr double kOnePerSecond = 2.0;
 const QString kEngine = QStringLiteral("UPSEngine");
+// A console on the top page asks for it this often; a reply later than the
+// bound counts as none.
+constexpr int kTopPageMs = 2000;
+constexpr int kTopPageReplyBoundMs = 10000;
+// Top-page requests traced: the C library looked at the zone file at least
+// once in each few of them when TZ was unset.
+constexpr int kTracedRequests = 8;
 
 struct ThreadWakes
 {
@@ -59,6 +72,10 @@ class TestIdleAgent : public QObject
 
 private slots:
     void idleAgentWakesOnlyForTheUps();
+    void noZoneFileNoPathCallOnTheMainThread();
+
+private:
+    ConsoleRecordExchange m_console;
 };
 
 void TestIdleAgent::idleAgentWakesOnlyForTheUps()
@@ -115,6 +132,42 @@ void TestIdleAgent::idleAgentWakesOnlyForTheUps()
 
     QVERIFY2(busy.isEmpty(), qPrintable(busy.join(", ") + "\n" + picture));
     QVERIFY2(all <= kAllPerSecond, qPrintable(picture));
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+// Without a zone file the C library, with TZ unset, would look for one at
+// each local time it converts; the agent runs in UTC with TZ set instead.
+void TestIdleAgent::noZoneFileNoPathCallOnTheMainThread()
+{
+    if (!PathCallTrace::allowed())
+        QSKIP("kernel.yama.ptrace_scope forbids tracing the agent");
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(QFile::remove(fixture.root() + "/etc/localtime"));
+    QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    QVERIFY(fixture.startWithSimulator("on-line.scn"));
+    QVERIFY2(fixture.waitForEvent(1002, 30000), fixture.agentOutput().right(3000).constData());
+    registerRecordMetaTypes();
+    m_console.init();
+    QLocalSocket link;
+    QVERIFY(ConsoleRecordExchange::connectLink(&link) && m_console.logOn(&link));
+
+    PathCallTrace mainThread;
+    QVERIFY2(mainThread.start(fixture.agentPid(), fixture.agentPid(),
+                              fixture.root() + "/main-thread.strace"),
+             "strace did not attach to the agent's main thread");
+    int answered = 0;
+    for (int i = 0; i < kTracedRequests; ++i) {
+        for (const char *dataId : {"DATA_ID_TOP_UPS_INFO", "DATA_ID_TOP_UPS_GRAPH_BORDER"})
+            answered +=
+                m_console.exchange(&link, dataId, {}, {}, kTopPageReplyBoundMs).isEmpty() ? 0 : 1;
+        QTest::qWait(kTopPageMs);
+    }
+    const QStringList calls = mainThread.stop(QDateTime::currentMSecsSinceEpoch());
+    QVERIFY2(calls.isEmpty(), qPrintable(QString::number(calls.size()) + " path calls:\n" +
+                                         calls.mid(0, 20).join('\n')));
+    QCOMPARE(answered, 2 * kTracedRequests);
+    link.abort();
     QCOMPARE(fixture.stopAgent(), 0);
 }
 

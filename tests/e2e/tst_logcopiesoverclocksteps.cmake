@@ -8,7 +8,8 @@ target_sources(${VYX_TEST_TARGET} PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSSL::SSL OpenSSL::Crypto)
-foreach(_vyx_case stepBackOfTwoDaysKeepsTheCopies stepBackOverMidnightCopiesEveryRecordOnce)
+foreach(_vyx_case stepBackOfTwoDaysKeepsTheCopies stepBackOverMidnightCopiesEveryRecordOnce
+        stepBackOfTwoDaysCopiesTheLaterDayWhileTheDataLogWrites)
     add_test(NAME ${VYX_TEST_TARGET}_${_vyx_case} COMMAND ${VYX_TEST_TARGET} ${_vyx_case})
     set_tests_properties(${VYX_TEST_TARGET}_${_vyx_case} PROPERTIES TIMEOUT 600 COST 300
         LABELS slow ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=540000")

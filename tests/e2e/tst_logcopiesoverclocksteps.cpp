@@ -4,9 +4,12 @@
 // no copy, finished or open, and each keeps every record it held, once; a
 // step back over midnight, so that the log output passes into the later day
 // twice, leaves every record of both days in its day's copy once, the later
-// day's included while the clock is back on the earlier day.
+// day's included while the clock is back on the earlier day; a step back of
+// two days while the data log writes a record at every interval leaves the
+// later day's copy with every record of its day within one pass.
 // About a minute each: the periodic step of the first comes 60 s after the
-// start; the second shortens the steps and walks the clock over midnight.
+// start; the second shortens the steps and walks the clock over midnight;
+// the third shortens them too (about 30 s).
 
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
@@ -101,6 +104,7 @@ class TestLogCopiesOverClockSteps : public QObject
 private slots:
     void stepBackOfTwoDaysKeepsTheCopies();
     void stepBackOverMidnightCopiesEveryRecordOnce();
+    void stepBackOfTwoDaysCopiesTheLaterDayWhileTheDataLogWrites();
 
 private:
     int save(QLocalSocket *link);
@@ -285,6 +289,71 @@ void TestLogCopiesOverClockSteps::stepBackOverMidnightCopiesEveryRecordOnce()
              qPrintable(report()));
     QVERIFY2(waitUntil(copiesHoldTheDays, kCopyTimeoutMs, 200), qPrintable(report()));
     QVERIFY(fixture.simulatorCommand("at 0 mains on"));
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+// The data log writes a record every second and the copies step every 3 s
+// (with a pause of 10 s), so that each pass finds new records on the current
+// day, the first one after the clock went back two days included: the clock
+// goes back just after a step. A record of the later day is in its day file
+// and not yet in its copy then.
+void TestLogCopiesOverClockSteps::stepBackOfTwoDaysCopiesTheLaterDayWhileTheDataLogWrites()
+{
+    constexpr int kStepMs = 3000;
+    constexpr int kPauseMs = 10000;
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeSettings("OutputLog.ini", "OUTPUT_LOG",
+                                  {{"DATA_LOG_STEP_MS", QString::number(kStepMs)},
+                                   {"EVENT_LOG_STEP_MS", QString::number(kStepMs)},
+                                   {"CAUGHT_UP_PAUSE_MS", QString::number(kPauseMs)}}));
+    fixture.addUpsParams(
+        {{"PARAM_DATA_LOG_RECODE_INT_NORMAL", "1"}, {"PARAM_DATA_LOG_RECODE_INT_BACK", "1"}});
+    QVERIFY2(fixture.useSteppableClock(), "libfaketime is not installed");
+    QVERIFY2(fixture.startWithSimulator("on-line.scn"), qPrintable(fixture.timeline()));
+    const QDate later = fixture.agentNow().date();
+    const QDate earlier = later.addDays(-2);
+    const QString dataFolder = LogHistoryFiles::dataDir(fixture.root());
+    const auto dataFile = [&](const QDate &day) {
+        return dayFileStamps(dataFolder + "/datalog" + day.toString("MMdd") + ".txt");
+    };
+    const auto dataCopy = [&](const QDate &day) {
+        return copyStamps(dataFolder + "/TempDataLog/CSV", "DataLog", day);
+    };
+    const auto report = [&] {
+        return "later day: " + differences(dataFile(later), dataCopy(later)).join("; ") + "\n" +
+               fixture.timeline().right(3000);
+    };
+    const auto steps = [&] { return fixture.agentOutput().count(kStepTrace); };
+
+    // The copy has taken records of the later day; then, just after a step,
+    // the day file has one more and the clock goes back.
+    QVERIFY2(waitUntil(
+                 [&] {
+                     const Stamps copy = dataCopy(later);
+                     return copy.size() >= 2 && dataFile(later).size() > copy.size();
+                 },
+                 60000, 100),
+             qPrintable(report()));
+    const int stepsBefore = steps();
+    QVERIFY2(waitUntil([&] { return steps() > stepsBefore; }, 3 * kStepMs, 10),
+             qPrintable(report()));
+    QVERIFY(fixture.stepClock(-2 * 86400));
+    QVERIFY2(waitUntil([&] { return dataFile(earlier).size() >= 2; }, 30000, 100),
+             qPrintable(report()));
+    // Within one pass: the pause and the steps of its searches (the current
+    // day's, then the later day's) at most.
+    const int stepsAtStep = steps();
+    const int onePass = kPauseMs / kStepMs + 10;
+    bool held = false;
+    waitUntil(
+        [&] {
+            held = dataCopy(later) == dataFile(later);
+            return held || steps() > stepsAtStep + onePass;
+        },
+        (onePass + 2) * kStepMs * 3, 100);
+    QVERIFY2(held, qPrintable(QString("%1 steps since: ").arg(steps() - stepsAtStep) + report()));
+    QVERIFY2(fixture.agentNow().date() == earlier, qPrintable(report()));
     QCOMPARE(fixture.stopAgent(), 0);
 }
 

@@ -2,6 +2,7 @@
 #include "CUPS_TermiosSerialConnection.h"
 #include "DeviceTableFile.h"
 #include "KavexUPSLib.h"
+#include "TransportCodes.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +23,22 @@
 using namespace kups;
 
 namespace {
+// Whether a program without the right to pass over a terminal's exclusive
+// mode (CAP_SYS_ADMIN, dropped when this test runs as root) opens path.
+bool plainProgramOpens(const QString &path)
+{
+    const QStringList open = {"sh", "-c", "exec 3<>\"$0\"", path};
+    QProcess program;
+    if (::geteuid() == 0)
+        program.start("setpriv",
+                      QStringList{"--bounding-set=-sys_admin", "--inh-caps=-sys_admin", "--"} +
+                          open);
+    else
+        program.start(open.first(), open.mid(1));
+    return program.waitForFinished(10000) && program.exitStatus() == QProcess::NormalExit &&
+           program.exitCode() == 0;
+}
+
 // A pseudo-terminal without line processing, the test playing the UPS on master.
 bool openRawPty(int *master, int *slave)
 {
@@ -49,6 +67,7 @@ private slots:
     void silentPortIsRefused();
     void unlistedNameTouchesNoPort();
     void noisyLineGives999();
+    void portIsNotShared();
     void replyInPieces_data();
     void replyInPieces();
     void statusFollowsTheScenario();
@@ -141,15 +160,17 @@ void TestSerialConnection::probe()
     std::string list;
     conn.ListupDevices(list);
     QCOMPARE(QString::fromStdString(list), "COM:" + pty);
-    QCOMPARE(conn.OpenConnection(("COM:" + pty).toLocal8Bit().constData()), code);
-    QCOMPARE(conn.IsOpen(), code == 0);
-    if (code != 0)
-        return;
-    QCOMPARE(QString::fromStdString(conn.GetUPSType()), pty);
-
-    // The line settings belong to the terminal, so another descriptor shows them.
+    // The line settings belong to the terminal, so another descriptor shows
+    // them; it is opened first, as the open port admits no other.
     const int fd = ::open(pty.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     QVERIFY(fd >= 0);
+    QCOMPARE(conn.OpenConnection(("COM:" + pty).toLocal8Bit().constData()), code);
+    QCOMPARE(conn.IsOpen(), code == 0);
+    if (code != 0) {
+        ::close(fd);
+        return;
+    }
+    QCOMPARE(QString::fromStdString(conn.GetUPSType()), pty);
     struct termios t;
     QCOMPARE(::tcgetattr(fd, &t), 0);
     ::close(fd);
@@ -254,22 +275,67 @@ void TestSerialConnection::noisyLineGives999()
     ::close(master);
 }
 
+// The open port is claimed: another connection of the library is refused
+// it (and says why), a program that checks the lock finds it taken, a
+// program without privileges cannot open the terminal at all; the first
+// connection goes on exchanging, and once it closes the port is free for
+// everyone, the simulator's side of the terminal still open.
+void TestSerialConnection::portIsNotShared()
+{
+    const QString pty = startSimulator("");
+    QVERIFY(!pty.isEmpty());
+    const QByteArray name = ("COM:" + pty).toLocal8Bit();
+    CUPS_SerialConnection first;
+    first.UpdateDeviceList();
+    QCOMPARE(first.OpenConnection(name.constData()), 0);
+
+    CUPS_SerialConnection second;
+    second.UpdateDeviceList();
+    QCOMPARE(second.OpenConnection(name.constData()), int(TRANSPORT_PORT_HELD));
+    QVERIFY(!second.IsOpen());
+    void *handle = nullptr;
+    QCOMPARE(ut_OpenConnection(&handle, name.constData()), UT_ERR_PORT_BUSY);
+    const int fd = ::open(pty.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        const int error = errno;
+        ::close(fd);
+        QCOMPARE(locked, -1);
+        QCOMPARE(error, EWOULDBLOCK);
+    }
+    QVERIFY(!plainProgramOpens(pty));
+
+    std::string reply;
+    QCOMPARE(first.SendCommand("Q1", reply), 0);
+    QCOMPARE(reply.size(), size_t(46));
+    first.CloseConnection();
+    QVERIFY(plainProgramOpens(pty));
+    QCOMPARE(second.OpenConnection(name.constData()), 0);
+    QCOMPARE(second.SendCommand("Q1", reply), 0);
+    QCOMPARE(reply.size(), size_t(46));
+}
+
 void TestSerialConnection::replyInPieces_data()
 {
+    QTest::addColumn<QString>("waiting");    // on the line before the command
     QTest::addColumn<QStringList>("pieces"); // "delay-ms:text", the delay after the command
     QTest::addColumn<QString>("reply");
 
-    QTest::newRow("one piece") << QStringList{"0:(230.0 OK\r"} << "(230.0 OK";
+    QTest::newRow("one piece") << "" << QStringList{"0:(230.0 OK\r"} << "(230.0 OK";
     QTest::newRow("pieces within the quiet polls")
-        << QStringList{"0:(230", "10:.0 OK\r"} << "(230.0 OK";
+        << "" << QStringList{"0:(230", "10:.0 OK\r"} << "(230.0 OK";
     QTest::newRow("a slow start counts no quiet polls")
-        << QStringList{"120:(230", "130:.0 OK\r"} << "(230.0 OK";
+        << "" << QStringList{"120:(230", "130:.0 OK\r"} << "(230.0 OK";
     QTest::newRow("a piece after the quiet polls is not part of it")
-        << QStringList{"0:(230\r", "300:LATE\r"} << "(230";
+        << "" << QStringList{"0:(230\r", "300:LATE\r"} << "(230";
+    // The late answer of an earlier command does not begin this one's reply.
+    QTest::newRow("a late answer waiting before the command")
+        << "SIM0000001\r" << QStringList{"0:(230.0 OK\r"} << "(230.0 OK";
 }
 
 void TestSerialConnection::replyInPieces()
 {
+    QFETCH(QString, waiting);
     QFETCH(QStringList, pieces);
     QFETCH(QString, reply);
 
@@ -278,6 +344,8 @@ void TestSerialConnection::replyInPieces()
     QVERIFY(openRawPty(&master, &slave));
     CUPS_TermiosSerialConnection port;
     QVERIFY(!port.openSerialPort(::ttyname(slave), 2400));
+    const QByteArray early = waiting.toLatin1();
+    QCOMPARE(::write(master, early.constData(), size_t(early.size())), ssize_t(early.size()));
 
     // The UPS side: waits for the command's CR, then writes the pieces on time.
     std::thread ups([&] {

@@ -5,6 +5,8 @@
 #define UT_SUCCESS 0
 #define UT_ERR_PARAMETER (-50)
 #define UT_ERR_IO (-36)
+/* ut_OpenConnection: the port is held by another program; try again later. */
+#define UT_ERR_PORT_BUSY (-47)
 #define UT_ERR_NO_UPS (-192)
 #define UT_ERR_READ_FAILED (-206)
 #define UT_ERR_NOT_CONNECTED (-13910)

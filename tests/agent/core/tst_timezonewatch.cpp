@@ -1,7 +1,9 @@
 // The agent reads the time zone from the zone file once at its start and
 // follows changes of that file from a thread of its own: what TZ becomes for
-// each kind of zone file, and a zone changed while the agent runs, by a new
-// link or by a file copied over, is in force for the next local time.
+// each kind of zone file (UTC without one), and a zone changed while the
+// agent runs, by a new link or by a file copied over, or a zone file that
+// comes where there was none, is in force for the next local time and is
+// logged once.
 
 #include "LocalTimeZone.h"
 #include "TimeZoneWatch.h"
@@ -51,6 +53,17 @@ bool copyOver(const QString &source, const QString &path)
            to.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
+// The zone changes the watch logged, counted from the last reset.
+QAtomicInt zoneChangesLogged;
+QtMessageHandler previousHandler = nullptr;
+
+void countZoneChanges(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtInfoMsg && message.startsWith(QLatin1String("Time zone now")))
+        zoneChangesLogged.fetchAndAddOrdered(1);
+    previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestTimeZoneWatch : public QObject
@@ -66,8 +79,10 @@ private slots:
     void zoneFromFile_data();
     void zoneFromFile();
     void zoneOfTheEnvironmentWins();
+    void noZoneFileRunsInUtc();
     void changeIsFollowed_data();
     void changeIsFollowed();
+    void zoneFileThatComesIsLoggedOnce();
 };
 
 void TestTimeZoneWatch::init()
@@ -149,6 +164,22 @@ void TestTimeZoneWatch::zoneOfTheEnvironmentWins()
     QCOMPARE(ahead, 9);
 }
 
+// The C library takes UTC then too, but with TZ unset it looks for the zone
+// file at every local time it converts.
+void TestTimeZoneWatch::noZoneFileRunsInUtc()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QByteArray savedRoot = qgetenv("VYX_ROOT");
+    qputenv("VYX_ROOT", root.path().toLocal8Bit());
+    qunsetenv("TZ");
+    const bool set = setZoneFromSystem();
+    qputenv("VYX_ROOT", savedRoot);
+    QVERIFY(set);
+    QCOMPARE(qgetenv("TZ"), QByteArray("UTC0"));
+    QCOMPARE(hoursAhead(), 0);
+}
+
 void TestTimeZoneWatch::changeIsFollowed_data()
 {
     QTest::addColumn<bool>("linked");
@@ -191,6 +222,38 @@ void TestTimeZoneWatch::changeIsFollowed()
     else
         QVERIFY(copyOver(kZones + "America/New_York", file));
     QTRY_COMPARE(hoursAhead(), -5);
+}
+
+// A zone file put where there was none: its creation, its writing and its
+// time set are one change, and the same zone written again is none.
+void TestTimeZoneWatch::zoneFileThatComesIsLoggedOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.path() + "/localtime";
+    applyZone("UTC0");
+    zoneChangesLogged = 0;
+    previousHandler = qInstallMessageHandler(countZoneChanges);
+    {
+        TimeZoneWatch watch(file, "UTC0");
+        QFile zone(kZones + "Europe/Berlin");
+        QVERIFY(zone.open(QIODevice::ReadOnly));
+        const QByteArray bytes = zone.readAll();
+        // Created empty, then written, as cp does.
+        QFile created(file);
+        QVERIFY(created.open(QIODevice::WriteOnly) && created.flush());
+        QVERIFY(created.write(bytes) == bytes.size());
+        created.close();
+        QTRY_COMPARE(hoursAhead(), 1);
+        QVERIFY(copyOver(kZones + "Europe/Berlin", file));
+        QVERIFY(copyOver(kZones + "Asia/Tokyo", file));
+        QTRY_COMPARE(hoursAhead(), 9);
+        // The messages come in order: Tokyo's is the last one.
+        QTRY_VERIFY(zoneChangesLogged.loadAcquire() >= 2);
+        QCoreApplication::processEvents();
+    }
+    qInstallMessageHandler(previousHandler);
+    QCOMPARE(zoneChangesLogged.loadAcquire(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestTimeZoneWatch)

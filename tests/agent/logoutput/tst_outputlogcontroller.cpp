@@ -465,7 +465,7 @@ void TestOutputLogController::recordsOfOneMillisecondAllReachTheDayFile()
     rig.start();
     for (int i = 0; i < 3; ++i)
         rig.send("RetarderController", "INTERNAL_OUTPUT_EVENT_LOG");
-    QCOMPARE(rig.controller->eventLogInfo().state, OUTPUTLOG_STATE_SEARCH_END);
+    QCOMPARE(rig.controller->eventLogInfo().state, OUTPUTLOG_STATE_LATEST);
     QCOMPARE(rig.controller->eventLogCollector()->dayLog("2017-03-07")->getLineCount(), 4LL);
 }
 
@@ -542,9 +542,10 @@ void TestOutputLogController::copiesFollowTheRecordsOverClockSteps_data()
     // Each step: "clock <time>" sets the wall clock, "record <time>" writes a
     // data-log record stamped then, "copy" runs the collection until it has
     // caught up, "search" runs one search after the pause to its end,
-    // "restart" builds the component anew over the same folder, "kept <day>"
-    // checks that the day's complete copy is there, "copied <time>" that the
-    // record stamped then is in its day's copy once.
+    // "writing search" runs one pass whose steps each follow a record of the
+    // current minute, "restart" builds the component anew over the same
+    // folder, "kept <day>" checks that the day's complete copy is there,
+    // "copied <time>" that the record stamped then is in its day's copy once.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("back over midnight, midnight crossed twice")
         << QStringList{"clock 2017-03-14 23:58:00",
@@ -641,6 +642,24 @@ void TestOutputLogController::copiesFollowTheRecordsOverClockSteps_data()
                        "clock 2017-03-16 12:00:00",
                        "record 2017-03-16 11:00:00",
                        "copy"};
+    // A pass does not stop at the current day, whose data log writes a record
+    // at every step: the later day's record is copied within it.
+    QTest::newRow("a later record just before a step back of two days, the current day writing")
+        << QStringList{"clock 2017-03-14 10:00:00",
+                       "record 2017-03-14 09:00:00",
+                       "copy",
+                       "clock 2017-03-16 10:00:00",
+                       "record 2017-03-16 09:00:00",
+                       "copy",
+                       "record 2017-03-16 09:30:00",
+                       "clock 2017-03-14 11:00:00",
+                       "writing search",
+                       "copied 2017-03-16 09:30:00",
+                       "writing search",
+                       "kept 2017-03-14",
+                       "clock 2017-03-16 12:00:00",
+                       "record 2017-03-16 11:00:00",
+                       "copy"};
     QTest::newRow("restart on the later day, then back 90 s")
         << QStringList{"clock 2017-03-14 23:59:00",
                        "record 2017-03-14 23:58:00",
@@ -694,6 +713,17 @@ void TestOutputLogController::copiesFollowTheRecordsOverClockSteps()
             rig.clock.mono += OutputLogController::PAUSE_MS + 1;
             for (int i = 0; i < 4; ++i)
                 rig.step();
+        } else if (step == "writing search") {
+            // One pass: its steps a minute apart, each after a record of its
+            // own minute, all of them within the pause after the first.
+            rig.clock.mono += OutputLogController::PAUSE_MS + 1;
+            for (int i = 0; i < 6; ++i) {
+                records << rig.clock.wall;
+                rig.dataOwner.records.push_back({records.last().toMSecsSinceEpoch(), "UPS1"});
+                rig.step();
+                rig.clock.wall = rig.clock.wall.addSecs(60);
+                rig.clock.mono += 60000;
+            }
         } else if (step.startsWith("copied ")) {
             const QDateTime record = QDateTime::fromString(argument, format);
             QVERIFY2(copyOf(record.date()).count(record.toString(format)) == 1,
@@ -727,15 +757,15 @@ void TestOutputLogController::walksOverEmptyDays()
              std::string("2017-03-10 23:59:00.000"));
     rig.dataOwner.take();
 
+    // The pass goes on with the day after the one it searched.
     rig.dataSeq();
     const std::vector<std::string> requests = rig.dataOwner.take();
     QCOMPARE(filtered(requests, "BEGIN"),
              (std::vector<std::string>{
-                 "BEGIN_SEARCH_DATALOG_ASC(2017-03-10 00:00:00.000,2017-03-11 00:00:00.000)",
                  "BEGIN_SEARCH_DATALOG_ASC(2017-03-11 00:00:00.000,2017-03-12 00:00:00.000)",
                  "BEGIN_SEARCH_DATALOG_ASC(2017-03-12 00:00:00.000,2017-03-13 00:00:00.000)",
                  "BEGIN_SEARCH_DATALOG_ASC(2017-03-13 00:00:00.000,2017-03-14 00:00:00.000)"}));
-    QCOMPARE(filtered(requests, "END").size(), size_t(3));
+    QCOMPARE(filtered(requests, "END").size(), size_t(2));
     QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_SEARCHING);
     QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
              std::string("2017-03-12 00:00:00.000"));
@@ -780,8 +810,10 @@ void TestOutputLogController::walkEndsPastTheEndDate()
     rig.start();
     rig.dataSeq();
     rig.dataSeq(); // fetched, ended
+    rig.dataSeq(); // the pass ends with the day after
     QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
              std::string("2017-03-14 23:59:59.999"));
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_LATEST);
     rig.dataOwner.take();
     const QStringList copies = names(dataFolder());
     const int days = rig.controller->dataLogCollector()->dayCount();

@@ -158,6 +158,8 @@ private slots:
     void portAcceptance();
     void refusedPortIsClosedWithoutEvent();
     void comPortThatWorkedIsRemembered();
+    void identifierIsStoredOnlyWithASerialNumberOfItsForm_data();
+    void identifierIsStoredOnlyWithASerialNumberOfItsForm();
     void synchronisation_data();
     void synchronisation();
     void upsWithoutSerialSynchronisesFromSecondConnection();
@@ -603,6 +605,36 @@ void TestUpsController::comPortThatWorkedIsRemembered()
     QCOMPARE(iniValue("UPSParam.ini", "PARAM_CONNECT_IDENTIFY"), QString("AB1234UPS700"));
     QVERIFY(eventLog->received.contains("EVENTLOG(1022, \"" + QString::fromStdString(kComPort) +
                                         "\")"));
+}
+
+void TestUpsController::identifierIsStoredOnlyWithASerialNumberOfItsForm_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("one field") << "AB1234" << true;
+    QTest::newRow("no serial number") << "" << true;
+    QTest::newRow("two replies read as one") << "AB1234(230.0 230.0 230.0 010 50.0" << false;
+    QTest::newRow("longer than the model gives") << QString(64, 'A') << false;
+    QTest::newRow("a control character") << "AB12\x01" << false;
+}
+
+// What a start and the consoles take for the UPS last connected: a serial
+// number the model's table does not allow leaves the stored one as it was.
+void TestUpsController::identifierIsStoredOnlyWithASerialNumberOfItsForm()
+{
+    QFETCH(QString, serial);
+    QFETCH(bool, stored);
+    FakeUpsUnit &unit = standardUps();
+    unit.setKey("SERIAL", RO, serial.toStdString(), UPS_ATTRIBUTE::UPS_VALUE_TEXT, "", 63);
+    writeIni("UPSParam.ini", "UPS_PARAM",
+             {{"PARAM_CONNECT_UPS_SERIAL", "OLD1"}, {"PARAM_CONNECT_IDENTIFY", "OLD1UPS700"}});
+    if (!stored)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^UPS serial number .* does not have the form"));
+    startConnected();
+    QCOMPARE(iniValue("UPSParam.ini", "PARAM_CONNECT_UPS_SERIAL"), stored ? serial : "OLD1");
+    QCOMPARE(iniValue("UPSParam.ini", "PARAM_CONNECT_IDENTIFY"),
+             stored ? serial + "UPS700" : "OLD1UPS700");
 }
 
 void TestUpsController::synchronisation_data()
