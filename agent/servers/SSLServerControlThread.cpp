@@ -202,7 +202,7 @@ int SSLServerControlThread::accountHolds(const ConnectionSource &source) const
 }
 
 SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSource &source,
-                                                           int sameSource) const
+                                                           int sameSource, bool newcomer) const
 {
     // The silent connections of each source, long enough past their accept
     // for a console to have sent its logon, and those that have had their
@@ -214,8 +214,10 @@ SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSourc
         if (!other || other->m_loggedOn.load() || other->m_stop.load() ||
             other->m_preLogonUntilMs.load() <= now)
             continue;
-        // A newcomer's has the time any connection has under pressure.
-        if (other->m_newcomer && !other->m_logonAnswered &&
+        // A newcomer's has the time any connection has under pressure,
+        // unless a newcomer wants it: at a flood's start its sources are
+        // newcomers too.
+        if (other->m_newcomer && !newcomer && !other->m_logonAnswered &&
             now - other->m_acceptedAtMs < PRELOGON_UNDER_PRESSURE_MS)
             continue;
         const bool isSilent = !other->m_requestSeen.load() &&
@@ -279,7 +281,7 @@ SSLServerControlThread::Admission SSLServerControlThread::admits(const Connectio
         // A full server gives the place of the oldest silent connection of
         // the source that holds the most, so that squatting costs the
         // squatter and a console that logs on at once gets in.
-        admission.displaced = displaceable(source, sameSource);
+        admission.displaced = displaceable(source, sameSource, newcomer);
         admission.admitted = admission.displaced != nullptr;
     }
     return admission;
@@ -388,9 +390,10 @@ void SSLServerControlThread::customEvent(QEvent *event)
             waits = holdForTurn(handle, source);
         else if (newcomer && !m_aborting.load())
             waits = holdNewcomer(handle, source);
-        // A newcomer's connection that waits leaves it a newcomer: the
-        // next place is still its own when the console tries again.
-        if (!(waits && newcomer))
+        // A newcomer's connection that waits, or finds too many newcomers
+        // waiting, leaves it a newcomer: a place is still its own when the
+        // console tries again.
+        if (!newcomer || admitted)
             noteConnected(source);
     }
     if (waits)

@@ -175,8 +175,11 @@ private:
     // The oldest connection without a logon that is silent past the time a
     // console takes to send its logon, or has had its answer, of the source
     // with the most such; none when that source holds fewer connections
-    // than the newcomer's, which has sameSource. Under m_mapMutex.
-    SSLServerCommuThread *displaceable(const ConnectionSource &source, int sameSource) const;
+    // than the newcomer's, which has sameSource. A newcomer's connection is
+    // taken only by another newcomer before it has had the time any
+    // connection has under pressure. Under m_mapMutex.
+    SSLServerCommuThread *displaceable(const ConnectionSource &source, int sameSource,
+                                       bool newcomer) const;
     // The sources that did not log on lately fill their part. Under
     // m_mapMutex.
     bool underPressure() const;
