@@ -44,6 +44,15 @@ QByteArray readAll(const QString &path)
     return file.readAll();
 }
 
+// Only the last few seconds matter; a wide flood leaves no more.
+void forgetBefore(std::map<QString, qint64> *times, qint64 before)
+{
+    if (times->size() <= 4096)
+        return;
+    for (auto it = times->begin(); it != times->end();)
+        it = it->second < before ? times->erase(it) : ++it;
+}
+
 } // namespace
 
 SSLServerControlThread::SSLServerControlThread(QObject *parent)
@@ -294,20 +303,27 @@ bool SSLServerControlThread::isNewcomer(const ConnectionSource &source) const
     for (const SSLServerCommuThread *thread : qAsConst(m_commuThreads))
         if (thread && thread->source().key() == source.key())
             return false;
+    const qint64 now = SSLServerCommuThread::nowMs();
+    const auto since = m_newcomerSinceMs.find(source.key());
+    if (since != m_newcomerSinceMs.end() && now - since->second >= NEWCOMER_QUIET_MS)
+        return false;
     const auto last = m_lastConnectedMs.find(source.key());
-    return last == m_lastConnectedMs.end() ||
-           SSLServerCommuThread::nowMs() - last->second >= NEWCOMER_QUIET_MS;
+    return last == m_lastConnectedMs.end() || now - last->second >= NEWCOMER_QUIET_MS;
 }
 
 void SSLServerControlThread::noteConnected(const ConnectionSource &source)
 {
     const qint64 now = SSLServerCommuThread::nowMs();
-    // Only the last few seconds matter; a wide flood leaves no more.
-    if (m_lastConnectedMs.size() > 4096) {
-        for (auto it = m_lastConnectedMs.begin(); it != m_lastConnectedMs.end();)
-            it = now - it->second >= NEWCOMER_QUIET_MS ? m_lastConnectedMs.erase(it) : ++it;
-    }
+    forgetBefore(&m_lastConnectedMs, now - NEWCOMER_QUIET_MS);
     m_lastConnectedMs[source.key()] = now;
+    m_newcomerSinceMs.erase(source.key());
+}
+
+void SSLServerControlThread::noteNewcomerRefused(const ConnectionSource &source)
+{
+    const qint64 now = SSLServerCommuThread::nowMs();
+    forgetBefore(&m_newcomerSinceMs, now - 2 * NEWCOMER_QUIET_MS);
+    m_newcomerSinceMs.emplace(source.key(), now);
 }
 
 bool SSLServerControlThread::newcomersWait() const
@@ -392,9 +408,11 @@ void SSLServerControlThread::customEvent(QEvent *event)
             waits = holdNewcomer(handle, source);
         // A newcomer's connection that waits, or finds too many newcomers
         // waiting, leaves it a newcomer: a place is still its own when the
-        // console tries again.
+        // console tries again, for a while.
         if (!newcomer || admitted)
             noteConnected(source);
+        else if (!waits)
+            noteNewcomerRefused(source);
     }
     if (waits)
         return;

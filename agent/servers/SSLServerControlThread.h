@@ -152,6 +152,9 @@ private:
     bool isNewcomer(const ConnectionSource &source) const;
     // A connection of source was taken or refused now. Under m_mapMutex.
     void noteConnected(const ConnectionSource &source);
+    // A newcomer's connection found the newcomers' waiting room full.
+    // Under m_mapMutex.
+    void noteNewcomerRefused(const ConnectionSource &source);
     // Newcomers' connections wait. Under m_mapMutex.
     bool newcomersWait() const;
     // Whether a new connection of source is taken: every connection costs a
@@ -198,8 +201,11 @@ private:
     QMutex m_serverMutex;
     QQueue<int> m_pendingHandles;
     std::deque<Waiting> m_waiting;
-    // When each source last connected (its newcomer's waits aside).
+    // When each source last connected (its newcomer's waits aside), and
+    // since when each newcomer has been refused for a full waiting room: a
+    // flood's sources stay newcomers no longer than a quiet spell.
     std::map<QString, qint64> m_lastConnectedMs;
+    std::map<QString, qint64> m_newcomerSinceMs;
     QElapsedTimer m_refusalLogged;
     int m_refusalsUnlogged = 0;
     QMap<QString, QString> m_sessionKeys;

@@ -950,16 +950,26 @@ void TestConsoleFlooding::consoleAnsweredBusyBesideGuessers()
     Peers guessers;
     QVERIFY(startSpreadPeers(&guessers, GUESSER_ADDRESSES, GUESSERS, wrongLogin()));
     // The guessers hold what they can, and their guesses cost their sources
-    // the periods of refusal that a silent squatter's would; at the flood's
-    // start its sources are newcomers as much as any console.
-    const auto penalised = [&] {
+    // the periods of refusal that a silent squatter's would. Until each has
+    // had one, a source may still be a newcomer as much as any console (at
+    // the flood's start, each is): the tries begin once all have.
+    QElapsedTimer flood;
+    flood.start();
+    int penalised = 0;
+    const auto allPenalised = [&] {
         const QString log = m_agent->diagnosticLog().mid(logBefore);
+        penalised = 0;
         for (int a = 0; a < GUESSER_ADDRESSES; ++a)
-            if (log.contains(m_network->peerAddress(a) + " refused for"))
-                return true;
-        return false;
+            penalised += log.contains(m_network->peerAddress(a) + " refused for") ? 1 : 0;
+        return penalised == GUESSER_ADDRESSES;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(penalised(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(allPenalised(),
+                              qPrintable(QStringLiteral("%1 of %2 guessers' addresses refused")
+                                             .arg(penalised)
+                                             .arg(GUESSER_ADDRESSES)),
+                              30000);
+    qInfo("every guessers' address refused for its guesses %lld ms after their start",
+          flood.elapsed());
 
     QList<qint64> times;
     QList<int> codes;
