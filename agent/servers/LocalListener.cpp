@@ -15,7 +15,10 @@
 
 namespace {
 
-constexpr int BACKLOG = 64;
+// Peers that reconnect as soon as they are refused keep a short queue full,
+// and a console's first connect would fail at once (EAGAIN): the queue is
+// the longest the system gives (the kernel caps it at net.core.somaxconn).
+constexpr int BACKLOG = SOMAXCONN;
 // Accepts per wake-up, so that a flood of peers cannot starve the thread.
 constexpr int ACCEPTS_PER_WAKEUP = 64;
 constexpr int RETRY_MS = 100;

@@ -255,35 +255,42 @@ int LoginController::cmdExecLoginAuth(message_header *, parameter *values, void 
     return self(context)->execExecLoginAuth(textOf(values[1]));
 }
 
-int LoginController::execExecLoginAuth(const std::string &innerCommand)
+void LoginController::readLogin(const std::string &innerCommand, std::string *userId,
+                                std::string *password)
 {
-    std::string userId;
-    std::string password;
-    {
-        std::vector<char> text(innerCommand.begin(), innerCommand.end());
-        text.push_back('\0');
-        std::vector<char> area(text.size() + 4);
-        char *cursor = text.data();
-        char *areaCursor = area.data();
-        parameter args[3];
-        if (Parse(&cursor, CMD_EXEC_LOGIN_AUTHENTICATION.c_str(), args, &areaCursor) == 0) {
-            userId = args[0].value.text;
-            password = args[1].value.text;
-        }
+    std::vector<char> text(innerCommand.begin(), innerCommand.end());
+    text.push_back('\0');
+    std::vector<char> area(text.size() + 4);
+    char *cursor = text.data();
+    char *areaCursor = area.data();
+    parameter args[3];
+    if (Parse(&cursor, CMD_EXEC_LOGIN_AUTHENTICATION.c_str(), args, &areaCursor) == 0) {
+        *userId = args[0].value.text;
+        *password = args[1].value.text;
     }
-    qInfo("LoginController : Login Request from user='%s'", loggable(userId).c_str());
+}
 
-    int slot = -1;
+int LoginController::accountSlot(const std::string &userId)
+{
     // What is in memory may be the built-in defaults: an accounts file that
     // exists but does not load lets nobody in.
     const bool loadable = m_userAccess.isUserAccessSettingFileLoadable();
     // One look at the file for all slots, not one for each.
     for (const int i : loadable ? m_userAccess.readAccountSlots() : std::vector<int>()) {
-        if (valueOf(m_userAccess.getUserAccessSettingData(i), KEY_USER_ID) == userId) {
-            slot = i;
-            break;
-        }
+        if (valueOf(m_userAccess.getUserAccessSettingData(i), KEY_USER_ID) == userId)
+            return i;
     }
+    return -1;
+}
+
+int LoginController::execExecLoginAuth(const std::string &innerCommand)
+{
+    std::string userId;
+    std::string password;
+    readLogin(innerCommand, &userId, &password);
+    qInfo("LoginController : Login Request from user='%s'", loggable(userId).c_str());
+
+    const int slot = accountSlot(userId);
     std::string reply = RESPONSE_LOGON_FAIL;
     LOGON_COMPONENT_ERROR result = LOGON_USER_ID_MISMATCH;
     if (slot < 0)
@@ -308,15 +315,29 @@ int LoginController::execExecLoginAuth(const std::string &innerCommand)
     return 0;
 }
 
-int LoginController::cmdExecAlredayLoginAuth(message_header *, parameter *, void *context)
+int LoginController::cmdExecAlredayLoginAuth(message_header *, parameter *values, void *context)
 {
-    return self(context)->execExecAlredayLoginAuth();
+    return self(context)->execExecAlredayLoginAuth(textOf(values[1]));
 }
 
-int LoginController::execExecAlredayLoginAuth()
+int LoginController::execExecAlredayLoginAuth(const std::string &innerCommand)
 {
     qWarning("LoginController : execExecAlredayLoginAuth - Already Login.");
-    m_reply = CommunicationData(RESPONSE_ALREADY_LOGON);
+    // The console hears that another is logged on either way; the UI server
+    // learns whether the password was the account's, since a peer that
+    // presents wrong ones is guessing whatever it is answered.
+    std::string userId;
+    std::string password;
+    readLogin(innerCommand, &userId, &password);
+    const int slot = accountSlot(userId);
+    bool matches = false;
+    if (slot < 0) {
+        m_userAccess.spendPasswordCheck(password);
+    } else {
+        const UserAccessSetting::Record account = m_userAccess.getUserAccessSettingData(slot);
+        matches = storedPasswordMatches(valueOf(account, KEY_PASSWORD), password);
+    }
+    m_reply = CommunicationData(matches ? RESPONSE_ALREADY_LOGON : REPLY_ALREADY_LOGON_MISMATCH);
     return -1;
 }
 

@@ -66,6 +66,10 @@ public:
     // How long a sleep notice waits for the logout on the main thread before
     // the system may go on sleeping.
     static constexpr int SLEEP_LOGOUT_WAIT_MS = 3000;
+    // The reply to a login while another console is logged on, when the
+    // password is not the account's; the console is answered as for any
+    // login then (RESPONSE_ALREADY_LOGON), this tells the UI server.
+    static inline const std::string REPLY_ALREADY_LOGON_MISMATCH = "ALREADY_LOGON_MISMATCH";
     // The event that says a log entry could not be written.
     static constexpr int LOG_NOT_WRITTEN_EVENT = 3027;
 
@@ -92,7 +96,12 @@ private:
     void init();
 
     int execExecLoginAuth(const std::string &innerCommand);
-    int execExecAlredayLoginAuth();
+    int execExecAlredayLoginAuth(const std::string &innerCommand);
+    static void readLogin(const std::string &innerCommand, std::string *userId,
+                          std::string *password);
+    // The slot of the account with that user id; -1 when none (or the
+    // accounts file does not load).
+    int accountSlot(const std::string &userId);
     int execExecLogout();
     int execExecCmdTransfer(const std::string &destination, const std::string &innerCommand);
     int execKeepAlive();

@@ -84,6 +84,9 @@ public:
     bool m_answeredWithoutLogon = false;
     // Started on probation, while its source is refused.
     bool m_onProbation = false;
+    // A newcomer's, started before the sources that churn: its place is not
+    // given away before it has had its time to send a logon.
+    bool m_newcomer = false;
 
 public slots:
     void sendResponse(QString threadKey, QVariant commandID,

@@ -44,6 +44,15 @@ QByteArray readAll(const QString &path)
     return file.readAll();
 }
 
+// Only the last few seconds matter; a wide flood leaves no more.
+void forgetBefore(std::map<QString, qint64> *times, qint64 before)
+{
+    if (times->size() <= 4096)
+        return;
+    for (auto it = times->begin(); it != times->end();)
+        it = it->second < before ? times->erase(it) : ++it;
+}
+
 } // namespace
 
 SSLServerControlThread::SSLServerControlThread(QObject *parent)
@@ -202,7 +211,7 @@ int SSLServerControlThread::accountHolds(const ConnectionSource &source) const
 }
 
 SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSource &source,
-                                                           int sameSource) const
+                                                           int sameSource, bool newcomer) const
 {
     // The silent connections of each source, long enough past their accept
     // for a console to have sent its logon, and those that have had their
@@ -213,6 +222,12 @@ SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSourc
     for (SSLServerCommuThread *other : qAsConst(m_commuThreads)) {
         if (!other || other->m_loggedOn.load() || other->m_stop.load() ||
             other->m_preLogonUntilMs.load() <= now)
+            continue;
+        // A newcomer's has the time any connection has under pressure,
+        // unless a newcomer wants it: at a flood's start its sources are
+        // newcomers too.
+        if (other->m_newcomer && !newcomer && !other->m_logonAnswered &&
+            now - other->m_acceptedAtMs < PRELOGON_UNDER_PRESSURE_MS)
             continue;
         const bool isSilent = !other->m_requestSeen.load() &&
                               now - other->m_acceptedAtMs >= SILENT_BEFORE_DISPLACED_MS;
@@ -239,7 +254,7 @@ SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSourc
 }
 
 SSLServerControlThread::Admission SSLServerControlThread::admits(const ConnectionSource &source,
-                                                                 QString *why) const
+                                                                 QString *why, bool newcomer) const
 {
     Admission admission;
     const qint64 penalty = m_penalties.refusedForMs(source.key());
@@ -263,17 +278,58 @@ SSLServerControlThread::Admission SSLServerControlThread::admits(const Connectio
                .arg(open)
                .arg(sameSource)
                .arg(m_settings.maxConnections);
+    // Places that churning sources free go to a waiting newcomer first.
+    const bool yields = !newcomer && !known && newcomersWait();
+    if (yields)
+        *why += QStringLiteral("; a newcomer waits for the next place");
     admission.admitted = open < m_settings.maxConnections && sameSource < share &&
-                         (open < m_settings.maxConnections - share ||
-                          (known && accountHolds(source) < std::max(1, share / 2)));
-    if (!admission.admitted) {
+                         (open < m_settings.maxConnections - share
+                              ? !yields
+                              : known && accountHolds(source) < std::max(1, share / 2));
+    if (!admission.admitted && !yields) {
         // A full server gives the place of the oldest silent connection of
         // the source that holds the most, so that squatting costs the
         // squatter and a console that logs on at once gets in.
-        admission.displaced = displaceable(source, sameSource);
+        admission.displaced = displaceable(source, sameSource, newcomer);
         admission.admitted = admission.displaced != nullptr;
     }
     return admission;
+}
+
+bool SSLServerControlThread::isNewcomer(const ConnectionSource &source) const
+{
+    if (m_penalties.refusedForMs(source.key()) > 0)
+        return false;
+    for (const SSLServerCommuThread *thread : qAsConst(m_commuThreads))
+        if (thread && thread->source().key() == source.key())
+            return false;
+    const qint64 now = SSLServerCommuThread::nowMs();
+    const auto since = m_newcomerSinceMs.find(source.key());
+    if (since != m_newcomerSinceMs.end() && now - since->second >= NEWCOMER_QUIET_MS)
+        return false;
+    const auto last = m_lastConnectedMs.find(source.key());
+    return last == m_lastConnectedMs.end() || now - last->second >= NEWCOMER_QUIET_MS;
+}
+
+void SSLServerControlThread::noteConnected(const ConnectionSource &source)
+{
+    const qint64 now = SSLServerCommuThread::nowMs();
+    forgetBefore(&m_lastConnectedMs, now - NEWCOMER_QUIET_MS);
+    m_lastConnectedMs[source.key()] = now;
+    m_newcomerSinceMs.erase(source.key());
+}
+
+void SSLServerControlThread::noteNewcomerRefused(const ConnectionSource &source)
+{
+    const qint64 now = SSLServerCommuThread::nowMs();
+    forgetBefore(&m_newcomerSinceMs, now - 2 * NEWCOMER_QUIET_MS);
+    m_newcomerSinceMs.emplace(source.key(), now);
+}
+
+bool SSLServerControlThread::newcomersWait() const
+{
+    return std::any_of(m_waiting.cbegin(), m_waiting.cend(),
+                       [](const Waiting &waiting) { return waiting.newcomer; });
 }
 
 bool SSLServerControlThread::underPressure() const
@@ -338,14 +394,25 @@ void SSLServerControlThread::customEvent(QEvent *event)
     QString why;
     bool admitted = false;
     bool waits = false;
+    bool newcomer = false;
     {
         QMutexLocker locker(&m_mapMutex);
-        const Admission admission = admits(source, &why);
+        newcomer = isNewcomer(source);
+        const Admission admission = admits(source, &why, newcomer);
         admitted = admission.admitted && !m_aborting.load();
         if (admitted)
             giveUpPlace(admission.displaced, source);
         else if (admission.penalised && !m_aborting.load())
             waits = holdForTurn(handle, source);
+        else if (newcomer && !m_aborting.load())
+            waits = holdNewcomer(handle, source);
+        // A newcomer's connection that waits, or finds too many newcomers
+        // waiting, leaves it a newcomer: a place is still its own when the
+        // console tries again, for a while.
+        if (!newcomer || admitted)
+            noteConnected(source);
+        else if (!waits)
+            noteNewcomerRefused(source);
     }
     if (waits)
         return;
@@ -357,7 +424,7 @@ void SSLServerControlThread::customEvent(QEvent *event)
             logRefusal(source, why);
         return;
     }
-    startConnection(handle, source, false);
+    startConnection(handle, source, false, newcomer);
 }
 
 void SSLServerControlThread::giveUpPlace(SSLServerCommuThread *displaced,
@@ -384,6 +451,23 @@ bool SSLServerControlThread::holdForTurn(int handle, const ConnectionSource &sou
     return true;
 }
 
+bool SSLServerControlThread::holdNewcomer(int handle, const ConnectionSource &source)
+{
+    int newcomers = 0;
+    int sameSource = 0;
+    for (const Waiting &waiting : m_waiting) {
+        newcomers += waiting.newcomer ? 1 : 0;
+        sameSource += waiting.newcomer && waiting.source.key() == source.key() ? 1 : 0;
+    }
+    if (int(m_waiting.size()) >= WAITING_MAX || newcomers >= NEWCOMERS_WAITING_MAX ||
+        sameSource >= NEWCOMER_WAITING_PER_SOURCE)
+        return false;
+    m_waiting.push_back({handle, source, SSLServerCommuThread::nowMs(), true});
+    if (m_turns && !m_turns->isActive())
+        m_turns->start();
+    return true;
+}
+
 void SSLServerControlThread::serveWaiting()
 {
     if (m_aborting.load() || !m_sslServer)
@@ -397,37 +481,47 @@ void SSLServerControlThread::serveWaiting()
         for (const SSLServerCommuThread *thread : qAsConst(m_commuThreads))
             if (thread && thread->m_onProbation)
                 ++onProbation[thread->source().key()];
-        for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-            if (now - it->sinceMs >= m_settings.handshakeTimeoutMs) {
-                refuseHandle(it->handle);
-                it = m_waiting.erase(it);
-                continue;
+        // Newcomers first, then the others in the order they came.
+        for (const bool newcomers : {true, false}) {
+            for (auto it = m_waiting.begin(); served.empty() && it != m_waiting.end();) {
+                if (now - it->sinceMs >= m_settings.handshakeTimeoutMs) {
+                    refuseHandle(it->handle);
+                    it = m_waiting.erase(it);
+                    continue;
+                }
+                if (it->newcomer != newcomers) {
+                    ++it;
+                    continue;
+                }
+                QString why;
+                const Admission admission = admits(it->source, &why, it->newcomer);
+                const qint64 refusedSince = m_penalties.refusedSinceMs(it->source.key());
+                // In turn, while free places are not the reserve's nor a
+                // newcomer's: now and then (after the first second of a
+                // period) a few of its connections have a short time to
+                // send their logon.
+                const bool probation = admission.penalised &&
+                                       refusedSince >= SourcePenalties::FIRST_MS &&
+                                       onProbation[it->source.key()] < share && !newcomersWait() &&
+                                       m_commuThreads.size() < m_settings.maxConnections - share;
+                if (admission.admitted && admission.displaced)
+                    giveUpPlace(admission.displaced, it->source);
+                if (admission.admitted || probation) {
+                    if (probation)
+                        ++onProbation[it->source.key()];
+                    served.emplace_back(*it, probation);
+                    if (it->newcomer)
+                        noteConnected(it->source);
+                    it = m_waiting.erase(it);
+                    // Admission counts the connections open: one at a time.
+                    break;
+                }
+                ++it;
             }
-            QString why;
-            const Admission admission = admits(it->source, &why);
-            const qint64 refusedSince = m_penalties.refusedSinceMs(it->source.key());
-            // In turn, while free places are not the reserve's: now and
-            // then (after the first second of a period) a few of its
-            // connections have a short time to send their logon.
-            const bool probation =
-                admission.penalised && refusedSince >= SourcePenalties::FIRST_MS &&
-                onProbation[it->source.key()] < share &&
-                m_commuThreads.size() + int(served.size()) < m_settings.maxConnections - share;
-            if (admission.admitted && admission.displaced)
-                giveUpPlace(admission.displaced, it->source);
-            if (admission.admitted || probation) {
-                if (probation)
-                    ++onProbation[it->source.key()];
-                served.emplace_back(*it, probation);
-                it = m_waiting.erase(it);
-                // Admission counts the connections open: one at a time.
-                break;
-            }
-            ++it;
         }
     }
     for (const auto &[waiting, probation] : served)
-        startConnection(waiting.handle, waiting.source, probation);
+        startConnection(waiting.handle, waiting.source, probation, waiting.newcomer);
     if (!served.empty())
         QTimer::singleShot(0, this, &SSLServerControlThread::serveWaiting);
     QMutexLocker locker(&m_mapMutex);
@@ -436,13 +530,14 @@ void SSLServerControlThread::serveWaiting()
 }
 
 void SSLServerControlThread::startConnection(int handle, const ConnectionSource &source,
-                                             bool probation)
+                                             bool probation, bool newcomer)
 {
     auto *thread = new SSLServerCommuThread(handle, m_certificate, m_key);
     thread->setSource(source);
     thread->setTimeouts(m_settings.handshakeTimeoutMs, m_settings.requestTimeoutMs);
     thread->m_loggedOn.store(false);
     thread->m_onProbation = probation;
+    thread->m_newcomer = newcomer;
     if (probation) {
         thread->m_preLogonUntilMs.store(thread->m_acceptedAtMs + PROBATION_PRELOGON_MS);
         logMessage(Q_FUNC_INFO, QStringLiteral("connection of %1 on probation").arg(source.key()));

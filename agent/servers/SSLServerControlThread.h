@@ -52,6 +52,12 @@ public:
     static constexpr int WAITING_MAX = 64;
     static constexpr int WAITING_PER_SOURCE = 32;
     static constexpr int WAITING_TURN_MS = 200;
+    // A source without a connection that has not connected for this long is
+    // a newcomer: under pressure it waits for the next place ahead of the
+    // sources that churn, a few at a time, a couple of connections each.
+    static constexpr qint64 NEWCOMER_QUIET_MS = 5000;
+    static constexpr int NEWCOMERS_WAITING_MAX = 16;
+    static constexpr int NEWCOMER_WAITING_PER_SOURCE = 2;
 
     explicit SSLServerControlThread(QObject *parent = nullptr);
     ~SSLServerControlThread() override;
@@ -127,13 +133,30 @@ private:
         int handle;
         ConnectionSource source;
         qint64 sinceMs;
+        // A newcomer's, served before the others.
+        bool newcomer = false;
     };
-    void startConnection(int handle, const ConnectionSource &source, bool probation);
+    void startConnection(int handle, const ConnectionSource &source, bool probation,
+                         bool newcomer = false);
     // Ends displaced (if any) for a newcomer of source. Under m_mapMutex.
     void giveUpPlace(SSLServerCommuThread *displaced, const ConnectionSource &source);
     // Holds the connection of a penalised source for its turn; false when
     // too many wait already. Under m_mapMutex.
     bool holdForTurn(int handle, const ConnectionSource &source);
+    // Holds a newcomer's connection for the next place; false when too
+    // many wait already. Under m_mapMutex.
+    bool holdNewcomer(int handle, const ConnectionSource &source);
+    // Whether the source holds no connection and has not connected within
+    // NEWCOMER_QUIET_MS (a newcomer's own waiting connections aside). Under
+    // m_mapMutex.
+    bool isNewcomer(const ConnectionSource &source) const;
+    // A connection of source was taken or refused now. Under m_mapMutex.
+    void noteConnected(const ConnectionSource &source);
+    // A newcomer's connection found the newcomers' waiting room full.
+    // Under m_mapMutex.
+    void noteNewcomerRefused(const ConnectionSource &source);
+    // Newcomers' connections wait. Under m_mapMutex.
+    bool newcomersWait() const;
     // Whether a new connection of source is taken: every connection costs a
     // thread, so their number is capped; one source may hold a quarter of
     // them, and a quarter is kept for sources that logged on lately (and
@@ -142,8 +165,9 @@ private:
     // own first, keep no known console out. Without a free place, it
     // may take that of a silent connection or of one that has had its
     // answer without a logon. A penalised source is refused
-    // whatever is free. Under m_mapMutex.
-    Admission admits(const ConnectionSource &source, QString *why) const;
+    // whatever is free, and while a newcomer waits, so is every other
+    // source that is not known. Under m_mapMutex.
+    Admission admits(const ConnectionSource &source, QString *why, bool newcomer = false) const;
     bool isKnown(const ConnectionSource &source) const;
     // Whose the source's recent logon was: the account, or the source
     // itself when it logged on as none (root's, say).
@@ -154,8 +178,11 @@ private:
     // The oldest connection without a logon that is silent past the time a
     // console takes to send its logon, or has had its answer, of the source
     // with the most such; none when that source holds fewer connections
-    // than the newcomer's, which has sameSource. Under m_mapMutex.
-    SSLServerCommuThread *displaceable(const ConnectionSource &source, int sameSource) const;
+    // than the newcomer's, which has sameSource. A newcomer's connection is
+    // taken only by another newcomer before it has had the time any
+    // connection has under pressure. Under m_mapMutex.
+    SSLServerCommuThread *displaceable(const ConnectionSource &source, int sameSource,
+                                       bool newcomer) const;
     // The sources that did not log on lately fill their part. Under
     // m_mapMutex.
     bool underPressure() const;
@@ -174,6 +201,11 @@ private:
     QMutex m_serverMutex;
     QQueue<int> m_pendingHandles;
     std::deque<Waiting> m_waiting;
+    // When each source last connected (its newcomer's waits aside), and
+    // since when each newcomer has been refused for a full waiting room: a
+    // flood's sources stay newcomers no longer than a quiet spell.
+    std::map<QString, qint64> m_lastConnectedMs;
+    std::map<QString, qint64> m_newcomerSinceMs;
     QElapsedTimer m_refusalLogged;
     int m_refusalsUnlogged = 0;
     QMap<QString, QString> m_sessionKeys;

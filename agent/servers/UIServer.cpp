@@ -14,6 +14,7 @@
 #include "ExternalCommunicationDataClass.h"
 #include "IniFileWriter.h"
 #include "JobRunner.h"
+#include "LoginController.h"
 #include "MessageGrammar.h"
 #include "NetworkInterface.h"
 #include "RecordMetaTypes.h"
@@ -426,8 +427,8 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
     }
 }
 
-void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *failed,
-                               bool *answered, std::string *account)
+void UIServer::noteLoginResult(std::string &reply, bool *succeeded, bool *failed, bool *answered,
+                               std::string *account)
 {
     *answered = true;
     if (reply.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0) {
@@ -440,6 +441,11 @@ void UIServer::noteLoginResult(const std::string &reply, bool *succeeded, bool *
         char *out = area.data();
         if (GetString(&cursor, &out) == 0)
             *account = area.data();
+    } else if (reply == LoginController::REPLY_ALREADY_LOGON_MISMATCH) {
+        // Told that another console is logged on, as any login is, but its
+        // password was wrong: paced and counted as a failed login.
+        reply = RESPONSE_ALREADY_LOGON;
+        *failed = true;
     } else if (reply != RESPONSE_ALREADY_LOGON) {
         *failed = true;
     }

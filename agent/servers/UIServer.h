@@ -81,9 +81,10 @@ private:
     QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
                                          bool *loginFailed, bool *loginAnswered,
                                          std::string *account);
-    // account: the id of the account a successful login logged on as.
-    static void noteLoginResult(const std::string &reply, bool *succeeded, bool *failed,
-                                bool *answered, std::string *account);
+    // account: the id of the account a successful login logged on as. An
+    // internal reply is made the console's on the way.
+    static void noteLoginResult(std::string &reply, bool *succeeded, bool *failed, bool *answered,
+                                std::string *account);
     int callComp(std::string destination, std::string command, CommunicationData *reply);
     // atMs: the time the event happened, for one written later.
     int sendEventLog(int eventId, std::string text, long long atMs = 0);

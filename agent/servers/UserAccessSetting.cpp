@@ -180,8 +180,15 @@ bool UserAccessSetting::isUserAccessSettingFileLoadable()
     // only when it changed, and a file that exists but does not load leaves
     // no account at all.
     refreshSlots();
-    if (m_fileLoads)
+    if (m_fileLoads) {
+        m_refusalSaid = false;
         return true;
+    }
+    // Once for each state of the file, not at every logon a peer sends.
+    if (m_refusalSaid && m_refusedStamp == m_loadedStamp)
+        return false;
+    m_refusalSaid = true;
+    m_refusedStamp = m_loadedStamp;
     qCritical("UserAccessSetting: %s cannot be read or parsed; every logon is refused until it "
               "is mended",
               m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME).c_str());
@@ -224,6 +231,11 @@ UserAccessSetting::FileRead UserAccessSetting::readFile(const std::string &path)
     FileRead read;
     read.stamp = stampOf(path);
     read.initialPassword = initialAdminPassword();
+    if (read.stamp.present && read.stamp.size > MAX_FILE_BYTES) {
+        read.opened = IniFile::RESULT_ERROR;
+        read.tooLarge = true;
+        return read;
+    }
     // One read of the whole file for all slots. Keys a slot's group lacks
     // are left out of its record; a missing file thus holds no account.
     IniFile::fileinfo info;
@@ -289,7 +301,12 @@ void UserAccessSetting::takeRead(const FileRead &read)
                      USER_ACCESS_SETTING_FILE_NAME.c_str());
         m_warnedStamp = anyAccount ? FileStamp() : stamp;
     } else {
-        if (!(m_warnedStamp == stamp))
+        if (!(m_warnedStamp == stamp) && read.tooLarge)
+            qWarning("UserAccessSetting: %s cannot be read: %lld bytes, larger than any set of "
+                     "accounts (at most %lld); no account can log on until it is repaired",
+                     USER_ACCESS_SETTING_FILE_NAME.c_str(), static_cast<long long>(stamp.size),
+                     MAX_FILE_BYTES);
+        else if (!(m_warnedStamp == stamp))
             qWarning("UserAccessSetting: %s cannot be read (%d); no account can log on until it "
                      "can",
                      USER_ACCESS_SETTING_FILE_NAME.c_str(), opened);
@@ -359,6 +376,8 @@ bool UserAccessSetting::writeUserAccessSetting(int slot)
 bool UserAccessSetting::readUserAccessInfo()
 {
     Record values = m_records[GROUP_USER_ACCESS_INFO];
+    if (stampOf(m_access.getFilePathName(USER_ACCESS_SETTING_FILE_NAME)).size > MAX_FILE_BYTES)
+        return false;
     if (!m_access.readFileDataOrDefault(USER_ACCESS_SETTING_FILE_NAME, GROUP_USER_ACCESS_INFO,
                                         &values))
         return false;

@@ -65,6 +65,14 @@ class UserAccessSetting
 public:
     using Record = std::map<std::string, std::string>;
     static constexpr int SLOT_COUNT = 10;
+    // The largest accounts file read. The longest line the store writes is
+    // under 512 bytes (a rights list of 21 names of 10 characters, or a
+    // stored password with the longest salt read, beside its key); a group
+    // holds 8 keys and its name, and the file the slots' groups and the
+    // information group. Twice that leaves room for a hand edit's blank
+    // lines and comments; anything larger is no set of accounts, and
+    // reading it whole would cost the agent its size several times over.
+    static constexpr long long MAX_FILE_BYTES = 2LL * (SLOT_COUNT + 1) * (8 + 1) * 512;
 
     // passwordIterations: the key-derivation rounds of the passwords it
     // stores (tests pass fewer); stored passwords carry their own count.
@@ -165,6 +173,8 @@ public:
     struct FileRead
     {
         int opened = 0; // IniFile's result
+        // Refused unread for its size (opened is then an error).
+        bool tooLarge = false;
         // Each slot's group with the keys the file holds, and the
         // information group's.
         std::map<std::string, Record> groups;
@@ -231,4 +241,7 @@ private:
     bool m_defaultsRefused = false; // and the log said so
     AfterSave m_defaultsSave;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The file as it was when logons were said to be refused for it.
+    FileStamp m_refusedStamp;
+    bool m_refusalSaid = false;
 };

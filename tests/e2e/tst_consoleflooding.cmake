@@ -34,7 +34,12 @@ add_test(NAME ${VYX_TEST_TARGET}_known_sources COMMAND ${VYX_TEST_TARGET}
     "${_vyx_flood}TLS squatters, 8 addresses" "${_vyx_flood}TCP squatters, 8 addresses"
     "${_vyx_flood}16 guessers over 4 addresses" "${_vyx_flood}three local users flooding"
     "${_vyx_flood}eight local users flooding")
-foreach(_vyx_part new_sources relay known_sources)
+# About half a minute and a minute and a quarter.
+add_test(NAME ${VYX_TEST_TARGET}_held_session COMMAND ${VYX_TEST_TARGET}
+    consoleAnsweredBusyBesideGuessers)
+add_test(NAME ${VYX_TEST_TARGET}_wide_flood COMMAND ${VYX_TEST_TARGET}
+    newcomersGetInBesideWideFlood)
+foreach(_vyx_part new_sources relay known_sources held_session wide_flood)
     set_tests_properties(${VYX_TEST_TARGET}_${_vyx_part} PROPERTIES LABELS slow PROCESSORS 2
         TIMEOUT 400 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=390000")
 endforeach()

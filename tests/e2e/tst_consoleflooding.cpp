@@ -423,8 +423,17 @@ private slots:
     void consoleLogsOnBesideFloods_data();
     void consoleLogsOnBesideFloods();
     void consoleAnsweredBusyGetsInOnceFree();
+    void consoleAnsweredBusyBesideGuessers();
+    void newcomersGetInBesideWideFlood();
 
 private:
+    // Starts connections TLS peers of the namespace over addresses of it
+    // from the first, as evenly as they go; each sends frame (none: silent).
+    bool startSpreadPeers(Peers *peers, int addresses, int connections, const QByteArray &frame);
+    // One try of the administrator's console from a new address, as a
+    // console that is refused connects again until withinMs have passed:
+    // the logon's communication error, or 1 when none came in time.
+    int adminTry(int withinMs, qint64 *tookMs);
     QByteArray wrongLogin();
     std::unique_ptr<QIODevice> connectConsole(const QString &where,
                                               int withinMs = CONSOLE_WITHIN_MS);
@@ -862,6 +871,176 @@ void TestConsoleFlooding::consoleAnsweredBusyGetsInOnceFree()
     }
     qInfo() << "logons after the other console logged off, ms each:" << times;
     QVERIFY2(inTime * 10 >= TRIES * 8, qPrintable(QString::number(inTime)));
+}
+
+bool TestConsoleFlooding::startSpreadPeers(Peers *peers, int addresses, int connections,
+                                           const QByteArray &frame)
+{
+    for (int n = 0; n < connections; ++n) {
+        PeerPlan plan;
+        plan.frame = frame;
+        plan.port = m_port;
+        plan.netns = m_network->peerNamespace();
+        plan.from = m_network->peerAddress(n % addresses).toLatin1();
+        plan.to = m_network->hostAddress().toLatin1();
+        plan.tls = true;
+        if (!peers->start(plan))
+            return false;
+    }
+    return true;
+}
+
+int TestConsoleFlooding::adminTry(int withinMs, qint64 *tookMs)
+{
+    const QVariantMap admin = {{"ITEM_LOGIN_ID", "Admin"},
+                               {"ITEM_LOGIN_PASS", ConsoleRecordExchange::passwordHash("admin")}};
+    const QString from = m_network->takeNewAddress();
+    QElapsedTimer one;
+    one.start();
+    int code = 1;
+    std::unique_ptr<QSslSocket> link;
+    waitUntil(
+        [&] {
+            const int left = int(withinMs - one.elapsed());
+            if (left <= 0)
+                return true;
+            link = m_network->console(m_port, true, from, left);
+            if (!link || withinMs - one.elapsed() <= 0)
+                return false;
+            const QList<ExternalCommunicationDataClass> reply = m_records.exchange(
+                link.get(), "DATA_ID_LOGIN", admin, {}, int(withinMs - one.elapsed()));
+            if (reply.size() != 1)
+                return false;
+            code = reply.first().getCommuError();
+            return true;
+        },
+        withinMs, 50);
+    *tookMs = one.elapsed();
+    if (*tookMs > withinMs)
+        code = 1;
+    if (code == 0)
+        m_records.exchange(link.get(), "DATA_ID_LOGOUT");
+    return code;
+}
+
+// A read-only account holds the logon while guessers send wrong passwords
+// from many addresses: each of the administrator's consoles, from an address
+// of its own, is answered that another console is logged on, within the
+// time a console waits for that answer, and logs on soon after that session
+// ends; the guessers' sources are refused for their guesses.
+void TestConsoleFlooding::consoleAnsweredBusyBesideGuessers()
+{
+    constexpr int GUESSERS = 40;
+    constexpr int GUESSER_ADDRESSES = 16;
+    constexpr int TRIES = 10;
+    // A console shows its answer within two seconds of its try; the agent
+    // starts a connection's handshake half a second after its accept.
+    constexpr int ANSWERED_WITHIN_MS = 2000;
+    if (!m_readerMade)
+        QVERIFY(m_readerMade = makeReader());
+    std::unique_ptr<QSslSocket> reader;
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return (reader = m_network->console(m_port, true)) &&
+                            m_records.logOn(reader.get(), "reader", "Reader-pass-1");
+                 },
+                 30000, 100),
+             qPrintable(m_agent->diagnosticLog().right(3000)));
+    const int logBefore = m_agent->diagnosticLog().size();
+    Peers guessers;
+    QVERIFY(startSpreadPeers(&guessers, GUESSER_ADDRESSES, GUESSERS, wrongLogin()));
+    // The guessers hold what they can, and their guesses cost their sources
+    // the periods of refusal that a silent squatter's would. Until each has
+    // had one, a source may still be a newcomer as much as any console (at
+    // the flood's start, each is): the tries begin once all have.
+    QElapsedTimer flood;
+    flood.start();
+    int penalised = 0;
+    const auto allPenalised = [&] {
+        const QString log = m_agent->diagnosticLog().mid(logBefore);
+        penalised = 0;
+        for (int a = 0; a < GUESSER_ADDRESSES; ++a)
+            penalised += log.contains(m_network->peerAddress(a) + " refused for") ? 1 : 0;
+        return penalised == GUESSER_ADDRESSES;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(allPenalised(),
+                              qPrintable(QStringLiteral("%1 of %2 guessers' addresses refused")
+                                             .arg(penalised)
+                                             .arg(GUESSER_ADDRESSES)),
+                              30000);
+    qInfo("every guessers' address refused for its guesses %lld ms after their start",
+          flood.elapsed());
+
+    QList<qint64> times;
+    QList<int> codes;
+    int answered = 0;
+    for (int t = 0; t < TRIES; ++t) {
+        qint64 took = 0;
+        const int code = adminTry(ANSWERED_WITHIN_MS, &took);
+        times << took;
+        codes << code;
+        answered += code == -5 ? 1 : 0;
+        // The session is held throughout, and its console still works.
+        QCOMPARE(int(m_records.exchange(reader.get(), "DATA_ID_UPS_LIST").value(0).getCommuError()),
+                 0);
+    }
+    qInfo() << "answers to the administrator while the session is held:" << codes
+            << "ms each:" << times;
+    QVERIFY2(answered == TRIES, qPrintable(QStringLiteral("%1 of %2 answered; the agent's log "
+                                                          "ends: %3")
+                                               .arg(answered)
+                                               .arg(TRIES)
+                                               .arg(m_agent->diagnosticLog().right(3000))));
+
+    QCOMPARE(int(m_records.exchange(reader.get(), "DATA_ID_LOGOUT").value(0).getCommuError()), 0);
+    reader.reset();
+    QElapsedTimer ended;
+    ended.start();
+    int code = 1;
+    while (code != 0 && ended.elapsed() < ADMIN_WITHIN_MS) {
+        qint64 took = 0;
+        code = adminTry(int(ADMIN_WITHIN_MS - ended.elapsed()), &took);
+    }
+    qInfo("the administrator logged on %lld ms after the session ended", ended.elapsed());
+    QVERIFY2(code == 0 && ended.elapsed() <= ADMIN_WITHIN_MS,
+             qPrintable(QStringLiteral("%1 after %2 ms; the agent's log ends: %3")
+                            .arg(code)
+                            .arg(ended.elapsed())
+                            .arg(m_agent->diagnosticLog().right(3000))));
+}
+
+// Silent peers from more addresses than the server has places, reconnecting
+// as soon as they are closed: the administrator's consoles, each from an
+// address of its own, log on from the flood's start on.
+void TestConsoleFlooding::newcomersGetInBesideWideFlood()
+{
+    constexpr int SQUATTERS = 68;
+    constexpr int SQUATTER_ADDRESSES = 34;
+    constexpr int TRIES = 10;
+    constexpr int FLOOD_MS = 60000;
+    Peers squatters;
+    QElapsedTimer flood;
+    flood.start();
+    QVERIFY(startSpreadPeers(&squatters, SQUATTER_ADDRESSES, SQUATTERS, QByteArray()));
+    QList<qint64> times;
+    int logons = 0;
+    for (int t = 0; t < TRIES; ++t) {
+        // The tries spread over the flood, the first at its start.
+        const qint64 at = qint64(t) * FLOOD_MS / TRIES;
+        if (flood.elapsed() < at)
+            QTest::qWait(int(at - flood.elapsed()));
+        qint64 took = 0;
+        const int code = adminTry(ADMIN_WITHIN_MS, &took);
+        times << took;
+        logons += code == 0 ? 1 : 0;
+    }
+    qInfo() << logons << "of" << TRIES << "logons within" << ADMIN_WITHIN_MS
+            << "ms, ms each:" << times;
+    QVERIFY2(logons * 10 >= TRIES * 8,
+             qPrintable(QStringLiteral("%1 of %2; the agent's log ends: %3")
+                            .arg(logons)
+                            .arg(TRIES)
+                            .arg(m_agent->diagnosticLog().right(3000))));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleFlooding)

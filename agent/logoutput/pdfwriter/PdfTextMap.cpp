@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 namespace {
@@ -86,8 +87,13 @@ bool PdfTextMap::readCMap(const QByteArray &cmap, std::map<uint, uint> *result)
             } else if (t == QLatin1String("]")) {
                 inArray = false;
                 if (items.size() == 2) {
-                    const qint64 first = items.at(0).toLongLong(nullptr, 16);
-                    if (!within(array.size()))
+                    bool firstRead = false;
+                    bool lastRead = false;
+                    const qint64 first = items.at(0).toUInt(&firstRead, 16);
+                    items.at(1).toUInt(&lastRead, 16);
+                    // Its codes, as those of the other form, fit 32 bits.
+                    const qint64 last = first + array.size() - 1;
+                    if (!firstRead || !lastRead || last > qint64(UINT_MAX) || !within(array.size()))
                         return false;
                     for (int i = 0; i < array.size(); ++i)
                         codes[uint(first + i)] = unicodeOf(array.at(i).toLatin1());

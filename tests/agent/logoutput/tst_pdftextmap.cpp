@@ -89,6 +89,14 @@ private slots:
             << QByteArray("<0000> <7FFF> <0041>\n<8000> <FFFF> <0041>\n<10000> <10000> <0041>")
             << false << 0;
         QTest::newRow("array") << QByteArray("<0010> <0011> [<0041> <0042>]") << true << 2;
+        QTest::newRow("array of a code past 32 bits")
+            << QByteArray("<1FFFFFFFF> <1FFFFFFFF> [<0041>]") << false << 0;
+        QTest::newRow("array last code past 32 bits")
+            << QByteArray("<0041> <100000041> [<0041>]") << false << 0;
+        QTest::newRow("array ending at the last 32-bit code")
+            << QByteArray("<FFFFFFFE> <FFFFFFFF> [<0041> <0042>]") << true << 2;
+        QTest::newRow("array running past 32 bits")
+            << QByteArray("<FFFFFFFF> <FFFFFFFF> [<0041> <0042>]") << false << 0;
         QTest::newRow("empty range") << QByteArray("<0011> <0010> <0041>") << true << 0;
     }
     void mapBounds()

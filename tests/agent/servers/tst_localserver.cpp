@@ -1,5 +1,6 @@
 #include "ConsoleLinkFrame.h"
 #include "LocalIpcNames.h"
+#include "LocalListener.h"
 #include "LocalServer.h"
 #include "LocalServerControlThread.h"
 
@@ -11,9 +12,12 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -152,6 +156,7 @@ private slots:
     void anotherUserHoldsASmallShareBeforeItsLogon();
     void overlongSocketPathIsAnError();
     void acceptWithoutDescriptorsKeepsTheEndpoint();
+    void listenQueueIsTheSystemsLongest();
 
 private:
     QTemporaryDir root{QStringLiteral("/tmp/ls-XXXXXX")};
@@ -541,6 +546,45 @@ void tst_LocalServer::acceptWithoutDescriptorsKeepsTheEndpoint()
     QVERIFY(next);
     next->write(ConsoleLinkFrame::encode(9, {}));
     QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), 1, 5000);
+}
+
+// Peers that reconnect as soon as they are closed keep the listen queue
+// full while the server thread is busy; a console's connect must still find
+// a place in it rather than fail at once.
+void tst_LocalServer::listenQueueIsTheSystemsLongest()
+{
+    QFile limit(QStringLiteral("/proc/sys/net/core/somaxconn"));
+    QVERIFY(limit.open(QIODevice::ReadOnly));
+    const int longest = limit.readAll().trimmed().toInt();
+    if (longest < 128)
+        QSKIP("the system's longest listen queue is that of the fault");
+    const int peers = std::min(longest, 300);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("queue"));
+    LocalListener listener;
+    QVERIFY2(listener.listen(path), qPrintable(listener.errorString()));
+    // No event loop runs: nothing is accepted, every peer waits in the queue.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    std::vector<int> waiting;
+    int refused = 0;
+    for (int i = 0; i < peers; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        QVERIFY(fd >= 0);
+        waiting.push_back(fd);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
+            ++refused;
+    }
+    for (const int fd : waiting)
+        ::close(fd);
+    QVERIFY2(refused == 0, qPrintable(QStringLiteral("%1 of %2 connects refused with a queue "
+                                                     "of at most %3")
+                                          .arg(refused)
+                                          .arg(peers)
+                                          .arg(longest)));
 }
 
 QTEST_GUILESS_MAIN(tst_LocalServer)

@@ -350,7 +350,14 @@ void TestLoginController::secondLoginIsAlreadyLogon()
     loginAs("Admin", "admin");
     timer->received.clear();
     QCOMPARE(QString::fromStdString(send(loginText("oper", "pw"))), QString("ALREADY_LOGON"));
-    QCOMPARE(QString::fromStdString(send(loginText("Admin", "bad"))), QString("ALREADY_LOGON"));
+    // The UI server answers a wrong password as the right one, and learns
+    // that it was wrong; so for an account that does not exist.
+    QCOMPARE(QString::fromStdString(send(loginText("Admin", "bad"))),
+             QString("ALREADY_LOGON_MISMATCH"));
+    QCOMPARE(QString::fromStdString(send(loginText("nobody", "pw"))),
+             QString("ALREADY_LOGON_MISMATCH"));
+    QCOMPARE(QString::fromStdString(send(loginText("oper", "admin"))),
+             QString("ALREADY_LOGON_MISMATCH"));
     QCOMPARE(controller->logonUserId(), std::string("Admin"));
     QVERIFY(timer->received.isEmpty());
 }

@@ -386,15 +386,22 @@ void TestUIServer::anotherConnectionRunsNothing_data()
 {
     QTest::addColumn<bool>("withLogin");
     QTest::addColumn<bool>("commandFirst");
-    QTest::newRow("command alone") << false << false;
-    QTest::newRow("command bundled before a login") << true << true;
-    QTest::newRow("login bundled before a command") << true << false;
+    // The login's password; a wrong one is a guess, whatever the answer.
+    QTest::addColumn<QString>("password");
+    QTest::newRow("command alone") << false << false << QString();
+    QTest::newRow("command bundled before a login") << true << true << QStringLiteral("admin");
+    QTest::newRow("login bundled before a command") << true << false << QStringLiteral("admin");
+    QTest::newRow("command bundled before a wrong login")
+        << true << true << QStringLiteral("anything");
+    QTest::newRow("wrong login bundled before a command")
+        << true << false << QStringLiteral("anything");
 }
 
 void TestUIServer::anotherConnectionRunsNothing()
 {
     QFETCH(bool, withLogin);
     QFETCH(bool, commandFirst);
+    QFETCH(QString, password);
     operation->request(QStringLiteral("Local_1_1"), {login()});
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
 
@@ -402,23 +409,33 @@ void TestUIServer::anotherConnectionRunsNothing()
     QVariantList request{record(QStringLiteral("DATA_ID_UPS_LIST"))};
     if (withLogin) {
         if (commandFirst)
-            request.append(login(QStringLiteral("anything")));
+            request.append(login(password));
         else
-            request.prepend(login(QStringLiteral("anything")));
+            request.prepend(login(password));
     }
+    const bool guess = withLogin && password != QStringLiteral("admin");
+    const size_t before = operation->replies.size();
+    QElapsedTimer paced;
+    paced.start();
     operation->request(QStringLiteral("Local_2_1"), request);
+    // A guess is answered after the failed logins' delay, as any failed
+    // login is; the right password at once.
+    QCOMPARE(operation->replies.size(), guess ? before : before + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), before + 1, 5000);
+    if (guess)
+        QVERIFY2(paced.elapsed() >= 950, qPrintable(QString::number(paced.elapsed())));
     const FakeOperation::Reply reply = operation->replies.back();
     QCOMPARE(reply.sessionKey, QStringLiteral("Local_2_1"));
     QVERIFY(reply.disconnect);
     QCOMPARE(ups->received.size(), 0);
     // A login answered that another console is logged on is no squatter's;
-    // a connection that sent none may be.
+    // a connection that sent none may be, and one whose password is not the
+    // account's is refused as a guess.
     QCOMPARE(answered.count(), withLogin ? 1 : 0);
     if (withLogin) {
         QCOMPARE(answered.at(0).at(0).toString(), QStringLiteral("Local_2_1"));
         QCOMPARE(answered.at(0).at(1).toString(), QString());
-        // Another console's logon is no failure of this one.
-        QCOMPARE(answered.at(0).at(2).toBool(), false);
+        QCOMPARE(answered.at(0).at(2).toBool(), guess);
     }
     QList<int> expected;
     for (const QVariant &element : request)

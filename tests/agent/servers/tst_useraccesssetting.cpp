@@ -182,6 +182,8 @@ private slots:
     void accountRules_data();
     void accountRules();
     void gapLeftByHandEditIsClosed();
+    void fileSizeBound_data();
+    void fileSizeBound();
 
 private:
     std::unique_ptr<QTemporaryDir> root;
@@ -843,6 +845,71 @@ void TestUserAccessSetting::gapLeftByHandEditIsClosed()
     QCOMPARE(store.getUserAccessSettingData(2).at(KEY_USER_ID), std::string("New"));
     // The free record keeps no trace of the old account.
     QCOMPARE(store.getUserAccessSettingData(3).at(KEY_PASSWORD), std::string());
+}
+
+void TestUserAccessSetting::fileSizeBound_data()
+{
+    QTest::addColumn<qint64>("size"); // 0: the largest set of accounts as it stands
+    QTest::addColumn<bool>("loads");
+
+    QTest::newRow("the largest set of accounts") << qint64(0) << true;
+    QTest::newRow("at the bound") << qint64(UserAccessSetting::MAX_FILE_BYTES) << true;
+    QTest::newRow("a byte past the bound")
+        << qint64(UserAccessSetting::MAX_FILE_BYTES + 1) << false;
+    QTest::newRow("100 MB") << qint64(100) * 1000 * 1000 << false;
+}
+
+// An accounts file larger than any set of accounts is refused unread, and
+// said once however often logons ask; one within the bound loads.
+void TestUserAccessSetting::fileSizeBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, loads);
+
+    // Every account with the longest id, stored password and rights list.
+    QVector<Account> accounts;
+    const QByteArray salt(128, 'a');
+    const QByteArray hash(64, 'b');
+    for (int i = 0; i < UserAccessSetting::SLOT_COUNT; ++i)
+        accounts.append({QByteArray::number(i).rightJustified(16, 'U'),
+                         "pbkdf2-sha256$10000000$" + salt + "$" + hash, i == 0 ? 0 : 2, i == 0});
+    QByteArray rights;
+    for (int r = 0; r < 21; ++r)
+        rights += (r ? "," : "") + QByteArray("UA_USE_ACC");
+    QByteArray text = accountFile(accounts).replace("CUSTOM_AUTHORITY_LIST=\n",
+                                                    "CUSTOM_AUTHORITY_LIST=" + rights + "\n");
+    text.replace("PASSWORD=" + accounts[0].password, "PASSWORD=" + bare("admin-pw"));
+    QVERIFY2(text.size() * 2 <= UserAccessSetting::MAX_FILE_BYTES,
+             qPrintable(QString::number(text.size())));
+    writeIni(USER_ACCESS_SETTING_FILE_NAME, text);
+    if (size > 0) {
+        // Comment lines up to the size, as a hand edit or a runaway writer
+        // would leave; past a megabyte the rest is a hole, never read.
+        QFile file(iniPath(USER_ACCESS_SETTING_FILE_NAME));
+        QVERIFY(file.open(QIODevice::Append));
+        const QByteArray comment = "; " + QByteArray(1021, '-') + "\n";
+        while (file.size() + comment.size() <= std::min<qint64>(size, 1 << 20))
+            file.write(comment);
+        if (file.size() < std::min<qint64>(size, 1 << 20))
+            file.write(QByteArray(int(std::min<qint64>(size, 1 << 20) - file.size() - 1), ';') +
+                       "\n");
+        QVERIFY(file.resize(size));
+        QCOMPARE(file.size(), size);
+    }
+
+    UserAccessSetting store(FAST);
+    LogCapture capture;
+    store.initUserAccessSetting();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(store.isUserAccessSettingFileLoadable(), loads);
+        QCOMPARE(store.verifyPassword(0, md5("admin-pw")), loads);
+        QCOMPARE(store.readAccountSlots().size(), loads ? size_t(10) : size_t(0));
+    }
+    const QByteArray log = capture.text();
+    QCOMPARE(int(log.count("larger than any set of accounts")), loads ? 0 : 1);
+    QCOMPARE(int(log.count("every logon is refused")), loads ? 0 : 1);
+    if (!loads)
+        QCOMPARE(QFileInfo(iniPath(USER_ACCESS_SETTING_FILE_NAME)).size(), size);
 }
 
 QTEST_GUILESS_MAIN(TestUserAccessSetting)
