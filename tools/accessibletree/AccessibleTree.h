@@ -41,6 +41,14 @@ public:
         // the last character of it is drawn (null when it holds nothing).
         QString text{};
         QRect lastCharacter{};
+        // What it says beside its name (a combo box: the entry chosen).
+        QString description{};
+        // Read for rows of tables: whether it can be chosen, and is.
+        bool selectable = false;
+        bool selected = false;
+        // Where it lives on the accessibility bus, to act on it.
+        QString service{};
+        QString path{};
     };
 
     AccessibleTree();
@@ -71,6 +79,15 @@ public:
     // Roles whose states and extents are read: the controls and the
     // entries of menus (the side menu, a combo box's open list).
     static bool isPlaced(const QString &role);
+    // Runs one of a node's actions by its name ("Press", "SetFocus"), as an
+    // assistive tool does; false when the node lacks it or refused it.
+    bool doAction(const Node &node, const QString &action);
+    // The names of a node's actions.
+    QStringList actionNames(const Node &node);
+    // The first node of a role and name, found afresh (a default Node, with
+    // an empty role, when none).
+    Node find(const QString &application, const QString &role, const QString &name);
+
     // Every node as one "role: name" line a depth, for failure messages.
     static QString dump(const QList<Node> &nodes);
 

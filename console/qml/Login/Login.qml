@@ -1,4 +1,4 @@
-import QtQuick 2.4
+import QtQuick 2.5
 import QtQuick.Window 2.2
 import "../CommonComponent/CustomControls"
 
@@ -93,6 +93,13 @@ Window {
         function onClicked() {
             _login_dialog.cancel()
         }
+    }
+
+    // Escape closes the dialog as Cancel does, from whichever field.
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        onActivated: _login_dialog.cancel()
     }
 
     TimeOutDialog {

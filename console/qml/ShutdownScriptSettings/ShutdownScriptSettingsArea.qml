@@ -151,7 +151,7 @@ Item {
             TextField {
                 id: textField_value_script_name
                 objectName: "textField_value_script_name"
-                Accessible.name: text !== "" ? text : scriptNameLabel.text
+                Accessible.name: scriptNameLabel.text
                 width: root.width / 10 * 7 - 46; height: 20
                 onLengthChanged: {
                     var cursor = cursorPosition
@@ -192,7 +192,7 @@ Item {
             TextField {
                 id: textField_value_ip_name
                 objectName: "textField_value_ip_name"
-                Accessible.name: text !== "" ? text : ipLabel.text
+                Accessible.name: ipLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 39
                 validator: RegExpValidator { regExp: /[a-fA-F0-9:\.]*/ }
@@ -238,6 +238,7 @@ Item {
             CustomSpinBox {
                 id: customSpinBox_connect_retry
                 objectName: "customSpinBox_connect_retry"
+                accessibleName: qsTr("接続リトライ回数")
                 textWidth: root.valueWidth - 40
                 min: 0; max: 9; step: 1
                 value: typeof ITEM_SCRIPT_SETTING_CONNECT_RETRY_COUNT_GET === "undefined"
@@ -252,6 +253,7 @@ Item {
             CustomSpinBox {
                 id: customSpinBox_connect_timeout
                 objectName: "customSpinBox_connect_timeout"
+                accessibleName: qsTr("接続タイムアウト(秒)")
                 textWidth: root.valueWidth - 40
                 min: 0; max: 120; step: 1
                 value: typeof ITEM_SCRIPT_SETTING_CONNECT_TIMEOUT_GET === "undefined"
@@ -270,7 +272,7 @@ Item {
             TextField {
                 id: textField_value_user_id_name
                 objectName: "textField_value_user_id_name"
-                Accessible.name: text !== "" ? text : userIdLabel.text
+                Accessible.name: userIdLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 255
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
@@ -285,7 +287,7 @@ Item {
             TextField {
                 id: textField_value_adm_id_name
                 objectName: "textField_value_adm_id_name"
-                Accessible.name: text !== "" ? text : admIdLabel.text
+                Accessible.name: admIdLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 255
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
@@ -351,6 +353,7 @@ Item {
             CustomSpinBox {
                 id: customSpinBox_command_exec_time
                 objectName: "customSpinBox_command_exec_time"
+                accessibleName: qsTr("シャットダウンコマンド実行時間")
                 textWidth: root.valueWidth - 40
                 min: 0; max: 36000; step: 10; step2: 60; thresholdStep2: 60
                 value: typeof ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_EXEC_TIME_GET === "undefined"

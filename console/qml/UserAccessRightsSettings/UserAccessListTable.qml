@@ -27,6 +27,14 @@ Item {
         rowDelegate: Rectangle {
             height: 20
             color: styleData.selected ? "#448" : (styleData.alternate ? "#eee" : "#fff")
+            // A row an assistive tool reads by its login ID, and chooses with its
+            // press as a click would.
+            Accessible.role: Accessible.Row
+            Accessible.name: styleData.row < 0 ? "" : String(userAccessAuthListModel.getRowString("loginID", styleData.row))
+            Accessible.selectable: true
+            Accessible.selected: styleData.selected
+            Accessible.ignored: styleData.row < 0 || styleData.row >= userAccessTableView.rowCount
+            Accessible.onPressAction: userAccessTableView.chooseRow(styleData.row)
         }
 
         // A cell that assistive tools read by its text.

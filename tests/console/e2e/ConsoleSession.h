@@ -149,6 +149,15 @@ private:
     // Clicks a row of the side menu, then waits until the menu shows it
     // chosen (filled in the colour) and has stopped moving.
     bool chooseMenuRow(int row, QRgb chosen);
+    // Clicks a group's heading until the row under it shows an entry.
+    bool openMenuGroup(int group);
+    // Clicks a row until the menu, still, shows what shown looks for; a
+    // click the console dropped is made again.
+    bool clickMenuRowUntil(int row, const std::function<bool(const QImage &)> &shown,
+                           const QString &what);
+    // The console's log line of a mouse button it dropped at or after
+    // sinceMs (monotonic), or "".
+    QString inputDroppedSince(qint64 sinceMs) const;
 
     AgentFixture m_agent;
     QString m_artefacts;

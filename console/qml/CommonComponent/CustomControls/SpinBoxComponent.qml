@@ -17,6 +17,11 @@ Item {
     property alias stepSize: customSpinBox.step
     property alias valueFont: customSpinBox.textFont
     property alias textFieldWidth: customSpinBox.textWidth
+    readonly property alias outOfRange: customSpinBox.outOfRange
+
+    function rangeText() {
+        return customSpinBox.rangeText()
+    }
 
     height: 20
     width: childrenRect.width
@@ -42,6 +47,8 @@ Item {
             id: customSpinBox
             textWidth: 100
             textHeight: 20
+            // Named by its caption, without a closing colon.
+            accessibleName: label_SpinBoxParam.text.replace(/[:\uFF1A]\s*$/, "")
         }
 
         Label {
