@@ -165,7 +165,8 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
     // ATSPI_STATE_CHECKED, _EDITABLE, _ENABLED, _SELECTABLE, _SELECTED and
     // _SHOWING.
     constexpr quint32 kChecked = 1u << 4, kEditable = 1u << 7, kEnabled = 1u << 8,
-                      kSelectable = 1u << 21, kSelected = 1u << 22, kShowing = 1u << 25;
+                      kFocused = 1u << 12, kSelectable = 1u << 21, kSelected = 1u << 22,
+                      kShowing = 1u << 25;
     const QString kind = role(bus, at);
     // States and places of the controls only: each is one more call a node.
     const bool control = AccessibleTree::isPlaced(kind);
@@ -176,6 +177,7 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
                       (state & kChecked),
                   (state & kEnabled) != 0, (state & kEditable) != 0, (state & kShowing) != 0,
                   control ? extents(bus, at) : QRect()});
+    nodes.last().focused = (state & kFocused) != 0;
     nodes.last().service = at.service;
     nodes.last().path = at.path.path();
     if (row) {

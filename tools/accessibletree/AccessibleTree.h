@@ -46,6 +46,8 @@ public:
         // Read for rows of tables: whether it can be chosen, and is.
         bool selectable = false;
         bool selected = false;
+        // Read for controls and rows: whether the keys go to it.
+        bool focused = false;
         // Where it lives on the accessibility bus, to act on it.
         QString service{};
         QString path{};

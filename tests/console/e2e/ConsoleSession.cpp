@@ -64,14 +64,6 @@ bool rowShowsEntry(const QImage &menu, int row)
     return true;
 }
 
-// The monotonic clock, which the console's log of the input it dropped uses.
-qint64 monotonicMs()
-{
-    QElapsedTimer now;
-    now.start();
-    return now.msecsSinceReference();
-}
-
 } // namespace
 
 const QRect ConsoleSession::MENU(0, 36, 200, 600);
@@ -517,7 +509,14 @@ bool ConsoleSession::openMenu(int row)
     return clickMain(MENU.topLeft() + QPoint(100, MENU_ROW / 2 + row * MENU_ROW));
 }
 
-QString ConsoleSession::inputDroppedSince(qint64 sinceMs) const
+qint64 ConsoleSession::monotonicMs()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
+QString ConsoleSession::inputDroppedSince(qint64 sinceMs, const QString &kind) const
 {
     static const QRegularExpression dropped(
         QStringLiteral("UserInputDropper: dropped (\\S+) at (\\d+) ms"));
@@ -530,7 +529,7 @@ QString ConsoleSession::inputDroppedSince(qint64 sinceMs) const
         for (const QByteArray &line : log.readAll().split('\n')) {
             const QRegularExpressionMatch match = dropped.match(QString::fromUtf8(line));
             if (match.hasMatch() && match.captured(2).toLongLong() >= sinceMs &&
-                match.captured(1).contains(QLatin1String("MouseButton")))
+                match.captured(1).contains(kind))
                 return QString::fromUtf8(line);
         }
     }

@@ -83,6 +83,13 @@ public:
     // nor the login dialog); its title, or "" when none shows in time.
     QString waitForMessageBox(int timeoutMs = 30000);
     bool closeMessageBox();
+    // The console's log line of input of a kind it dropped at or after
+    // sinceMs (monotonic clock) while it waited on the agent: a click
+    // ("MouseButton") or an assistive tool's action ("AccessibleAction"); ""
+    // when none.
+    QString inputDroppedSince(qint64 sinceMs,
+                              const QString &kind = QStringLiteral("MouseButton")) const;
+    static qint64 monotonicMs();
 
     // The side menu of the basic screen, one entry of 40 pixels a row under
     // the logo. A click on a group's heading closes the other groups and
@@ -155,9 +162,6 @@ private:
     // click the console dropped is made again.
     bool clickMenuRowUntil(int row, const std::function<bool(const QImage &)> &shown,
                            const QString &what);
-    // The console's log line of a mouse button it dropped at or after
-    // sinceMs (monotonic), or "".
-    QString inputDroppedSince(qint64 sinceMs) const;
 
     AgentFixture m_agent;
     QString m_artefacts;

@@ -95,6 +95,7 @@ private slots:
     void swapChangesTheStoredOrder();
     void comboListsAreInTheTree_data();
     void comboListsAreInTheTree();
+    void rowsChosenWithoutAMouse();
     void pagesInEveryLanguage_data();
     void pagesInEveryLanguage();
 
@@ -130,6 +131,12 @@ private:
     }
     // The text fields and what they hold, for failure messages.
     QString fields();
+    // The editor's script name field, by its label.
+    AccessibleTree::Node nameField()
+    {
+        return tree.find(CONSOLE, QStringLiteral("text"), QStringLiteral("Script Name"));
+    }
+
     bool runTest(const std::function<bool(const QStringList &)> &ended);
 
     SshServer server;
@@ -430,6 +437,61 @@ void tst_ScriptScreen::swapChangesTheStoredOrder()
     session->screenshot("03_swapped");
 }
 
+// A screen reader user, keys and the tree only: a row chosen with its press
+// and its Modify submitted unchanged stores nothing and logs no change
+// event; modified (its name typed anew) it is stored and logged once; the
+// other row chosen and deleted is gone from the agent's files.
+void tst_ScriptScreen::rowsChosenWithoutAMouse()
+{
+    QVERIFY(openPage());
+    QCOMPARE(storedOrder(), (QStringList{"second", "ssh test"}));
+    const int changedBefore = session->agent().eventIds().count(1108);
+    QString why;
+    const QString button = QStringLiteral("push button");
+    const QString press = QStringLiteral("Press");
+    const auto editing = [&] { return nameField().enabled && nameField().showing; };
+    const auto modifyRow = [&](const QString &name) {
+        return chooseRow(tree, *session, CONSOLE, name, &why) &&
+               actUntil(
+                   tree, *session, CONSOLE, button, QStringLiteral("Modify"), press,
+                   [&] { return editing() && nameField().text == name; }, &why);
+    };
+    const auto submit = [&] {
+        return actUntil(
+            tree, *session, CONSOLE, button, QStringLiteral("Submit"), press,
+            [&] { return !editing(); }, &why);
+    };
+    QVERIFY2(modifyRow(QStringLiteral("ssh test")), qPrintable(why));
+    QVERIFY2(submit(), qPrintable(why));
+    QVERIFY2(modifyRow(QStringLiteral("ssh test")), qPrintable(why));
+    QVERIFY2(focusField(tree, *session, CONSOLE, QStringLiteral("text"),
+                        QStringLiteral("Script Name"), &why),
+             qPrintable(why));
+    QVERIFY(session->key(QStringLiteral("ctrl+a")));
+    QVERIFY(session->type(QStringLiteral("ssh renamed")));
+    QVERIFY2(submit(), qPrintable(why));
+    QVERIFY2(waitUntil(
+                 [] {
+                     return storedOrder() == QStringList{"second", "ssh renamed"};
+                 },
+                 20000),
+             qPrintable(storedOrder().join(',')));
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot("05_modified_by_keys");
+
+    QVERIFY2(chooseRow(tree, *session, CONSOLE, QStringLiteral("second"), &why), qPrintable(why));
+    QVERIFY2(actUntil(
+                 tree, *session, CONSOLE, button, QStringLiteral("Delete"), press,
+                 [] { return storedOrder() == QStringList{"ssh renamed"}; }, &why),
+             qPrintable(why + storedOrder().join(',')));
+    // The delete's event follows the change events in the log: the
+    // unchanged Submit, answered before them, logged none; the rename one.
+    QVERIFY2(session->agent().waitForEvent(1107, 20000), qPrintable(session->agent().timeline()));
+    QCOMPARE(session->agent().eventIds().count(1108), changedBefore + 1);
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot("06_deleted_by_keys");
+}
+
 void tst_ScriptScreen::comboListsAreInTheTree_data()
 {
     // The combo box by its shown value, an entry its list must offer and the
@@ -537,8 +599,9 @@ void tst_ScriptScreen::pagesInEveryLanguage()
         QVERIFY2(session->restartConsole(locale), qPrintable(session->lastError()));
     QVERIFY(openPage());
     session->screenshot("10_list_" + tag);
-    QVERIFY(session->clickMain(ROW_1));
-    QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_1.y())));
+    // "ssh renamed", the one script left.
+    QVERIFY(session->clickMain(ROW_0));
+    QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_0.y())));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("11_editor_" + tag);
 }

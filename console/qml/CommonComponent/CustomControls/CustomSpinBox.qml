@@ -27,11 +27,10 @@ Item {
     property color textDisableColor: "#787878"
     property alias textFont: textField1.font
     property string accessibleName: ""
-    // A typed number the field cannot take.
-    readonly property bool outOfRange: {
-        var typed = parseInt(textField1.text, 10)
-        return !isNaN(typed) && (typed < min || typed > max)
-    }
+    // A typed number the field cannot take, kept as typed; a value the
+    // screen sets is its own business.
+    readonly property alias outOfRange: _root.typedOutOfRange
+    property bool typedOutOfRange: false
 
     function decideStep(isUp) {
         if (isUp === true) {
@@ -53,6 +52,7 @@ Item {
         else
             value = candidate
         textField1.text = String(value)
+        typedOutOfRange = false
     }
 
     // Why a typed number is refused: the field and the range it takes.
@@ -65,15 +65,22 @@ Item {
         var typed = parseInt(textField1.text, 10)
         if (isNaN(typed)) {
             textField1.text = String(value)
+            typedOutOfRange = false
             return
         }
-        if (typed < min || typed > max)
+        if (typed < min || typed > max) {
+            typedOutOfRange = true
             return
+        }
+        typedOutOfRange = false
         value = typed
         textField1.text = String(value)
     }
 
-    onValueChanged: textField1.text = String(value)
+    onValueChanged: {
+        textField1.text = String(value)
+        typedOutOfRange = false
+    }
 
     width: textWidth + 40
     height: textHeight

@@ -25,5 +25,11 @@ TextField {
         Accessible.focused: field.activeFocus
         Accessible.editable: field.enabled && !field.readOnly
         Accessible.readOnly: !field.enabled || field.readOnly
+        // A screen reader's focus on it is meant for the field, where the
+        // keys are typed.
+        onActiveFocusChanged: {
+            if (activeFocus)
+                field.forceActiveFocus()
+        }
     }
 }

@@ -18,6 +18,9 @@ Item {
     property alias valueFont: customSpinBox.textFont
     property alias textFieldWidth: customSpinBox.textWidth
     readonly property alias outOfRange: customSpinBox.outOfRange
+    // What assistive tools read the field by where it has no caption (the
+    // label beside it); the caption otherwise.
+    property string name: ""
 
     function rangeText() {
         return customSpinBox.rangeText()
@@ -48,7 +51,8 @@ Item {
             textWidth: 100
             textHeight: 20
             // Named by its caption, without a closing colon.
-            accessibleName: label_SpinBoxParam.text.replace(/[:\uFF1A]\s*$/, "")
+            accessibleName: spinBoxComponent.name !== "" ? spinBoxComponent.name
+                                                          : label_SpinBoxParam.text.replace(/[:\uFF1A]\s*$/, "")
         }
 
         Label {
