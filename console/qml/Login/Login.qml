@@ -1,4 +1,4 @@
-import QtQuick 2.5
+import QtQuick 2.4
 import QtQuick.Window 2.2
 import "../CommonComponent/CustomControls"
 
@@ -73,6 +73,9 @@ Window {
         anchors.fill: parent
         isManualSearch: _login_dialog.isManualSearch
 
+        // Escape closes the dialog as Cancel does, from whichever field or
+        // button has the keys.
+        Keys.onEscapePressed: _login_dialog.cancel()
         Keys.onReturnPressed: {
             if (button_cancel.activeFocus)
                 _login_dialog.cancel()
@@ -93,13 +96,6 @@ Window {
         function onClicked() {
             _login_dialog.cancel()
         }
-    }
-
-    // Escape closes the dialog as Cancel does, from whichever field.
-    Shortcut {
-        sequence: "Escape"
-        context: Qt.WindowShortcut
-        onActivated: _login_dialog.cancel()
     }
 
     TimeOutDialog {

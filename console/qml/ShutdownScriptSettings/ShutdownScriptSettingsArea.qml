@@ -173,6 +173,9 @@ Item {
             }
             ComboBox {
                 id: comboBox_command_value
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("コマンドタイプ")
+                Accessible.description: currentText
                 objectName: "comboBox_command_value"
                 width: root.valueWidth; height: 26
                 model: root.protocolListModel
@@ -208,6 +211,9 @@ Item {
             }
             ComboBox {
                 id: comboBox_os_value
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("OS")
+                Accessible.description: currentText
                 objectName: "comboBox_os_value"
                 width: root.valueWidth; height: 26
                 model: root.osListModel
@@ -221,6 +227,9 @@ Item {
             }
             ComboBox {
                 id: comboBox_textCodec_value
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("文字コード")
+                Accessible.description: currentText
                 objectName: "comboBox_textCodec_value"
                 width: root.valueWidth; height: 26
                 model: root.charCodeListModel
@@ -336,6 +345,9 @@ Item {
             }
             ComboBox {
                 id: comboBoxScriptFilePath
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("シャットダウンコマンド")
+                Accessible.description: currentText
                 objectName: "comboBoxScriptFilePath"
                 width: root.valueWidth + 50; height: 26
                 model: scriptFilePathModel
@@ -367,6 +379,9 @@ Item {
             }
             ComboBox {
                 id: comboBox_use_shutdown_value
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("シャットダウン時の使用")
+                Accessible.description: currentText
                 objectName: "comboBox_use_shutdown_value"
                 width: root.valueWidth; height: 26
                 model: root.shutDownUseModel

@@ -571,6 +571,8 @@ bool ConsoleSession::clickMenuRowUntil(int row, const std::function<bool(const Q
             return true;
         if (!done || clicks == kMaxClicks)
             break;
+        qInfo("menu row %d: the console dropped the click (%s); clicked again", row,
+              qPrintable(drops.last()));
     }
     m_error = QStringLiteral("menu row %1 was not shown %2 (%3 clicks dropped by the console's "
                              "request waits: %4)")

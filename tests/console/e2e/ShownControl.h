@@ -6,13 +6,15 @@
 #include <functional>
 
 // A control of the console as a screen reader finds it: of that role and
-// name, reported showing, with the middle of its extents inside area; a null
-// rectangle when none is.
+// name (a combo box also by the entry it tells chosen), reported showing,
+// with the middle of its extents inside area; a null rectangle when none is.
 inline QRect shownControl(AccessibleTree &tree, const QString &application, const QString &role,
                           const QString &name, const QRect &area)
 {
     for (const AccessibleTree::Node &node : tree.nodes(application)) {
-        if (node.role == role && node.name == name && node.showing && !node.extents.isEmpty() &&
+        const bool named = node.name == name ||
+                           (node.role == QLatin1String("combo box") && node.description == name);
+        if (node.role == role && named && node.showing && !node.extents.isEmpty() &&
             area.contains(node.extents.center()))
             return node.extents;
     }

@@ -494,15 +494,18 @@ void tst_ScriptScreen::rowsChosenWithoutAMouse()
 
 void tst_ScriptScreen::comboListsAreInTheTree_data()
 {
-    // The combo box by its shown value, an entry its list must offer and the
-    // one to pick (empty: close the list with Escape).
+    // The combo box by its label and its shown value, an entry its list must
+    // offer and the one to pick (empty: close the list with Escape).
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("offered");
     QTest::addColumn<QString>("pick");
-    QTest::newRow("command type") << "SSH V2"
+    QTest::newRow("command type") << "Command Type"
+                                  << "SSH V2"
                                   << "SSH V1"
                                   << "Telnet";
-    QTest::newRow("script file") << "touch.usc"
+    QTest::newRow("script file") << "Script File"
+                                 << "touch.usc"
                                  << "touch.usc"
                                  << "";
 }
@@ -512,6 +515,7 @@ void tst_ScriptScreen::comboListsAreInTheTree_data()
 // picks it.
 void tst_ScriptScreen::comboListsAreInTheTree()
 {
+    QFETCH(QString, label);
     QFETCH(QString, shown);
     QFETCH(QString, offered);
     QFETCH(QString, pick);
@@ -531,6 +535,14 @@ void tst_ScriptScreen::comboListsAreInTheTree()
         }
     } cancelAtEnd{*session};
     const QRect window = session->mainWindow().geometry;
+    // Read by its label, telling the entry chosen.
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return tree.find(CONSOLE, QStringLiteral("combo box"), label).description ==
+                            shown;
+                 },
+                 20000),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
     QVERIFY2(clickShownControl(*session, tree, CONSOLE, QStringLiteral("combo box"), shown, window),
              qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
     QList<AccessibleTree::Node> entries;
