@@ -579,6 +579,8 @@ void tst_UserAccessScreens::accountsChangedWithoutAMouse()
         QVERIFY2(focusField(tree, *session, CONSOLE, text, field, &why), qPrintable(why));
         QVERIFY(session->type(QStringLiteral("newviewpw")));
     }
+    QVERIFY(waitStill());
+    session->screenshot("12_password_typed_by_keys");
     const QString before = accounts();
     QVERIFY2(actUntil(
                  tree, *session, CONSOLE, button, QStringLiteral("Submit"), press,
