@@ -321,6 +321,16 @@ QStringList AccessibleTree::names(const QString &application, const QString &wan
     return found;
 }
 
+QStringList AccessibleTree::texts(const QString &application)
+{
+    QStringList found;
+    for (const Node &node : nodes(application)) {
+        if (node.role == QLatin1String("text"))
+            found << node.text;
+    }
+    return found;
+}
+
 QStringList AccessibleTree::checkedNames(const QString &application)
 {
     QStringList found;

@@ -74,6 +74,9 @@ public:
     qint64 slowestAnswer() const { return slowestAnswerMs; }
     // The names of its objects of one role ("label", "text", ...).
     QStringList names(const QString &application, const QString &role);
+    // What its text fields hold, in tree order (they are named by their
+    // labels).
+    QStringList texts(const QString &application);
     // The names of its ticked check boxes (and checked menu entries).
     QStringList checkedNames(const QString &application);
     // Roles of the objects a user operates: buttons, boxes, fields, tabs.

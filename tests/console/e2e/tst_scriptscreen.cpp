@@ -102,7 +102,7 @@ private slots:
 private:
     bool openPage() { return session->openPage(SCREEN, CONTENTS); }
     bool typeAt(const QPoint &field, const QString &text);
-    QStringList texts() { return tree.names(CONSOLE, QStringLiteral("text")); }
+    QStringList texts() { return tree.texts(CONSOLE); }
     // The Test's result area as a screen reader finds it, by its label.
     AccessibleTree::Node result();
     // Paragraphs come as U+2029 from a text document.
