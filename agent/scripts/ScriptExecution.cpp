@@ -10,6 +10,7 @@
 #include "MessageGrammar.h"
 #include "ScriptLogger.h"
 #include "ScriptSearcher.h"
+#include "ScriptSettingChange.h"
 #include "ScriptSettingChecks.h"
 #include "ScriptSettingFileAccess.h"
 #include "ScriptSettingFileAccessError.h"
@@ -230,9 +231,14 @@ int ScriptExecution::processSetScriptSetting(message_header *, parameter *v, voi
             store.create(setting);
             c.self->postLog(begun, 1106, setting.getScriptName());
         } else {
-            keepStoredCredentials(setting, store.read(num));
-            store.write(setting, true);
-            c.self->postLog(begun, 1108, setting.getScriptName());
+            const ScriptSetting stored = store.read(num);
+            keepStoredCredentials(setting, stored);
+            // A Modify that changes nothing is no change: nothing written,
+            // no change event.
+            if (ScriptSettingChange::changesStored(setting, stored)) {
+                store.write(setting, true);
+                c.self->postLog(begun, 1108, setting.getScriptName());
+            }
         }
         c.reply = "RES_SET_SCRIPT_SETTING{0}";
     } catch (const ScriptSettingFileAccessError &) {

@@ -234,6 +234,8 @@ void MainView::init()
     setContextValue("dataUpdate", QVariant::fromValue<QObject *>(m_dataUpdate.get()));
     setContextValue("adm", QVariant::fromValue<QObject *>(m_agentModel.get()));
     setContextValue("easyMode", true);
+    // The screen of the page shown beside the menu, which the menu shows chosen.
+    setContextValue("contentsScreenId", QString(SCREEN_ID_TOP));
     setContextValue("contentsAreaPath", QLatin1String(TOP_PAGE_CONTENTS));
     setContextValue("fullDisplayAreaPath", QLatin1String(AGENT_LIST_PAGE));
     for (int i = 0; i < 3; ++i)
@@ -425,6 +427,7 @@ void MainView::changeScreen(const DataClass &entry)
         m_upsCheckTimer.stop();
     } else {
         updateUPSCheckTimeout(false);
+        setContextValue("contentsScreenId", entry.id);
         setContextValue("contentsAreaPath", entry.url);
     }
 }

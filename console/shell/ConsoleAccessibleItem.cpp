@@ -3,6 +3,8 @@
 #include "ExternalCommClientOperation.h"
 #include "PressEndsEditing.h"
 
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
@@ -42,8 +44,16 @@ void ConsoleAccessibleItem::doAction(const QString &actionName)
 {
     // Like a click, an action asked for while a request is out is dropped,
     // and a press ends the editing of another field first.
-    if (!takesInput() || ExternalCommClientOperation::waiting())
+    if (!takesInput())
         return;
+    if (ExternalCommClientOperation::waiting()) {
+        // Told as the dropped clicks are, on the monotonic clock.
+        QElapsedTimer now;
+        now.start();
+        qWarning().nospace() << "UserInputDropper: dropped AccessibleAction(" << actionName
+                             << ") at " << now.msecsSinceReference() << " ms " << item();
+        return;
+    }
     if (actionName == QAccessibleActionInterface::pressAction())
         PressEndsEditing::endEditingOutside(item());
     QAccessibleQuickItem::doAction(actionName);

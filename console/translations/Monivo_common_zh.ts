@@ -294,6 +294,13 @@
     </message>
 </context>
 <context>
+    <name>CustomSpinBox</name>
+    <message>
+        <source>%1には%2から%3までの値を入力してください。</source>
+        <translation>请为%1输入%2到%3之间的值。</translation>
+    </message>
+</context>
+<context>
     <name>InputCalendar</name>
     <message>
         <source>カレンダーを閉じる</source>

@@ -92,6 +92,16 @@ QString name(const QDBusConnection &bus, const Reference &at)
     return reply.arguments().first().value<QDBusVariant>().variant().toString();
 }
 
+QString description(const QDBusConnection &bus, const Reference &at)
+{
+    const QDBusMessage reply =
+        call(bus, at, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+             {ACCESSIBLE, QStringLiteral("Description")});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QString();
+    return reply.arguments().first().value<QDBusVariant>().variant().toString();
+}
+
 QString role(const QDBusConnection &bus, const Reference &at)
 {
     const QDBusMessage reply = call(bus, at, ACCESSIBLE, QStringLiteral("GetRoleName"));
@@ -152,18 +162,30 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
 {
     if (depth > kMaxDepth || nodes.size() >= kMaxNodes)
         return;
-    // ATSPI_STATE_CHECKED, _EDITABLE, _ENABLED and _SHOWING.
+    // ATSPI_STATE_CHECKED, _EDITABLE, _ENABLED, _SELECTABLE, _SELECTED and
+    // _SHOWING.
     constexpr quint32 kChecked = 1u << 4, kEditable = 1u << 7, kEnabled = 1u << 8,
+                      kFocused = 1u << 12, kSelectable = 1u << 21, kSelected = 1u << 22,
                       kShowing = 1u << 25;
     const QString kind = role(bus, at);
     // States and places of the controls only: each is one more call a node.
     const bool control = AccessibleTree::isPlaced(kind);
-    const quint32 state = control ? states(bus, at) : 0;
+    const bool row = kind == QLatin1String("row");
+    const quint32 state = control || row ? states(bus, at) : 0;
     nodes.append({kind, name(bus, at), depth,
                   (kind == QLatin1String("check box") || kind == QLatin1String("menu item")) &&
                       (state & kChecked),
                   (state & kEnabled) != 0, (state & kEditable) != 0, (state & kShowing) != 0,
                   control ? extents(bus, at) : QRect()});
+    nodes.last().focused = (state & kFocused) != 0;
+    nodes.last().service = at.service;
+    nodes.last().path = at.path.path();
+    if (row) {
+        nodes.last().selectable = (state & kSelectable) != 0;
+        nodes.last().selected = (state & kSelected) != 0;
+    }
+    if (kind == QLatin1String("combo box"))
+        nodes.last().description = description(bus, at);
     if (kind == QLatin1String("text")) {
         nodes.last().text = text(bus, at);
         if (!nodes.last().text.isEmpty())
@@ -299,6 +321,16 @@ QStringList AccessibleTree::names(const QString &application, const QString &wan
     return found;
 }
 
+QStringList AccessibleTree::texts(const QString &application)
+{
+    QStringList found;
+    for (const Node &node : nodes(application)) {
+        if (node.role == QLatin1String("text"))
+            found << node.text;
+    }
+    return found;
+}
+
 QStringList AccessibleTree::checkedNames(const QString &application)
 {
     QStringList found;
@@ -307,6 +339,53 @@ QStringList AccessibleTree::checkedNames(const QString &application)
             found << node.name;
     }
     return found;
+}
+
+QStringList AccessibleTree::actionNames(const Node &node)
+{
+    QStringList found;
+    if (!connectAccessibilityBus() || node.path.isEmpty())
+        return found;
+    const QDBusConnection bus = QDBusConnection(connectionName);
+    const Reference at{node.service, QDBusObjectPath(node.path)};
+    const QDBusMessage count =
+        call(bus, at, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetNActions"));
+    if (count.type() != QDBusMessage::ReplyMessage || count.arguments().isEmpty())
+        return found;
+    // NActions is a property on the bus; Qt answers the call form as well.
+    QVariant answer = count.arguments().first();
+    if (answer.canConvert<QDBusVariant>())
+        answer = answer.value<QDBusVariant>().variant();
+    const int actions = answer.toInt();
+    for (int i = 0; i < actions; ++i) {
+        const QDBusMessage name =
+            call(bus, at, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetName"), {i});
+        found << (name.arguments().isEmpty() ? QString() : name.arguments().first().toString());
+    }
+    return found;
+}
+
+bool AccessibleTree::doAction(const Node &node, const QString &action)
+{
+    const int index = actionNames(node).indexOf(action);
+    if (index < 0)
+        return false;
+    const QDBusConnection bus = QDBusConnection(connectionName);
+    const QDBusMessage reply =
+        call(bus, {node.service, QDBusObjectPath(node.path)},
+             QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"), {index});
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().first().toBool();
+}
+
+AccessibleTree::Node AccessibleTree::find(const QString &application, const QString &role,
+                                          const QString &name)
+{
+    for (const Node &node : nodes(application)) {
+        if (node.role == role && node.name == name)
+            return node;
+    }
+    return Node();
 }
 
 QString AccessibleTree::dump(const QList<Node> &nodes)
@@ -322,6 +401,10 @@ QString AccessibleTree::dump(const QList<Node> &nodes)
         // What a text field holds, where its name does not say it.
         if (!node.text.isEmpty() && node.text != node.name)
             text += QStringLiteral(" holding \"") + node.text + QLatin1Char('"');
+        if (!node.description.isEmpty())
+            text += QStringLiteral(" showing \"") + node.description + QLatin1Char('"');
+        if (node.selectable)
+            text += node.selected ? QStringLiteral(" (selected)") : QStringLiteral(" (selectable)");
         text += QLatin1Char('\n');
     }
     return text;

@@ -41,6 +41,16 @@ public:
         // the last character of it is drawn (null when it holds nothing).
         QString text{};
         QRect lastCharacter{};
+        // What it says beside its name (a combo box: the entry chosen).
+        QString description{};
+        // Read for rows of tables: whether it can be chosen, and is.
+        bool selectable = false;
+        bool selected = false;
+        // Read for controls and rows: whether the keys go to it.
+        bool focused = false;
+        // Where it lives on the accessibility bus, to act on it.
+        QString service{};
+        QString path{};
     };
 
     AccessibleTree();
@@ -64,6 +74,9 @@ public:
     qint64 slowestAnswer() const { return slowestAnswerMs; }
     // The names of its objects of one role ("label", "text", ...).
     QStringList names(const QString &application, const QString &role);
+    // What its text fields hold, in tree order (they are named by their
+    // labels).
+    QStringList texts(const QString &application);
     // The names of its ticked check boxes (and checked menu entries).
     QStringList checkedNames(const QString &application);
     // Roles of the objects a user operates: buttons, boxes, fields, tabs.
@@ -71,6 +84,15 @@ public:
     // Roles whose states and extents are read: the controls and the
     // entries of menus (the side menu, a combo box's open list).
     static bool isPlaced(const QString &role);
+    // Runs one of a node's actions by its name ("Press", "SetFocus"), as an
+    // assistive tool does; false when the node lacks it or refused it.
+    bool doAction(const Node &node, const QString &action);
+    // The names of a node's actions.
+    QStringList actionNames(const Node &node);
+    // The first node of a role and name, found afresh (a default Node, with
+    // an empty role, when none).
+    Node find(const QString &application, const QString &role, const QString &name);
+
     // Every node as one "role: name" line a depth, for failure messages.
     static QString dump(const QList<Node> &nodes);
 

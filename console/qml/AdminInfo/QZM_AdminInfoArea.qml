@@ -69,7 +69,7 @@ Rectangle {
                 placeholderText: ""
                 text: "Admin"
                 // Read by its text, or while empty by its label.
-                Accessible.name: text !== "" ? text : qsTr("管理者：")
+                Accessible.name: qsTr("管理者：")
                 onLengthChanged: adminInfoArea.clip(textField1)
             }
         }
@@ -83,7 +83,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: ""
-                Accessible.name: text !== "" ? text : qsTr("ロケーション：")
+                Accessible.name: qsTr("ロケーション：")
                 onLengthChanged: adminInfoArea.clip(textField2)
             }
         }
@@ -97,7 +97,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: ""
-                Accessible.name: text !== "" ? text : qsTr("電話番号：")
+                Accessible.name: qsTr("電話番号：")
                 onLengthChanged: adminInfoArea.clip(textField3)
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtQuick.Controls 1.3
 import "../CommonComponent/CustomControls"
+import "../CommonComponent/CustomControls/FieldRange.js" as FieldRange
 
 CommunicationSettingForm {
     id: root
@@ -193,6 +194,12 @@ CommunicationSettingForm {
             var port = parseInt(accessPortField.text)
             if (!accessPortField.acceptableInput || !(port >= 0 && port <= 65535)) {
                 portDialog.dialogText = qsTr("アクセスポートには0から65535までの値を入力してください。")
+                portDialog.open()
+                return
+            }
+            var refused = FieldRange.firstOutOfRange(root)
+            if (refused) {
+                portDialog.dialogText = refused.rangeText()
                 portDialog.open()
                 return
             }

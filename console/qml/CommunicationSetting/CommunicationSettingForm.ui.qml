@@ -198,6 +198,8 @@ Item {
                             ComboBox {
                                 id: comboBox1
                                 width: 200
+                                Accessible.name: label3.text
+                                Accessible.description: currentText
                                 model: commUPSPortListModel
                             }
                         }
@@ -266,6 +268,7 @@ Item {
                             InputComponent {
                                 id: textField5
                                 objectName: "accessPortInput"
+                                accessibleName: qsTr("アクセスポート")
                                 height: 30
                                 captionVisible: false
                                 unitVisible: false
@@ -285,6 +288,8 @@ Item {
                                 ComboBox {
                                     id: comboBoxBroadcastActList
                                     objectName: "broadcastCombo"
+                                    Accessible.name: qsTr("ブロードキャスト")
+                                    Accessible.description: currentText
                                     x: textField5.valueField.parent.x + textField5.valueField.x
                                     width: 130
                                     anchors.verticalCenter: parent.verticalCenter

@@ -13,6 +13,11 @@ Item {
 
     signal modifyClicked(int selectId)
 
+    function rowName(row) {
+        var entry = row >= 0 ? eventActionModel.get(row) : undefined
+        return entry === undefined || entry === null ? "" : String(entry.scriptName)
+    }
+
     ExtensionTableView {
         id: tableView1
 
@@ -26,6 +31,14 @@ Item {
         rowDelegate: Rectangle {
             height: 20
             color: styleData.selected ? "#448" : (styleData.alternate ? "#eee" : "#fff")
+            // A row an assistive tool reads by its script's name, and chooses with its
+            // press as a click would.
+            Accessible.role: Accessible.Row
+            Accessible.name: eventExecListTable.rowName(styleData.row)
+            Accessible.selectable: true
+            Accessible.selected: styleData.selected
+            Accessible.ignored: styleData.row < 0 || styleData.row >= tableView1.rowCount
+            Accessible.onPressAction: tableView1.chooseRow(styleData.row)
         }
 
         TableViewColumn {

@@ -34,6 +34,15 @@ TreeView {
         }
     }
 
+    // What a click on a row does, for an assistive tool's toggle of its
+    // tick: the row's selection turned over, the branch rules applied. Not
+    // on a greyed tree.
+    function toggleRow(index) {
+        if (!treeview.enabled || !treeview.contentItem.enabled)
+            return
+        selectionModel.setCurrentIndex(index, ItemSelectionModel.Toggle)
+    }
+
     function getSelectState() {
         return eventInfoModel.convertSelectStateToString(selectionModel)
     }
@@ -114,8 +123,11 @@ TreeView {
                             children[i].acceptedButtons = Qt.NoButton
                     }
                 }
-                // A screen reader reads the tick with the event's name.
+                // A screen reader reads the tick with the event's name, and
+                // its toggle or press ticks the row as a click does.
                 Accessible.name: styleData.value === undefined ? "" : styleData.value
+                Accessible.onToggleAction: treeview.toggleRow(styleData.index)
+                Accessible.onPressAction: treeview.toggleRow(styleData.index)
             }
             Label {
                 id: label1

@@ -73,6 +73,9 @@ Window {
         anchors.fill: parent
         isManualSearch: _login_dialog.isManualSearch
 
+        // Escape closes the dialog as Cancel does, from whichever field or
+        // button has the keys.
+        Keys.onEscapePressed: _login_dialog.cancel()
         Keys.onReturnPressed: {
             if (button_cancel.activeFocus)
                 _login_dialog.cancel()

@@ -97,7 +97,7 @@ Item {
             focus: true
             placeholderText: qsTr("Login ID")
             // Named as its label, without the label's colon.
-            Accessible.name: text !== "" ? text : label_title_id.text.replace(/[:\uFF1A]\s*$/, "")
+            Accessible.name: label_title_id.text.replace(/[:\uFF1A]\s*$/, "")
             maximumLength: 16
             validator: RegExpValidator {
                 regExp: /[\x20-\x7e]*/

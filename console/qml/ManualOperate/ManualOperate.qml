@@ -170,6 +170,12 @@ ManualOperateForm {
     Connections {
         target: manualShutdownDialog.okButton
         function onClicked() {
+            // A typed time the box cannot take is refused, never sent changed.
+            if (manualShutdownDialog.delayTimeSpinbox.outOfRange) {
+                dialog.dialogText = manualShutdownDialog.delayTimeSpinbox.rangeText()
+                dialog.open()
+                return
+            }
             dataUpdate.updateData("ITEM_SHUTDOWN_DELAYTIME_SET", manualShutdownDialog.delayTimeSpinbox.value)
             send("ACT_MANUAL_OPERATE_SHUTDOWN_DELAY")
             manualShutdownDialog.close()

@@ -118,7 +118,7 @@ Item {
                         width: 420
                         readOnly: true
                         // Read by its text, or while empty by its label.
-                        Accessible.name: text !== "" ? text : labelSelfTestResult.text
+                        Accessible.name: labelSelfTestResult.text
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
@@ -150,7 +150,7 @@ Item {
                         width: 420
                         readOnly: true
                         // Read by its text, or while empty by its label.
-                        Accessible.name: text !== "" ? text : labelOutretBLog.text
+                        Accessible.name: labelOutretBLog.text
                         placeholderText: ""
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -183,7 +183,7 @@ Item {
                         width: 420
                         readOnly: true
                         // Read by its text, or while empty by its label.
-                        Accessible.name: text !== "" ? text : labelOutretCLog.text
+                        Accessible.name: labelOutretCLog.text
                         placeholderText: ""
                         anchors.verticalCenter: parent.verticalCenter
                     }

@@ -2,7 +2,10 @@ import QtQuick 2.5
 
 // The side menu: a two-level accordion of the easy or the full entry list.
 // Entries that the logged-in user's rights do not grant are greyed and take
-// no input; the agent checks the rights of every request itself.
+// no input; the agent checks the rights of every request itself. A click on
+// a heading opens its group; what shows chosen is the page shown (the
+// console's contentsScreenId): its entry and its group's heading, so that a
+// heading opened, or a page that did not show, never looks chosen.
 Item {
     id: container
 
@@ -31,12 +34,12 @@ Item {
     property alias easyModel: easyModel
 
     // The user access rights entry is recognised by its caption.
+    readonly property string shownScreen: typeof contentsScreenId === "undefined" ? "" : String(contentsScreenId)
     readonly property string userAccessCaption: qsTranslate("MenuModel", "ユーザアクセス権設定")
 
     signal itemClicked(string titleCaption, string screenId)
     signal subItemClicked(string titleCaption, string subTitleCaption, string screenId)
     signal clearItemStatus
-    signal clearSubItemStatus
 
     function accessAuth() {
         return typeof ITEM_USER_ACCESS_AUTH === "undefined" ? undefined : ITEM_USER_ACCESS_AUTH
@@ -90,6 +93,18 @@ Item {
             property alias expandedItemCount: subItemRepeater.count
             property alias repeater1: subItemRepeater
             readonly property string groupCaption: titleCaption
+            // Whether the page shown is this group's (its own, for a heading
+            // without entries).
+            readonly property bool showsPage: {
+                var shown = container.shownScreen
+                if (subItemRepeater.count === 0)
+                    return screen === shown
+                for (var i = 0; i < subelements.count; ++i) {
+                    if (subelements.get(i).screen === shown)
+                        return true
+                }
+                return false
+            }
 
             width: container.width
             height: headerItem1.height + subItems.height
@@ -98,11 +113,6 @@ Item {
                 target: container
                 function onClearItemStatus() {
                     delegate.expanded = false
-                    delegate.listItemSelected = false
-                }
-                function onClearSubItemStatus() {
-                    for (var i = 0; i < subItemRepeater.count; ++i)
-                        subItemRepeater.itemAt(i).selected = false
                 }
             }
 
@@ -113,6 +123,7 @@ Item {
                 text: titleCaption
                 screenId: screen
                 selectable: true
+                selected: delegate.showsPage
                 activeFocusOnTab: true
                 fontBold: true
                 fontName: container.headerFontName
@@ -128,9 +139,7 @@ Item {
 
                 onClicked: {
                     container.clearItemStatus()
-                    container.clearSubItemStatus()
-                    delegate.expanded = !delegate.expanded
-                    selected = selectable && !selected
+                    delegate.expanded = true
                     if (subItemRepeater.count <= 1)
                         container.itemClicked(titleCaption, screenId)
                 }
@@ -175,12 +184,11 @@ Item {
                             bgPressed: container.subbgPressed
                             bgActive: container.subbgActive
                             selectedTextColor: container.subSelectedFontColor
+                            selected: screenId === container.shownScreen
                             enabled: container.subItemEnabled(subTitleCaption, dspID)
                             fontColor: container.subItemColor(subTitleCaption, dspID)
 
                             onClicked: {
-                                container.clearSubItemStatus()
-                                selected = selectable && !selected
                                 container.subItemClicked(delegate.groupCaption, subTitleCaption, screenId)
                             }
                         }

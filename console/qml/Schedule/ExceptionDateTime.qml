@@ -36,7 +36,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             placeholderText: qsTr("日付")
             // Read by its date, or while empty by what it asks for.
-            Accessible.name: text !== "" ? text : placeholderText
+            Accessible.name: placeholderText
         }
     }
 

@@ -125,6 +125,8 @@ Item {
                 }
                 ComboBox {
                     id: operateComboBox
+                    Accessible.name: label1.text
+                    Accessible.description: currentText
                     width: 165
                     anchors.verticalCenter: parent.verticalCenter
                     model: [qsTr("停止日/起動日"), qsTr("自己診断テスト")]

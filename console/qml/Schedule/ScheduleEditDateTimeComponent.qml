@@ -54,6 +54,7 @@ Rectangle {
                         height: row2.height
                         SpinBoxComponent {
                             id: spinboxParamYear
+                            name: qsTr("年")
                             caption: ""
                             captionWidth: 0
                             unit: ""
@@ -75,6 +76,7 @@ Rectangle {
                         height: row2.height
                         SpinBoxComponent {
                             id: spinboxParamMonth
+                            name: qsTr("月")
                             caption: ""
                             captionWidth: 0
                             unit: ""
@@ -96,6 +98,7 @@ Rectangle {
                         height: row2.height
                         SpinBoxComponent {
                             id: spinboxParamDay
+                            name: qsTr("日")
                             caption: ""
                             captionWidth: 0
                             unit: ""
@@ -142,6 +145,7 @@ Rectangle {
                 height: row1.height
                 SpinBoxComponent {
                     id: spinboxParamHour
+                    name: qsTr("時間")
                     caption: ""
                     captionWidth: 0
                     unit: ""
@@ -163,6 +167,7 @@ Rectangle {
                 height: row1.height
                 SpinBoxComponent {
                     id: spinboxParamMinute
+                    name: qsTr("時間")
                     caption: ""
                     captionWidth: 0
                     unit: ""

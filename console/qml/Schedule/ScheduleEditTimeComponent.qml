@@ -36,6 +36,7 @@ Rectangle {
                 height: row1.height
                 SpinBoxComponent {
                     id: spinboxParamHour
+                    name: qsTr("時間")
                     caption: ""
                     captionWidth: 0
                     unit: ""
@@ -57,6 +58,7 @@ Rectangle {
                 height: row1.height
                 SpinBoxComponent {
                     id: spinboxParamMinute
+                    name: qsTr("分後")
                     caption: ""
                     captionWidth: 0
                     unit: ""

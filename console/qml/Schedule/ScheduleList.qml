@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtQuick.Controls 1.4
 import "../CommonComponent/CustomControls"
+import "../CommonComponent/CustomControls/FieldRange.js" as FieldRange
 
 // The schedule list page: registers, modifies and deletes schedules. The
 // check action asks about an overlap through showConfirm() and reports an
@@ -117,6 +118,13 @@ ScheduleListForm {
     }
 
     function submit() {
+        // A typed number a field cannot take is refused, never sent changed.
+        var refused = FieldRange.firstOutOfRange(root)
+        if (refused) {
+            dialog.dialogText = refused.rangeText()
+            dialog.open()
+            return
+        }
         var operate = operateItem()
         var repeat = repetition()
         var startup = operate === 0 && enableScheduleOperationChecked

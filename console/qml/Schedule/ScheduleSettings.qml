@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtQuick.Controls 1.3
 import "../CommonComponent/CustomControls"
+import "../CommonComponent/CustomControls/FieldRange.js" as FieldRange
 
 // The warning time before a scheduled shutdown: 0 to 60 seconds in steps of
 // 10, then 120 to 600 in steps of 60.
@@ -25,7 +26,19 @@ ScheduleSettingsFrom {
         previousValue = spinBox.value
     }
 
+    // A typed number the field cannot take is refused, never stored changed.
+    GeneralPurposeDialog {
+        id: rangeDialog
+        objectName: "rangeDialog"
+    }
+
     okCancelButton.onOkClicked: {
+        var refused = FieldRange.firstOutOfRange(root)
+        if (refused) {
+            rangeDialog.dialogText = refused.rangeText()
+            rangeDialog.open()
+            return
+        }
         dataUpdate.updateData("ITEM_SCHEDULE_SETTING_SET_SHUTWARN", spinBox.value)
         qmlTranse.sendEvent("ACT_SCHEDULE_SETTING_APPLY", screenId, "")
         dspInitialize()

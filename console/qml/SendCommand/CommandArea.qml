@@ -34,7 +34,7 @@ Item {
         anchors.topMargin: 10
         placeholderText: ""
         // Read by what was typed, or while empty by its label.
-        Accessible.name: text !== "" ? text : label8.text
+        Accessible.name: label8.text
     }
 
     Item {

@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtQuick.Controls 1.3
 import "../CommonComponent/CustomControls"
+import "../CommonComponent/CustomControls/FieldRange.js" as FieldRange
 
 // The shutdown parameter page. The easy menu's page is this one under its
 // own screen id, so that every redisplay stays on the page that asked.
@@ -29,6 +30,12 @@ ShutdownParamForm {
     GeneralPurposeDialog {
         id: maxBuckupDialog
         dialogText: qsTr("最大バックアップ時間が不足しています。")
+    }
+
+    // A typed number a field cannot take is refused, never stored changed.
+    GeneralPurposeDialog {
+        id: rangeDialog
+        objectName: "rangeDialog"
     }
 
     ConvertSendDataDspString {
@@ -121,6 +128,12 @@ ShutdownParamForm {
 
     function submit() {
         console.debug("buttonOKCancelComponent OK clicked")
+        var refused = FieldRange.firstOutOfRange(root)
+        if (refused) {
+            rangeDialog.dialogText = refused.rangeText()
+            rangeDialog.open()
+            return false
+        }
         if (!maxBackupSuffices()) {
             maxBuckupDialog.open()
             console.debug("error max_backup")

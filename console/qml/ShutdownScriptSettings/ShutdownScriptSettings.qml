@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtQuick.Controls 1.4
 import "../CommonComponent/CustomControls"
+import "../CommonComponent/CustomControls/FieldRange.js" as FieldRange
 
 // The shutdown script page: the agent's scripts in priority order, moving
 // one up or down, adding, modifying, deleting, and testing the one being
@@ -45,6 +46,11 @@ ShutdownScriptSettingsForm {
         isCancel: true
         dialogText: qsTr("スクリプト名がなく、コマンド種別が「なし」のため、このスクリプトは実行されません。登録しますか？")
         onAccepted: store()
+    }
+
+    GeneralPurposeDialog {
+        id: rangeDialog
+        objectName: "rangeDialog"
     }
 
     Component {
@@ -227,6 +233,13 @@ ShutdownScriptSettingsForm {
         dataUpdate.updateData("ITEM_LOCALDATA_SCRIPT_SETTING_LOGIN_ADM_USER_PASSWORD", textField_value_adm_pass_name.text)
     }
     function apply() {
+        // A typed number a field cannot take is refused, never sent changed.
+        var refused = FieldRange.firstOutOfRange(shutdownScriptSettingsArea)
+        if (refused) {
+            rangeDialog.dialogText = refused.rangeText()
+            rangeDialog.open()
+            return
+        }
         if (textField_value_script_name.text.trim() === ""
                 && codeOf(comboBoxCommandType, shutdownScriptSettingsArea.protocolListModel) === 0) {
             neverRunsDialog.open()

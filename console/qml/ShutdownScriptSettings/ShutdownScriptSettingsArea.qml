@@ -151,7 +151,7 @@ Item {
             TextField {
                 id: textField_value_script_name
                 objectName: "textField_value_script_name"
-                Accessible.name: text !== "" ? text : scriptNameLabel.text
+                Accessible.name: scriptNameLabel.text
                 width: root.width / 10 * 7 - 46; height: 20
                 onLengthChanged: {
                     var cursor = cursorPosition
@@ -173,6 +173,9 @@ Item {
             }
             ComboBox {
                 id: comboBox_command_value
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("コマンドタイプ")
+                Accessible.description: currentText
                 objectName: "comboBox_command_value"
                 width: root.valueWidth; height: 26
                 model: root.protocolListModel
@@ -192,7 +195,7 @@ Item {
             TextField {
                 id: textField_value_ip_name
                 objectName: "textField_value_ip_name"
-                Accessible.name: text !== "" ? text : ipLabel.text
+                Accessible.name: ipLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 39
                 validator: RegExpValidator { regExp: /[a-fA-F0-9:\.]*/ }
@@ -208,6 +211,9 @@ Item {
             }
             ComboBox {
                 id: comboBox_os_value
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("OS")
+                Accessible.description: currentText
                 objectName: "comboBox_os_value"
                 width: root.valueWidth; height: 26
                 model: root.osListModel
@@ -221,6 +227,9 @@ Item {
             }
             ComboBox {
                 id: comboBox_textCodec_value
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("文字コード")
+                Accessible.description: currentText
                 objectName: "comboBox_textCodec_value"
                 width: root.valueWidth; height: 26
                 model: root.charCodeListModel
@@ -238,6 +247,7 @@ Item {
             CustomSpinBox {
                 id: customSpinBox_connect_retry
                 objectName: "customSpinBox_connect_retry"
+                accessibleName: qsTr("接続リトライ回数")
                 textWidth: root.valueWidth - 40
                 min: 0; max: 9; step: 1
                 value: typeof ITEM_SCRIPT_SETTING_CONNECT_RETRY_COUNT_GET === "undefined"
@@ -252,6 +262,7 @@ Item {
             CustomSpinBox {
                 id: customSpinBox_connect_timeout
                 objectName: "customSpinBox_connect_timeout"
+                accessibleName: qsTr("接続タイムアウト(秒)")
                 textWidth: root.valueWidth - 40
                 min: 0; max: 120; step: 1
                 value: typeof ITEM_SCRIPT_SETTING_CONNECT_TIMEOUT_GET === "undefined"
@@ -270,7 +281,7 @@ Item {
             TextField {
                 id: textField_value_user_id_name
                 objectName: "textField_value_user_id_name"
-                Accessible.name: text !== "" ? text : userIdLabel.text
+                Accessible.name: userIdLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 255
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
@@ -285,7 +296,7 @@ Item {
             TextField {
                 id: textField_value_adm_id_name
                 objectName: "textField_value_adm_id_name"
-                Accessible.name: text !== "" ? text : admIdLabel.text
+                Accessible.name: admIdLabel.text
                 width: root.valueWidth; height: 20
                 maximumLength: 255
                 validator: RegExpValidator { regExp: /[\x20-\x7E]*/ }
@@ -334,6 +345,9 @@ Item {
             }
             ComboBox {
                 id: comboBoxScriptFilePath
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("シャットダウンコマンド")
+                Accessible.description: currentText
                 objectName: "comboBoxScriptFilePath"
                 width: root.valueWidth + 50; height: 26
                 model: scriptFilePathModel
@@ -351,6 +365,7 @@ Item {
             CustomSpinBox {
                 id: customSpinBox_command_exec_time
                 objectName: "customSpinBox_command_exec_time"
+                accessibleName: qsTr("シャットダウンコマンド実行時間")
                 textWidth: root.valueWidth - 40
                 min: 0; max: 36000; step: 10; step2: 60; thresholdStep2: 60
                 value: typeof ITEM_SCRIPT_SETTING_SHUTDOWN_COMMAND_EXEC_TIME_GET === "undefined"
@@ -364,6 +379,9 @@ Item {
             }
             ComboBox {
                 id: comboBox_use_shutdown_value
+                // Read by its label; the entry chosen is its value.
+                Accessible.name: qsTr("シャットダウン時の使用")
+                Accessible.description: currentText
                 objectName: "comboBox_use_shutdown_value"
                 width: root.valueWidth; height: 26
                 model: root.shutDownUseModel

@@ -14,6 +14,14 @@ Item {
     signal upKeysPressed
     signal downKeysPressed
 
+    // A script's name, or its place in the list while it has none.
+    function rowName(row) {
+        var model = tableView_script_setup_area.model
+        var entry = model && row >= 0 && row < model.count ? model.get(row) : null
+        if (!entry)
+            return ""
+        return String(entry.name) !== "" ? String(entry.name) : String(entry.listNo)
+    }
     function shutdownText(code) {
         return String(code) === "1" ? qsTr("する") : String(code) === "0" ? qsTr("しない") : ""
     }
@@ -43,6 +51,14 @@ Item {
         rowDelegate: Rectangle {
             height: 20
             color: styleData.selected ? "#448" : styleData.alternate ? "#eee" : "#fff"
+            // A row an assistive tool reads by its script's name (its place while it has none), and chooses with its
+            // press as a click would.
+            Accessible.role: Accessible.Row
+            Accessible.name: root.rowName(styleData.row)
+            Accessible.selectable: true
+            Accessible.selected: styleData.selected
+            Accessible.ignored: styleData.row < 0 || styleData.row >= tableView_script_setup_area.rowCount
+            Accessible.onPressAction: tableView_script_setup_area.chooseRow(styleData.row)
         }
 
         TableViewColumn {

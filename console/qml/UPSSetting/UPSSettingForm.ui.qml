@@ -222,7 +222,7 @@ Item {
                             TextField {
                                 id: textFieldUseUpsDate; width: 150; readOnly: true; text: "2014-12-31"
                                 // Read by its date, or while empty by its label.
-                                Accessible.name: text !== "" ? text : labelUseUpsDate.text
+                                Accessible.name: labelUseUpsDate.text
                             }
                             ToolButton {
                                 id: toolButtonUseUpsDate
@@ -237,7 +237,7 @@ Item {
                             TextField {
                                 id: textFieldChangeBattery; width: 150; readOnly: true; text: "2015-12-31"
                                 // Read by its date, or while empty by its label.
-                                Accessible.name: text !== "" ? text : labelChangeBattery.text
+                                Accessible.name: labelChangeBattery.text
                             }
                             ToolButton {
                                 id: toolButtonChangeBattery
@@ -260,7 +260,7 @@ Item {
                             TextField {
                                 id: textFieldNextChangeBattery; width: 150; readOnly: true; text: "2015-12-31"
                                 // Read by its date, or while empty by its label.
-                                Accessible.name: text !== "" ? text : labelNextChangeBattery.text
+                                Accessible.name: labelNextChangeBattery.text
                             }
                             ToolButton {
                                 id: toolButtonNextChangeBattery

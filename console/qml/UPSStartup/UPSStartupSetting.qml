@@ -1,11 +1,17 @@
 import QtQuick 2.4
 import QtQuick.Controls 1.3
 import "../CommonComponent/CustomControls"
+import "../CommonComponent/CustomControls/FieldRange.js" as FieldRange
 
 UPSStartupSettingForm {
     id: upsStartupSetting
 
     property string select_id: ""
+
+    GeneralPurposeDialog {
+        id: rangeDialog
+        objectName: "rangeDialog"
+    }
     // While the controls are filled from the agent's values, the start delay
     // is shown as the UPS holds it; the minute rule is for the user's steps.
     property bool filling: false
@@ -127,6 +133,13 @@ UPSStartupSettingForm {
         function onClicked() {
             if (select_id === "")
                 return
+            // A typed number a field cannot take is refused, never sent changed.
+            var refused = FieldRange.firstOutOfRange(upsStartupSetting)
+            if (refused) {
+                rangeDialog.dialogText = refused.rangeText()
+                rangeDialog.open()
+                return
+            }
             dataUpdate.updateData("ITEM_UPS_STARTUP_SETTING_REBOOT_SET", dropdownComponentUpsReboot.comboBox.currentIndex)
             dataUpdate.updateData("ITEM_UPS_STARTUP_SETTING_DELAY_TIME_SET", spinboxBootDelayTime.value)
             dataUpdate.updateData("ITEM_UPS_STARTUP_SETTING_BATTERY_CAPACITY_SET", spinboxBootBattery.value)

@@ -40,7 +40,7 @@ Rectangle {
                 width: 160
                 height: 20
                 maximumLength: 16
-                Accessible.name: text !== "" ? text : labelName(loginLabel)
+                Accessible.name: labelName(loginLabel)
                 // No validator: a character it would drop without a word
                 // (Japanese or Chinese text) is refused with a message on
                 // Submit instead.

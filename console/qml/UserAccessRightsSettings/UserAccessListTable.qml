@@ -14,6 +14,13 @@ Item {
     property int columnWidthForDeleteString: 60
     property bool macOS: Qt.platform.os === "osx"
 
+    // An account's login ID, "" for a row that holds none.
+    function rowName(row) {
+        var entry = row >= 0 ? userAccessAuthListModel.get(row) : undefined
+        return entry === undefined || entry === null || entry.loginID === undefined
+                ? "" : String(entry.loginID)
+    }
+
     ExtensionTableView {
         id: userAccessTableView
         objectName: "userAccessTableView"
@@ -27,6 +34,14 @@ Item {
         rowDelegate: Rectangle {
             height: 20
             color: styleData.selected ? "#448" : (styleData.alternate ? "#eee" : "#fff")
+            // A row an assistive tool reads by its login ID, and chooses with its
+            // press as a click would.
+            Accessible.role: Accessible.Row
+            Accessible.name: userAccessListTable.rowName(styleData.row)
+            Accessible.selectable: true
+            Accessible.selected: styleData.selected
+            Accessible.ignored: styleData.row < 0 || styleData.row >= userAccessTableView.rowCount
+            Accessible.onPressAction: userAccessTableView.chooseRow(styleData.row)
         }
 
         // A cell that assistive tools read by its text.

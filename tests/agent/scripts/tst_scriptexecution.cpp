@@ -267,6 +267,23 @@ void TestScriptExecution::settingsRoundTrip()
     QCOMPARE(changed.getPriority(), 1);
     QCOMPARE(changed.getHostName(), QStringLiteral("10.0.0.2"));
 
+    // The same values again, with empty credentials or with the stored ones
+    // sent anew (encrypted afresh), change nothing: no change event, until a
+    // value does change.
+    eventLog.got.clear();
+    store(QStringLiteral("SET_SCRIPT_SETTING(1,\"renamed\",3,\"10.0.0.2\",2,\"UTF-8\",\"\",\"\","
+                         "\"\",\"\",2,30,\"a.usc\",90,1)"));
+    store(QStringLiteral("SET_SCRIPT_SETTING(1,\"renamed\",3,\"10.0.0.2\",2,\"UTF-8\",\"%1\","
+                         "\"%2\",\"\",\"\",2,30,\"a.usc\",90,1)")
+              .arg(QString::fromLatin1(CryptCodec().encrypt("alice")),
+                   QString::fromLatin1(CryptCodec().encrypt("secret"))));
+    store(QStringLiteral("SET_SCRIPT_SETTING(1,\"renamed\",3,\"10.0.0.2\",2,\"UTF-8\",\"\",\"\","
+                         "\"\",\"\",2,30,\"a.usc\",120,1)"));
+    QCOMPARE(eventLog.got, QStringList{"EVENTLOG(1108,\"renamed\")"});
+    QCOMPARE(ScriptSettingFileAccess().read(1).getShutdownTime(), 120);
+    store(QStringLiteral("SET_SCRIPT_SETTING(1,\"renamed\",3,\"10.0.0.2\",2,\"UTF-8\",\"\",\"\","
+                         "\"\",\"\",2,30,\"a.usc\",90,1)"));
+
     QCOMPARE(call("GET_SCRIPT_INFO_LIST"),
              QStringLiteral("RES_GET_SCRIPT_INFO_LIST{0}{1,\"renamed\",1,\"10.0.0.2\",3}"
                             "{2,\"second\",0,\"h2\",1}"));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -42,6 +43,26 @@ bool rowFilled(const QImage &menu, int row, QRgb colour)
 // A chosen group heading and a chosen entry of an open group.
 constexpr QRgb HEADING_CHOSEN = 0x0350bb;
 constexpr QRgb ENTRY_CHOSEN = 0x85cee3;
+
+// Whether a menu row shows an entry of an open group: its caption is
+// indented, so the row's start is one colour (white, or the chosen entry's),
+// where a heading's caption begins.
+bool rowShowsEntry(const QImage &menu, int row)
+{
+    const int top = row * ConsoleSession::MENU_ROW + 6;
+    if (top + ConsoleSession::MENU_ROW - 12 > menu.height())
+        return false;
+    const QRgb first = menu.pixel(6, top);
+    if (qGray(first) < 180)
+        return false;
+    for (int y = top; y < top + ConsoleSession::MENU_ROW - 12; ++y) {
+        for (int x = 6; x < 24; ++x) {
+            if (menu.pixel(x, y) != first)
+                return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -488,25 +509,92 @@ bool ConsoleSession::openMenu(int row)
     return clickMain(MENU.topLeft() + QPoint(100, MENU_ROW / 2 + row * MENU_ROW));
 }
 
-bool ConsoleSession::chooseMenuRow(int row, QRgb chosen)
+qint64 ConsoleSession::monotonicMs()
 {
-    if (!openMenu(row))
-        return false;
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
+QString ConsoleSession::inputDroppedSince(qint64 sinceMs, const QString &kind) const
+{
+    static const QRegularExpression dropped(
+        QStringLiteral("UserInputDropper: dropped (\\S+) at (\\d+) ms"));
+    QDirIterator logs(m_agent.rooted(QStringLiteral("/var/lib/KAVEX/VYX/1.0/LOG")),
+                      {QStringLiteral("QLog_Monivo_*.log")}, QDir::Files);
+    while (logs.hasNext()) {
+        QFile log(logs.next());
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            const QRegularExpressionMatch match = dropped.match(QString::fromUtf8(line));
+            if (match.hasMatch() && match.captured(2).toLongLong() >= sinceMs &&
+                match.captured(1).contains(kind))
+                return QString::fromUtf8(line);
+        }
+    }
+    return QString();
+}
+
+bool ConsoleSession::clickMenuRowUntil(int row, const std::function<bool(const QImage &)> &shown,
+                                       const QString &what)
+{
     // A group opens with an animation, and on a loaded machine the console
     // may take its time to take the click at all: the next row is clicked
-    // only once this one shows chosen and the menu has stopped moving.
-    QImage last;
-    const bool shown = waitUntil(
-        [&] {
-            const QImage now = area(MENU);
-            const bool done = !now.isNull() && now == last && rowFilled(now, row, chosen);
-            last = now;
-            return done;
-        },
-        30000, 250);
-    if (!shown)
-        m_error = QStringLiteral("menu row %1 was not shown chosen").arg(row);
-    return shown;
+    // only once this one shows what it should and the menu has stopped
+    // moving. A request of the console that outlasts its wait box's delay
+    // drops the input made meanwhile (its log says when): such a click is
+    // made again.
+    constexpr int kMaxClicks = 5;
+    QStringList drops;
+    for (int clicks = 1;; ++clicks) {
+        const qint64 clickedMs = monotonicMs();
+        if (!openMenu(row))
+            return false;
+        bool dropped = false;
+        QImage last;
+        const bool done = waitUntil(
+            [&] {
+                const QImage now = area(MENU);
+                const bool still = !now.isNull() && now == last && shown(now);
+                last = now;
+                if (still)
+                    return true;
+                const QString drop = inputDroppedSince(clickedMs);
+                dropped = !drop.isEmpty();
+                if (dropped)
+                    drops << drop;
+                return dropped;
+            },
+            30000, 250);
+        if (done && !dropped)
+            return true;
+        if (!done || clicks == kMaxClicks)
+            break;
+        qInfo("menu row %d: the console dropped the click (%s); clicked again", row,
+              qPrintable(drops.last()));
+    }
+    m_error = QStringLiteral("menu row %1 was not shown %2 (%3 clicks dropped by the console's "
+                             "request waits: %4)")
+                  .arg(row)
+                  .arg(what)
+                  .arg(drops.size())
+                  .arg(drops.join(QStringLiteral("; ")));
+    return false;
+}
+
+bool ConsoleSession::chooseMenuRow(int row, QRgb chosen)
+{
+    return clickMenuRowUntil(
+        row, [&](const QImage &menu) { return rowFilled(menu, row, chosen); },
+        QStringLiteral("chosen"));
+}
+
+bool ConsoleSession::openMenuGroup(int group)
+{
+    return clickMenuRowUntil(
+        group, [&](const QImage &menu) { return rowShowsEntry(menu, group + 1); },
+        QStringLiteral("open"));
 }
 
 namespace {
@@ -575,9 +663,13 @@ bool ConsoleSession::openMenuEntry(bool fullMenu, int group, int entry)
         }
         m_fullMenu = fullMenu;
     }
-    if (!chooseMenuRow(group, HEADING_CHOSEN))
-        return false;
-    return entry < 0 || chooseMenuRow(group + 1 + entry, ENTRY_CHOSEN);
+    // A heading without entries shows its page, and shows chosen once the
+    // page shows; one with entries opens its group, and its entry shows
+    // chosen (with the heading) once the entry's page shows.
+    if (entry < 0)
+        return chooseMenuRow(group, HEADING_CHOSEN);
+    return openMenuGroup(group) && chooseMenuRow(group + 1 + entry, ENTRY_CHOSEN) &&
+           chooseMenuRow(group, HEADING_CHOSEN);
 }
 
 bool ConsoleSession::openPage(const QString &screenId, const QRect &contents)

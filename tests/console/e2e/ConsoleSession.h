@@ -83,6 +83,13 @@ public:
     // nor the login dialog); its title, or "" when none shows in time.
     QString waitForMessageBox(int timeoutMs = 30000);
     bool closeMessageBox();
+    // The console's log line of input of a kind it dropped at or after
+    // sinceMs (monotonic clock) while it waited on the agent: a click
+    // ("MouseButton") or an assistive tool's action ("AccessibleAction"); ""
+    // when none.
+    QString inputDroppedSince(qint64 sinceMs,
+                              const QString &kind = QStringLiteral("MouseButton")) const;
+    static qint64 monotonicMs();
 
     // The side menu of the basic screen, one entry of 40 pixels a row under
     // the logo. A click on a group's heading closes the other groups and
@@ -149,6 +156,12 @@ private:
     // Clicks a row of the side menu, then waits until the menu shows it
     // chosen (filled in the colour) and has stopped moving.
     bool chooseMenuRow(int row, QRgb chosen);
+    // Clicks a group's heading until the row under it shows an entry.
+    bool openMenuGroup(int group);
+    // Clicks a row until the menu, still, shows what shown looks for; a
+    // click the console dropped is made again.
+    bool clickMenuRowUntil(int row, const std::function<bool(const QImage &)> &shown,
+                           const QString &what);
 
     AgentFixture m_agent;
     QString m_artefacts;

@@ -3,14 +3,18 @@
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
 
+#include <functional>
+
 // A control of the console as a screen reader finds it: of that role and
-// name, reported showing, with the middle of its extents inside area; a null
-// rectangle when none is.
+// name (a combo box also by the entry it tells chosen), reported showing,
+// with the middle of its extents inside area; a null rectangle when none is.
 inline QRect shownControl(AccessibleTree &tree, const QString &application, const QString &role,
                           const QString &name, const QRect &area)
 {
     for (const AccessibleTree::Node &node : tree.nodes(application)) {
-        if (node.role == role && node.name == name && node.showing && !node.extents.isEmpty() &&
+        const bool named = node.name == name ||
+                           (node.role == QLatin1String("combo box") && node.description == name);
+        if (node.role == role && named && node.showing && !node.extents.isEmpty() &&
             area.contains(node.extents.center()))
             return node.extents;
     }
@@ -43,4 +47,103 @@ inline bool noticeSaid(AccessibleTree &tree, const QString &application, const Q
             return true;
     }
     return false;
+}
+
+// What a screen reader user does without a mouse: a node of that role and
+// name, showing and enabled, run its action (found afresh each try: a page
+// may remake its objects meanwhile). True once the action was run; why, for
+// a failure message, is the tree as it was last read.
+inline bool actOnShown(AccessibleTree &tree, const QString &application, const QString &role,
+                       const QString &name, const QString &action, QString *why = nullptr,
+                       int timeoutMs = 20000)
+{
+    QList<AccessibleTree::Node> nodes;
+    const bool done = waitUntil(
+        [&] {
+            nodes = tree.nodes(application);
+            for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+                const bool usable = role == QLatin1String("row") || (node.enabled && node.showing);
+                if (node.role == role && node.name == name && usable)
+                    return tree.doAction(node, action);
+            }
+            return false;
+        },
+        timeoutMs);
+    if (!done && why) {
+        // Those of the role first: the message is cut after about 1 KB.
+        QStringList sameRole;
+        for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+            if (node.role == role)
+                sameRole << QStringLiteral("\"%1\"%2%3 [%4]")
+                                .arg(node.name, node.enabled ? "" : " disabled",
+                                     node.showing ? "" : " hidden",
+                                     tree.actionNames(node).join(QLatin1Char(',')));
+        }
+        *why = QStringLiteral("no %1 \"%2\" took %3; those of the role: %4; the tree:\n")
+                   .arg(role, name, action, sameRole.join(QStringLiteral("; "))) +
+               AccessibleTree::dump(nodes);
+        qWarning().noquote() << *why;
+    }
+    return done;
+}
+
+// Runs that action until effect() holds: an action the console dropped
+// while it waited on the agent (its log tells) is run again, as a user would.
+inline bool actUntil(AccessibleTree &tree, const ConsoleSession &session,
+                     const QString &application, const QString &role, const QString &name,
+                     const QString &action, const std::function<bool()> &effect,
+                     QString *why = nullptr)
+{
+    constexpr int kMaxTries = 5;
+    QStringList drops;
+    for (int tries = 1; tries <= kMaxTries; ++tries) {
+        const qint64 since = ConsoleSession::monotonicMs();
+        if (!actOnShown(tree, application, role, name, action, why))
+            return false;
+        bool dropped = false;
+        const bool done = waitUntil(
+            [&] {
+                if (effect())
+                    return true;
+                const QString drop =
+                    session.inputDroppedSince(since, QStringLiteral("AccessibleAction"));
+                dropped = !drop.isEmpty();
+                if (dropped)
+                    drops << drop;
+                return dropped;
+            },
+            30000);
+        if (done && !dropped)
+            return true;
+        if (!done)
+            break;
+    }
+    if (why)
+        *why = QStringLiteral("%1 on %2 \"%3\" had no effect (%4 dropped: %5); the tree:\n")
+                   .arg(action, role, name)
+                   .arg(drops.size())
+                   .arg(drops.join(QStringLiteral("; "))) +
+               AccessibleTree::dump(tree.nodes(application));
+    return false;
+}
+
+// Chooses a list row by its name with its press, as a screen reader does;
+// true once the tree tells the row selected.
+inline bool chooseRow(AccessibleTree &tree, const ConsoleSession &session,
+                      const QString &application, const QString &name, QString *why = nullptr)
+{
+    const QString row = QStringLiteral("row");
+    return actUntil(
+        tree, session, application, row, name, QStringLiteral("Press"),
+        [&] { return tree.find(application, row, name).selected; }, why);
+}
+
+// Gives a field the keys, as a screen reader does.
+inline bool focusField(AccessibleTree &tree, const ConsoleSession &session,
+                       const QString &application, const QString &role, const QString &name,
+                       QString *why = nullptr)
+{
+    return actUntil(
+        tree, session, application, role, name, QStringLiteral("SetFocus"),
+        [&] { return tree.find(application, role, name).focused; }, why);
 }

@@ -51,7 +51,8 @@ private slots:
 
 private:
     // The access port, then the update and logoff times.
-    QStringList fields() { return tree.names(CONSOLE, QStringLiteral("text")); }
+    // What the text fields hold (they are named by their labels).
+    QStringList fields() { return tree.texts(CONSOLE); }
     bool showsFields(const QStringList &expected)
     {
         return waitUntil([&] { return fields() == expected; }, 30000);

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <functional>
+
 #include <memory>
 
 namespace {
@@ -98,6 +100,17 @@ const Editor EDITORS[] = {
       "登录管理员用户密码"}},
 };
 
+// The shutdown parameter page's number fields and combo boxes as a screen
+// reader names them, in each language and in the order shown: each by the
+// label beside it, a field holding its number, a box telling its entry.
+const char *const SHUTDOWN_FIELDS[] = {
+    "Power Failure Delay Time|Shutdown Start Delay Time|Script Execution Time|Shutdown Need Time",
+    "停電確認時間|シャットダウン開始遅延時間|スクリプト実行時間|シャットダウン所要時間",
+    "停电延迟时间|关机开始延迟时间|脚本执行时间|关机所需时间"};
+const char *const SHUTDOWN_BOXES[] = {"Select UPS Outlet|UPS Auto Stop",
+                                      "使用する出力コンセント|UPS自動停止",
+                                      "选择UPS输出插座|UPS自动停止"};
+
 const QRect CONTENTS(200, 0, 800, 730);
 
 int languageIndex(const QString &language)
@@ -115,6 +128,7 @@ private slots:
     void everyScreenInTheLanguage();
     void agentListRowIsRead();
     void editorFieldsAreNamedByTheirLabels();
+    void numberFieldsAreNamedByTheirLabels();
 
 private:
     QList<AccessibleTree::Node> shownNodes() { return tree.nodes(CONSOLE); }
@@ -126,6 +140,7 @@ private:
     bool visit(const Screen &screen);
     // The names of the shown nodes of a role inside the page.
     QStringList shownNames(const QString &role);
+    QList<AccessibleTree::Node> shownOfRole(const QString &role);
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
@@ -211,14 +226,22 @@ void tst_ConsoleLanguages::everyScreenInTheLanguage()
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
 }
 
-QStringList tst_ConsoleLanguages::shownNames(const QString &role)
+QList<AccessibleTree::Node> tst_ConsoleLanguages::shownOfRole(const QString &role)
 {
     const QRect page = CONTENTS.translated(session->mainWindow().geometry.topLeft());
-    QStringList names;
+    QList<AccessibleTree::Node> found;
     for (const AccessibleTree::Node &node : shownNodes()) {
         if (node.role == role && node.showing && page.contains(node.extents.center()))
-            names << node.name;
+            found << node;
     }
+    return found;
+}
+
+QStringList tst_ConsoleLanguages::shownNames(const QString &role)
+{
+    QStringList names;
+    for (const AccessibleTree::Node &node : shownOfRole(role))
+        names << node.name;
     return names;
 }
 
@@ -282,6 +305,44 @@ void tst_ConsoleLanguages::editorFieldsAreNamedByTheirLabels()
             qWarning().noquote() << AccessibleTree::dump(shownNodes());
         QVERIFY2(named, qPrintable(texts.join('|')));
     }
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+}
+
+// A number field reads as its label, not as its number; its number is its
+// text. A combo box reads as its label and tells the entry chosen.
+void tst_ConsoleLanguages::numberFieldsAreNamedByTheirLabels()
+{
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
+    QVERIFY2(session->openPage(QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING"), CONTENTS),
+             qPrintable(session->lastError()));
+    const int at = languageIndex(language);
+    const QStringList fields = QString::fromUtf8(SHUTDOWN_FIELDS[at]).split('|');
+    const QStringList boxes = QString::fromUtf8(SHUTDOWN_BOXES[at]).split('|');
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    QStringList read;
+    const auto inOrder = [&](const QString &role, const QStringList &wanted,
+                             const std::function<QString(const AccessibleTree::Node &)> &value) {
+        int next = 0;
+        for (const AccessibleTree::Node &node : shownOfRole(role)) {
+            read << node.name + QStringLiteral("=") + value(node);
+            if (next < wanted.size() && node.name == wanted.at(next) && !value(node).isEmpty())
+                ++next;
+        }
+        return next == wanted.size();
+    };
+    const bool named = waitUntil(
+        [&] {
+            read.clear();
+            return inOrder(QStringLiteral("text"), fields,
+                           [](const AccessibleTree::Node &node) {
+                               return number.match(node.text).hasMatch() ? node.text : QString();
+                           }) &&
+                   inOrder(QStringLiteral("combo box"), boxes,
+                           [](const AccessibleTree::Node &node) { return node.description; });
+        },
+        30000);
+    session->screenshot(QStringLiteral("shutdownparam_fields_") + language);
+    QVERIFY2(named, qPrintable(read.join('|')));
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
 }
 

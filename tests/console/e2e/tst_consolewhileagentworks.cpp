@@ -10,8 +10,8 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
-#include "PictureShare.h"
 #include "LogHistoryFiles.h"
+#include "PictureShare.h"
 
 #include <QtTest>
 
@@ -27,7 +27,6 @@ const char kUpsId[] = "SIM0000001SIMUPS-1000";
 constexpr int kHistoryDays = 104;
 // One question of a screen reader answered without a noticeable wait.
 constexpr qint64 kAnswerMs = 100;
-
 
 } // namespace
 

@@ -65,8 +65,9 @@ QStringList tst_DataLogTerms::optionBoxes()
 {
     QStringList shown;
     for (const AccessibleTree::Node &node : tree->nodes(CONSOLE)) {
+        // Named by their labels, telling the entry chosen.
         if (node.role == QLatin1String("combo box") && node.showing)
-            shown << node.name;
+            shown << node.description;
     }
     return shown;
 }

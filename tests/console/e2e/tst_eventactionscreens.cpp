@@ -71,6 +71,7 @@ private slots:
     void initTestCase();
     void treeTellsWhatItDraws();
     void tickedEventsAreStoredAndShownAfterLogon();
+    void eventsChosenWithoutAMouse();
     void treeInEveryLanguage_data();
     void treeInEveryLanguage();
     void powerFailureRunsTheScript();
@@ -233,6 +234,38 @@ void tst_EventActionScreens::tickedEventsAreStoredAndShownAfterLogon()
     // The console remembers the closed group for this script.
     QVERIFY2(waitUntil([&] { return ticked() == chosen; }, 20000), qPrintable(ticked().join('|')));
     session->screenshot("03_read_back_after_logon");
+}
+
+// A screen reader user, the tree only: the script's row chosen with its
+// press, its Modify pressed, an event's tick toggled and Submit pressed
+// store the events left ticked.
+void tst_EventActionScreens::eventsChosenWithoutAMouse()
+{
+    // The page afresh, not as the test before left it (its events open).
+    QVERIFY2(session->openPage(QStringLiteral("SCREEN_ID_TOP"), CONTENTS) &&
+                 session->openPage(SCREEN, CONTENTS),
+             qPrintable(session->lastError()));
+    QCOMPARE(storedEvents(), QStringLiteral("2001,2006"));
+    QString why;
+    const QString button = QStringLiteral("push button");
+    const QString press = QStringLiteral("Press");
+    const QStringList chosen{"Power Failure", "Over Load"};
+    QVERIFY2(chooseRow(tree, *session, CONSOLE, QStringLiteral("mark"), &why), qPrintable(why));
+    QVERIFY2(actUntil(
+                 tree, *session, CONSOLE, button, QStringLiteral("Modify"), press,
+                 [&] { return ticked() == chosen; }, &why),
+             qPrintable(why));
+    QVERIFY2(actUntil(
+                 tree, *session, CONSOLE, QStringLiteral("check box"), QStringLiteral("Over Load"),
+                 QStringLiteral("Toggle"), [&] { return ticked() == QStringList{"Power Failure"}; },
+                 &why),
+             qPrintable(why));
+    QVERIFY2(actUntil(
+                 tree, *session, CONSOLE, button, QStringLiteral("Submit"), press,
+                 [&] { return storedEvents() == "2001"; }, &why),
+             qPrintable(why + storedEvents()));
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot("04_submitted_by_keys");
 }
 
 void tst_EventActionScreens::treeInEveryLanguage_data()

@@ -350,7 +350,7 @@ void tst_EventLogScreen::datesShowExactlyTheirRecords()
     QStringList fields;
     QVERIFY2(waitUntil(
                  [&] {
-                     fields = tree->names(CONSOLE, "text");
+                     fields = tree->texts(CONSOLE);
                      return fields.contains(from.toString("yyyy-MM-dd")) &&
                             fields.contains(to.toString("yyyy-MM-dd"));
                  },

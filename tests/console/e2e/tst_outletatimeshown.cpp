@@ -59,7 +59,7 @@ void tst_OutletATimeShown::pageShowsTheAgentsOutletATime()
     QVERIFY2(session.logOn(), qPrintable(session.lastError()));
     QVERIFY2(session.openPage(FULL), qPrintable(session.lastError()));
 
-    const auto shown = [&] { return tree.names(CONSOLE, QStringLiteral("text")); };
+    const auto shown = [&] { return tree.texts(CONSOLE); };
     QVERIFY2(waitUntil([&] { return shown() == fields; }, 30000), qPrintable(shown().join(' ')));
     const auto labels = [&] { return tree.names(CONSOLE, QStringLiteral("label")); };
     QVERIFY2(waitUntil([&] { return labels().contains(outletALabel); }, 30000),

@@ -248,7 +248,7 @@ void tst_RefusalReasons::refusalsSayWhy()
     QVERIFY(session->clickMain(ACCOUNT_SUBMIT));
     QVERIFY(messageSays(messages.at(3), "04_login_id_blank"));
     QVERIFY(showing("push button", buttons.at(2)));
-    QVERIFY(tree->names(CONSOLE, QStringLiteral("text")).contains(QStringLiteral(" lead")));
+    QVERIFY(tree->texts(CONSOLE).contains(QStringLiteral(" lead")));
     QFile accounts(agent.iniDir() + "/UserAccessSetting.ini");
     QVERIFY(accounts.open(QIODevice::ReadOnly));
     QVERIFY(!accounts.readAll().contains("lead"));

@@ -131,7 +131,8 @@ QString tst_ScheduleScreens::editorTime()
 {
     // The number fields in order: year, month, day, hour, minute, then the
     // start-up delay's hours and minutes.
-    const QStringList fields = tree.names(CONSOLE, QStringLiteral("text"));
+    // (named by their labels, holding their numbers).
+    const QStringList fields = tree.texts(CONSOLE);
     const int year = fields.indexOf(QRegularExpression("^20[0-9][0-9]$"));
     if (year < 0 || fields.size() < year + 5)
         return QString();

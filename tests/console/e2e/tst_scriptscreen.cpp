@@ -95,13 +95,14 @@ private slots:
     void swapChangesTheStoredOrder();
     void comboListsAreInTheTree_data();
     void comboListsAreInTheTree();
+    void rowsChosenWithoutAMouse();
     void pagesInEveryLanguage_data();
     void pagesInEveryLanguage();
 
 private:
     bool openPage() { return session->openPage(SCREEN, CONTENTS); }
     bool typeAt(const QPoint &field, const QString &text);
-    QStringList texts() { return tree.names(CONSOLE, QStringLiteral("text")); }
+    QStringList texts() { return tree.texts(CONSOLE); }
     // The Test's result area as a screen reader finds it, by its label.
     AccessibleTree::Node result();
     // Paragraphs come as U+2029 from a text document.
@@ -130,6 +131,12 @@ private:
     }
     // The text fields and what they hold, for failure messages.
     QString fields();
+    // The editor's script name field, by its label.
+    AccessibleTree::Node nameField()
+    {
+        return tree.find(CONSOLE, QStringLiteral("text"), QStringLiteral("Script Name"));
+    }
+
     bool runTest(const std::function<bool(const QStringList &)> &ended);
 
     SshServer server;
@@ -430,17 +437,75 @@ void tst_ScriptScreen::swapChangesTheStoredOrder()
     session->screenshot("03_swapped");
 }
 
+// A screen reader user, keys and the tree only: a row chosen with its press
+// and its Modify submitted unchanged stores nothing and logs no change
+// event; modified (its name typed anew) it is stored and logged once; the
+// other row chosen and deleted is gone from the agent's files.
+void tst_ScriptScreen::rowsChosenWithoutAMouse()
+{
+    QVERIFY(openPage());
+    QCOMPARE(storedOrder(), (QStringList{"second", "ssh test"}));
+    const int changedBefore = session->agent().eventIds().count(1108);
+    QString why;
+    const QString button = QStringLiteral("push button");
+    const QString press = QStringLiteral("Press");
+    const auto editing = [&] { return nameField().enabled && nameField().showing; };
+    const auto modifyRow = [&](const QString &name) {
+        return chooseRow(tree, *session, CONSOLE, name, &why) &&
+               actUntil(
+                   tree, *session, CONSOLE, button, QStringLiteral("Modify"), press,
+                   [&] { return editing() && nameField().text == name; }, &why);
+    };
+    const auto submit = [&] {
+        return actUntil(
+            tree, *session, CONSOLE, button, QStringLiteral("Submit"), press,
+            [&] { return !editing(); }, &why);
+    };
+    QVERIFY2(modifyRow(QStringLiteral("ssh test")), qPrintable(why));
+    QVERIFY2(submit(), qPrintable(why));
+    QVERIFY2(modifyRow(QStringLiteral("ssh test")), qPrintable(why));
+    QVERIFY2(focusField(tree, *session, CONSOLE, QStringLiteral("text"),
+                        QStringLiteral("Script Name"), &why),
+             qPrintable(why));
+    QVERIFY(session->key(QStringLiteral("ctrl+a")));
+    QVERIFY(session->type(QStringLiteral("ssh renamed")));
+    QVERIFY2(submit(), qPrintable(why));
+    QVERIFY2(waitUntil(
+                 [] {
+                     return storedOrder() == QStringList{"second", "ssh renamed"};
+                 },
+                 20000),
+             qPrintable(storedOrder().join(',')));
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot("05_modified_by_keys");
+
+    QVERIFY2(chooseRow(tree, *session, CONSOLE, QStringLiteral("second"), &why), qPrintable(why));
+    QVERIFY2(actUntil(
+                 tree, *session, CONSOLE, button, QStringLiteral("Delete"), press,
+                 [] { return storedOrder() == QStringList{"ssh renamed"}; }, &why),
+             qPrintable(why + storedOrder().join(',')));
+    // The delete's event follows the change events in the log: the
+    // unchanged Submit, answered before them, logged none; the rename one.
+    QVERIFY2(session->agent().waitForEvent(1107, 20000), qPrintable(session->agent().timeline()));
+    QCOMPARE(session->agent().eventIds().count(1108), changedBefore + 1);
+    QVERIFY(session->waitStill(CONTENTS));
+    session->screenshot("06_deleted_by_keys");
+}
+
 void tst_ScriptScreen::comboListsAreInTheTree_data()
 {
-    // The combo box by its shown value, an entry its list must offer and the
-    // one to pick (empty: close the list with Escape).
+    // The combo box by its label and its shown value, an entry its list must
+    // offer and the one to pick (empty: close the list with Escape).
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("offered");
     QTest::addColumn<QString>("pick");
-    QTest::newRow("command type") << "SSH V2"
+    QTest::newRow("command type") << "Command Type"
+                                  << "SSH V2"
                                   << "SSH V1"
                                   << "Telnet";
-    QTest::newRow("script file") << "touch.usc"
+    QTest::newRow("script file") << "Script File"
+                                 << "touch.usc"
                                  << "touch.usc"
                                  << "";
 }
@@ -450,6 +515,7 @@ void tst_ScriptScreen::comboListsAreInTheTree_data()
 // picks it.
 void tst_ScriptScreen::comboListsAreInTheTree()
 {
+    QFETCH(QString, label);
     QFETCH(QString, shown);
     QFETCH(QString, offered);
     QFETCH(QString, pick);
@@ -469,6 +535,14 @@ void tst_ScriptScreen::comboListsAreInTheTree()
         }
     } cancelAtEnd{*session};
     const QRect window = session->mainWindow().geometry;
+    // Read by its label, telling the entry chosen.
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return tree.find(CONSOLE, QStringLiteral("combo box"), label).description ==
+                            shown;
+                 },
+                 20000),
+             qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
     QVERIFY2(clickShownControl(*session, tree, CONSOLE, QStringLiteral("combo box"), shown, window),
              qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
     QList<AccessibleTree::Node> entries;
@@ -537,8 +611,9 @@ void tst_ScriptScreen::pagesInEveryLanguage()
         QVERIFY2(session->restartConsole(locale), qPrintable(session->lastError()));
     QVERIFY(openPage());
     session->screenshot("10_list_" + tag);
-    QVERIFY(session->clickMain(ROW_1));
-    QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_1.y())));
+    // "ssh renamed", the one script left.
+    QVERIFY(session->clickMain(ROW_0));
+    QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_0.y())));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("11_editor_" + tag);
 }

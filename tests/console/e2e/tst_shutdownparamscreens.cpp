@@ -53,7 +53,8 @@ private slots:
 private:
     // The page's number fields in order: power-failure delay, start delay,
     // script time, OS time, outlets A, C and B, maximum backup time.
-    QStringList fields() { return tree.names(CONSOLE, QStringLiteral("text")); }
+    // What the text fields hold (they are named by their labels).
+    QStringList fields() { return tree.texts(CONSOLE); }
     // The texts of the page, the time line's bars among them.
     bool showsLabel(const QString &text)
     {

@@ -3,7 +3,9 @@
 // click of the mouse on Submit, without Tab or Return first, is the number
 // the agent stores, and a new logon shows it. The console once read such a
 // field as it was before the typing, stored nothing and said "Submitted".
-// The fields and buttons are found and read through the desktop's
+// A number outside the field's range is refused with the range named, and
+// the stored value stays. The fields (named by their labels, holding their
+// values) and buttons are found and read through the desktop's
 // accessibility service; each row leaves screenshots under artefacts/.
 
 #include "AccessibleTree.h"
@@ -11,6 +13,8 @@
 #include "ShownControl.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +38,8 @@ private:
     QRect page() { return CONTENTS.translated(session->mainWindow().geometry.topLeft()); }
     // The page's fields of one role that show, in the tree's order.
     QList<AccessibleTree::Node> shown(const QString &role);
-    QStringList shownNames(const QString &role);
+    // What they hold: a field its text, a combo box the entry it tells.
+    QStringList shownValues(const QString &role);
     bool openForm(const QString &screenId);
     // The Submit nearest below a field.
     QRect submitBelow(const QRect &field);
@@ -54,12 +59,14 @@ QList<AccessibleTree::Node> tst_TypedValueSubmit::shown(const QString &role)
     return found;
 }
 
-QStringList tst_TypedValueSubmit::shownNames(const QString &role)
+QStringList tst_TypedValueSubmit::shownValues(const QString &role)
 {
-    QStringList names;
+    QStringList values;
     for (const AccessibleTree::Node &node : shown(role))
-        names << node.name;
-    return names;
+        values << (node.role == QLatin1String("text") ? node.text
+                   : node.description.isEmpty()       ? node.name
+                                                      : node.description);
+    return values;
 }
 
 bool tst_TypedValueSubmit::openForm(const QString &screenId)
@@ -118,6 +125,8 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
+    // The message of a refused value; empty when it is stored.
+    QTest::addColumn<QString>("refusal");
 
     const QString full = "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING";
     const QString com = "SCREEN_ID_COMMUNICATION_SETTINGS";
@@ -125,39 +134,45 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue_data()
                                                               << "24"
                                                               << "ShutdownOSParam.ini"
                                                               << "WAIT_TIME"
-                                                              << "24";
+                                                              << "24" << QString();
+    QTest::newRow("shutdown parameters, power failure delay out of range")
+        << full << 0 << "24"
+        << "99999"
+        << "ShutdownOSParam.ini"
+        << "WAIT_TIME"
+        << "24" << QStringLiteral("Enter a value from 0 to 36000 for Power Failure Delay Time.");
     QTest::newRow("shutdown parameters, outlet A") << full << 4 << "600"
                                                    << "900"
                                                    << "ShutdownUPSParam.ini"
                                                    << "CONCENT_A_OTHER_TIME"
-                                                   << "900";
+                                                   << "900" << QString();
     QTest::newRow("easy shutdown parameters, OS shutdown time")
         << "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY" << 3 << "180"
         << "200"
         << "ShutdownOSParam.ini"
         << "SHUTDOWN_EXE_TIME"
-        << "200";
+        << "200" << QString();
     QTest::newRow("schedule setting, shutdown warning")
         << "SCREEN_ID_SCHEDULE_SETTING" << 0 << "600"
         << "300"
         << "scheduler.ini"
         << "PRE_SHUTDOWN_WARNING_SECONDS"
-        << "300";
+        << "300" << QString();
     QTest::newRow("communication setting, data update time") << com << 1 << "10"
                                                              << "25"
                                                              << "SystemInfoNetworkSetting.ini"
                                                              << "DATA_UPDATE_TIME"
-                                                             << "25";
+                                                             << "25" << QString();
     QTest::newRow("communication setting, logoff time") << com << 2 << "30"
                                                         << "45"
                                                         << "SystemInfoNetworkSetting.ini"
                                                         << "LOGOUT_TIME"
-                                                        << "45";
+                                                        << "45" << QString();
     QTest::newRow("log options, data log term") << "SCREEN_ID_DATA_LOG" << 0 << "15"
                                                 << "wheel"
                                                 << "UPSParam.ini"
                                                 << "PARAM_DATA_LOG_RECODE_TERM"
-                                                << "14";
+                                                << "14" << QString();
 }
 
 void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
@@ -169,14 +184,15 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
     QFETCH(QString, file);
     QFETCH(QString, key);
     QFETCH(QString, stored);
+    QFETCH(QString, refusal);
     const QString step = QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "_");
     const QString role = input == QLatin1String("wheel") ? "combo box" : "text";
     auto fieldShows = [&](const QString &value) {
-        return waitUntil([&] { return shownNames(role).value(field) == value; }, 30000);
+        return waitUntil([&] { return shownValues(role).value(field) == value; }, 30000);
     };
 
     QVERIFY2(openForm(screen), qPrintable(session->lastError()));
-    QVERIFY2(fieldShows(shownBefore), qPrintable(shownNames(role).join('|')));
+    QVERIFY2(fieldShows(shownBefore), qPrintable(shownValues(role).join('|')));
     const QRect at = shown(role).value(field).extents;
     const QRect submit = submitBelow(at);
     QVERIFY2(!submit.isNull(), qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
@@ -188,21 +204,38 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
         QVERIFY(session->type(input));
     }
     QVERIFY2(fieldShows(role == QLatin1String("text") ? input : stored),
-             qPrintable(shownNames(role).join('|')));
+             qPrintable(shownValues(role).join('|')));
     session->screenshot(step + "_1_entered");
     QVERIFY(session->click(submit.center()));
+    if (!refusal.isEmpty()) {
+        // Refused before anything is sent: the message names the range,
+        // the field keeps what was typed, the agent the stored value.
+        QVERIFY2(!session->waitForMessageBox().isEmpty(), "no message box");
+        QVERIFY2(waitUntil(
+                     [&] {
+                         const QList<AccessibleTree::Node> nodes = tree.nodes(CONSOLE);
+                         return std::any_of(nodes.cbegin(), nodes.cend(),
+                                            [&](const auto &n) { return n.name == refusal; });
+                     },
+                     20000),
+                 qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+        session->screenshot(step + "_2_refused");
+        QVERIFY(session->closeMessageBox());
+        QCOMPARE(session->agent().iniValue(file, key), stored);
+        QCOMPARE(shownValues(role).value(field), input);
+    }
     QVERIFY2(waitUntil([&] { return session->agent().iniValue(file, key) == stored; }, 20000),
              qPrintable(session->agent().iniValue(file, key)));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot(step + "_2_submitted");
     // A box's section closes with the Submit; a field keeps what was typed.
-    if (role == QLatin1String("text"))
-        QCOMPARE(shownNames(role).value(field), stored);
+    if (role == QLatin1String("text") && refusal.isEmpty())
+        QCOMPARE(shownValues(role).value(field), stored);
 
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
     QVERIFY(openForm(screen));
-    QVERIFY2(fieldShows(stored), qPrintable(shownNames(role).join('|')));
+    QVERIFY2(fieldShows(stored), qPrintable(shownValues(role).join('|')));
     session->screenshot(step + "_3_after_logon");
 }
 

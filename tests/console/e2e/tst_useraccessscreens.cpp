@@ -147,6 +147,7 @@ private slots:
     void readOnlyWriteIsRefused();
     void customAccountSeesItsScreen();
     void accessLogListsTheAdditions();
+    void accountsChangedWithoutAMouse();
     void screenInEveryLanguage_data();
     void screenInEveryLanguage();
 
@@ -552,6 +553,58 @@ void tst_UserAccessScreens::accessLogListsTheAdditions()
     QVERIFY2(lines.at(0).endsWith(",0,\"[viewer]\"}") &&
                  lines.at(1).endsWith(",0,\"[shutdowner]\"}"),
              qPrintable(lines.join('\n')));
+}
+
+// A screen reader user, keys and the tree only: an account's row chosen with
+// its press and its Modify submitted with a new password logs on with it;
+// another row chosen and deleted is gone from the agent's accounts.
+void tst_UserAccessScreens::accountsChangedWithoutAMouse()
+{
+    // The page afresh, not as the test before left it (its log shown).
+    QVERIFY2(session->openPage(QStringLiteral("SCREEN_ID_TOP"), CONTENTS) &&
+                 session->openPage(SCREEN, CONTENTS),
+             qPrintable(session->lastError()));
+    QString why;
+    const QString button = QStringLiteral("push button");
+    const QString press = QStringLiteral("Press");
+    const QString text = QStringLiteral("text");
+    const QString password = QStringLiteral("Password");
+    const QString confirmation = QStringLiteral("Password Confirmation Input");
+    QVERIFY2(chooseRow(tree, *session, CONSOLE, QStringLiteral("viewer"), &why), qPrintable(why));
+    QVERIFY2(actUntil(
+                 tree, *session, CONSOLE, button, QStringLiteral("Modify"), press,
+                 [&] { return tree.find(CONSOLE, text, password).enabled; }, &why),
+             qPrintable(why));
+    for (const QString &field : {password, confirmation}) {
+        QVERIFY2(focusField(tree, *session, CONSOLE, text, field, &why), qPrintable(why));
+        QVERIFY(session->type(QStringLiteral("newviewpw")));
+    }
+    QVERIFY(waitStill());
+    session->screenshot("12_password_typed_by_keys");
+    const QString before = accounts();
+    QVERIFY2(actUntil(
+                 tree, *session, CONSOLE, button, QStringLiteral("Submit"), press,
+                 [&] { return accounts() != before; }, &why),
+             qPrintable(why + accounts()));
+    QVERIFY(waitStill());
+    session->screenshot("12_modified_by_keys");
+
+    QVERIFY2(chooseRow(tree, *session, CONSOLE, QStringLiteral("shutdowner"), &why),
+             qPrintable(why));
+    QVERIFY2(actUntil(
+                 tree, *session, CONSOLE, button, QStringLiteral("Delete"), press,
+                 [&] { return !accounts().contains("USER_ID=shutdowner"); }, &why),
+             qPrintable(why + accounts()));
+    QVERIFY(accounts().contains("USER_ID=viewer"));
+    QVERIFY(waitStill());
+    session->screenshot("13_deleted_by_keys");
+    // The account logs on with the password typed.
+    QVERIFY2(session->logOff(), qPrintable(session->lastError()));
+    std::unique_ptr<QLocalSocket> link = directLogon("viewer", "newviewpw");
+    QVERIFY(link);
+    records.exchange(link.get(), "DATA_ID_LOGOUT");
+    link.reset();
+    QVERIFY2(session->logOn(), qPrintable(session->lastError()));
 }
 
 void tst_UserAccessScreens::screenInEveryLanguage_data()

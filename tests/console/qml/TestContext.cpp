@@ -212,6 +212,8 @@ void readAccessible(QAccessibleInterface *node, int depth, QVariantList *nodes)
     read.insert(QStringLiteral("invisible"), bool(state.invisible));
     read.insert(QStringLiteral("offscreen"), bool(state.offscreen));
     read.insert(QStringLiteral("checked"), bool(state.checked));
+    read.insert(QStringLiteral("selectable"), bool(state.selectable));
+    read.insert(QStringLiteral("selected"), bool(state.selected));
     read.insert(QStringLiteral("rect"), QRectF(node->rect()));
     read.insert(QStringLiteral("item"), QVariant::fromValue(node->object()));
     nodes->append(read);

@@ -6,8 +6,11 @@ import QtQuick.Controls.Styles 1.4
 // A number field with up and down buttons. Each gesture moves one step onto
 // the step's grid and clamps to [min, max]; a coarse step2 applies from
 // thresholdStep2 on. A typed number takes effect with Enter or when the field
-// loses the focus, clamped to [min, max]; a field left empty shows the value
-// again.
+// loses the focus; one outside [min, max] is not taken: the field keeps it as
+// typed and outOfRange tells the page, which refuses to submit it, so that
+// nothing is changed in silence. A field left empty shows the value again.
+// Assistive tools read the field by accessibleName (the label beside it)
+// and its text as its value.
 Item {
     id: _root
 
@@ -23,6 +26,11 @@ Item {
     property color textEnableColor: "#000000"
     property color textDisableColor: "#787878"
     property alias textFont: textField1.font
+    property string accessibleName: ""
+    // A typed number the field cannot take, kept as typed; a value the
+    // screen sets is its own business.
+    readonly property alias outOfRange: _root.typedOutOfRange
+    property bool typedOutOfRange: false
 
     function decideStep(isUp) {
         if (isUp === true) {
@@ -43,17 +51,36 @@ Item {
             value = max
         else
             value = candidate
+        textField1.text = String(value)
+        typedOutOfRange = false
+    }
+
+    // Why a typed number is refused: the field and the range it takes.
+    function rangeText() {
+        return qsTr("%1には%2から%3までの値を入力してください。").arg(accessibleName).arg(min).arg(max)
     }
 
     // The typed text as the value.
     function commitText() {
         var typed = parseInt(textField1.text, 10)
-        if (!isNaN(typed))
-            value = Math.max(min, Math.min(max, typed))
+        if (isNaN(typed)) {
+            textField1.text = String(value)
+            typedOutOfRange = false
+            return
+        }
+        if (typed < min || typed > max) {
+            typedOutOfRange = true
+            return
+        }
+        typedOutOfRange = false
+        value = typed
         textField1.text = String(value)
     }
 
-    onValueChanged: textField1.text = String(value)
+    onValueChanged: {
+        textField1.text = String(value)
+        typedOutOfRange = false
+    }
 
     width: textWidth + 40
     height: textHeight
@@ -76,6 +103,7 @@ Item {
             height: row_1.height
             Component.onCompleted: text = String(_root.value)
             horizontalAlignment: TextInput.AlignRight
+            Accessible.name: _root.accessibleName
             textColor: enabled ? _root.textEnableColor : _root.textDisableColor
             focus: true
             validator: RegExpValidator {

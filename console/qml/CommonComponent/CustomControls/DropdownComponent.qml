@@ -69,6 +69,9 @@ Item {
             width: 225
             anchors.verticalCenter: parent.verticalCenter
             enabled: dropdownComponent.enabled_children
+            // Read by its caption; the chosen entry is its value.
+            Accessible.name: label_DropdownParam.text.replace(/[:\uFF1A]\s*$/, "")
+            Accessible.description: currentText
         }
 
         Label {

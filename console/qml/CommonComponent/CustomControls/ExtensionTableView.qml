@@ -3,7 +3,8 @@ import QtQuick.Layouts 1.2
 import QtQuick.Controls 1.4
 
 // The console's table: Up and Down move the current row, keep the selection
-// on it and scroll it into view below the header.
+// on it and scroll it into view below the header. chooseRow is what an
+// assistive tool's press on a row does: the row as a click leaves it.
 TableView {
     id: root
 
@@ -22,6 +23,20 @@ TableView {
         } else {
             selection.__selectOne(row)
         }
+    }
+
+    // The row current, the only one selected, in view, the table focused for
+    // the keys; then the click the page follows, so that its buttons follow
+    // this row as they do a clicked one.
+    function chooseRow(row) {
+        if (row < 0 || row > rowCount - 1)
+            return
+        forceActiveFocus()
+        currentRow = row
+        if (selectionMode !== SelectionMode.NoSelection)
+            selection.__selectOne(row)
+        positionViewAtRow(row, ListView.Contain)
+        clicked(row)
     }
 
     Keys.onUpPressed: {

@@ -20,6 +20,9 @@ Item {
     property alias maximumLength: textField_InputParam.maximumLength
     property alias buttonString: button.text
     property alias buttonVisible: button.visible
+    // What assistive tools read the field by where its caption is hidden
+    // (the label beside it); the caption otherwise.
+    property string accessibleName: ""
 
     signal buttonClicked
     signal textFieldEditingFinished
@@ -62,6 +65,9 @@ Item {
             width: 170
             anchors.verticalCenter: parent.verticalCenter
             onEditingFinished: inputComponent.textFieldEditingFinished()
+            Accessible.name: inputComponent.accessibleName !== ""
+                             ? inputComponent.accessibleName
+                             : label_InputParam.text.replace(/[:\uFF1A]\s*$/, "")
         }
 
         Label {

@@ -25,5 +25,18 @@ TextField {
         Accessible.focused: field.activeFocus
         Accessible.editable: field.enabled && !field.readOnly
         Accessible.readOnly: !field.enabled || field.readOnly
+        // A screen reader's focus on it is meant for the field's text,
+        // where the keys are typed.
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                return
+            for (var i = 0; i < field.children.length; ++i) {
+                var child = field.children[i]
+                if (child.passwordCharacter !== undefined) {
+                    child.forceActiveFocus()
+                    return
+                }
+            }
+        }
     }
 }

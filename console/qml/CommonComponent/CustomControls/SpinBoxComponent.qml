@@ -17,6 +17,14 @@ Item {
     property alias stepSize: customSpinBox.step
     property alias valueFont: customSpinBox.textFont
     property alias textFieldWidth: customSpinBox.textWidth
+    readonly property alias outOfRange: customSpinBox.outOfRange
+    // What assistive tools read the field by where it has no caption (the
+    // label beside it); the caption otherwise.
+    property string name: ""
+
+    function rangeText() {
+        return customSpinBox.rangeText()
+    }
 
     height: 20
     width: childrenRect.width
@@ -42,6 +50,9 @@ Item {
             id: customSpinBox
             textWidth: 100
             textHeight: 20
+            // Named by its caption, without a closing colon.
+            accessibleName: spinBoxComponent.name !== "" ? spinBoxComponent.name
+                                                          : label_SpinBoxParam.text.replace(/[:\uFF1A]\s*$/, "")
         }
 
         Label {

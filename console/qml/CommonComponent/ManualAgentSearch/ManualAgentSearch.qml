@@ -45,7 +45,7 @@ Item {
                 id: textField1
                 placeholderText: qsTr("IP Address")
                 // Read by what was typed, or while empty by its label.
-                Accessible.name: text !== "" ? text : label1.text
+                Accessible.name: label1.text
                 maximumLength: 39
                 validator: RegExpValidator {
                     regExp: /[a-fA-F0-9:\.]*/

@@ -22,14 +22,14 @@ Item {
         Qt.openUrlExternally(text)
     }
 
-    // The second entry is "Top" in both lists.
+    // The second entry is "Top" in both lists; it shows chosen once the top
+    // page does.
     function showTopEntry() {
         menuComp1.listView.forceLayout()
         var top = menuComp1.listView.itemAtIndex(1)
         if (!top)
             return
         top.expanded = true
-        top.listItemSelected = true
     }
 
     function actionMenu(screenId) {

@@ -109,19 +109,22 @@ Item {
             compare(box.value, 30)
         }
 
-        // A number typed into the field takes effect, clamped to the range;
-        // anything else brings the value back.
+        // A number typed into the field takes effect; one outside the range
+        // is not taken: the field keeps it as typed and tells it is out of
+        // range, and the message names the field and its range. Anything
+        // else brings the value back.
         function test_typing_data() {
             return [
-                { tag: "in range", typed: "35", key: Qt.Key_Return, expected: 35 },
-                { tag: "above max", typed: "250", key: Qt.Key_Return, expected: 100 },
-                { tag: "below min", typed: "3", key: Qt.Key_Return, expected: 5 },
-                { tag: "empty", typed: "", key: Qt.Key_Return, expected: 50 },
-                { tag: "on leaving", typed: "42", key: Qt.Key_Tab, expected: 42 },
+                { tag: "in range", typed: "35", key: Qt.Key_Return, expected: 35, shown: "35", outOfRange: false },
+                { tag: "above max", typed: "250", key: Qt.Key_Return, expected: 50, shown: "250", outOfRange: true },
+                { tag: "below min", typed: "3", key: Qt.Key_Return, expected: 50, shown: "3", outOfRange: true },
+                { tag: "empty", typed: "", key: Qt.Key_Return, expected: 50, shown: "50", outOfRange: false },
+                { tag: "on leaving", typed: "42", key: Qt.Key_Tab, expected: 42, shown: "42", outOfRange: false },
+                { tag: "out of range on leaving", typed: "99999", key: Qt.Key_Tab, expected: 50, shown: "99999", outOfRange: true },
             ]
         }
         function test_typing(row) {
-            var box = make({ value: 50, min: 5, max: 100, step: 10 })
+            var box = make({ value: 50, min: 5, max: 100, step: 10, accessibleName: "Delay" })
             waitForRendering(box)
             var field = box.children[1].children[0]
             field.forceActiveFocus()
@@ -133,10 +136,26 @@ Item {
             if (row.key === Qt.Key_Tab)
                 box.forceActiveFocus()
             compare(box.value, row.expected)
-            compare(field.text, String(row.expected))
+            compare(field.text, row.shown)
+            compare(box.outOfRange, row.outOfRange)
+            compare(box.rangeText(), "Enter a value from 5 to 100 for Delay.")
             // A later value from the screen still shows.
             box.value = 70
             compare(field.text, "70")
+            verify(!box.outOfRange)
+        }
+
+        // The field is read by its label, its text is the value.
+        function test_accessibleName() {
+            var box = make({ value: 60, accessibleName: "Power Failure Delay Time" })
+            var nodes = testContext.accessibleNodes(box)
+            var named = []
+            for (var n = 0; n < nodes.length; ++n) {
+                if (nodes[n].role === "EditableText")
+                    named.push(nodes[n].name)
+            }
+            compare(named, ["Power Failure Delay Time"])
+            compare(box.children[1].children[0].text, "60")
         }
 
         function test_disabledColour() {

@@ -136,6 +136,42 @@ Item {
         }
         function area() { return screen.shutdownScriptSettingsArea }
 
+        function accessibleOf(role, name) {
+            var nodes = testContext.accessibleNodes(screen)
+            var found = []
+            for (var i = 0; i < nodes.length; ++i) {
+                if (nodes[i].role === role && nodes[i].name === name)
+                    found.push(nodes[i])
+            }
+            return found
+        }
+
+        // A screen reader's press on a row chooses it as a click does: the
+        // row alone selected and told so, the ▲/▼ following it, and its
+        // Modify (the only one usable) opens that script.
+        function test_rowChosenByPress() {
+            open(3)
+            waitForRendering(screen)
+            var rows = accessibleOf("Row", "s1")
+            compare(rows.length, 1)
+            verify(rows[0].selectable)
+            verify(!rows[0].selected)
+            verify(testContext.pressAccessible(rows[0].item))
+            compare(screen.scriptList.selection.count, 1)
+            compare(screen.scriptList.currentRow, 1)
+            verify(accessibleOf("Row", "s1")[0].selected)
+            verify(!accessibleOf("Row", "s0")[0].selected)
+            compare(screen.state, "SelectList")
+            verify(screen.sectionFrameUpButton.enabled)
+            verify(screen.sectionFrameDownButton.enabled)
+            var modify = accessibleOf("Button", "Modify").filter(function (n) { return !n.disabled })
+            compare(modify.length, 1)
+            calls = []
+            verify(testContext.pressAccessible(modify[0].item))
+            compare(calls.filter(function (c) { return c[1] === "ACT_SCRIPT_SETTING_MODIFY" }),
+                    [["sendEvent", "ACT_SCRIPT_SETTING_MODIFY", "SCREEN_ID_SCRIPT_SETTING", "11"]])
+        }
+
         function test_scriptLimit_data() {
             return [{tag: "19 scripts", count: 19, opens: true},
                     {tag: "20 scripts", count: 20, opens: false}]

@@ -156,6 +156,22 @@ Item {
             verify(testContext.messages().indexOf("Login Cancel") >= 0)
         }
 
+        // Escape closes the dialog as Cancel does, from either field.
+        function test_escapeCancels_data() {
+            return [ { tag: "login ID", field: "textField_id" },
+                     { tag: "password", field: "textField_pass" } ]
+        }
+        function test_escapeCancels(row) {
+            open()
+            var field = form()[row.field]
+            field.forceActiveFocus()
+            testContext.clearMessages()
+            testContext.keyClick(field, Qt.Key_Escape)
+            tryVerify(function () { return !login.visible }, 2000)
+            compare(fixture.recorder.calls, [["updateData", "ITEM_LOGIN_SCREEN_VISIBLE", false]])
+            verify(testContext.messages().indexOf("Login Cancel") >= 0)
+        }
+
         // After a cancel the next choice of an agent shows the dialog again.
         function test_showAgainAfterCancel() {
             fixture.publish({ "ITEM_LOGIN_SCREEN_VISIBLE": true })

@@ -17,7 +17,10 @@ Item {
         property var menu: null
 
         function make(properties) {
-            fixture.publish(properties || {})
+            var published = properties || {}
+            if (published.contentsScreenId === undefined)
+                published.contentsScreenId = "SCREEN_ID_TOP"
+            fixture.publish(published)
             var component = Qt.createComponent("qrc:/qml/CommonComponent/Menu/MainMenu.qml")
             compare(component.status, Component.Ready, component.errorString())
             menu = component.createObject(page)
@@ -62,6 +65,11 @@ Item {
             mouseClick(header(caption))
             var g = group(caption)
             tryCompare(g, "height", 40 * (1 + g.expandedItemCount))
+        }
+        // The console shows the page of a screen, as it does after a
+        // transition it carried out.
+        function shows(screenId) {
+            testContext.setContextProperty("contentsScreenId", screenId)
         }
         function showFullMenu() {
             mouseClick(header("Detail Setting"))
@@ -185,6 +193,7 @@ Item {
             compare(fixture.recorder.only("transitionScreen"), [])
             verify(testContext.pressAccessible(sub("Log", "Event Log")))
             compare(fixture.recorder.only("transitionScreen"), [["SCREEN_ID_EVENT_LOG"]])
+            shows("SCREEN_ID_EVENT_LOG")
             verify(sub("Log", "Event Log").selected)
             verify(testContext.pressAccessible(header("Schedule")))
             tryCompare(group("Schedule"), "height", 40 * (1 + group("Schedule").expandedItemCount))
@@ -223,6 +232,9 @@ Item {
             comp().itemClicked.connect(record)
             openGroup("Schedule")
             compare(clicks, [])
+            // An opened group is not the page shown: the top page stays chosen.
+            verify(!group("Schedule").listItemSelected)
+            verify(group("Top").listItemSelected)
             openGroup("Script Setting")
             compare(clicks, ["SCREEN_ID_SCRIPT_SETTING"])
             verify(!group("Schedule").expanded)
@@ -238,14 +250,24 @@ Item {
             showFullMenu()
             openGroup("Log")
             mouseClick(sub("Log", "Event Log"))
+            // Chosen once its page shows, not on the click.
+            verify(!sub("Log", "Event Log").selected)
+            verify(!group("Log").listItemSelected)
+            shows("SCREEN_ID_EVENT_LOG")
+            verify(sub("Log", "Event Log").selected)
+            verify(group("Log").listItemSelected)
+            verify(!group("Top").listItemSelected)
             mouseClick(sub("Log", "Data Log"))
+            shows("SCREEN_ID_DATA_LOG")
             verify(!sub("Log", "Event Log").selected)
             verify(sub("Log", "Data Log").selected)
             verify(group("Log").listItemSelected)
             compare(fixture.recorder.only("transitionScreen"), [["SCREEN_ID_EVENT_LOG"], ["SCREEN_ID_DATA_LOG"]])
-            // opening another group deselects every sub-entry
+            // Opening another group leaves the page shown chosen, and the
+            // opened group's heading not.
             openGroup("Schedule")
-            verify(!sub("Log", "Data Log").selected)
+            verify(group("Log").listItemSelected)
+            verify(!group("Schedule").listItemSelected)
             verify(!group("Log").expanded)
             tryCompare(sub("Log", "Data Log"), "activeFocusOnTab", false)
         }
