@@ -114,8 +114,9 @@ Verdict param(const QStringList &values, const Nodes &nodes)
         return {false, why};
     QStringList fields;
     for (const Node &node : main) {
+        // A field is named by its label; what it holds is its text.
         if (node.role == QLatin1String("text") && fields.size() < values.size())
-            fields << node.name;
+            fields << node.text;
     }
     const QString shown = fields.join(QLatin1Char(' '));
     if (fields != values)
@@ -170,7 +171,7 @@ Verdict top(const Nodes &nodes)
     QStringList readings;
     for (const Node &node : main) {
         if (node.role == QLatin1String("text"))
-            readings << node.name;
+            readings << (node.text.isEmpty() ? node.name : node.text);
     }
     readings = readings.mid(readings.size() - 6);
     QString event;
