@@ -179,8 +179,10 @@ void TestFirstSavesRefused::firstBatteryDatesRefusedStayOffTheUps()
     QCOMPARE(ups(), neverSet);
     const QString before = screen();
     QVERIFY2(before.startsWith("0, "), qPrintable(before));
-    const QString filesBefore = files();
-    QCOMPARE(filesBefore, QString("replaced 00000000, use start 00000000, next "));
+    // The agent writes what it read of the UPS on its settings writer's
+    // thread, after the UPS is listed: wait for that copy, not a moment.
+    const QString filesBefore = "replaced 00000000, use start 00000000, next ";
+    QTRY_COMPARE_WITH_TIMEOUT(files(), filesBefore, kUpsFoundMs);
 
     QVERIFY(createMarker(failingDisk));
     const QList<ExternalCommunicationDataClass> reply =
