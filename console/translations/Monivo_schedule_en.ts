@@ -97,6 +97,14 @@
         <translation>Time</translation>
     </message>
     <message>
+        <source>時間（時）</source>
+        <translation>Time (hour)</translation>
+    </message>
+    <message>
+        <source>時間（分）</source>
+        <translation>Time (minute)</translation>
+    </message>
+    <message>
         <source>：</source>
         <translation>:</translation>
     </message>

@@ -97,6 +97,14 @@
         <translation>時間</translation>
     </message>
     <message>
+        <source>時間（時）</source>
+        <translation>時間（時）</translation>
+    </message>
+    <message>
+        <source>時間（分）</source>
+        <translation>時間（分）</translation>
+    </message>
+    <message>
         <source>：</source>
         <translation>：</translation>
     </message>

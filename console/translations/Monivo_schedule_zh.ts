@@ -97,6 +97,14 @@
         <translation>时间</translation>
     </message>
     <message>
+        <source>時間（時）</source>
+        <translation>时间（时）</translation>
+    </message>
+    <message>
+        <source>時間（分）</source>
+        <translation>时间（分）</translation>
+    </message>
+    <message>
         <source>：</source>
         <translation>：</translation>
     </message>

@@ -63,6 +63,7 @@ Item {
 
             ManualOperation {
                 id: manualOperation
+                buzzerSettingName: sectionUpsBuzzer.section_title
                 anchors.top: sectionUpsBuzzer.rectangle_title_area.bottom
                 anchors.topMargin: 5
                 anchors.left: parent.left

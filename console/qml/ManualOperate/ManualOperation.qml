@@ -7,6 +7,8 @@ Rectangle {
 
     property alias buttonBuzzerTest: button_func_buzzer_test
     property alias buzzerSettingDropdown: buzzerSettingDropdownComp
+    // What assistive tools read the buzzer setting by (its section's title).
+    property string buzzerSettingName: ""
 
     color: "#00000000"
     width: childrenRect.width
@@ -23,6 +25,8 @@ Rectangle {
         }
         ComboBox {
             id: buzzerSettingDropdownComp
+            Accessible.name: manualOperation.buzzerSettingName
+            Accessible.description: currentText
             width: 300
             height: 26
             anchors.verticalCenter: parent.verticalCenter

@@ -145,7 +145,9 @@ Rectangle {
                 height: row1.height
                 SpinBoxComponent {
                     id: spinboxParamHour
-                    name: qsTr("時間")
+                    // Hour and minute share the label beside them; each is
+                    // told apart by its part of the time.
+                    name: qsTr("時間（時）")
                     caption: ""
                     captionWidth: 0
                     unit: ""
@@ -167,7 +169,7 @@ Rectangle {
                 height: row1.height
                 SpinBoxComponent {
                     id: spinboxParamMinute
-                    name: qsTr("時間")
+                    name: qsTr("時間（分）")
                     caption: ""
                     captionWidth: 0
                     unit: ""

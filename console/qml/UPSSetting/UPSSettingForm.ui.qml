@@ -81,6 +81,9 @@ Item {
                 height: 34
                 ComboBox {
                     id: comboBoxBatteryAutoTestList
+                    // Read by its section's title; the entry chosen is its value.
+                    Accessible.name: sectionBatteryAutoTest.section_title
+                    Accessible.description: currentText
                     x: 135
                     width: 150
                     anchors.verticalCenter: parent.verticalCenter
@@ -121,6 +124,7 @@ Item {
                     width: parent.width
                     height: 34
                     Label {
+                        id: labelVoltage
                         width: 129
                         horizontalAlignment: Text.AlignRight
                         anchors.verticalCenter: parent.verticalCenter
@@ -128,6 +132,8 @@ Item {
                     }
                     ComboBox {
                         id: comboBoxVoltageList
+                        Accessible.name: labelVoltage.text
+                        Accessible.description: currentText
                         x: 135
                         width: 150
                         anchors.verticalCenter: parent.verticalCenter
@@ -139,6 +145,7 @@ Item {
                     width: parent.width
                     height: 30
                     Label {
+                        id: labelSensitivity
                         width: 130
                         horizontalAlignment: Text.AlignRight
                         anchors.verticalCenter: parent.verticalCenter
@@ -146,6 +153,8 @@ Item {
                     }
                     ComboBox {
                         id: comboBoxSensitivityList
+                        Accessible.name: labelSensitivity.text
+                        Accessible.description: currentText
                         x: 136
                         width: 150
                         anchors.verticalCenter: parent.verticalCenter

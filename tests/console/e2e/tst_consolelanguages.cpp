@@ -100,16 +100,41 @@ const Editor EDITORS[] = {
       "登录管理员用户密码"}},
 };
 
-// The shutdown parameter page's number fields and combo boxes as a screen
-// reader names them, in each language and in the order shown: each by the
-// label beside it, a field holding its number, a box telling its entry.
-const char *const SHUTDOWN_FIELDS[] = {
-    "Power Failure Delay Time|Shutdown Start Delay Time|Script Execution Time|Shutdown Need Time",
-    "停電確認時間|シャットダウン開始遅延時間|スクリプト実行時間|シャットダウン所要時間",
-    "停电延迟时间|关机开始延迟时间|脚本执行时间|关机所需时间"};
-const char *const SHUTDOWN_BOXES[] = {"Select UPS Outlet|UPS Auto Stop",
-                                      "使用する出力コンセント|UPS自動停止",
-                                      "选择UPS输出插座|UPS自动停止"};
+// Number fields and combo boxes of the settings pages as a screen reader
+// names them, in each language and in the order shown: each by the label
+// beside it (or its section's title), a field holding its number, a box
+// telling its entry.
+struct LabelledPage
+{
+    const char *screenId;
+    const char *shot;
+    const char *fields[3];
+    const char *boxes[3];
+};
+
+// In the menu's order from the bottom up, as an open group pushes the
+// headings below it down.
+const LabelledPage LABELLED_PAGES[] = {
+    {"SCREEN_ID_MANUAL_OPERATE",
+     "manualoperate_fields",
+     {"", "", ""},
+     {"Buzzer", "ブザー", "蜂鸣器"}},
+    {"SCREEN_ID_UPS_SETTING",
+     "upssetting_fields",
+     {"", "", ""},
+     {"Battery Auto Test", "バッテリ自動テスト", "电池自动测试"}},
+    {"SCREEN_ID_EVENT_LOG",
+     "eventlog_fields",
+     {"", "", ""},
+     {"Date and Time", "日時", "日期和时间"}},
+    {"SCREEN_ID_SHUTDOWN_PARAMETER_SETTING",
+     "shutdownparam_fields",
+     {"Power Failure Delay Time|Shutdown Start Delay Time|Script Execution Time|Shutdown Need Time",
+      "停電確認時間|シャットダウン開始遅延時間|スクリプト実行時間|シャットダウン所要時間",
+      "停电延迟时间|关机开始延迟时间|脚本执行时间|关机所需时间"},
+     {"Select UPS Outlet|UPS Auto Stop", "使用する出力コンセント|UPS自動停止",
+      "选择UPS输出插座|UPS自动停止"}},
+};
 
 const QRect CONTENTS(200, 0, 800, 730);
 
@@ -313,36 +338,42 @@ void tst_ConsoleLanguages::editorFieldsAreNamedByTheirLabels()
 void tst_ConsoleLanguages::numberFieldsAreNamedByTheirLabels()
 {
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-    QVERIFY2(session->openPage(QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING"), CONTENTS),
-             qPrintable(session->lastError()));
     const int at = languageIndex(language);
-    const QStringList fields = QString::fromUtf8(SHUTDOWN_FIELDS[at]).split('|');
-    const QStringList boxes = QString::fromUtf8(SHUTDOWN_BOXES[at]).split('|');
     static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
-    QStringList read;
-    const auto inOrder = [&](const QString &role, const QStringList &wanted,
-                             const std::function<QString(const AccessibleTree::Node &)> &value) {
-        int next = 0;
-        for (const AccessibleTree::Node &node : shownOfRole(role)) {
-            read << node.name + QStringLiteral("=") + value(node);
-            if (next < wanted.size() && node.name == wanted.at(next) && !value(node).isEmpty())
-                ++next;
-        }
-        return next == wanted.size();
-    };
-    const bool named = waitUntil(
-        [&] {
-            read.clear();
-            return inOrder(QStringLiteral("text"), fields,
-                           [](const AccessibleTree::Node &node) {
-                               return number.match(node.text).hasMatch() ? node.text : QString();
-                           }) &&
-                   inOrder(QStringLiteral("combo box"), boxes,
-                           [](const AccessibleTree::Node &node) { return node.description; });
-        },
-        30000);
-    session->screenshot(QStringLiteral("shutdownparam_fields_") + language);
-    QVERIFY2(named, qPrintable(read.join('|')));
+    for (const LabelledPage &page : LABELLED_PAGES) {
+        QVERIFY2(session->openPage(QString::fromLatin1(page.screenId), CONTENTS),
+                 qPrintable(page.screenId + QStringLiteral(": ") + session->lastError()));
+        const QStringList fields =
+            QString::fromUtf8(page.fields[at]).split('|', Qt::SkipEmptyParts);
+        const QStringList boxes = QString::fromUtf8(page.boxes[at]).split('|', Qt::SkipEmptyParts);
+        QStringList read;
+        const auto inOrder =
+            [&](const QString &role, const QStringList &wanted,
+                const std::function<QString(const AccessibleTree::Node &)> &value) {
+                int next = 0;
+                for (const AccessibleTree::Node &node : shownOfRole(role)) {
+                    read << node.name + QStringLiteral("=") + value(node);
+                    if (next < wanted.size() && node.name == wanted.at(next) &&
+                        !value(node).isEmpty())
+                        ++next;
+                }
+                return next == wanted.size();
+            };
+        const bool named = waitUntil(
+            [&] {
+                read.clear();
+                return inOrder(QStringLiteral("text"), fields,
+                               [](const AccessibleTree::Node &node) {
+                                   return number.match(node.text).hasMatch() ? node.text
+                                                                             : QString();
+                               }) &&
+                       inOrder(QStringLiteral("combo box"), boxes,
+                               [](const AccessibleTree::Node &node) { return node.description; });
+            },
+            30000);
+        session->screenshot(page.shot + QLatin1Char('_') + language);
+        QVERIFY2(named, qPrintable(page.screenId + QStringLiteral(": ") + read.join('|')));
+    }
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
 }
 

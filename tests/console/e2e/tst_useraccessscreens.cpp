@@ -30,7 +30,7 @@ const QString SHUTDOWN = QStringLiteral("SCREEN_ID_SHUTDOWN_PARAMETER_SETTING");
 const QString UPS_SETTING = QStringLiteral("SCREEN_ID_UPS_SETTING");
 // What the simulated UPS does not offer on the UPS setting page: a choice of
 // its voltage and sensitivity.
-const QStringList UPS_SETTING_LACKS = {"combo box:100", "combo box:Standard Sensitivity",
+const QStringList UPS_SETTING_LACKS = {"combo box:Sensitivity", "combo box:Voltage(V)",
                                        "push button:Cancel#2", "push button:Submit#2"};
 
 // The settings pages a read-only account may look at but not change, and the

@@ -49,6 +49,9 @@ SectionFrame {
 
             ComboBox {
                 id: comboBox1
+                // Read by the choice beside it; the entry chosen is its value.
+                Accessible.name: radioButton1.text
+                Accessible.description: currentText
                 width: 150
                 enabled: radioButton1.checked
                 anchors.verticalCenter: parent.verticalCenter

@@ -112,15 +112,20 @@ Item {
         }
 
         // Each field stops at its ends; nothing carries into the next field.
+        // Each is named apart from the others, and its range message says
+        // which field it is.
         function test_spinRanges_data() {
             return [
-                { tag: "year", field: "stopScheduleEditYear", start: 2016, min: 2016, max: 2037 },
-                { tag: "month", field: "stopScheduleEditMonth", start: 1, min: 1, max: 12 },
-                { tag: "day", field: "stopScheduleEditDay", start: 1, min: 1, max: 31 },
-                { tag: "hour", field: "stopScheduleEditHour", start: 0, min: 0, max: 23 },
-                { tag: "minute", field: "stopScheduleEditMinute", start: 0, min: 0, max: 59 },
-                { tag: "delay hours", field: "startupScheduleEditHour", start: 0, min: 0, max: 1665 },
-                { tag: "delay minutes", field: "startupScheduleEditMinute", start: 0, min: 0, max: 59 }
+                { tag: "year", field: "stopScheduleEditYear", start: 2016, min: 2016, max: 2037, name: "Year" },
+                { tag: "month", field: "stopScheduleEditMonth", start: 1, min: 1, max: 12, name: "Month" },
+                { tag: "day", field: "stopScheduleEditDay", start: 1, min: 1, max: 31, name: "Day" },
+                { tag: "hour", field: "stopScheduleEditHour", start: 0, min: 0, max: 23, name: "Time (hour)" },
+                { tag: "minute", field: "stopScheduleEditMinute", start: 0, min: 0, max: 59,
+                    name: "Time (minute)" },
+                { tag: "delay hours", field: "startupScheduleEditHour", start: 0, min: 0, max: 1665,
+                    name: "Hour" },
+                { tag: "delay minutes", field: "startupScheduleEditMinute", start: 0, min: 0, max: 59,
+                    name: "Minutes After" }
             ]
         }
         function test_spinRanges(data) {
@@ -129,6 +134,8 @@ Item {
             compare(field.value, data.start, "initial value")
             compare(field.minimumValue, data.min)
             compare(field.maximumValue, data.max)
+            compare(field.rangeText(), "Enter a value from " + data.min + " to " + data.max + " for "
+                    + data.name + ".")
             step(field, -1)
             compare(field.value, data.min, "below the minimum")
             field.value = data.max
