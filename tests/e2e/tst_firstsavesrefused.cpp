@@ -9,6 +9,7 @@
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
 #include "DataClass.h"
+#include "FailingFlushes.h"
 #include "RecordMetaTypes.h"
 #include "WaitUntil.h"
 
@@ -20,6 +21,8 @@
 #include <memory>
 
 namespace {
+
+using namespace FailingFlushes;
 
 // Replies wait for the disk: the saves of the change and those queued
 // before it.
@@ -34,29 +37,6 @@ const char kUseStart[] = "20240101";
 const char kReplaced[] = "20240201";
 const char kNext[] = "20270201";
 
-// Flushes fail, as on a full or failing disk, while the marker whose path
-// this returns exists.
-QString failFlushesWhileMarked(AgentFixture &fixture)
-{
-    const QString marker = fixture.root() + "/failing-disk";
-    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
-    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", marker);
-    fixture.setAgentEnvironment("SLOW_FSYNC_MS", "0");
-    fixture.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
-    return marker;
-}
-
-bool createMarker(const QString &path)
-{
-    QFile marker(path);
-    return marker.open(QIODevice::WriteOnly);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
-}
 
 // What the simulated UPS answers to command now; "" when it said nothing.
 QString upsAnswer(AgentFixture &fixture, const QString &command)

@@ -13,6 +13,7 @@
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
 #include "DataClass.h"
+#include "FailingFlushes.h"
 #include "RecordMetaTypes.h"
 #include "WaitUntil.h"
 
@@ -31,6 +32,8 @@
 
 namespace {
 
+using namespace FailingFlushes;
+
 constexpr int kCountdownS = 10;
 constexpr int kSlowFsyncMs = 1500;
 // The UPS is polled every second; a flush on the main thread would hold the
@@ -44,29 +47,6 @@ const char kSaveId[] = "DATA_ID_SET_ADMIN_INFO";
 const char kSaveCommand[] = "SET_ADMIN_INFO";
 const char kAdminItem[] = "ITEM_SET_ADMIN_ADMINISTRATOR";
 
-// Flushes fail, as on a failing disk, while the marker whose path this
-// returns exists.
-QString failFlushesWhileMarked(AgentFixture &fixture)
-{
-    const QString marker = fixture.root() + "/failing-disk";
-    fixture.setAgentEnvironment("LD_PRELOAD", QStringLiteral(SLOW_FSYNC_LIBRARY));
-    fixture.setAgentEnvironment("SLOW_FSYNC_WHILE", marker);
-    fixture.setAgentEnvironment("SLOW_FSYNC_MS", "0");
-    fixture.setAgentEnvironment("SLOW_FSYNC_FAIL", "1");
-    return marker;
-}
-
-bool createMarker(const QString &path)
-{
-    QFile marker(path);
-    return marker.open(QIODevice::WriteOnly);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
-}
 
 } // namespace
 
