@@ -26,6 +26,7 @@
 #include "SettingsImportSwap.h"
 #include "SharedConstants.h"
 #include "ShutdownController.h"
+#include "ShutdownStateMachine.h"
 #include "SingleOperationLocalClient.h"
 #include "SingleOperationLocalServer.h"
 #include "SocketServerAdpter.h"
@@ -186,6 +187,8 @@ void Sentrel::init()
     upsController = new UPSController(&bus);
     osController = new OSController(&bus);
     shutdownController = new ShutdownController(&bus);
+    // The sequence keeps its stop orders; the UPS controller asks it at a reopen.
+    upsController->shareStopOrder(shutdownController->stateMachine()->stopOrders());
     schedulerComponent = new SchedulerComponent(&bus);
     // The scheduler compares the wall clock with the monotonic one whenever
     // a delayed delivery runs anyway, so it needs no timer of its own for it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CUPS_UsbDevice.h"
+#include "KavexUPSLib.h"
 
 #include <HidBackend.h>
 
@@ -20,7 +21,7 @@ namespace kups {
 class ConnectionAgent
 {
 public:
-    static constexpr int DefaultReplyWaitMs = 5000;
+    static constexpr int DefaultReplyWaitMs = UT_REPLY_WAIT_MS;
 
     // A null backend stands for the process's current one, looked up at each use.
     ConnectionAgent(std::shared_ptr<vyxdev::HidBackend> backend,

@@ -49,8 +49,6 @@ constexpr int SHUTDOWN_EVENT_STARTED = 1;
 constexpr int SHUTDOWN_EVENT_FINISHED = 2;
 constexpr int SHUTDOWN_NOTIFY_START = 0;
 constexpr int SHUTDOWN_NOTIFY_FINISHED = 1;
-// To the UPS controller only: finished, and the computer still runs.
-constexpr int SHUTDOWN_NOTIFY_FAILED = 2;
 
 const char *const CMD_NAME_SCHEDULE_ORDER = "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUTDOWN";
 // Repeats of outlet A's order sent one after another before the OS call: one,
@@ -151,7 +149,7 @@ bool inEndState(int state)
 ShutdownStateMachine::ShutdownStateMachine(ICommu *commu, ShutdownWaits waits,
                                            const MonotonicClock *clock)
     : commu(commu), waits(waits), clock(clock != nullptr ? clock : &ownClock),
-      stopOrder(waits.orderBeforeCallMs, waits.orderAnswerMs)
+      stopOrder(std::make_shared<UPSStopOrder>(waits.orderBeforeCallMs, waits.orderAnswerMs))
 {
 }
 
@@ -674,6 +672,7 @@ void ShutdownStateMachine::startShutdownProc()
 {
     traceEntry("startShutdownProc");
     sendUPSShutdownExecTimeNotifyset(-1);
+    stopOrder->sequenceStarted();
     sendShutdownNotify(ADDR_KEY_UPS_CTRL, SHUTDOWN_NOTIFY_START);
     sendTrayIconShutdownStatusNotify(SHUTDOWN_EVENT_STARTED);
     sendShutdownNotify(ADDR_KEY_SCHEDULER_CTRL, SHUTDOWN_NOTIFY_START);
@@ -731,7 +730,7 @@ bool ShutdownStateMachine::execVirtualPCShutdown(ShutdownParamData param)
 
 int ShutdownStateMachine::outletADelay()
 {
-    return stopOrder.delayFor(nowMs(), fixedParam.getWaitTimeRemainingOutletA());
+    return stopOrder->delayFor(nowMs(), fixedParam.getWaitTimeRemainingOutletA());
 }
 
 std::string ShutdownStateMachine::buildOutletTriple(int a)
@@ -819,6 +818,7 @@ bool ShutdownStateMachine::execUrgencyShutdown(ShutdownParamData param)
     traceEntry("execUrgencyShutdown");
     sendAllEentTimerStop();
     sendUPSShutdownExecTimeNotifyset(-1);
+    stopOrder->sequenceStarted();
     execUPSUrgencyShutdown(param);
     sendEventLog(EVT_OS_SHUTDOWN, std::string());
     startOSCall(true, 0);
@@ -845,7 +845,7 @@ int ShutdownStateMachine::continueOSCall(long long round)
 bool ShutdownStateMachine::repeatLeavesCallOnTime(int afterCall, long long laterMs) const
 {
     const long long now = nowMs();
-    return now + laterMs + waits.orderAnswerMs <= stopOrder.callDeadlineMs(now, afterCall);
+    return now + laterMs + waits.orderAnswerMs <= stopOrder->callDeadlineMs(now, afterCall);
 }
 
 void ShutdownStateMachine::keepOutputOnThenCallOS()
@@ -857,9 +857,9 @@ void ShutdownStateMachine::keepOutputOnThenCallOS()
     // still leaves the OS its time under the earliest stop any order sent
     // may hold. Otherwise the OS is called at once.
     for (int sent = 0; sent < REPEATS_AT_ONCE; ++sent) {
-        const int a = stopOrder.delayToKeepOn(nowMs(), afterCall);
+        const int a = stopOrder->delayToKeepOn(nowMs(), afterCall);
         if (a == 0 || stopOrderName.empty() ||
-            (!stopOrder.answered() && !repeatLeavesCallOnTime(afterCall, 0)))
+            (!stopOrder->answered() && !repeatLeavesCallOnTime(afterCall, 0)))
             break;
         // The outlets B and C keep their own orders.
         trace("ShtdnStateMachine::keepOutputOnForCall (delay : %d)", a);
@@ -871,7 +871,7 @@ void ShutdownStateMachine::keepOutputOnThenCallOS()
     // An order with no answer may be all the UPS holds: the call waits while
     // the line comes back, within its bound, and only while a try after the
     // wait still leaves the call on time.
-    if (!stopOrderName.empty() && stopOrder.delayToKeepOn(nowMs(), afterCall) != 0 &&
+    if (!stopOrderName.empty() && stopOrder->delayToKeepOn(nowMs(), afterCall) != 0 &&
         nowMs() < osCall.holdUntilMs && repeatLeavesCallOnTime(afterCall, waits.callRetryMs)) {
         trace("ShtdnStateMachine::keepOutputOnForCall (the UPS holds no order known to keep the "
               "output on: the OS shutdown waits)");
@@ -911,6 +911,7 @@ void ShutdownStateMachine::cancelStopOrders()
     if (!upsOrdersSent)
         return;
     upsOrdersSent = false;
+    stopOrder->disowned();
     const std::string reply =
         commu->call(ADDR_KEY_UPS_CTRL, "EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)");
     trace("ShtdnStateMachine::cancelStopOrders (result : %s)", reply.c_str());
@@ -918,7 +919,7 @@ void ShutdownStateMachine::cancelStopOrders()
     // stop the output before them.
     long long rc = -1;
     if (replyResult(reply, "RES_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN{%n}", rc) && rc == 0) {
-        stopOrder.cancelled();
+        stopOrder->cancelled();
         stopOrderName.clear();
     }
 }
@@ -956,7 +957,7 @@ void ShutdownStateMachine::sendStopOrder(const std::string &name, const std::str
         trace("ShtdnStateMachine::sendStopOrder (not taken : %s)", reply.c_str());
         return;
     }
-    stopOrder.ordered(sent, nowMs(), a, outcome == OrderOutcome::Taken);
+    stopOrder->ordered(sent, nowMs(), a, outcome == OrderOutcome::Taken);
     stopOrderName = name;
 }
 
@@ -1051,9 +1052,11 @@ void ShutdownStateMachine::finishedShutdownProc(bool stillRunning)
     sendTrayIconShutdownStatusNotify(SHUTDOWN_EVENT_FINISHED);
     sendShutdownNotify(ADDR_KEY_SCHEDULER_CTRL, SHUTDOWN_NOTIFY_FINISHED);
     sendShutdownNotify(ADDR_KEY_LOGIN_CTRL, SHUTDOWN_NOTIFY_FINISHED);
-    // A cause the UPS still reports then starts the next shutdown.
-    sendShutdownNotify(ADDR_KEY_UPS_CTRL,
-                       stillRunning ? SHUTDOWN_NOTIFY_FAILED : SHUTDOWN_NOTIFY_FINISHED);
+    // After a failed one, a cause the UPS still reports starts the next
+    // shutdown once the UPS controller opens it again.
+    stopOrder->sequenceEnded(stillRunning ? UPSStopOrder::Ending::Failed
+                                          : UPSStopOrder::Ending::Finished);
+    sendShutdownNotify(ADDR_KEY_UPS_CTRL, SHUTDOWN_NOTIFY_FINISHED);
     changeState(STATE_IDLE);
 }
 

@@ -11,6 +11,7 @@
 #include "MonotonicClock.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class ICommu;
@@ -96,6 +97,8 @@ public:
     int execOutletShutdown(int upsOutlet);
 
     int state() const { return currentState; }
+    // The stop orders this machine sent, and how its last sequence ended.
+    std::shared_ptr<UPSStopOrder> stopOrders() const { return stopOrder; }
 
 private:
     bool acceptEvent(const ShutdownData &request);
@@ -207,7 +210,8 @@ private:
     ShutdownWaits waits;
     MonotonicClock ownClock;
     const MonotonicClock *clock;
-    UPSStopOrder stopOrder;
+    // Shared with the UPS controller, which asks it at a reopen.
+    std::shared_ptr<UPSStopOrder> stopOrder;
     std::string stopOrderName;
     // A stop order went out in this shutdown (outlets B and C included).
     bool upsOrdersSent = false;

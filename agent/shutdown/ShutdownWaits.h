@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UPSStopOrder.h"
+
 // The fixed waits of the shutdown logic, in milliseconds. The agent uses the
 // defaults; tests shorten them instead of waiting for real.
 struct ShutdownWaits
@@ -10,14 +12,11 @@ struct ShutdownWaits
     long long commErrorDelayMs = 30000;
     // Time the external commands get when WAIT_EXTERNAL_CMD_TIME is 0.
     long long externalCmdDefaultMs = 5000;
-    // How long before the OS shutdown call the UPS's stop order may go out:
-    // the OS step follows the order at the timer service's next tick.
-    long long orderBeforeCallMs = 2000;
-    // How long the UPS controller waits for the answer to a stop order (the
-    // UPS library's reply wait): the first order leaves room for it, and a
-    // repeat goes out only while one that takes this long still leaves the
-    // OS call on time.
-    long long orderAnswerMs = 5000;
+    // The stop order's allowances (see UPSStopOrder): the first order leaves
+    // room for its answer, and a repeat goes out only while one that takes
+    // this long still leaves the OS call on time.
+    long long orderBeforeCallMs = UPSStopOrder::CALL_ALLOWANCE_MS;
+    long long orderAnswerMs = UPSStopOrder::ANSWER_WAIT_MS;
     // How long the OS call may wait for the UPS to take an order that keeps
     // the output on, after one went out with no answer; and how often it
     // tries again meanwhile.

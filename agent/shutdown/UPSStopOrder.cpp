@@ -50,6 +50,7 @@ void UPSStopOrder::ordered(long long sentMs, long long replyMs, int delay, bool 
         m_latestStopMs = std::max(m_latestStopMs, latest);
     }
     m_answered = answered;
+    m_owned = true;
     m_lastAnswerMs = std::max(replyMs - sentMs, 0LL);
 }
 
@@ -70,4 +71,21 @@ int UPSStopOrder::delayToKeepOn(long long nowMs, int afterCall) const
     if (m_answered && nowMs + secondsMs(delay) < m_earliestStopMs + 1000)
         return 0;
     return delay;
+}
+
+void UPSStopOrder::cancelled()
+{
+    m_earliestStopMs = 0;
+    m_latestStopMs = 0;
+    m_answered = true;
+    m_lastAnswerMs = 0;
+    m_owned = false;
+}
+
+bool UPSStopOrder::takeCausesToReportAgain()
+{
+    if (m_ending != Ending::Failed || m_causesReported)
+        return false;
+    m_causesReported = true;
+    return true;
 }

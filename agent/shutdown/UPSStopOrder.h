@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KavexUPSLib.h"
+
 // The UPS's stop order of its output (outlet A, which powers this computer),
 // as the shutdown sequence keeps it. The UPS takes a delay only in steps
 // (tenths of a minute up to 54 s, whole minutes above, 12 s to 30 min) and
@@ -8,6 +10,11 @@
 // replaces the running one at the UPS. Each delay is chosen so that the
 // output stays on for the OS time after the OS call that follows, and never
 // stops before any order the UPS may hold would have stopped it.
+//
+// One object is shared by the shutdown sequence, which sends the orders and
+// reads their answers, and the UPS controller, which asks it at a reopen
+// whether a countdown it finds is this agent's own and whether the causes
+// the UPS shows are to be reported again. Both use it on the main thread.
 class UPSStopOrder
 {
 public:
@@ -16,10 +23,26 @@ public:
     // What an answer may take beyond the time the last one took, and the
     // call to reach the OS after the last look.
     static constexpr long long SLACK_MS = 500;
+    // How long before the OS call a first order may go out: the OS step
+    // follows the order at the timer service's next tick.
+    static constexpr long long CALL_ALLOWANCE_MS = 2000;
+    // How long the wait for an order's answer may last: the library's own.
+    static constexpr long long ANSWER_WAIT_MS = UT_REPLY_WAIT_MS;
+    // How much later than its delay the UPS may still be counting down.
+    static constexpr long long COUNT_MARGIN_MS = 10000;
+
+    // How the last shutdown sequence ended.
+    enum class Ending
+    {
+        None,     // none ran yet, or one runs
+        Finished, // the OS shutdown went ahead
+        Failed,   // the OS shutdown failed: the computer runs on
+    };
 
     // callAllowanceMs: how long before the OS call a first order may go out;
     // answerWaitMs: how long the wait for an order's answer may last.
-    UPSStopOrder(long long callAllowanceMs, long long answerWaitMs)
+    explicit UPSStopOrder(long long callAllowanceMs = CALL_ALLOWANCE_MS,
+                          long long answerWaitMs = ANSWER_WAIT_MS)
         : m_callAllowanceMs(callAllowanceMs), m_answerWaitMs(answerWaitMs)
     {
     }
@@ -51,11 +74,34 @@ public:
     // Whether the order the UPS holds is known: the last one was answered.
     bool answered() const { return m_answered; }
     // The orders were taken back.
-    void cancelled() { *this = UPSStopOrder(m_callAllowanceMs, m_answerWaitMs); }
+    void cancelled();
+    // Their cancel goes out: whatever the UPS still counts down is no longer
+    // this agent's own, should the cancel not reach it.
+    void disowned() { m_owned = false; }
+    // Whether the UPS may be counting down an order this agent sent and
+    // still stands by: a reopen leaves such a countdown running.
+    bool ownCountdownMayRun(long long nowMs) const
+    {
+        return m_owned && m_latestStopMs != 0 && nowMs < m_latestStopMs + COUNT_MARGIN_MS;
+    }
+
+    void sequenceStarted() { m_ending = Ending::None; }
+    void sequenceEnded(Ending ending)
+    {
+        m_ending = ending;
+        m_causesReported = false;
+    }
+    bool lastShutdownFailed() const { return m_ending == Ending::Failed; }
+    // At a reopen: whether the causes the UPS shows start a shutdown again,
+    // as after a failed OS shutdown; told once.
+    bool takeCausesToReportAgain();
 
 private:
     long long m_callAllowanceMs;
     long long m_answerWaitMs;
+    Ending m_ending = Ending::None;
+    bool m_causesReported = false;
+    bool m_owned = false;
     // The UPS stops the output between these two, if it took any order;
     // 0: none went out.
     long long m_earliestStopMs = 0;

@@ -99,7 +99,7 @@ UPSController::UPSController(Communication *bus, QObject *parent,
     m_bus->connect(m_address, this);
     init();
     m_firstCheckPending = true;
-    m_syncEnabled = 1;
+    m_syncEnabled = true;
     m_closeReserved = false;
 }
 
@@ -528,7 +528,7 @@ void UPSController::setSyncUpsSettingTimer()
 
 int UPSController::execSyncUpsSetting()
 {
-    if (m_syncEnabled == 0)
+    if (!m_syncEnabled)
         return 0;
     if (m_dll.getUpsConnectNum() != 0) {
         SyncUpsSetting();
@@ -1391,8 +1391,7 @@ int UPSController::openUpsAuto()
         logUtil("<<DBG>> openUpsAuto : call thread");
         // A UPS counting down to this agent's own stop keeps counting: the
         // shutdown relies on it, however long the OS takes to end the agent.
-        const bool ownStopPending =
-            m_ownStopOrderEndsMs != 0 && m_clock->nowMs() < m_ownStopOrderEndsMs;
+        const bool ownStopPending = m_stopOrder->ownCountdownMayRun(m_clock->nowMs());
         if (m_connectThread->startOpenUps(ports, ownStopPending)) {
             m_dll.setConnectStatus(UPS_CONNECT_OPENING);
             result = 0;
@@ -1428,10 +1427,10 @@ void UPSController::notifyOpenResult(int result, int opened, unsigned long fault
     m_dll.setEventLogModelName(r.model, r.port);
     if (opened == 1) {
         sendEventLog(1002, m_dll.getEventLogMsg(1002, ""));
-        m_inputFailBitAtOpen = 0;
+        m_flagsAtOpen = 0;
         if (faultFlags != FLAGS_NOT_READ) {
-            m_inputFailBitAtOpen = static_cast<uint64_t>(faultFlags) & INPUT_FAIL_BIT;
-            if (m_inputFailBitAtOpen == 0) {
+            m_flagsAtOpen = static_cast<uint64_t>(faultFlags);
+            if ((m_flagsAtOpen & INPUT_FAIL_BIT) == 0) {
                 sendEventLogRetarder(1001, m_dll.getEventLogMsg(1001, ""));
                 m_inputFailureActive = false;
             } else if (!m_inputFailureActive) {
@@ -1478,8 +1477,11 @@ void UPSController::notifyGetUpsInitData(int result)
         m_dll.setConnectStatus(UPS_CONNECT_CONNECTED);
         m_dll.initUpsInfo(handle);
         m_openedHandle = UPSDllUtils::INVALID_HANDLE;
-        m_dll.updateAbnormalFalg(static_cast<unsigned long>(m_inputFailBitAtOpen));
-        m_inputFailBitAtOpen = 0;
+        // The AC-fail bit was told above; the causes known before the line
+        // went away stay as they were, unless the last OS shutdown failed.
+        m_dll.setFlagsAtReopen(static_cast<uint32_t>(m_flagsAtOpen), INPUT_FAIL_BIT,
+                               m_stopOrder->takeCausesToReportAgain());
+        m_flagsAtOpen = 0;
         connectUps(m_dll.getUPSIdentifyInfo());
     }
     logUtil("<<DBG>> notifyGetUpsInitData : end");
@@ -1563,9 +1565,10 @@ upsConnectInfo UPSController::getConnectInfo()
     return info;
 }
 
-void UPSController::sendComError()
+void UPSController::sendComError(bool logged)
 {
-    sendEventLog(2010, m_dll.getEventLogMsg(2010, ""));
+    if (logged)
+        sendEventLog(2010, m_dll.getEventLogMsg(2010, ""));
     sendNotifyUpsConnectInfo(m_dll.getUpsConnectNum());
     sendNotifyUpsStatusInfo(m_dll.getCacheUpsStatusCnvUI());
 }
@@ -1703,7 +1706,7 @@ void UPSController::sendNotifyUpsStatusInfo(int state)
 
 int UPSController::execNotifyShutdown(long long finished)
 {
-    m_syncEnabled = static_cast<int>(finished);
+    m_syncEnabled = finished != 0;
     int result = 0;
     if (finished != 0) {
         setSyncUpsSettingTimer();
@@ -1711,19 +1714,16 @@ int UPSController::execNotifyShutdown(long long finished)
         if (state == UPS_CONNECT_OPENING || state == UPS_CONNECT_INITIALIZING) {
             m_closeReserved = true;
         } else {
-            // A communication error is reported only for a UPS that was there.
+            // A communication error is reported only for a UPS that was there,
+            // and not when the agent let it go after a failed OS shutdown:
+            // the line is fine, and the reopen reports the causes again.
             const bool closed = m_dll.closeUPS();
             m_dll.setConnectStatus(UPS_CONNECT_NONE);
             if (closed || state == UPS_CONNECT_CONNECTED)
-                sendComError();
+                sendComError(!m_stopOrder->lastShutdownFailed());
         }
         m_lastShutdownFinished = m_clock->nowMs();
         m_shutdownFinishedSeen = true;
-        // The OS shutdown failed and the computer runs on: what the UPS
-        // still reports once it is open again starts the next shutdown,
-        // after its own wait.
-        if (finished == SHUTDOWN_FAILED)
-            m_dll.reportPresentCausesAgain();
     } else {
         result = m_dll.setMaxBackupTime(getMaxBackupTime());
     }
@@ -1764,22 +1764,11 @@ int UPSController::execShutdownOrder(const char *name, UPS_SHUTDOWN_TYPE type, l
         result = -1;
     } else if (m_dll.execShutdown(type, static_cast<uint64_t>(delay),
                                   static_cast<uint64_t>(restart), UPSDllUtils::NO_OUTLET_DELAY,
-                                  UPSDllUtils::NO_OUTLET_DELAY) != 0) {
-        mayRun = m_dll.lastOrderMayBeTaken();
+                                  UPSDllUtils::NO_OUTLET_DELAY, &mayRun) != 0) {
         logInfo(std::string("[ERR] ") + name +
                 (mayRun ? " order not answered, delay " : " order refused, delay ") +
                 std::to_string(delay));
         result = -1;
-    } else {
-        mayRun = true;
-    }
-    if (mayRun) {
-        // Counted from the answer, or from the time-out that took its place:
-        // the UPS took the order at the latest then.
-        const long long longest = std::max(
-            {delay, delayB, delayC, static_cast<long long>(UPSDllUtils::MIN_SHUTDOWN_DELAY)});
-        m_ownStopOrderEndsMs = std::max(m_ownStopOrderEndsMs,
-                                        m_clock->nowMs() + longest * 1000 + STOP_ORDER_MARGIN_MS);
     }
     // A failure's second group says whether outlet A's order may run all the
     // same (1), so that the shutdown repeats it or takes it back.
@@ -1790,9 +1779,6 @@ int UPSController::execShutdownOrder(const char *name, UPS_SHUTDOWN_TYPE type, l
 
 int UPSController::execUPSShutdownCancelForShutdown()
 {
-    // What this agent ordered is no longer its own to keep: a later reopen
-    // takes back a countdown it finds, should this cancel not reach the UPS.
-    m_ownStopOrderEndsMs = 0;
     const int result = m_dll.cancelShutdown() ? 0 : -1;
     if (result != 0)
         logInfo("[ERR] EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN not answered");

@@ -9,6 +9,7 @@
 #include "SaveRollback.h"
 #include "UPSDllUtils.h"
 #include "UPSParameterSettings.h"
+#include "UPSStopOrder.h"
 
 #include <QObject>
 
@@ -42,12 +43,8 @@ class UPSController : public QObject, public Receivable, public ICommu
 public:
     // A newly finished shutdown keeps the agent from reopening the UPS this long.
     static constexpr long long REOPEN_GUARD_MS = 20000;
-    // NOTIFY_SHUTDOWN's value for a shutdown whose OS shutdown failed.
-    static constexpr long long SHUTDOWN_FAILED = 2;
     // "Log entries could not be written and were skipped".
     static constexpr int DATA_LOG_NOT_WRITTEN_EVENT = 3027;
-    // How much later than its delay a UPS may still be counting down to a stop.
-    static constexpr long long STOP_ORDER_MARGIN_MS = 10000;
     // A self test still running is looked at again after this long.
     static constexpr long long TEST_STATE_RECHECK_MS = 10000;
     // Threads still running at destruction are waited for this long.
@@ -70,6 +67,13 @@ public:
     ~UPSController() override;
     UPSController(const UPSController &) = delete;
     UPSController &operator=(const UPSController &) = delete;
+
+    // The stop orders the shutdown sequence sends, kept by it: asked at
+    // every reopen. stopOrder's times are on this controller's clock.
+    void shareStopOrder(std::shared_ptr<UPSStopOrder> stopOrder)
+    {
+        m_stopOrder = std::move(stopOrder);
+    }
 
     std::string call(std::string to, std::string message) override;
     CommunicationData receive(CommunicationData message) override;
@@ -153,7 +157,8 @@ public:
     static bool isComPort(const std::string &port);
     void setConnectInfo(const upsConnectInfo &info);
     upsConnectInfo getConnectInfo();
-    void sendComError();
+    // Tells the consoles the UPS is gone; logged: as event 2010 too.
+    void sendComError(bool logged = true);
     void observeUpsStatus();
     void sendEventLog(int id, const std::string &text);
     // The event stamped with the time it happened at, not when it is sent.
@@ -464,18 +469,19 @@ private:
     std::string m_selfTestTime;
     unsigned long long m_dataLogTimerHandle = 0;
     bool m_firstCheckPending = true;
-    int m_syncEnabled = 1;
+    // Off while a shutdown sequence runs.
+    bool m_syncEnabled = true;
     long long m_observePeriod = 0;
     long long m_syncPeriod = 0;
     bool m_closeReserved = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    uint64_t m_inputFailBitAtOpen = 0;
+    // The flags the open thread read, until the first observation compares with them.
+    uint64_t m_flagsAtOpen = 0;
     std::atomic<bool> m_terminating{false};
     // Monotonic time of the last finished shutdown; only meaningful once one came.
     long long m_lastShutdownFinished = 0;
-    // When the output stop this agent ordered last is due, on m_clock, with
-    // a margin for the UPS's own clock; 0 before any order.
-    long long m_ownStopOrderEndsMs = 0;
+    // The shutdown sequence's stop orders and how its last run ended.
+    std::shared_ptr<UPSStopOrder> m_stopOrder = std::make_shared<UPSStopOrder>();
     bool m_shutdownFinishedSeen = false;
     bool m_inputFailureActive = false;
     // The handle the open thread reported, until the device layer adopts it.

@@ -174,6 +174,7 @@ bool UPSDllUtils::closeUPS(void *handle)
     std::cout << "OK" << std::endl;
     m_upsHandle = INVALID_HANDLE;
     m_upsIdentify.clear();
+    m_flagsBeforeClose = m_upsData.getAbnormalStatus().flags;
     m_upsData.clear();
     m_shutdownExecTime = -1;
     m_reportedShutdownExecTime = -1;
@@ -470,12 +471,8 @@ std::vector<int> UPSDllUtils::observeUpsInfo()
     const UpsStatusData newStatus = m_upsData.getStatus();
     const UpsAbnormalData newAbnormal = m_upsData.getAbnormalStatus();
     const std::string newBatteryUnit = m_upsData.getProp("BATTERY_UNIT");
-    uint32_t oldFlags = oldAbnormal.flags;
+    const uint32_t oldFlags = oldAbnormal.flags;
     const uint32_t newFlags = newAbnormal.flags;
-    if (m_reportCausesAgain) {
-        m_reportCausesAgain = false;
-        oldFlags &= ~kShutdownCauses;
-    }
 
     if (oldFlags != newFlags || oldStatus.upsStatus != newStatus.upsStatus ||
         newStatus.remainingTime < oldStatus.remainingTime) {
@@ -630,6 +627,13 @@ bool UPSDllUtils::isAbnormalInputFail(unsigned long flags) const
     return (flags & 0x2) != 0;
 }
 
+void UPSDllUtils::setFlagsAtReopen(uint32_t shown, uint32_t told, bool causesAgain)
+{
+    const uint32_t known =
+        causesAgain ? (shown & ~kShutdownCauses) : (shown & (told | m_flagsBeforeClose));
+    updateAbnormalFalg(known);
+}
+
 int UPSDllUtils::updateAbnormalFalg(unsigned long flags)
 {
     logInfo("[INFO] updateAbnormalFalg() flag:" + unum(flags));
@@ -706,11 +710,11 @@ bool UPSDllUtils::sendUPSTest(UPS_TEST_TYPE type)
 }
 
 int UPSDllUtils::execShutdown(UPS_SHUTDOWN_TYPE type, uint64_t delay, uint64_t restart,
-                              uint64_t delayB, uint64_t delayC)
+                              uint64_t delayB, uint64_t delayC, bool *mayBeTaken)
 {
     execOutletBShutdown(delayB);
     execOutletCShutdown(delayC);
-    return sendUPSShutdown(type, std::max(delay, MIN_SHUTDOWN_DELAY), restart) ? 0 : -1;
+    return sendUPSShutdown(type, std::max(delay, MIN_SHUTDOWN_DELAY), restart, mayBeTaken) ? 0 : -1;
 }
 
 int UPSDllUtils::outletShutdown(UPS_SHUTDOWN_TYPE type, const std::string &enabled, uint64_t delay)
@@ -730,9 +734,11 @@ int UPSDllUtils::execOutletCShutdown(uint64_t delay)
     return outletShutdown(UPS_SHUTDOWN_OUTLET_C, getShutdownParamEnable().outletC, delay);
 }
 
-bool UPSDllUtils::sendUPSShutdown(UPS_SHUTDOWN_TYPE type, uint64_t delay, uint64_t restart)
+bool UPSDllUtils::sendUPSShutdown(UPS_SHUTDOWN_TYPE type, uint64_t delay, uint64_t restart,
+                                  bool *mayBeTaken)
 {
-    m_lastOrderMayBeTaken = false;
+    if (mayBeTaken != nullptr)
+        *mayBeTaken = false;
     if (!connected())
         return false;
     int32_t code = 0;
@@ -749,12 +755,15 @@ bool UPSDllUtils::sendUPSShutdown(UPS_SHUTDOWN_TYPE type, uint64_t delay, uint64
         static const int32_t notWritten[] = {UT_ERR_PARAMETER, UT_ERR_NOT_CONNECTED,
                                              UT_ERR_BAD_HANDLE, UT_ERR_NOT_SUPPORTED,
                                              UT_ERR_NO_UPS};
-        m_lastOrderMayBeTaken =
-            std::find(std::begin(notWritten), std::end(notWritten), code) == std::end(notWritten);
+        if (mayBeTaken != nullptr)
+            *mayBeTaken = std::find(std::begin(notWritten), std::end(notWritten), code) ==
+                          std::end(notWritten);
         if (called)
             logInfo("[ERR] sendUPSShutdown() Failed : " + num(code));
         return false;
     }
+    if (mayBeTaken != nullptr)
+        *mayBeTaken = true;
     std::cout << "sendUPSShutdown success" << std::endl;
     return true;
 }

@@ -64,11 +64,13 @@ public:
 
     // Event detection.
     std::vector<int> observeUpsInfo();
-    // The next observation that reads the UPS reports every shutdown cause
-    // it still shows (mains failure, battery low, faults) as new, as when
-    // it first appeared: a shutdown that ended without shutting down
-    // starts again from them.
-    void reportPresentCausesAgain() { m_reportCausesAgain = true; }
+    // The flags the first observation after an open compares with: of
+    // those the UPS showed at the open, the bits already told and the
+    // shutdown causes known before the last close, so that only a cause
+    // that rose while the line was away is reported. causesAgain: every
+    // cause shown is reported as new instead, as when it first appeared
+    // (a shutdown that ended without shutting down starts again from them).
+    void setFlagsAtReopen(uint32_t shown, uint32_t told, bool causesAgain);
     std::string getEventLogMsg(int id, const std::string &text) const;
     std::string getEventLogModelName() const;
     void setEventLogModelName(const std::string &model, const std::string &port);
@@ -84,14 +86,14 @@ public:
     int execBuzzerTest();
     int execSelfTest();
     bool sendUPSTest(UPS_TEST_TYPE type);
+    // mayBeTaken, when given: whether outlet A's order went out to the UPS,
+    // so that the UPS may have taken it although no answer said so.
     int execShutdown(UPS_SHUTDOWN_TYPE type, uint64_t delay, uint64_t restart, uint64_t delayB,
-                     uint64_t delayC);
+                     uint64_t delayC, bool *mayBeTaken = nullptr);
     int execOutletBShutdown(uint64_t delay);
     int execOutletCShutdown(uint64_t delay);
-    bool sendUPSShutdown(UPS_SHUTDOWN_TYPE type, uint64_t delay, uint64_t restart);
-    // Whether the last order that failed had gone out to the UPS, so that the
-    // UPS may have taken it although no answer said so (a time-out).
-    bool lastOrderMayBeTaken() const { return m_lastOrderMayBeTaken; }
+    bool sendUPSShutdown(UPS_SHUTDOWN_TYPE type, uint64_t delay, uint64_t restart,
+                         bool *mayBeTaken = nullptr);
     // Takes back every stop order the UPS counts down to.
     bool cancelShutdown();
     int startOutputBControl();
@@ -181,8 +183,8 @@ private:
     int outletControl(CONTROL_OUTLET_TYPE type, const std::string &key);
 
     void *m_upsHandle = INVALID_HANDLE;
-    bool m_lastOrderMayBeTaken = false;
-    bool m_reportCausesAgain = false;
+    // The flags last read before the connection closed; 0 before any.
+    uint32_t m_flagsBeforeClose = 0;
     std::string m_connectPort;
     std::string m_modelName;
     std::string m_upsIdentify;

@@ -10,6 +10,10 @@
 
 #define UT_EXPORT __attribute__((visibility("default")))
 
+/* The longest a call waits for the UPS's reply to a command it wrote; a
+   call that ends with no reply may still have been taken by the UPS. */
+#define UT_REPLY_WAIT_MS 5000
+
 typedef enum UPS_DEVICE_TYPE
 {
     UPS_DEVICE_AUTO = 0,

@@ -469,17 +469,19 @@ void TestShutdownScenario::failedOsShutdownReturnsToIdle()
     QTRY_VERIFY_WITH_TIMEOUT(!shutdownStubArgs().isEmpty(), WAIT_MS);
     QCOMPARE(state(), 0);
     // Consoles are let in again, and the tray, scheduler and UPS are told;
-    // the UPS that the computer runs on.
+    // the stop orders keep that the computer runs on.
     QTRY_VERIFY_WITH_TIMEOUT(
         log.texts("LoginController").contains("LoginController: NOTIFY_SHUTDOWN(1)"), WAIT_MS);
-    QTRY_COMPARE_WITH_TIMEOUT(log.texts("NOTIFY_SHUTDOWN(1)"),
-                              QStringList({"SchedulerComponent: NOTIFY_SHUTDOWN(1)",
-                                           "LoginController: NOTIFY_SHUTDOWN(1)"}),
-                              WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        log.texts("NOTIFY_SHUTDOWN(1)"),
+        QStringList({"SchedulerComponent: NOTIFY_SHUTDOWN(1)",
+                     "LoginController: NOTIFY_SHUTDOWN(1)", "UPSController: NOTIFY_SHUTDOWN(1)"}),
+        WAIT_MS);
     QTRY_COMPARE_WITH_TIMEOUT(
         log.texts("UPSController: NOTIFY_SHUTDOWN("),
-        QStringList({"UPSController: NOTIFY_SHUTDOWN(0)", "UPSController: NOTIFY_SHUTDOWN(2)"}),
+        QStringList({"UPSController: NOTIFY_SHUTDOWN(0)", "UPSController: NOTIFY_SHUTDOWN(1)"}),
         WAIT_MS);
+    QVERIFY(shutdown->stateMachine()->stopOrders()->lastShutdownFailed());
     QVERIFY(
         log.texts("TrayIconController").contains("TrayIconController: NOTIFY_SHUTDOWN_EVENT(2)"));
     // The order the failed shutdown sent is taken back, and the failure said.

@@ -1186,10 +1186,10 @@ void TestShutdownStateMachine::failedOsShutdownReturnsToIdle()
         QCOMPARE(calls.value(next++),
                  QString("UPSController: EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)"));
     QCOMPARE(calls.mid(next, 1), QStringList({timer("STOP_TIMER_ACTION(5)")})); // countdown
-    // The UPS controller hears that the computer runs on.
-    QStringList ended = endNotifications();
-    ended.last() = retard("UPSController", "NOTIFY_SHUTDOWN(2)");
-    QCOMPARE(calls.mid(next + 1), ended);
+    // The sequence ends as any other; its stop orders say that the
+    // computer runs on, for the UPS controller's reopen.
+    QCOMPARE(calls.mid(next + 1), endNotifications());
+    QVERIFY(machine->stopOrders()->lastShutdownFailed());
 
     // The completion check posted before the request finds the machine idle.
     QCOMPARE(machine->notifyShutdownFinished(GetNowTime() - 100000), 0);

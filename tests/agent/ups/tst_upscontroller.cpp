@@ -7,6 +7,7 @@
 #include "IniFileWriter.h"
 #include "MessageGrammar.h"
 #include "UPSController.h"
+#include "UPSStopOrder.h"
 #include "UpsLayerFixture.h"
 
 #include <QDir>
@@ -458,35 +459,78 @@ void TestUpsController::openEvents()
 // logged again, so that it starts the next shutdown.
 void TestUpsController::reopenDuringFailure_data()
 {
-    QTest::addColumn<int>("finished"); // NOTIFY_SHUTDOWN's value; 0: the line is lost
+    // How the line went away: "lost" (a failed read), "lost in shutdown"
+    // (the same while a sequence runs), "finished" (the sequence ended and
+    // let the UPS go), "OS failed" (the same after a failed OS shutdown).
+    QTest::addColumn<QString>("away");
     QTest::addColumn<unsigned>("flags");
-    QTest::addColumn<QList<int>>("events"); // written after the close
-    QTest::newRow("line lost") << 0 << 2u << QList<int>({2010, 1002});
-    QTest::newRow("shutdown finished") << 1 << 2u << QList<int>({2010, 1002});
-    QTest::newRow("OS shutdown failed") << 2 << 2u << QList<int>({2010, 1002, 2001});
+    QTest::addColumn<unsigned>("flagsAtReopen");
+    QTest::addColumn<QList<int>>("events"); // written after the first observation
+    const unsigned acFail = 0x2, batteryLow = 0x6, overTemperature = 0x8002;
+    QTest::newRow("line lost") << "lost" << acFail << acFail << QList<int>({2010, 1002});
+    QTest::newRow("shutdown finished")
+        << "finished" << acFail << acFail << QList<int>({2010, 1002});
+    QTest::newRow("OS shutdown failed")
+        << "OS failed" << acFail << acFail << QList<int>({1002, 2001});
     QTest::newRow("OS shutdown failed, battery low")
-        << 2 << 6u << QList<int>({2010, 1002, 2001, 3001});
+        << "OS failed" << batteryLow << batteryLow << QList<int>({1002, 2001, 3001});
+    QTest::newRow("battery low, line lost in shutdown")
+        << "lost in shutdown" << batteryLow << batteryLow << QList<int>({2010, 1002});
+    QTest::newRow("battery low, shutdown finished")
+        << "finished" << batteryLow << batteryLow << QList<int>({2010, 1002});
+    QTest::newRow("fault, line lost in shutdown")
+        << "lost in shutdown" << overTemperature << overTemperature << QList<int>({2010, 1002});
+    QTest::newRow("fault, shutdown finished")
+        << "finished" << overTemperature << overTemperature << QList<int>({2010, 1002});
+    QTest::newRow("fault, OS shutdown failed")
+        << "OS failed" << overTemperature << overTemperature << QList<int>({1002, 2001, 3019});
+    QTest::newRow("battery low rose while the line was away")
+        << "lost" << acFail << batteryLow << QList<int>({2010, 1002, 3001});
 }
 
 void TestUpsController::reopenDuringFailure()
 {
-    QFETCH(int, finished);
+    QFETCH(QString, away);
     QFETCH(unsigned, flags);
+    QFETCH(unsigned, flagsAtReopen);
     QFETCH(QList<int>, events);
     FakeUpsUnit &unit = standardUps();
     unit.abnormal.flag = flags;
+    const auto stopOrder = std::make_shared<UPSStopOrder>();
     startConnected();
+    controller->shareStopOrder(stopOrder);
     QCOMPARE(retardedEvents(), QList<int>({2001}));
     QCOMPARE(retarder->received.filter("EVENTLOG(2001").first(),
              "SET_RETARD(EventLogComponent,0,\"EVENTLOG(2001, \\\"" + kDetail + "\\\")\")");
+    // The causes beside the mains failure are told by the first observation.
+    send("OBSERVE_UPS_STATUS");
 
     eventLog->take();
     retarder->take();
-    if (finished != 0) {
-        // The shutdown has finished: the UPS is closed and 2010 raised.
-        QCOMPARE(send("NOTIFY_SHUTDOWN(" + std::to_string(finished) + ")"),
-                 std::string("RES_NOTIFY_SHUTDOWN{0}"));
-        QCOMPARE(directEvents(), QList<int>({2010}));
+    const auto loseLine = [&] {
+        fake().mutex.lock();
+        unit.statusResult = -1;
+        fake().mutex.unlock();
+        send("OBSERVE_UPS_STATUS");
+        std::lock_guard<std::recursive_mutex> lock(fake().mutex);
+        unit.statusResult = 0;
+        unit.abnormal.flag = flagsAtReopen;
+    };
+    const auto reopen = [&] {
+        login->take();
+        send("OBSERVE_UPS_STATUS");
+        QTRY_VERIFY_WITH_TIMEOUT(login->received.contains("NOTIFY_UPS_CONNECT_INFO(1)"), kWait);
+        // Two observations of the open UPS.
+        send("OBSERVE_UPS_STATUS");
+        send("OBSERVE_UPS_STATUS");
+    };
+    if (away == "finished" || away == "OS failed") {
+        // The shutdown has ended: the UPS is closed, and 2010 raised unless
+        // the OS shutdown failed.
+        stopOrder->sequenceEnded(away == "OS failed" ? UPSStopOrder::Ending::Failed
+                                                     : UPSStopOrder::Ending::Finished);
+        QCOMPARE(send("NOTIFY_SHUTDOWN(1)"), std::string("RES_NOTIFY_SHUTDOWN{0}"));
+        QCOMPARE(directEvents(), away == "OS failed" ? QList<int>() : QList<int>({2010}));
         QCOMPARE(fake().openHandles(), 0);
         QVERIFY(login->received.endsWith("NOTIFY_UPS_CONNECT_INFO(0)"));
         // No reopening for 20 s, then the next observation opens again.
@@ -496,22 +540,22 @@ void TestUpsController::reopenDuringFailure()
         QVERIFY(fake().callsStartingWith("OpenConnection").empty());
         clock->advance(1);
     } else {
-        // A status read fails: the line is lost and closed.
-        fake().mutex.lock();
-        unit.statusResult = -1;
-        fake().mutex.unlock();
-        send("OBSERVE_UPS_STATUS");
+        if (away == "lost in shutdown") {
+            stopOrder->sequenceStarted();
+            QCOMPARE(send("NOTIFY_SHUTDOWN(0)"), std::string("RES_NOTIFY_SHUTDOWN{0}"));
+        }
+        loseLine();
         QCOMPARE(directEvents(), QList<int>({2010}));
-        std::lock_guard<std::recursive_mutex> lock(fake().mutex);
-        unit.statusResult = 0;
     }
-    login->take();
-    send("OBSERVE_UPS_STATUS");
-    QTRY_VERIFY_WITH_TIMEOUT(login->received.contains("NOTIFY_UPS_CONNECT_INFO(1)"), kWait);
-    // Two observations of the open UPS.
-    send("OBSERVE_UPS_STATUS");
-    send("OBSERVE_UPS_STATUS");
+    reopen();
     QCOMPARE(directEvents(), events);
+    QCOMPARE(retardedEvents(), QList<int>());
+
+    // Reported again once only: the next loss and reopen tell nothing new.
+    eventLog->take();
+    loseLine();
+    reopen();
+    QCOMPARE(directEvents(), QList<int>({2010, 1002}));
     QCOMPARE(retardedEvents(), QList<int>());
 }
 
