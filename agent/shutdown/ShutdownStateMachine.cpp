@@ -842,24 +842,12 @@ int ShutdownStateMachine::continueOSCall(long long round)
     return 0;
 }
 
-bool ShutdownStateMachine::repeatLeavesCallOnTime(int afterCall, long long laterMs) const
-{
-    const long long now = nowMs();
-    return now + laterMs + waits.orderAnswerMs <= stopOrder->callDeadlineMs(now, afterCall);
-}
-
 void ShutdownStateMachine::keepOutputOnThenCallOS()
 {
     const int afterCall = fixedParam.getWaitTimeRemainingOutletA();
-    // After an answered order the line answers: a repeat costs about what
-    // the last answer took. After one with no answer a repeat may wait out
-    // the whole answer time-out: it goes out only while the call after it
-    // still leaves the OS its time under the earliest stop any order sent
-    // may hold. Otherwise the OS is called at once.
     for (int sent = 0; sent < REPEATS_AT_ONCE; ++sent) {
-        const int a = stopOrder->delayToKeepOn(nowMs(), afterCall);
-        if (a == 0 || stopOrderName.empty() ||
-            (!stopOrder->answered() && !repeatLeavesCallOnTime(afterCall, 0)))
+        const int a = stopOrder->repeatDelay(nowMs(), afterCall);
+        if (a == 0 || stopOrderName.empty())
             break;
         // The outlets B and C keep their own orders.
         trace("ShtdnStateMachine::keepOutputOnForCall (delay : %d)", a);
@@ -868,11 +856,9 @@ void ShutdownStateMachine::keepOutputOnThenCallOS()
                                                                : std::string(),
                       a, decimal(a) + ",-1,-1");
     }
-    // An order with no answer may be all the UPS holds: the call waits while
-    // the line comes back, within its bound, and only while a try after the
-    // wait still leaves the call on time.
-    if (!stopOrderName.empty() && stopOrder->delayToKeepOn(nowMs(), afterCall) != 0 &&
-        nowMs() < osCall.holdUntilMs && repeatLeavesCallOnTime(afterCall, waits.callRetryMs)) {
+    // The call waits for the line within its bound.
+    if (!stopOrderName.empty() && nowMs() < osCall.holdUntilMs &&
+        stopOrder->callMayWait(nowMs(), afterCall, waits.callRetryMs)) {
         trace("ShtdnStateMachine::keepOutputOnForCall (the UPS holds no order known to keep the "
               "output on: the OS shutdown waits)");
         setRetardAfter(ADDR_KEY_SHUTDOWN_CTRL, waits.callRetryMs,

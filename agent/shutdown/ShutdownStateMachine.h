@@ -202,11 +202,6 @@ private:
     std::map<shutdownExecType, unsigned long long> shutdownTimers;
     std::map<int, unsigned long long> outletTimers;
     long long nowMs() const { return clock->nowMs(); }
-    // Whether a repeat of outlet A's order, started after laterMs and taking
-    // the whole wait for its answer, still leaves the OS call afterCall
-    // seconds under every stop already ordered.
-    bool repeatLeavesCallOnTime(int afterCall, long long laterMs) const;
-
     ShutdownWaits waits;
     MonotonicClock ownClock;
     const MonotonicClock *clock;

@@ -73,6 +73,25 @@ int UPSStopOrder::delayToKeepOn(long long nowMs, int afterCall) const
     return delay;
 }
 
+bool UPSStopOrder::repeatLeavesCallOnTime(long long nowMs, int afterCall, long long laterMs) const
+{
+    return nowMs + laterMs + m_answerWaitMs <= callDeadlineMs(nowMs, afterCall);
+}
+
+int UPSStopOrder::repeatDelay(long long nowMs, int afterCall) const
+{
+    const int delay = delayToKeepOn(nowMs, afterCall);
+    if (delay == 0 || (!m_answered && !repeatLeavesCallOnTime(nowMs, afterCall, 0)))
+        return 0;
+    return delay;
+}
+
+bool UPSStopOrder::callMayWait(long long nowMs, int afterCall, long long laterMs) const
+{
+    return delayToKeepOn(nowMs, afterCall) != 0 &&
+           repeatLeavesCallOnTime(nowMs, afterCall, laterMs);
+}
+
 void UPSStopOrder::cancelled()
 {
     m_earliestStopMs = 0;

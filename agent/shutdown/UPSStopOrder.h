@@ -65,6 +65,17 @@ public:
     // none can gain a second. Its delay leaves room for its own answer, as
     // long as the last one took, and reaches past every stop already ordered.
     int delayToKeepOn(long long nowMs, int afterCall) const;
+    // The delay of a repeat to send now, before the OS call, or 0. After an
+    // answered order the line answers: a repeat costs about what the last
+    // answer took. After one with no answer a repeat may wait out the whole
+    // answer time-out: it goes out only while the call after it still
+    // leaves the OS its time under the earliest stop any order sent may
+    // hold. Otherwise the OS is called at once.
+    int repeatDelay(long long nowMs, int afterCall) const;
+    // Whether the OS call may wait laterMs for the line to come back and try
+    // again: an order with no answer may be all the UPS holds, and a try
+    // after the wait still leaves the call on time.
+    bool callMayWait(long long nowMs, int afterCall, long long laterMs) const;
     // The latest OS call that still leaves afterCall seconds (and the
     // slack) before the earliest stop that any order sent may hold; far in
     // the future when no order runs.
@@ -97,6 +108,11 @@ public:
     bool takeCausesToReportAgain();
 
 private:
+    // Whether a repeat started after laterMs and taking the whole wait for
+    // its answer still leaves the OS call afterCall seconds under every
+    // stop already ordered.
+    bool repeatLeavesCallOnTime(long long nowMs, int afterCall, long long laterMs) const;
+
     long long m_callAllowanceMs;
     long long m_answerWaitMs;
     Ending m_ending = Ending::None;
