@@ -818,7 +818,6 @@ bool ShutdownStateMachine::execUrgencyShutdown(ShutdownParamData param)
     traceEntry("execUrgencyShutdown");
     sendAllEentTimerStop();
     sendUPSShutdownExecTimeNotifyset(-1);
-    stopOrder->sequenceStarted();
     execUPSUrgencyShutdown(param);
     sendEventLog(EVT_OS_SHUTDOWN, std::string());
     startOSCall(true, 0);

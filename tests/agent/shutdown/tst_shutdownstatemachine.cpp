@@ -225,6 +225,8 @@ private slots:
     void heldCallLeavesTheOsItsTime();
     void failedOsShutdownReturnsToIdle_data();
     void failedOsShutdownReturnsToIdle();
+    void failedCallCycleRepeatsAsANewShutdown_data();
+    void failedCallCycleRepeatsAsANewShutdown();
     void completionCheck_data();
     void completionCheck();
     void pauseAndResume_data();
@@ -1197,6 +1199,67 @@ void TestShutdownStateMachine::failedOsShutdownReturnsToIdle()
     // And the next power failure starts a new countdown on the same action.
     machine->notifyUPSEvent(2001, "");
     QVERIFY(fake->take().first().startsWith(timer("UPDATE_ACTION_DATA(5,")));
+}
+
+void TestShutdownStateMachine::failedCallCycleRepeatsAsANewShutdown_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QList<int>>("events"); // the sequence's own
+    QTest::addColumn<QString>("order");
+    QTest::newRow("power failure") << 2001 << QList<int>({3002, 3007, 1118, 3009, 3028})
+                                   << "EXEC_UPS_ACFAIL_SHUTDOWN_FOR_SHUTDOWN(42,30,30)";
+    QTest::newRow("battery low") << 3001 << QList<int>({3009, 3028})
+                                 << "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(42,42,42)";
+}
+
+// An OS shutdown that keeps failing while its cause stays: each time the UPS
+// controller reports the cause again (once it has the UPS back, 20 s after
+// the release) a whole new shutdown runs, with its own countdown, events,
+// order and take-back, and the same as the first.
+void TestShutdownStateMachine::failedCallCycleRepeatsAsANewShutdown()
+{
+    QFETCH(int, cause);
+    QFETCH(QList<int>, events);
+    QFETCH(QString, order);
+    setParams({{"wait", 10}, {"exe", 20}, {"b", 30}, {"c", 30}});
+    fake->osReply = "RES_EXEC_SHUTDOWN_OS{-1}";
+    fake->urgentOsReply = "RES_EXEC_URGENCY_OS_SHUTDOWN{-1}";
+    const auto oneTry = [&] {
+        if (cause == 2001)
+            return runEventShutdown(2001);
+        machine->notifyUPSEvent(3001, "");
+        ShutdownData urgent(EXEC_URGENCY_SHUTDOWN_PROC);
+        urgent.timerHandle = 5;
+        urgent.eventId = 3001;
+        machine->execEvent(urgent);
+        return fake->take();
+    };
+    const auto acts = [](const QStringList &calls) {
+        return matching(calls, "EventLogComponent") + matching(calls, "UPSController: EXEC_") +
+               matching(calls, "OSController: EXEC_") + matching(calls, "NOTIFY_SHUTDOWN(");
+    };
+    const QString os = cause == 2001 ? "OSController: EXEC_SHUTDOWN_OS(0)"
+                                     : "OSController: EXEC_URGENCY_OS_SHUTDOWN";
+    QStringList expected;
+    for (int event : events)
+        expected << eventLog(event);
+    expected += QStringList({"UPSController: " + order,
+                             "UPSController: EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)", os}) +
+                QStringList({retard("UPSController", "NOTIFY_SHUTDOWN(0)"),
+                             retard("SchedulerComponent", "NOTIFY_SHUTDOWN(0)"),
+                             retard("LoginController", "NOTIFY_SHUTDOWN(0)"),
+                             retard("SchedulerComponent", "NOTIFY_SHUTDOWN(1)"),
+                             retard("LoginController", "NOTIFY_SHUTDOWN(1)"),
+                             retard("UPSController", "NOTIFY_SHUTDOWN(1)")});
+    for (int round = 1; round <= 3; ++round) {
+        const QStringList calls = oneTry();
+        QCOMPARE(machine->state(), 0);
+        QVERIFY(machine->stopOrders()->lastShutdownFailed());
+        QCOMPARE(acts(calls).join("\n"), expected.join("\n"));
+        // A power failure counts down again before each try.
+        if (cause == 2001)
+            QVERIFY2(calls.first().contains(",10000,"), qPrintable(calls.first()));
+    }
 }
 
 void TestShutdownStateMachine::completionCheck_data()
