@@ -57,6 +57,8 @@ private slots:
     void outputKeepsTheOsTimeAfterTheCall();
     void silentLineLeavesTheOsItsTime_data();
     void silentLineLeavesTheOsItsTime();
+    void lineBackAfterTheUrgentOrderShutsDownOnce_data();
+    void lineBackAfterTheUrgentOrderShutsDownOnce();
     void failedOsShutdownKeepsThePower();
 };
 
@@ -215,6 +217,76 @@ void TestLateUpsAnswer::silentLineLeavesTheOsItsTime()
     }
     QVERIFY2(!cancelSent(fixture), qPrintable(fixture.timeline()));
     QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+// The battery is low, the urgent order goes out and the line goes silent
+// for a while: when it answers again, the agent's reopen finds the battery
+// still low, which it knew. The shutdown under way is not started again: one
+// 3001, one OS call, no order after the call, and the output goes off by the
+// first order, the OS time after the call.
+void TestLateUpsAnswer::lineBackAfterTheUrgentOrderShutsDownOnce_data()
+{
+    QTest::addColumn<int>("osSeconds");
+    QTest::addColumn<int>("silence"); // seconds from the order on
+    QTest::addColumn<bool>("fault");  // a hardware fault (3010) since the start
+    QTest::newRow("OS 20 s, silent 15 s") << 20 << 15 << false;
+    QTest::newRow("OS 58 s, silent 15 s") << 58 << 15 << false;
+    QTest::newRow("OS 58 s, silent 30 s") << 58 << 30 << false;
+    QTest::newRow("OS 20 s, silent 15 s, a fault") << 20 << 15 << true;
+}
+
+void TestLateUpsAnswer::lineBackAfterTheUrgentOrderShutsDownOnce()
+{
+    QFETCH(int, osSeconds);
+    QFETCH(int, silence);
+    QFETCH(bool, fault);
+    constexpr int batteryLow = 3001, osShutdown = 3009, upsFound = 1002, hardwareFault = 3010;
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(writeShutdownSettings(fixture, osSeconds, 600));
+    fixture.stampSimulatorReports();
+    // Low at 30 %, 10 s after mains fails; empty long after the order's stop.
+    // The fault comes once mains is off, which the scenario plays at 3 s.
+    const QString scenario = fixture.scenarioCopy(
+        "low-battery.scn", "charge 31\ndrain 0.1\norder-silent " + QByteArray::number(silence) +
+                               "\n" + (fault ? "at 4 fault 05\n" : ""));
+    QVERIFY(!scenario.isEmpty());
+    QVERIFY(fixture.startWithSimulator(scenario));
+
+    QVERIFY2(QTest::qWaitFor([&] { return !fixture.shutdownCallTimes().isEmpty(); }, 60000),
+             qPrintable(fixture.timeline()));
+    const QDateTime call = fixture.shutdownCallTimes().first();
+    // The line answers again, and the agent has the UPS back, before the
+    // order the UPS took stops the output.
+    QVERIFY2(fixture.waitForEvent(upsFound, 90000, osShutdown), qPrintable(fixture.timeline()));
+    const OrderedStops first =
+        orderedStopsAfter(fixture.simulatorLines(), fixture.simulatorTimes(), call);
+    QVERIFY2(first.orders > 0, qPrintable(fixture.timeline()));
+    const int boundMs =
+        int(QDateTime::currentDateTime().msecsTo(call.addMSecs(first.lastMs))) + 30000;
+    QVERIFY2(
+        QTest::qWaitFor([&] { return fixture.simulatorLines().contains("OUTPUT OFF"); }, boundMs),
+        qPrintable(fixture.timeline()));
+    const QStringList lines = fixture.simulatorLines();
+    const QList<QDateTime> times = fixture.simulatorTimes();
+    const QDateTime off = times[lines.indexOf("OUTPUT OFF")];
+    QVERIFY2(fixture.firstEvent(upsFound, osShutdown).time <= off, qPrintable(fixture.timeline()));
+    qInfo("output off %lld ms after the OS shutdown's call", call.msecsTo(off));
+
+    const QList<int> ids = fixture.eventIds();
+    QVERIFY2(ids.count(batteryLow) == 1 && ids.count(osShutdown) == 1,
+             qPrintable(fixture.timeline()));
+    QVERIFY2(ids.count(hardwareFault) == (fault ? 1 : 0), qPrintable(fixture.timeline()));
+    QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
+    // Repeats of the order go out before the call only.
+    for (int i = 0; i < lines.size() && i < times.size(); ++i) {
+        QVERIFY2(!lines[i].startsWith("ORDER") || times[i] <= call,
+                 qPrintable(lines[i] + " after the call\n" + fixture.timeline()));
+    }
+    QVERIFY2(call.msecsTo(off) >= osSeconds * 1000, qPrintable(fixture.timeline()));
+    QVERIFY2(!lines.mid(0, lines.indexOf("OUTPUT OFF")).contains("BATTERY EMPTY"),
+             qPrintable(fixture.timeline()));
     QCOMPARE(fixture.stopAgent(), 0);
 }
 

@@ -22,6 +22,9 @@ private slots:
     void slowAnswerBeforeTheCall_data();
     void slowAnswerBeforeTheCall();
     void unansweredOrdersAddUp();
+    void ownCountdownAtAReopen_data();
+    void ownCountdownAtAReopen();
+    void causesReportedAgainOnceAfterAFailedShutdown();
 };
 
 void TestUPSStopOrder::upsDelayStep_data()
@@ -265,6 +268,59 @@ void TestUPSStopOrder::unansweredOrdersAddUp()
     unknown.cancelled();
     QVERIFY(!unknown.running(15600));
     QCOMPARE(unknown.delayToKeepOn(15600, 60), 0);
+}
+
+// What a reopen of the UPS leaves running: an order this agent sent, until
+// its latest stop and the UPS's margin, answered or not, unless its cancel
+// went out.
+void TestUPSStopOrder::ownCountdownAtAReopen_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("then"); // "", "cancel sent", "cancelled"
+    QTest::addColumn<qlonglong>("afterReplyMs");
+    QTest::addColumn<bool>("own");
+    const qlonglong stop = 30000, margin = UPSStopOrder::COUNT_MARGIN_MS;
+    QTest::newRow("answered, before its stop") << true << "" << stop - 1 << true;
+    QTest::newRow("answered, within the margin") << true << "" << stop + margin - 1 << true;
+    QTest::newRow("answered, past the margin") << true << "" << stop + margin << false;
+    QTest::newRow("unanswered, within the margin") << false << "" << stop + margin - 1 << true;
+    QTest::newRow("cancel sent, no answer") << true << "cancel sent" << qlonglong(1000) << false;
+    QTest::newRow("cancelled") << true << "cancelled" << qlonglong(1000) << false;
+}
+
+void TestUPSStopOrder::ownCountdownAtAReopen()
+{
+    QFETCH(bool, answered);
+    QFETCH(QString, then);
+    QFETCH(qlonglong, afterReplyMs);
+    QFETCH(bool, own);
+    UPSStopOrder order;
+    QVERIFY(!order.ownCountdownMayRun(0));
+    const long long sent = 100000, reply = sent + 5000;
+    order.ordered(sent, reply, 30, answered);
+    if (then == "cancel sent")
+        order.disowned();
+    else if (then == "cancelled")
+        order.cancelled();
+    QCOMPARE(order.ownCountdownMayRun(reply + afterReplyMs), own);
+}
+
+void TestUPSStopOrder::causesReportedAgainOnceAfterAFailedShutdown()
+{
+    UPSStopOrder order;
+    QVERIFY(!order.takeCausesToReportAgain());
+    order.sequenceEnded(UPSStopOrder::Ending::Finished);
+    QVERIFY(!order.lastShutdownFailed());
+    QVERIFY(!order.takeCausesToReportAgain());
+    // Each failed shutdown has its causes reported again at one reopen.
+    for (int round = 0; round < 2; ++round) {
+        order.sequenceStarted();
+        QVERIFY(!order.takeCausesToReportAgain());
+        order.sequenceEnded(UPSStopOrder::Ending::Failed);
+        QVERIFY(order.lastShutdownFailed());
+        QVERIFY(order.takeCausesToReportAgain());
+        QVERIFY(!order.takeCausesToReportAgain());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUPSStopOrder)
