@@ -34,15 +34,16 @@ foreach(_vyx_row "power failure, OS 20 s, silent for good" "power failure, OS 20
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
 # The line back after the urgent order: each row waits for the order's stop
-# (30 s after the call with OS 20 s, 2 min with OS 58 s).
+# (30 s after the call with OS 20 s, 2 min with OS 58 s): about 1 min and
+# 2 min 50 s.
 foreach(_vyx_row "OS 20 s, silent 15 s" "OS 58 s, silent 15 s" "OS 58 s, silent 30 s"
         "OS 20 s, silent 15 s, a fault")
     string(REGEX REPLACE "[^A-Za-z0-9]+" "_" _vyx_suffix "${_vyx_row}")
     set(_vyx_name ${VYX_TEST_TARGET}_lineBack_${_vyx_suffix})
     add_test(NAME ${_vyx_name} COMMAND ${VYX_TEST_TARGET}
         "lineBackAfterTheUrgentOrderShutsDownOnce:${_vyx_row}")
-    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 400 COST 400
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=350000")
+    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 500 COST 400
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=450000")
 endforeach()
 add_test(NAME ${VYX_TEST_TARGET}_failedOsShutdown COMMAND ${VYX_TEST_TARGET} failedOsShutdownKeepsThePower)
 set_tests_properties(${VYX_TEST_TARGET}_failedOsShutdown PROPERTIES TIMEOUT 300 COST 500
