@@ -32,6 +32,8 @@ WatchedShutdown::WatchedShutdown(QObject *parent) : QObject(parent)
 
 WatchedShutdown::~WatchedShutdown()
 {
+    // The notifier goes before its descriptor.
+    delete m_exitNotifier;
     if (m_pidFd >= 0)
         ::close(m_pidFd);
 }
