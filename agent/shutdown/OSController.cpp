@@ -31,6 +31,8 @@ OSController::OSController(Communication *bus) : m_bus(bus)
     builder.setInstanceName(ADDR_KEY_OS_CTRL);
     m_address = builder.createAddress();
     m_bus->connect(m_address, this);
+    QObject::connect(&m_command, &WatchedShutdown::ended, &m_command,
+                     [this](int status) { commandEnded(status); });
     // Fills both name caches while the agent starts.
     execGetSystemPCInfo();
     m_reply = CommunicationData();
@@ -114,36 +116,75 @@ int OSController::execShutdownVirtual()
     return 0;
 }
 
-int OSController::shutdownOS()
+void OSController::logFailure(int status, int boundMs)
+{
+    // The shutdown goes back to idle; the administrator needs to know why.
+    QString why;
+    if (status == WatchedShutdown::NOT_ENDED_IN_TIME)
+        why = QStringLiteral("still running %1 s after its start, so ended").arg(boundMs / 1000.0);
+    else if (status < 0)
+        why = QStringLiteral("ended without an exit status");
+    else
+        why = QStringLiteral("exit status %1").arg(status);
+    qWarning("OS shutdown command %s failed: %s",
+             qPrintable(QString::fromStdString(rootedPath(std::string("/sbin/shutdown")))),
+             qPrintable(why));
+}
+
+int OSController::waitForShutdown()
 {
     OSShutdownState state;
     if (!state.setShutdownAuth())
         return -1;
     if (state.execShutdown(true))
         return 0;
-    // The shutdown goes back to idle; the administrator needs to know why.
-    const QString why = state.exitStatus() < 0
-                            ? QStringLiteral("ended without an exit status")
-                            : QStringLiteral("exit status %1").arg(state.exitStatus());
-    qWarning("OS shutdown command %s failed: %s",
-             qPrintable(QString::fromStdString(rootedPath(std::string("/sbin/shutdown")))),
-             qPrintable(why));
+    logFailure(state.exitStatus(), 0);
     return -1;
+}
+
+int OSController::shutdownOS(const std::string &doneLine)
+{
+    if (!OSShutdownCall::available()) {
+        const int rc = waitForShutdown();
+        std::printf("%s\n", doneLine.c_str());
+        return rc;
+    }
+    const int boundMs = OSShutdownCall::boundMs();
+    if (!OSShutdownState().setShutdownAuth() || !m_command.start(boundMs)) {
+        qWarning("OS shutdown command %s not started%s",
+                 qPrintable(QString::fromStdString(rootedPath(std::string("/sbin/shutdown")))),
+                 m_command.running() ? ": the last one has not ended yet" : "");
+        return -1;
+    }
+    m_commandDone = OSShutdownCall::take();
+    m_commandBoundMs = boundMs;
+    m_commandDoneLine = doneLine;
+    return 0;
+}
+
+void OSController::commandEnded(int status)
+{
+    if (status != 0)
+        logFailure(status, m_commandBoundMs);
+    std::printf("%s\n", m_commandDoneLine.c_str());
+    std::fflush(stdout);
+    const OSShutdownCall::Completion done = std::move(m_commandDone);
+    m_commandDone = nullptr;
+    if (done)
+        done(status == 0 ? 0 : -1);
 }
 
 int OSController::execShutdownOS(long long mode)
 {
     // Every mode shuts the OS down; the mode is only reported.
-    const int rc = shutdownOS();
-    std::printf("OS シャットダウン実行完了 : %lld\n", mode);
+    const int rc = shutdownOS("OS シャットダウン実行完了 : " + std::to_string(mode));
     m_reply = CommunicationData("RES_EXEC_SHUTDOWN_OS{" + std::to_string(rc) + "}");
     return rc;
 }
 
 int OSController::execUrgencyShutdown()
 {
-    const int rc = shutdownOS();
-    std::printf("緊急シャットダウン実行完了 \n");
+    const int rc = shutdownOS("緊急シャットダウン実行完了 ");
     m_reply = CommunicationData("RES_EXEC_URGENCY_OS_SHUTDOWN{" + std::to_string(rc) + "}");
     return rc;
 }

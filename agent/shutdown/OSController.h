@@ -5,7 +5,9 @@
 #include "HyperVShutdownUtils.h"
 #include "MessageGrammar.h"
 #include "OSInfoUtils.h"
+#include "OSShutdownCall.h"
 #include "Receivable.h"
+#include "WatchedShutdown.h"
 
 #include <string>
 
@@ -13,7 +15,9 @@ class Communication;
 
 // The bus component "OSController": shuts the local OS down for the shutdown
 // sequence and tells consoles the computer's name, the OS name and two fixed
-// capability answers.
+// capability answers. The sequence's shutdown command runs as a child the
+// main thread's event loop watches (OSShutdownCall), so the agent keeps
+// serving while it runs.
 class OSController : public Receivable
 {
 public:
@@ -41,12 +45,22 @@ private:
     int execGetOSShutdownInfo();
     int execGetSystemPCInfo();
 
-    // 0 when the OS shutdown command ran and exited 0, -1 otherwise.
-    static int shutdownOS();
+    // The reply's result: 0 when the command ran and exited 0, or, for a
+    // caller that takes the result later, when it started; -1 otherwise.
+    int shutdownOS(const std::string &doneLine);
+    static int waitForShutdown();
+    void commandEnded(int status);
+    static void logFailure(int status, int boundMs);
 
     Communication *m_bus;
     Address m_address;
     CommunicationData m_reply;
     OSInfoUtils m_osInfo;
     HyperVShutdownUtils m_hyperV;
+    WatchedShutdown m_command;
+    // Of the command running: who hears its result, its bound, and the line
+    // written once it has ended.
+    OSShutdownCall::Completion m_commandDone;
+    int m_commandBoundMs = 0;
+    std::string m_commandDoneLine;
 };

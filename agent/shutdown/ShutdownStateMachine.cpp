@@ -4,11 +4,13 @@
 #include "ICommu.h"
 #include "LogDB.h"
 #include "MessageGrammar.h"
+#include "OSShutdownCall.h"
 #include "SharedConstants.h"
 #include "ShutdownLogger.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
@@ -55,6 +57,10 @@ const char *const CMD_NAME_SCHEDULE_ORDER = "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUT
 // since each may wait out the UPS's time-out on the thread that watches it;
 // a held call tries again a second later.
 constexpr int REPEATS_AT_ONCE = 1;
+// The least time the OS shutdown command gets, however little the OS time
+// and the stop orders leave: a command that ends at once is never judged
+// on its start.
+constexpr long long MIN_OS_CALL_BOUND_MS = 1000;
 
 const char *const STEP_2 = "2";
 const char *const STEP_3 = "3";
@@ -867,11 +873,33 @@ void ShutdownStateMachine::keepOutputOnThenCallOS()
     callOS();
 }
 
+int ShutdownStateMachine::osCallBoundMs()
+{
+    // The command gets the OS time, but is judged failed while taking back
+    // the stop orders still keeps the power on: before the earliest stop any
+    // order sent may hold, less the wait for the cancel's answer.
+    const long long now = nowMs();
+    const long long osTimeMs = static_cast<long long>(fixedParam.getShutdownExeTime()) * 1000;
+    const long long cancelRoomMs = stopOrder->callDeadlineMs(now, 0) - waits.orderAnswerMs - now;
+    return static_cast<int>(std::max(MIN_OS_CALL_BOUND_MS, std::min(osTimeMs, cancelRoomMs)));
+}
+
 void ShutdownStateMachine::callOS()
 {
     osCall.pending = false;
+    if (osCall.running) {
+        // A low battery during the call: the command that runs is this
+        // call's too, and its result ends the sequence.
+        trace("ShtdnStateMachine::callOS (the OS shutdown command runs already)");
+        return;
+    }
     registRetardNortifyShutdownComplete(GetNowTime());
     const bool urgent = osCall.urgent;
+    const std::weak_ptr<char> alive = liveness;
+    OSShutdownCall::Scope scope(osCallBoundMs(), [this, alive](int rc) {
+        if (!alive.expired())
+            osCallEnded(rc);
+    });
     const std::string reply =
         urgent ? commu->call(ADDR_KEY_OS_CTRL, CMD_EXEC_URGENCY_OS_SHUTDOWN)
                : commu->call(ADDR_KEY_OS_CTRL, "EXEC_SHUTDOWN_OS(" + decimal(osCall.mode) + ")");
@@ -880,6 +908,28 @@ void ShutdownStateMachine::callOS()
         replyResult(reply, urgent ? "RES_EXEC_URGENCY_OS_SHUTDOWN{%n}" : "RES_EXEC_SHUTDOWN_OS{%n}",
                     rc) &&
         rc == 0;
+    if (ok && scope.taken()) {
+        // The command runs; the main thread goes on serving meanwhile.
+        osCall.running = true;
+        trace(urgent ? "ShtdnStateMachine::execUrgencyShutdown (started)"
+                     : "ShtdnStateMachine::execOSShutdown (started)");
+        return;
+    }
+    osCallResult(urgent, ok);
+}
+
+void ShutdownStateMachine::osCallEnded(int rc)
+{
+    if (!osCall.running)
+        return;
+    osCall.running = false;
+    // A sequence the completion check already ended has nothing to go back from.
+    if (inEndState(currentState))
+        osCallResult(osCall.urgent, rc == 0);
+}
+
+void ShutdownStateMachine::osCallResult(bool urgent, bool ok)
+{
     if (!ok) {
         // The computer keeps running: it keeps its power too.
         sendEventLog(EVT_OS_SHUTDOWN_FAILED, std::string());

@@ -139,7 +139,12 @@ private:
     // would leave the OS less than its time under a stop already ordered.
     void startOSCall(bool urgent, int mode);
     void keepOutputOnThenCallOS();
+    // How long the OS shutdown command may run before it counts as failed.
+    int osCallBoundMs();
     void callOS();
+    // The watched command's result: 0 it exited with status 0.
+    void osCallEnded(int rc);
+    void osCallResult(bool urgent, bool ok);
     // Takes back the stop orders this shutdown sent.
     void cancelStopOrders();
     // "A,B,C" for the UPS order with outlet A's delay a; clears both pending
@@ -217,5 +222,9 @@ private:
         int mode = 0;
         long long holdUntilMs = 0;
         long long round = 0;
+        // Called; its command has not ended yet.
+        bool running = false;
     } osCall;
+    // Gone with the machine: a command's result after that finds nobody.
+    std::shared_ptr<char> liveness = std::make_shared<char>();
 };

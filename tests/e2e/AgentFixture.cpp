@@ -245,17 +245,25 @@ bool AgentFixture::writeConsoleSettings(quint16 agentPort, const Values &network
            writeSettings("RemoteAgent.ini", "RemoteAgentSetting", agentNetwork);
 }
 
-bool AgentFixture::installShutdownStub(int exitStatus) const
+bool AgentFixture::installShutdownStub(int exitStatus, int hangSeconds) const
 {
     // The arguments first, the time last: a call whose time is read has its
     // arguments on the disk as well (see shutdownCalls).
-    const QByteArray script = "#!/bin/sh\n"
-                              "echo \"$*\" >> \"$0.calls\"\n"
-                              "date +%s%3N >> \"$0.times\"\n"
-                              "exit " +
-                              QByteArray::number(exitStatus) + "\n";
+    QByteArray script = "#!/bin/sh\n"
+                        "echo $$ > \"$0.pid\"\n"
+                        "echo \"$*\" >> \"$0.calls\"\n"
+                        "date +%s%3N >> \"$0.times\"\n";
+    if (hangSeconds > 0)
+        script += "sleep " + QByteArray::number(hangSeconds) + "\n";
+    script += "exit " + QByteArray::number(exitStatus) + "\n";
     return writeFile(rooted("/sbin/shutdown"), script,
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+qint64 AgentFixture::shutdownStubPid() const
+{
+    const QStringList lines = readLines(rooted("/sbin/shutdown.pid"));
+    return lines.isEmpty() ? 0 : lines.first().toLongLong();
 }
 
 QStringList AgentFixture::shutdownCalls() const

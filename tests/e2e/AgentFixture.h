@@ -62,8 +62,10 @@ public:
 
     // $VYX_ROOT/sbin/shutdown: appends its arguments, blank-separated, as one
     // line of shutdownCalls() and the wall-clock time of the call to
-    // shutdownCallTimes(), and exits with exitStatus.
-    bool installShutdownStub(int exitStatus = 0) const;
+    // shutdownCallTimes(), then waits hangSeconds and exits with exitStatus.
+    // Its process id is in shutdownStubPid() while it waits.
+    bool installShutdownStub(int exitStatus = 0, int hangSeconds = 0) const;
+    qint64 shutdownStubPid() const;
     QStringList shutdownCalls() const;
     QList<QDateTime> shutdownCallTimes() const;
 

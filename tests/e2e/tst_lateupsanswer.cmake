@@ -48,3 +48,7 @@ endforeach()
 add_test(NAME ${VYX_TEST_TARGET}_failedOsShutdown COMMAND ${VYX_TEST_TARGET} failedOsShutdownKeepsThePower)
 set_tests_properties(${VYX_TEST_TARGET}_failedOsShutdown PROPERTIES TIMEOUT 300 COST 500
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# The hung OS shutdown: the call at about 25 s, its failure 10 s later.
+add_test(NAME ${VYX_TEST_TARGET}_hungOsShutdown COMMAND ${VYX_TEST_TARGET} hungOsShutdownFailsAtItsBound)
+set_tests_properties(${VYX_TEST_TARGET}_hungOsShutdown PROPERTIES TIMEOUT 200 COST 200
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

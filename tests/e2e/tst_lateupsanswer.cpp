@@ -9,6 +9,7 @@
 #include "RecordMetaTypes.h"
 #include "UpsOrderDelay.h"
 
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QtTest>
 
@@ -60,6 +61,7 @@ private slots:
     void lineBackAfterTheUrgentOrderShutsDownOnce_data();
     void lineBackAfterTheUrgentOrderShutsDownOnce();
     void failedOsShutdownKeepsThePower();
+    void hungOsShutdownFailsAtItsBound();
 };
 
 void TestLateUpsAnswer::outputKeepsTheOsTimeAfterTheCall_data()
@@ -354,6 +356,71 @@ void TestLateUpsAnswer::failedOsShutdownKeepsThePower()
     QCOMPARE(fixture.shutdownCalls(), QStringList({"-h now", "-h now"}));
     QCOMPARE(fixture.eventIds().count(osShutdownFailed), 1);
     QVERIFY2(fixture.agentRunning(), qPrintable(fixture.timeline()));
+    QCOMPARE(fixture.stopAgent(), 0);
+}
+
+// The OS shutdown command hangs, then fails. While it runs the agent goes on
+// serving: a console's logon is answered and the UPS's change is logged. The
+// command had the OS time (10 s, under the order's 18 s less the cancel's
+// answer wait): the failure is handled then, not when the command ends.
+void TestLateUpsAnswer::hungOsShutdownFailsAtItsBound()
+{
+    constexpr int osSeconds = 10;
+    constexpr int hangSeconds = 40;
+    constexpr int osShutdownFailed = 3028;
+    constexpr int inputNormal = 1001;
+    constexpr int runOsShutdown = 3009;
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(writeShutdownSettings(fixture, osSeconds));
+    fixture.acceptSimulatorCommands();
+    const QString scenario = fixture.scenarioCopy("mains-fails.scn", "drain 0.2\n");
+    QVERIFY(!scenario.isEmpty());
+    QVERIFY(fixture.startWithSimulator(scenario));
+    QVERIFY(fixture.installShutdownStub(1, hangSeconds));
+
+    QVERIFY2(QTest::qWaitFor([&] { return !fixture.shutdownCallTimes().isEmpty(); }, 60000),
+             qPrintable(fixture.timeline()));
+    const QDateTime call = fixture.shutdownCallTimes().first();
+    ConsoleRecordExchange records;
+    records.init();
+    QLocalSocket link;
+    QElapsedTimer answer;
+    answer.start();
+    const bool loggedOn = ConsoleRecordExchange::connectLink(&link) && records.logOn(&link);
+    const qint64 answerMs = answer.elapsed();
+    qInfo("a connection and logon %lld ms into the command answered in %lld ms",
+          call.msecsTo(QDateTime::currentDateTime()) - answerMs, answerMs);
+    QVERIFY2(loggedOn && answerMs < 1000,
+             qPrintable(QString::number(answerMs) + " ms\n" + fixture.timeline()));
+    QVERIFY(fixture.simulatorCommand("at 0 mains on"));
+    QVERIFY2(fixture.waitForEvent(osShutdownFailed, (osSeconds + 15) * 1000),
+             qPrintable(fixture.timeline()));
+    const AgentFixture::Event failed = fixture.firstEvent(osShutdownFailed);
+    // The first 1001 is the agent's start, on mains.
+    const AgentFixture::Event mainsBack = fixture.firstEvent(inputNormal, runOsShutdown);
+    const qint64 failedMs = call.msecsTo(failed.time);
+    qInfo("OS shutdown failed %lld ms after its call, mains back logged %lld ms after it", failedMs,
+          call.msecsTo(mainsBack.time));
+    // Mains came back while the command ran, and it was logged then.
+    QVERIFY2(mainsBack.id == inputNormal && mainsBack.time > call && mainsBack.time < failed.time,
+             qPrintable(fixture.timeline()));
+    // Judged at its bound: no sooner than the OS time less what the order
+    // left (the call follows the order by up to 2 s), long before the hang
+    // would have ended.
+    QVERIFY2(failedMs >= (osSeconds - 3) * 1000 && failedMs < (osSeconds + 5) * 1000,
+             qPrintable(QString::number(failedMs) + " ms\n" + fixture.timeline()));
+    QVERIFY2(QTest::qWaitFor([&] { return cancelSent(fixture); }, 10000),
+             qPrintable(fixture.timeline()));
+    QVERIFY2(fixture.diagnosticLog().contains("still running"),
+             qPrintable(fixture.diagnosticLog()));
+    // The command was ended, and the agent reaped it.
+    const qint64 stub = fixture.shutdownStubPid();
+    QVERIFY(stub > 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(stub)),
+                              qPrintable(fixture.timeline()), 10000);
+    QCOMPARE(fixture.shutdownCalls(), QStringList{"-h now"});
+    QCOMPARE(fixture.eventIds().count(osShutdownFailed), 1);
     QCOMPARE(fixture.stopAgent(), 0);
 }
 

@@ -3,9 +3,11 @@
 #include "Communication.h"
 #include "OSController.h"
 #include "OSLogger.h"
+#include "OSShutdownCall.h"
 #include "Utf8Prefix.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -41,6 +43,8 @@ private slots:
     void fixedAnswers();
     void osShutdown_data();
     void osShutdown();
+    void watchedShutdown_data();
+    void watchedShutdown();
     void pcInfo_data();
     void pcInfo();
     void pcInfoWithoutVersionFile();
@@ -180,6 +184,67 @@ void TestOSController::osShutdown()
         QVERIFY(args.open(QIODevice::ReadOnly));
         QCOMPARE(args.readAll(), QByteArray("-h\nnow\n"));
     }
+}
+
+// The shutdown sequence's call: answered at once, the command's result
+// later, while the event loop runs; a command still running at the call's
+// bound has failed then. A second call while one runs starts nothing.
+void TestOSController::watchedShutdown_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("stub"); // empty: no command at all
+    QTest::addColumn<int>("boundMs");
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<bool>("atTheBound");
+    const QByteArray head = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n";
+    const QString os = QStringLiteral("EXEC_SHUTDOWN_OS(0)");
+    const QString urgent = QStringLiteral("EXEC_URGENCY_OS_SHUTDOWN");
+    QTest::newRow("exit 0") << os << head + "exit 0\n" << 30000 << 0 << false;
+    QTest::newRow("exit 1") << os << head + "exit 1\n" << 30000 << -1 << false;
+    QTest::newRow("command missing") << os << QByteArray() << 30000 << -1 << false;
+    QTest::newRow("hangs past the bound") << os << head + "sleep 60\nexit 0\n"
+                                          << 1500 << -1 << true;
+    QTest::newRow("urgent, exit 0") << urgent << head + "exit 0\n" << 30000 << 0 << false;
+    QTest::newRow("urgent, hangs past the bound") << urgent << head + "sleep 60\nexit 0\n"
+                                                  << 1500 << -1 << true;
+}
+
+void TestOSController::watchedShutdown()
+{
+    QFETCH(QString, message);
+    QFETCH(QByteArray, stub);
+    QFETCH(int, boundMs);
+    QFETCH(int, rc);
+    QFETCH(bool, atTheBound);
+    if (!stub.isEmpty())
+        writeFile("/sbin/shutdown", stub, true);
+    const QString replyHead = message.startsWith("EXEC_URGENCY") ? "RES_EXEC_URGENCY_OS_SHUTDOWN"
+                                                                 : "RES_EXEC_SHUTDOWN_OS";
+    QList<int> results;
+    const auto call = [&] {
+        OSShutdownCall::Scope scope(boundMs, [&](int result) { results << result; });
+        const QString reply = ask(message.toStdString());
+        return scope.taken() ? reply : QStringLiteral("<not taken> ") + reply;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(call(), replyHead + "{0}");
+    QVERIFY2(clock.elapsed() < boundMs, qPrintable(QString::number(clock.elapsed())));
+    // Refused while the first runs; its result still comes once.
+    if (atTheBound)
+        QCOMPARE(call(), "<not taken> " + replyHead + "{-1}");
+    QTRY_VERIFY_WITH_TIMEOUT(!results.isEmpty(), boundMs + 20000);
+    const qint64 tookMs = clock.elapsed();
+    QCOMPARE(results, QList<int>({rc}));
+    if (atTheBound)
+        QVERIFY2(tookMs >= boundMs && tookMs < boundMs + 5000, qPrintable(QString::number(tookMs)));
+    if (!stub.isEmpty()) {
+        QFile args(rooted("/sbin/shutdown.args"));
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(args.readAll(), QByteArray("-h\nnow\n"));
+    }
+    QTest::qWait(100);
+    QCOMPARE(results.size(), 1);
 }
 
 void TestOSController::pcInfo_data()

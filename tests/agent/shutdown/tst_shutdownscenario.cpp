@@ -409,7 +409,7 @@ void TestShutdownScenario::urgentShutdown()
     QCOMPARE(log.texts("UPSController: EXEC_UPS"),
              QStringList({"UPSController: EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN(240,240,240)"}));
     QCOMPARE(log.texts("OSController"), QStringList({"OSController: EXEC_URGENCY_OS_SHUTDOWN"}));
-    QCOMPARE(shutdownStubArgs(), QByteArray("-h\nnow\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(shutdownStubArgs(), QByteArray("-h\nnow\n"), WAIT_MS);
     QTRY_VERIFY_WITH_TIMEOUT(
         log.texts("LoginController").contains("LoginController: NOTIFY_SHUTDOWN(0)"), WAIT_MS);
 }
@@ -467,7 +467,8 @@ void TestShutdownScenario::failedOsShutdownReturnsToIdle()
     QTRY_VERIFY_WITH_TIMEOUT(
         log.texts("LoginController").contains("LoginController: NOTIFY_SHUTDOWN(0)"), WAIT_MS);
     QTRY_VERIFY_WITH_TIMEOUT(!shutdownStubArgs().isEmpty(), WAIT_MS);
-    QCOMPARE(state(), 0);
+    // The command's end reaches the sequence through the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(state(), 0, WAIT_MS);
     // Consoles are let in again, and the tray, scheduler and UPS are told;
     // the stop orders keep that the computer runs on.
     QTRY_VERIFY_WITH_TIMEOUT(

@@ -1,6 +1,7 @@
 #include "ICommu.h"
 #include "MessageGrammar.h"
 #include "MonotonicClock.h"
+#include "OSShutdownCall.h"
 #include "ShutdownDefine.h"
 #include "ShutdownStateMachine.h"
 
@@ -41,6 +42,11 @@ public:
             return "RES_EVENTLOG{0}";
         }
         if (to == "OSController") {
+            if (watchOsCall && OSShutdownCall::available() && name != "EXEC_SHUTDOWN_VIRTUALPC") {
+                osBoundMs = OSShutdownCall::boundMs();
+                osDone = OSShutdownCall::take();
+                return "RES_" + name + "{0}";
+            }
             if (name == "EXEC_SHUTDOWN_OS")
                 return osReply;
             if (name == "EXEC_URGENCY_OS_SHUTDOWN")
@@ -75,6 +81,11 @@ public:
     std::function<std::string(const std::string &, const std::string &)> stopOrder;
     std::string osReply = "RES_EXEC_SHUTDOWN_OS{0}";
     std::string urgentOsReply = "RES_EXEC_URGENCY_OS_SHUTDOWN{0}";
+    // Plays the OS controller with a watched command: takes the call's
+    // bound and completion, and answers that the command runs.
+    bool watchOsCall = false;
+    int osBoundMs = -1;
+    OSShutdownCall::Completion osDone;
     QStringList sent;
     QStringList replayReplies;
 
@@ -227,6 +238,10 @@ private slots:
     void failedOsShutdownReturnsToIdle();
     void failedCallCycleRepeatsAsANewShutdown_data();
     void failedCallCycleRepeatsAsANewShutdown();
+    void watchedOsCallEndsByItsResult_data();
+    void watchedOsCallEndsByItsResult();
+    void osCallBound_data();
+    void osCallBound();
     void completionCheck_data();
     void completionCheck();
     void pauseAndResume_data();
@@ -1260,6 +1275,99 @@ void TestShutdownStateMachine::failedCallCycleRepeatsAsANewShutdown()
         if (cause == 2001)
             QVERIFY2(calls.first().contains(",10000,"), qPrintable(calls.first()));
     }
+}
+
+// The OS controller answers at once that the command runs; the sequence
+// stays in its end state until the command's result comes, and a low
+// battery meanwhile starts no second command.
+void TestShutdownStateMachine::watchedOsCallEndsByItsResult_data()
+{
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<bool>("urgentMeanwhile");
+    QTest::newRow("succeeds") << 0 << false;
+    QTest::newRow("fails") << -1 << false;
+    QTest::newRow("low battery while it runs, fails") << -1 << true;
+}
+
+void TestShutdownStateMachine::watchedOsCallEndsByItsResult()
+{
+    QFETCH(int, rc);
+    QFETCH(bool, urgentMeanwhile);
+    setParams({{"exe", 20}});
+    fake->watchOsCall = true;
+    machine->execEvent(userRequest(0));
+    for (int number = 1; number <= 4; ++number)
+        QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number)), 0);
+    QStringList calls = fake->take();
+    QCOMPARE(calls.last(), QString("OSController: EXEC_SHUTDOWN_OS(0)"));
+    QVERIFY(fake->osDone);
+    QCOMPARE(machine->state(), 8);
+    QVERIFY(!calls.contains(eventLog(3028)));
+
+    if (urgentMeanwhile) {
+        QCOMPARE(machine->execEvent(request(EXEC_URGENCY_SHUTDOWN_PROC)), 0);
+        calls = fake->take();
+        QCOMPARE(matching(calls, "OSController:"), QStringList());
+        QCOMPARE(matching(calls, "UPSController: EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN").size(),
+                 1);
+        QCOMPARE(machine->state(), 13);
+    }
+    const int endState = machine->state();
+    const OSShutdownCall::Completion done = std::move(fake->osDone);
+    done(rc);
+    calls = fake->take();
+    if (rc == 0) {
+        QCOMPARE(calls, QStringList());
+        QCOMPARE(machine->state(), endState);
+        return;
+    }
+    QCOMPARE(calls.value(0), eventLog(3028));
+    QCOMPARE(calls.value(1), QString("UPSController: EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)"));
+    QVERIFY(calls.contains(retard("UPSController", "NOTIFY_SHUTDOWN(2)")));
+    QCOMPARE(machine->state(), 0);
+    // A second result (none comes from the controller) changes nothing.
+    done(rc);
+    QCOMPARE(fake->take(), QStringList());
+}
+
+// The command gets the OS time, and less when taking the orders back after
+// it would no longer reach the UPS before the earliest stop ordered (less
+// the cancel's 5 s answer wait and the half second of slack); never less
+// than a second.
+void TestShutdownStateMachine::osCallBound_data()
+{
+    QTest::addColumn<int>("osSeconds");
+    QTest::addColumn<int>("orderToCallMs");
+    QTest::addColumn<int>("boundMs");
+    // 20 s is ordered as 30 s.
+    QTest::newRow("OS 20 s, called at once") << 20 << 0 << 20000;
+    QTest::newRow("OS 20 s, called 6 s after the order") << 20 << 6000 << 18500;
+    QTest::newRow("OS 600 s") << 600 << 0 << 600000;
+    // 0 s is ordered as 12 s: 6.5 s of room, but no OS time.
+    QTest::newRow("OS 0 s") << 0 << 0 << 1000;
+}
+
+void TestShutdownStateMachine::osCallBound()
+{
+    QFETCH(int, osSeconds);
+    QFETCH(int, orderToCallMs);
+    QFETCH(int, boundMs);
+    ManualClock clock;
+    fake->machine = nullptr;
+    machine = std::make_unique<ShutdownStateMachine>(fake.get(), ShutdownWaits(), &clock);
+    fake->machine = machine.get();
+    setParams({{"exe", osSeconds}});
+    fake->watchOsCall = true;
+    machine->execEvent(userRequest(0));
+    for (int number = 1; number <= 3; ++number)
+        QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number)), 0);
+    clock.now += orderToCallMs;
+    QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, 4)), 0);
+    const QStringList calls = fake->take();
+    // The first order alone: it leaves the OS its time after the call.
+    QCOMPARE(matching(calls, "_FOR_SHUTDOWN(").size(), 1);
+    QCOMPARE(calls.last(), QString("OSController: EXEC_SHUTDOWN_OS(0)"));
+    QCOMPARE(fake->osBoundMs, boundMs);
 }
 
 void TestShutdownStateMachine::completionCheck_data()
