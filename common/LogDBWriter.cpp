@@ -131,6 +131,9 @@ void LogDBWriter::run()
             break; // stopping, and everything written
         Turn turn = m_pending.front();
         m_pending.pop_front();
+        // A stop writes the entries; the next start removes what is left.
+        if (turn.truncation && m_stopping)
+            continue;
         if (turn.truncation && !turn.deferred &&
             std::any_of(m_pending.begin(), m_pending.end(),
                         [](const Turn &other) { return !other.truncation; })) {
@@ -141,11 +144,9 @@ void LogDBWriter::run()
         m_current = turn.store;
         lock.unlock();
         // A store a reader holds is written when the reader lets it go.
-        bool truncation = false;
-        if (turn.truncation)
-            m_current->TruncateQueued();
-        else
-            truncation = m_current->WriteQueued();
+        // Either way, true when the store wants a truncation turn (again).
+        const bool truncation =
+            turn.truncation ? m_current->TruncateQueued() : m_current->WriteQueued();
         lock.lock();
         const Turn trim{m_current, true};
         if (truncation && std::find(m_pending.begin(), m_pending.end(), trim) == m_pending.end())

@@ -19,11 +19,15 @@ class LogDB;
 // The stores take turns: a turn writes what the store had queued when it
 // began, and entries queued meanwhile wait until each other store with
 // entries has had its turn, so a store that gets an entry during every
-// write cannot keep the others waiting. A truncation is a turn of its own
-// behind the entries every store has queued when it comes up.
+// write cannot keep the others waiting. A truncation is a series of turns of
+// its own, each a short slice of removals behind the entries every store has
+// queued when it comes up, so an entry waits for one slice at most however
+// many day files go.
 //
 // Once installed, LogDB::Append hands its flush to the writer; without one
-// the appending thread writes. Destroying the writer writes what is queued.
+// the appending thread writes. Destroying the writer writes what is queued;
+// removals not done by then are left for the next truncation (the next
+// start's).
 class LogDBWriter
 {
 public:
