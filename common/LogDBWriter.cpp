@@ -134,13 +134,18 @@ void LogDBWriter::run()
         // A stop writes the entries; the next start removes what is left.
         if (turn.truncation && m_stopping)
             continue;
-        if (turn.truncation && !turn.deferred &&
+        // A slice of removals lets the entries queued by then go first; once
+        // they had their turns it goes, but only one slice of all the logs'
+        // removals between two write turns, so an entry waits for one slice
+        // at most however many logs remove files.
+        if (turn.truncation && (!turn.deferred || m_sliceSinceWrite) &&
             std::any_of(m_pending.begin(), m_pending.end(),
                         [](const Turn &other) { return !other.truncation; })) {
             turn.deferred = true;
             m_pending.push_back(turn);
             continue;
         }
+        m_sliceSinceWrite = turn.truncation;
         m_current = turn.store;
         lock.unlock();
         // A store a reader holds is written when the reader lets it go.

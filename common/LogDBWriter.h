@@ -78,6 +78,8 @@ private:
     };
     void add(const Turn &turn);
     std::deque<Turn> m_pending;
+    // The last turn was a slice of removals.
+    bool m_sliceSinceWrite = false;
     LogDB *m_current = nullptr;
     bool m_stopping = false;
     std::thread m_thread;

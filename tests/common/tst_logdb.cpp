@@ -213,6 +213,7 @@ private slots:
     void storesTakeTurnsAtTheWriter();
     void truncationCostsTheFilesThereAre_data();
     void truncationCostsTheFilesThereAre();
+    void removalsOnASlowDiskLetTheOtherLogsWrite_data();
     void removalsOnASlowDiskLetTheOtherLogsWrite();
     void stopDuringRemovalsWritesTheEntriesAndLeavesTheRest();
     void spellOfFailedWritesIsToldOnce_data();
@@ -1262,50 +1263,69 @@ struct SlowRemovals
 };
 } // namespace
 
-// 120 day files in a log's removal window on a disk that takes longer than a
-// slice for each removal: an entry of another log that comes during the
-// removals is on the disk before the next removal, not after all of them;
-// every file of the window goes in the end, and the day before it stays.
+void TestLogDB::removalsOnASlowDiskLetTheOtherLogsWrite_data()
+{
+    QTest::addColumn<int>("stores");
+    QTest::newRow("one log removes") << 1;
+    // As at the agent's start: the event log, the data log, the UPS
+    // library's and the bus log trim at once.
+    QTest::newRow("four logs remove at once") << 4;
+}
+
+// 120 day files in each removing log's window on a disk that takes longer
+// than a slice for each removal: an entry of another log that comes during a
+// removal is on the disk before the next removal, however many logs remove
+// (not after all of their files, nor after a slice of each); every file of
+// the windows goes in the end, and the day before them stays.
 void TestLogDB::removalsOnASlowDiskLetTheOtherLogsWrite()
 {
+    QFETCH(int, stores);
     const QDate today = QDate::currentDate();
     const QDate baseDay = today.addDays(-3);
-    const QString trimmedPrefix = m_root->path() + QStringLiteral("/UPSController");
-    QVERIFY(writeOldDays(trimmedPrefix, baseDay, 121));
+    std::vector<std::unique_ptr<LogDB>> removing;
+    QStringList names;
+    for (int i = 0; i < stores; ++i) {
+        names << QStringLiteral("store%1log").arg(i);
+        QVERIFY(writeOldDays(m_root->path() + "/" + names.last(), baseDay, 121));
+    }
     auto writer = std::make_unique<LogDBWriter>();
     writer->install();
-    LogDB trimmed(trimmedPrefix.toStdString());
+    for (const QString &name : qAsConst(names))
+        removing.push_back(std::make_unique<LogDB>((m_root->path() + "/" + name).toStdString()));
     LogDB events(m_prefix.toStdString());
     const QString eventDay = dayFile(mmdd(today));
 
     CountedCalls counted(m_root->path());
     SlowRemovals slow;
-    slow.slowed = 6;
+    slow.slowed = 8;
     slow.sleepMs = 2 * LogDB::REMOVAL_SLICE_MS;
-    constexpr int kEntryAt = 3;
+    // The first entry puts the other logs' slices behind its turn; the
+    // second comes while those wait.
     std::atomic<int> writtenBefore{0};
     slow.atRemoval = [&](int removal) {
-        if (removal == kEntryAt)
-            (void)events.Append("1003,\"event\"");
-        if (removal > kEntryAt && writtenBefore == 0 && QFileInfo(eventDay).size() > 0)
+        if (removal <= 2)
+            (void)events.Append(removal == 1 ? "1003,\"first\"" : "1002,\"second\"");
+        if (removal > 2 && writtenBefore == 0 && readDay(mmdd(today)).size() == 2)
             writtenBefore = removal;
     };
     slow.install();
-    QCOMPARE(trimmed.Truncate(noonOf(baseDay), 120), 0);
+    for (auto &log : removing)
+        QCOMPARE(log->Truncate(noonOf(baseDay), 120), 0);
     writer->drain();
     writer.reset();
 
-    QVERIFY2(writtenBefore == kEntryAt + 1,
-             qPrintable(QString("the entry queued during removal %1 was on the disk before "
-                                "removal %2 (0: after all %3)")
-                            .arg(kEntryAt)
+    QVERIFY2(writtenBefore == 3,
+             qPrintable(QString("the entry queued during removal 2 was on the disk before "
+                                "removal %1 (0: after all %2)")
                             .arg(writtenBefore.load())
                             .arg(slow.done.load())));
-    QCOMPARE(slow.done.load(), 120);
-    QCOMPARE(counted.calls().filter(QRegularExpression("^opendir ")).size(), 1);
-    QCOMPARE(dayFilesLeft(m_root->path(), "UPSController"), 1);
-    QVERIFY(QFile::exists(trimmedPrefix + mmdd(baseDay.addDays(-121)) + ".txt"));
-    QCOMPARE(readDay(mmdd(today)).size(), 1);
+    QCOMPARE(slow.done.load(), 120 * stores);
+    QCOMPARE(counted.calls().filter(QRegularExpression("^opendir ")).size(), stores);
+    for (const QString &name : qAsConst(names)) {
+        QCOMPARE(dayFilesLeft(m_root->path(), name), 1);
+        QVERIFY(QFile::exists(m_root->path() + "/" + name + mmdd(baseDay.addDays(-121)) + ".txt"));
+    }
+    QCOMPARE(readDay(mmdd(today)).size(), 2);
 }
 
 // The stop comes while a log removes its day files one slow removal at a
