@@ -378,6 +378,9 @@ bool LogDB::DumpDate(std::vector<std::string> &out)
 
 int LogDB::Truncate(long long base, int days)
 {
+    // The stop's time is for the entries; the next start removes the files.
+    if (LogDBWriter::processStops())
+        return 0;
     if (LogDBWriter *writer = LogDBWriter::installed()) {
         {
             QMutexLocker locker(&m_truncateLock);

@@ -11,6 +11,7 @@
 
 namespace {
 std::atomic<LogDBWriter *> g_installed{nullptr};
+std::atomic<bool> g_processStops{false};
 } // namespace
 
 LogDBWriter::LogDBWriter()
@@ -43,6 +44,7 @@ LogDBWriter::~LogDBWriter()
 
 void LogDBWriter::limitStop(int boundMs)
 {
+    g_processStops = true;
     if (m_stopWatch.joinable())
         return;
     m_stopBoundMs = boundMs;
@@ -74,6 +76,11 @@ void LogDBWriter::watchStop(std::chrono::steady_clock::time_point deadline)
         }
         settled = now;
     }
+}
+
+bool LogDBWriter::processStops()
+{
+    return g_processStops.load();
 }
 
 LogDBWriter *LogDBWriter::installed()

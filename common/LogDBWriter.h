@@ -57,6 +57,10 @@ public:
     // unsaid). The destructor ends the watch, once all is written.
     void limitStop(int boundMs);
     static constexpr int STOP_BOUND_MS = 10000;
+    // Since limitStop: the process ends, and truncations are left to the
+    // next start (the loggers that trim once more on their way out, after
+    // the writer is gone, would otherwise remove every file on the spot).
+    static bool processStops();
 
 private:
     void run();
