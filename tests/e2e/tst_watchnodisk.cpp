@@ -61,9 +61,9 @@ constexpr int kUnlinkDelayMs = 500;
 // components' debug logs): at the start all of them may have entries.
 constexpr int kAgentLogStores = 10;
 // An entry waits for the turn under way, one write turn of every other log
-// and one slice of removals (one removal on that disk): within two rounds of
-// write turns (42.5 s), while the start's removals of every trimmed log
-// (480 of them, 240 s) go on.
+// and one slice of removals (one removal on that disk) before its own turn
+// (22.5 s); the row allows two rounds of write turns (45 s), while the
+// start's removals of every trimmed log (480 of them, 240 s) go on.
 constexpr int kStartEntryBoundMs = (kAgentLogStores + 1) * kDelayMs + kUnlinkDelayMs;
 constexpr int kStartRoundsBoundMs = 2 * kStartEntryBoundMs;
 // What the stop waits for the disk (LogDBWriter::STOP_BOUND_MS).
