@@ -111,7 +111,9 @@ public:
     // that are there (one listing of the folder); base's own day stays. 0,
     // or -1 when the store was busy. With a LogDBWriter installed the
     // writer's thread removes them in turns of their own, each after the
-    // entries every store had queued before, and 0 means queued.
+    // entries every store had queued before, and 0 means queued. Once the
+    // process stops (LogDBWriter::limitStop) nothing is removed: the next
+    // start's truncation does it.
     int Truncate(long long base, int days);
     // The writer's work on this store: the entries queued now, in one pass
     // (true when a truncation waits too, one put off while a reader held
