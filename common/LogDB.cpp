@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -85,8 +86,8 @@ LogDB::~LogDB()
 {
     if (LogDBWriter *writer = LogDBWriter::installed()) {
         writer->forget(this);
+        // Removals left wait for the next start: the entries come first.
         WriteQueued();
-        TruncateQueued();
         writer->forget(this); // should the last write have woken it again
     }
     settle(size_t(m_queue->count())); // dropped with the store
@@ -181,8 +182,10 @@ void LogDB::writeTaken()
             ++end;
         bool open = OpenOutputStream(date);
         // What was lost before these entries (or found in the way of their
-        // file) is noted ahead of them, once their file takes entries.
-        if (open && (m_lostSinceWritten > 0 || !m_notices.empty())) {
+        // file) is noted ahead of them, once their file takes entries. A
+        // sink is told only once an entry was written: a file that opens
+        // may still fail every write.
+        if (open && !m_noticeSink && (m_lostSinceWritten > 0 || !m_notices.empty())) {
             writeNotices();
             open = OpenOutputStream(date);
         }
@@ -195,11 +198,12 @@ void LogDB::writeTaken()
             CloseOutputStream();
         } else {
             written = true;
+            noteWritten();
         }
         settle(end - first);
         first = end;
     }
-    if (written && m_refusedPending > 0)
+    if (written && (m_refusedPending > 0 || (m_noticeSink && noticesWaiting())))
         writeNotices();
 }
 
@@ -374,10 +378,14 @@ bool LogDB::DumpDate(std::vector<std::string> &out)
 
 int LogDB::Truncate(long long base, int days)
 {
+    // The stop's time is for the entries; the next start removes the files.
+    if (LogDBWriter::processStops())
+        return 0;
     if (LogDBWriter *writer = LogDBWriter::installed()) {
         {
             QMutexLocker locker(&m_truncateLock);
             m_truncatePending = true;
+            m_truncateAsked = true;
             m_truncateBase = base;
             m_truncateDays = days;
         }
@@ -400,33 +408,51 @@ bool LogDB::WriteQueued()
     return m_truncatePending;
 }
 
-void LogDB::TruncateQueued()
+bool LogDB::TruncateQueued()
 {
-    long long base;
-    int days;
     {
         QMutexLocker locker(&m_truncateLock);
         if (!m_truncatePending)
-            return;
-        m_truncatePending = false;
-        base = m_truncateBase;
-        days = m_truncateDays;
+            return false;
     }
     // A store a reader holds is trimmed when the reader lets it go: the
     // reader may be waiting for this thread's entries.
-    if (!m_storeLock.tryLock()) {
+    if (!m_storeLock.tryLock())
+        return false;
+    long long base = 0;
+    int days = 0;
+    bool asked;
+    {
         QMutexLocker locker(&m_truncateLock);
-        if (!m_truncatePending) {
-            m_truncatePending = true;
-            m_truncateBase = base;
-            m_truncateDays = days;
-        }
-        return;
+        asked = m_truncateAsked;
+        m_truncateAsked = false;
+        base = m_truncateBase;
+        days = m_truncateDays;
     }
-    const QDate baseDay = localDate(base);
-    if (baseDay.isValid())
-        truncateFrom(baseDay.addDays(-1), days);
-    releaseStore();
+    if (asked) {
+        const QDate baseDay = localDate(base);
+        m_removals = baseDay.isValid() ? dayFilesFrom(baseDay.addDays(-1), days)
+                                       : std::vector<std::string>();
+    }
+    // On a slow disk every removal may take long: a slice holds the other
+    // logs for one removal, or for what fits in a short time.
+    const auto sliceEnd =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(REMOVAL_SLICE_MS);
+    while (!m_removals.empty()) {
+        removeDayFile(m_removals.back());
+        m_removals.pop_back();
+        if (std::chrono::steady_clock::now() >= sliceEnd)
+            break;
+    }
+    bool left;
+    {
+        QMutexLocker locker(&m_truncateLock);
+        m_truncatePending = m_truncateAsked || !m_removals.empty();
+        left = m_truncatePending;
+    }
+    // The writer comes back for the rest behind the other stores' entries.
+    m_storeLock.unlock();
+    return left;
 }
 
 int LogDB::Delete()
@@ -440,7 +466,7 @@ int LogDB::Delete()
     return 0;
 }
 
-void LogDB::truncateFrom(const QDate &first, int days)
+std::vector<std::string> LogDB::dayFilesFrom(const QDate &first, int days)
 {
     std::set<std::string> doomed;
     QDate day = first;
@@ -453,8 +479,9 @@ void LogDB::truncateFrom(const QDate &first, int days)
             doomed.insert("0229");
         doomed.insert(date);
     }
+    std::vector<std::string> found;
     if (doomed.empty())
-        return;
+        return found;
     // One listing of the folder finds the few day files there are, rather
     // than one removal per day of the term, present or not.
     const size_t slash = m_prefix.rfind('/');
@@ -464,8 +491,7 @@ void LogDB::truncateFrom(const QDate &first, int days)
     const std::string name = slash == std::string::npos ? m_prefix : m_prefix.substr(slash + 1);
     DIR *listing = ::opendir(folder.c_str());
     if (!listing)
-        return;
-    std::vector<std::string> found;
+        return found;
     while (const dirent *entry = ::readdir(listing)) {
         const std::string file = entry->d_name;
         if (file.size() != name.size() + 4 + m_extension.size() || file.rfind(name, 0) != 0 ||
@@ -476,7 +502,12 @@ void LogDB::truncateFrom(const QDate &first, int days)
             found.push_back(date);
     }
     ::closedir(listing);
-    for (const std::string &date : found)
+    return found;
+}
+
+void LogDB::truncateFrom(const QDate &first, int days)
+{
+    for (const std::string &date : dayFilesFrom(first, days))
         removeDayFile(date);
 }
 
@@ -657,6 +688,11 @@ void LogDB::SetNoticeSink(NoticeSink sink)
     m_noticeSink = std::move(sink);
 }
 
+void LogDB::SetSpellWatch(SpellWatch watch)
+{
+    m_spellWatch = std::move(watch);
+}
+
 void LogDB::noteRefused(const std::string &line)
 {
     ++m_lost;
@@ -678,47 +714,76 @@ void LogDB::noteRefused(const std::string &line)
 void LogDB::noteLost(const std::string &line)
 {
     ++m_lost;
-    if (m_lostSinceWritten++ == 0) {
-        const int error = errno;
-        // Said once per spell, on standard error (the service's journal),
-        // since the log itself cannot take it.
-        std::fprintf(stderr, "Sentrel: log %s%s%s cannot be written (%s); entries are lost\n",
-                     m_prefix.c_str(), ExtractDate(line).c_str(), m_extension.c_str(),
-                     std::strerror(error));
-        // And once in the diagnostic log, which may live elsewhere.
-        qWarning("log %s%s%s cannot be written (%s); entries are lost until it can",
+    ++m_lostInSpell;
+    if (m_lostSinceWritten++ == 0)
+        m_lostSince = line.substr(0, line.find(','));
+    // A spell lasts until a write reaches a day file, however many entries
+    // and notices fail meanwhile.
+    if (m_writesFailing)
+        return;
+    m_writesFailing = true;
+    const int error = errno;
+    // Said once per spell, on standard error (the service's journal),
+    // since the log itself cannot take it.
+    std::fprintf(stderr, "Sentrel: log %s%s%s cannot be written (%s); entries are lost\n",
                  m_prefix.c_str(), ExtractDate(line).c_str(), m_extension.c_str(),
                  std::strerror(error));
-        m_lostSince = line.substr(0, line.find(','));
-    }
+    // And once in the diagnostic log, which may live elsewhere.
+    qWarning("log %s%s%s cannot be written (%s); entries are lost until it can", m_prefix.c_str(),
+             ExtractDate(line).c_str(), m_extension.c_str(), std::strerror(error));
+    if (m_spellWatch)
+        m_spellWatch(true, 0, line);
+}
+
+void LogDB::noteWritten()
+{
+    if (!m_writesFailing)
+        return;
+    m_writesFailing = false;
+    const unsigned long long lost = m_lostInSpell;
+    m_lostInSpell = 0;
+    if (m_spellWatch)
+        m_spellWatch(false, lost, std::string());
+}
+
+bool LogDB::noticesWaiting() const
+{
+    return m_lostSinceWritten > 0 || m_refusedPending > 0 || !m_notices.empty();
+}
+
+void LogDB::clearNotices()
+{
+    m_notices.clear();
+    m_lostSinceWritten = 0;
+    m_refusedPending = 0;
 }
 
 void LogDB::writeNotices()
 {
+    // The counts become a notice only once it is on its way: until then
+    // every loss of the spell adds to the one count.
+    std::vector<std::string> notices = m_notices;
     const unsigned long long missing = m_lostSinceWritten + m_refusedPending;
     if (missing > 0) {
         // Stamps in PutTime's form sort as text.
         std::string since = m_lostSinceWritten > 0 ? m_lostSince : m_refusedPendingSince;
         if (m_refusedPending > 0 && m_refusedPendingSince < since)
             since = m_refusedPendingSince;
-        m_notices.push_back(std::to_string(missing) + " entries could not be written since " +
-                            since);
-        m_lostSinceWritten = 0;
-        m_refusedPending = 0;
+        notices.push_back(std::to_string(missing) + " entries could not be written since " + since);
     }
-    if (m_notices.empty())
+    if (notices.empty())
         return;
     // A notice is stamped when it is written, and so goes into the day file
     // of that time.
     const std::string stamp = DatetimeString(GetNowTime());
     if (m_noticeSink) {
-        for (const std::string &notice : m_notices)
+        for (const std::string &notice : notices)
             m_noticeSink(stamp, notice);
-        m_notices.clear();
+        clearNotices();
         return;
     }
     std::string lines;
-    for (const std::string &notice : m_notices) {
+    for (const std::string &notice : notices) {
         std::string text = m_noticeFormat ? m_noticeFormat(notice) : notice;
         std::replace(text.begin(), text.end(), '\n', ' ');
         std::replace(text.begin(), text.end(), '\r', ' ');
@@ -729,10 +794,12 @@ void LogDB::writeNotices()
     // Kept for a later pass should that file not take them.
     if (!OpenOutputStream(ExtractDate(stamp)))
         return;
-    if (writeLine(lines))
-        m_notices.clear();
-    else
+    if (writeLine(lines)) {
+        clearNotices();
+        noteWritten();
+    } else {
         CloseOutputStream();
+    }
 }
 
 bool LogDB::writeLine(const std::string &line)

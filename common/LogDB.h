@@ -82,6 +82,13 @@ public:
     // files. Called on the thread that writes the store.
     using NoticeSink = std::function<void(const std::string &stamp, const std::string &notice)>;
     void SetNoticeSink(NoticeSink sink);
+    // Told on the thread that writes the store when a spell of failed writes
+    // begins (failing, with the first line lost) and when it ends, once an
+    // entry or a notice reached a day file again (with the number of entries
+    // the spell lost). Each spell is told once, however long it lasts.
+    using SpellWatch =
+        std::function<void(bool failing, unsigned long long lost, const std::string &line)>;
+    void SetSpellWatch(SpellWatch watch);
 
     // Entries with from <= time < to, as whole lines, day file after day file.
     std::vector<std::string> Select(long long from, long long to);
@@ -103,14 +110,19 @@ public:
     // Removes the day files of the `days` calendar days before base's day
     // that are there (one listing of the folder); base's own day stays. 0,
     // or -1 when the store was busy. With a LogDBWriter installed the
-    // writer's thread removes them, in a turn after the entries every store
-    // had queued before, and 0 means queued.
+    // writer's thread removes them in turns of their own, each after the
+    // entries every store had queued before, and 0 means queued. Once the
+    // process stops (LogDBWriter::limitStop) nothing is removed: the next
+    // start's truncation does it.
     int Truncate(long long base, int days);
     // The writer's work on this store: the entries queued now, in one pass
     // (true when a truncation waits too, one put off while a reader held
-    // the store among them); and, as a turn of its own, a queued truncation.
+    // the store among them); and, as a turn of its own, one slice of a
+    // queued truncation: at least one removal, more while they fit in
+    // REMOVAL_SLICE_MS. True when removals are left for a later turn.
     bool WriteQueued();
-    void TruncateQueued();
+    bool TruncateQueued();
+    static constexpr int REMOVAL_SLICE_MS = 50;
     // Removes the day files of today and the days before it, 120 in all.
     int Delete();
     // Up to count newest lines, newest first, from today and the six days before.
@@ -168,21 +180,32 @@ private:
     bool readLine(std::string &line);
     bool writeLine(const std::string &line);
     void noteLost(const std::string &line);
+    // A write reached a day file: a spell of failed writes is over.
+    void noteWritten();
+    bool noticesWaiting() const;
+    void clearNotices();
     void noteRefused(const std::string &line);
     // One pass: the entries queued when it began, then the notice of those
     // a full queue refused behind them.
     void writeTaken();
     void writeNotices();
     void removeDayFile(const std::string &date);
+    // The dates of the day files there are among the `days` days from
+    // first back.
+    std::vector<std::string> dayFilesFrom(const QDate &first, int days);
     void truncateFrom(const QDate &first, int days);
     // The newest lines of one day; *busy tells whether the store stayed busy.
     std::vector<std::string> headLineOfDay(int count, const QDate &day, bool *busy);
 
-    // A truncation waiting for the writer's thread.
+    // A truncation waiting for the writer's thread: asked for (its files
+    // not listed yet), or with removals left (m_removals, under
+    // m_storeLock).
     QMutex m_truncateLock;
     bool m_truncatePending = false;
+    bool m_truncateAsked = false;
     long long m_truncateBase = 0;
     int m_truncateDays = 0;
+    std::vector<std::string> m_removals;
 
     std::atomic<bool> m_append{true};
     std::atomic<unsigned long long> m_lost{0};
@@ -200,8 +223,8 @@ private:
     char *m_lineBuffer = nullptr;
     size_t m_lineBufferSize = 0;
     std::unique_ptr<Que<std::string>> m_queue;
-    // Under m_storeLock: entries lost since the last one written, the stamp
-    // of the first of them, and notices waiting for the next entry.
+    // Under m_storeLock: entries lost and not noted in a day file yet, the
+    // stamp of the first of them, and notices waiting for the next entry.
     unsigned long long m_lostSinceWritten = 0;
     std::string m_lostSince;
     unsigned long long m_refusedPending = 0;
@@ -209,6 +232,10 @@ private:
     std::vector<std::string> m_notices;
     std::function<std::string(const std::string &)> m_noticeFormat;
     NoticeSink m_noticeSink;
+    SpellWatch m_spellWatch;
+    // Under m_storeLock: whether writes fail now, and what the spell lost.
+    bool m_writesFailing = false;
+    unsigned long long m_lostInSpell = 0;
     // Entries a full queue refused since the last notice, and the stamp of
     // the first; any thread appends, so they have a lock of their own.
     QMutex m_refusedLock;

@@ -11,6 +11,7 @@
 
 namespace {
 std::atomic<LogDBWriter *> g_installed{nullptr};
+std::atomic<bool> g_processStops{false};
 } // namespace
 
 LogDBWriter::LogDBWriter()
@@ -43,6 +44,7 @@ LogDBWriter::~LogDBWriter()
 
 void LogDBWriter::limitStop(int boundMs)
 {
+    g_processStops = true;
     if (m_stopWatch.joinable())
         return;
     m_stopBoundMs = boundMs;
@@ -74,6 +76,11 @@ void LogDBWriter::watchStop(std::chrono::steady_clock::time_point deadline)
         }
         settled = now;
     }
+}
+
+bool LogDBWriter::processStops()
+{
+    return g_processStops.load();
 }
 
 LogDBWriter *LogDBWriter::installed()
@@ -131,21 +138,27 @@ void LogDBWriter::run()
             break; // stopping, and everything written
         Turn turn = m_pending.front();
         m_pending.pop_front();
-        if (turn.truncation && !turn.deferred &&
+        // A stop writes the entries; the next start removes what is left.
+        if (turn.truncation && m_stopping)
+            continue;
+        // A slice of removals lets the entries queued by then go first; once
+        // they had their turns it goes, but only one slice of all the logs'
+        // removals between two write turns, so an entry waits for one slice
+        // at most however many logs remove files.
+        if (turn.truncation && (!turn.deferred || m_sliceSinceWrite) &&
             std::any_of(m_pending.begin(), m_pending.end(),
                         [](const Turn &other) { return !other.truncation; })) {
             turn.deferred = true;
             m_pending.push_back(turn);
             continue;
         }
+        m_sliceSinceWrite = turn.truncation;
         m_current = turn.store;
         lock.unlock();
         // A store a reader holds is written when the reader lets it go.
-        bool truncation = false;
-        if (turn.truncation)
-            m_current->TruncateQueued();
-        else
-            truncation = m_current->WriteQueued();
+        // Either way, true when the store wants a truncation turn (again).
+        const bool truncation =
+            turn.truncation ? m_current->TruncateQueued() : m_current->WriteQueued();
         lock.lock();
         const Turn trim{m_current, true};
         if (truncation && std::find(m_pending.begin(), m_pending.end(), trim) == m_pending.end())

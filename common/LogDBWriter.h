@@ -19,11 +19,15 @@ class LogDB;
 // The stores take turns: a turn writes what the store had queued when it
 // began, and entries queued meanwhile wait until each other store with
 // entries has had its turn, so a store that gets an entry during every
-// write cannot keep the others waiting. A truncation is a turn of its own
-// behind the entries every store has queued when it comes up.
+// write cannot keep the others waiting. A truncation is a series of turns of
+// its own, each a short slice of removals behind the entries every store has
+// queued when it comes up, so an entry waits for one slice at most however
+// many day files go.
 //
 // Once installed, LogDB::Append hands its flush to the writer; without one
-// the appending thread writes. Destroying the writer writes what is queued.
+// the appending thread writes. Destroying the writer writes what is queued;
+// removals not done by then are left for the next truncation (the next
+// start's).
 class LogDBWriter
 {
 public:
@@ -53,6 +57,10 @@ public:
     // unsaid). The destructor ends the watch, once all is written.
     void limitStop(int boundMs);
     static constexpr int STOP_BOUND_MS = 10000;
+    // Since limitStop: the process ends, and truncations are left to the
+    // next start (the loggers that trim once more on their way out, after
+    // the writer is gone, would otherwise remove every file on the spot).
+    static bool processStops();
 
 private:
     void run();
@@ -74,6 +82,8 @@ private:
     };
     void add(const Turn &turn);
     std::deque<Turn> m_pending;
+    // The last turn was a slice of removals.
+    bool m_sliceSinceWrite = false;
     LogDB *m_current = nullptr;
     bool m_stopping = false;
     std::thread m_thread;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -76,6 +77,20 @@ EventLogComponent::EventLogComponent(Connector *bus)
     // foreign file moved aside) are events of their own.
     store->SetNoticeFormat([](const std::string &notice) {
         return std::to_string(LOG_NOT_WRITTEN_EVENT) + "," + EscapeSequence::encode(notice);
+    });
+    // One line when an outage begins and one when a write reached the disk
+    // again, told by the store (on the thread that writes it), which alone
+    // knows: with the writer's thread an entry is only queued here.
+    store->SetSpellWatch([](bool failing, unsigned long long lost, const std::string &line) {
+        if (!failing) {
+            qWarning("event log: events are written again; %llu were lost", lost);
+            return;
+        }
+        const size_t comma = line.find(',');
+        const int id = comma == std::string::npos ? 0 : std::atoi(line.c_str() + comma + 1);
+        qWarning("event log: events cannot be written in %s (first lost: %d); they are lost "
+                 "until it can be written again",
+                 CommonDirUtils::instance()->getLogDir().c_str(), id);
     });
     term = DEFAULT_TERM;
     bool clamped = false;
@@ -192,26 +207,12 @@ std::string EventLogComponent::ComEventLog(char *args)
 bool EventLogComponent::AppendEvent(const EventLogElement &event, long long time)
 {
     const unsigned long long lostBefore = store->LostCount();
-    const bool flushed = store->Append(time, event.ToLogString());
-    const unsigned long long lost = store->LostCount() - lostBefore;
+    store->Append(time, event.ToLogString());
+    const bool lost = store->LostCount() != lostBefore;
     // The reacting components get the event even when the disk did not take
     // it: a power failure must still start the shutdown.
     Distribute(event);
-    if (lost > 0) {
-        lostWhileFailing += lost;
-        // One line per outage, not one per event: a long outage would
-        // otherwise flood the diagnostic log.
-        if (!storeFailing.exchange(true))
-            qWarning("event log: events cannot be written in %s (first lost: %d); they are lost "
-                     "until it can be written again",
-                     CommonDirUtils::instance()->getLogDir().c_str(), event.getEventId());
-        return false;
-    }
-    // A queued entry (store busy) tells nothing about the disk yet.
-    if (flushed && storeFailing.exchange(false))
-        qWarning("event log: events are written again; %llu were lost",
-                 lostWhileFailing.exchange(0));
-    return true;
+    return !lost;
 }
 
 std::string EventLogComponent::ComHeadLine(char *args)

@@ -111,10 +111,6 @@ private:
     std::deque<PendingTerm> pendingTerms;
     std::uint64_t lastTermChange = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    // While the day files cannot be written: reported once when it starts
-    // and once when entries are written again.
-    std::atomic<bool> storeFailing{false};
-    std::atomic<unsigned long long> lostWhileFailing{0};
     // Last: it goes first, so no queued search outlives what it reads.
     std::unique_ptr<FileWorkThread> storeThread;
 };

@@ -473,8 +473,16 @@ void OutputLogController::stepLog(Log &log, int termDays)
          log.info.state == OUTPUTLOG_STATE_LATEST) &&
         isChangeEndDate(log.collector->getEndDate()))
         changeDate(log, termDays);
-    if (checkExecSeq(log))
+    if (!checkExecSeq(log))
+        return;
+    // A day finished in the pass goes on with the next day of the pass in the
+    // same step, rather than a step later: the days a step back left behind
+    // cost a step each once the walk runs, not two.
+    for (int action = 0; action < MAX_ACTIONS_PER_STEP; ++action) {
         outputSeq(log);
+        if (log.info.state != OUTPUTLOG_STATE_SEARCH_END || log.info.passDay.empty())
+            break;
+    }
 }
 
 int OutputLogController::execOutputDataLog()

@@ -79,6 +79,9 @@ public:
     static constexpr int DEFAULT_TERM_DAYS = 105;
     // Steps a failing batch is tried before it is skipped.
     static constexpr int MAX_FAILED_TRIES = 3;
+    // What one step may do at most: a batch that ends a day, and the search
+    // of the next day of the pass.
+    static constexpr int MAX_ACTIONS_PER_STEP = 2;
     // Saves and PDFs waiting behind the running one; more are refused.
     static constexpr int MAX_QUEUED_JOBS = JobRunner::MAX_QUEUED_JOBS;
     // The event that reports records skipped on their way to the day files.

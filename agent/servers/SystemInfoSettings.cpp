@@ -153,6 +153,10 @@ bool SystemInfoSettings::isSystemInfoAdminInfoFileExists()
 
 bool SystemInfoSettings::readAdminInfo()
 {
+    // A missing file is made from the defaults, never from values in memory
+    // that no save confirmed.
+    if (!isSystemInfoAdminInfoFileExists())
+        createDefaultAdminInfo();
     return readGroup(SYSTEMINFO_ADMIN_INFO_FILE_NAME, GROUP_ADMIN_INFO);
 }
 

@@ -719,7 +719,8 @@ int UIServer::execSetAdminInfo(const std::string &name, const std::string &locat
                                const std::string &telephone)
 {
     m_settings.readAdminInfo();
-    SystemInfoSettings::Group admin = m_settings.getAdminInfoData();
+    const SystemInfoSettings::Group before = m_settings.getAdminInfoData();
+    SystemInfoSettings::Group admin = before;
     const bool unchanged = admin[KEY_ADMIN_INFO] == name && admin[KEY_LOCATION] == location &&
                            admin[KEY_TEL_NUMBER] == telephone;
     admin[KEY_ADMIN_INFO] = name;
@@ -728,6 +729,10 @@ int UIServer::execSetAdminInfo(const std::string &name, const std::string &locat
     m_settings.setAdminInfoData(admin);
     const AfterSave::Mark begun = AfterSave::begin();
     const bool written = m_settings.writeAdminInfo();
+    // A change the disk refused is not in force: a later read must neither
+    // answer it nor write it into a file it creates.
+    if (!written)
+        m_settings.setAdminInfoData(before);
     if (written && !unchanged)
         sendChangeEvent(begun, 1117);
     const int result = written ? 0 : -1;

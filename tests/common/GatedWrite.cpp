@@ -1,5 +1,6 @@
 #include "GatedWrite.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -14,6 +15,7 @@ std::condition_variable g_changed;
 bool g_closed = false;
 std::string g_prefix;
 int g_arrivals = 0;
+std::string g_failing;
 // Counts the pass() calls, so that a held write knows it may go.
 unsigned g_passes = 0;
 
@@ -65,9 +67,25 @@ bool GatedWrite::waitForArrivals(int count, int timeoutMs)
                               [count] { return g_arrivals >= count; });
 }
 
+void GatedWrite::fail(const QByteArray &pathPrefix)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_failing = pathPrefix.toStdString();
+}
+
+void GatedWrite::heal()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_failing.clear();
+}
+
 extern "C" ssize_t write(int fd, const void *buffer, size_t count)
 {
     std::unique_lock<std::mutex> lock(g_mutex);
+    if (!g_failing.empty() && underPrefix(fd, g_failing)) {
+        errno = EIO;
+        return -1;
+    }
     if (g_closed && underPrefix(fd, g_prefix)) {
         ++g_arrivals;
         const unsigned passes = g_passes;

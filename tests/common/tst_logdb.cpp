@@ -213,6 +213,11 @@ private slots:
     void storesTakeTurnsAtTheWriter();
     void truncationCostsTheFilesThereAre_data();
     void truncationCostsTheFilesThereAre();
+    void removalsOnASlowDiskLetTheOtherLogsWrite_data();
+    void removalsOnASlowDiskLetTheOtherLogsWrite();
+    void stopDuringRemovalsWritesTheEntriesAndLeavesTheRest();
+    void spellOfFailedWritesIsToldOnce_data();
+    void spellOfFailedWritesIsToldOnce();
 
 private:
     QString dayFile(const QString &date) const { return m_prefix + date + QStringLiteral(".txt"); }
@@ -976,9 +981,9 @@ void TestLogDB::writerThreadDoesTheDiskWork()
     store.release();
 
     // The next entry wakes the writer, which writes all of them in the order
-    // given, each with its own time, and then removes the old day. Destroying
-    // it writes what is still queued.
+    // given, each with its own time, and then removes the old day.
     QVERIFY(store.Append(day2 + 1, "d"));
+    writer->drain();
     writer.reset();
     QCOMPARE(readDay("0131"), QStringList({lineOf(day1, "a"), lineOf(day1 + 1, "c")}));
     QCOMPARE(readDay("0201"), QStringList({lineOf(day2, "b"), lineOf(day2 + 1, "d")}));
@@ -1216,6 +1221,221 @@ void TestLogDB::truncationCostsTheFilesThereAre()
         QVERIFY(!QFile::exists(prefix + mmdd(today.addDays(-11)) + ".txt"));
         QVERIFY(QFile::exists(prefix + mmdd(today.addDays(-200)) + ".txt"));
     }
+}
+
+namespace {
+// The day files of a log's removal window: count days before base's day.
+bool writeOldDays(const QString &prefix, const QDate &baseDay, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        QFile file(prefix + mmdd(baseDay.addDays(-i)) + ".txt");
+        if (!file.open(QIODevice::WriteOnly) || file.write("old\n") != 4)
+            return false;
+    }
+    return true;
+}
+
+int dayFilesLeft(const QString &folder, const QString &name)
+{
+    return QDir(folder).entryList({name + "????.txt"}, QDir::Files).size();
+}
+
+// Removals slowed past a slice each: the first `slowed` unlinks under the
+// counted prefix take sleepMs, then `atRemoval` runs before the one of that
+// number (1 = the first).
+struct SlowRemovals
+{
+    int slowed = 0;
+    int sleepMs = 0;
+    std::atomic<int> done{0};
+    std::function<void(int removal)> atRemoval;
+
+    void install()
+    {
+        g_beforeUnlink = [this](const QString &) {
+            const int removal = ++done;
+            if (atRemoval)
+                atRemoval(removal);
+            if (removal <= slowed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+        };
+    }
+};
+} // namespace
+
+void TestLogDB::removalsOnASlowDiskLetTheOtherLogsWrite_data()
+{
+    QTest::addColumn<int>("stores");
+    QTest::newRow("one log removes") << 1;
+    // As at the agent's start: the event log, the data log, the UPS
+    // library's and the bus log trim at once.
+    QTest::newRow("four logs remove at once") << 4;
+}
+
+// 120 day files in each removing log's window on a disk that takes longer
+// than a slice for each removal: an entry of another log that comes during a
+// removal is on the disk before the next removal, however many logs remove
+// (not after all of their files, nor after a slice of each); every file of
+// the windows goes in the end, and the day before them stays.
+void TestLogDB::removalsOnASlowDiskLetTheOtherLogsWrite()
+{
+    QFETCH(int, stores);
+    const QDate today = QDate::currentDate();
+    const QDate baseDay = today.addDays(-3);
+    std::vector<std::unique_ptr<LogDB>> removing;
+    QStringList names;
+    for (int i = 0; i < stores; ++i) {
+        names << QStringLiteral("store%1log").arg(i);
+        QVERIFY(writeOldDays(m_root->path() + "/" + names.last(), baseDay, 121));
+    }
+    auto writer = std::make_unique<LogDBWriter>();
+    writer->install();
+    for (const QString &name : qAsConst(names))
+        removing.push_back(std::make_unique<LogDB>((m_root->path() + "/" + name).toStdString()));
+    LogDB events(m_prefix.toStdString());
+    const QString eventDay = dayFile(mmdd(today));
+
+    CountedCalls counted(m_root->path());
+    SlowRemovals slow;
+    slow.slowed = 8;
+    slow.sleepMs = 2 * LogDB::REMOVAL_SLICE_MS;
+    // The first entry puts the other logs' slices behind its turn; the
+    // second comes while those wait.
+    std::atomic<int> writtenBefore{0};
+    slow.atRemoval = [&](int removal) {
+        if (removal <= 2)
+            (void)events.Append(removal == 1 ? "1003,\"first\"" : "1002,\"second\"");
+        if (removal > 2 && writtenBefore == 0 && readDay(mmdd(today)).size() == 2)
+            writtenBefore = removal;
+    };
+    slow.install();
+    for (auto &log : removing)
+        QCOMPARE(log->Truncate(noonOf(baseDay), 120), 0);
+    writer->drain();
+    writer.reset();
+
+    QVERIFY2(writtenBefore == 3,
+             qPrintable(QString("the entry queued during removal 2 was on the disk before "
+                                "removal %1 (0: after all %2)")
+                            .arg(writtenBefore.load())
+                            .arg(slow.done.load())));
+    QCOMPARE(slow.done.load(), 120 * stores);
+    QCOMPARE(counted.calls().filter(QRegularExpression("^opendir ")).size(), stores);
+    for (const QString &name : qAsConst(names)) {
+        QCOMPARE(dayFilesLeft(m_root->path(), name), 1);
+        QVERIFY(QFile::exists(m_root->path() + "/" + name + mmdd(baseDay.addDays(-121)) + ".txt"));
+    }
+    QCOMPARE(readDay(mmdd(today)).size(), 2);
+}
+
+// The stop comes while a log removes its day files one slow removal at a
+// time: the entry queued meanwhile is written, the stop does not wait for
+// the removals left, and the next truncation (the next start's) does them.
+void TestLogDB::stopDuringRemovalsWritesTheEntriesAndLeavesTheRest()
+{
+    const QDate today = QDate::currentDate();
+    const QDate baseDay = today.addDays(-3);
+    const QString trimmedPrefix = m_root->path() + QStringLiteral("/UPSController");
+    QVERIFY(writeOldDays(trimmedPrefix, baseDay, 120));
+    auto writer = std::make_unique<LogDBWriter>();
+    writer->install();
+    LogDB trimmed(trimmedPrefix.toStdString());
+    LogDB events(m_prefix.toStdString());
+
+    CountedCalls counted(m_root->path());
+    SlowRemovals slow;
+    slow.slowed = 10;
+    slow.sleepMs = 2 * LogDB::REMOVAL_SLICE_MS;
+    QSemaphore second;
+    slow.atRemoval = [&](int removal) {
+        if (removal == 2)
+            second.release();
+    };
+    slow.install();
+    QCOMPARE(trimmed.Truncate(noonOf(baseDay), 120), 0);
+    QVERIFY2(second.tryAcquire(1, 10000), "the removals did not begin");
+    QVERIFY(events.Append("1004,\"stop\""));
+    writer.reset();
+    const int removedAtStop = slow.done.load();
+
+    QCOMPARE(readDay(mmdd(today)).size(), 1);
+    QVERIFY2(removedAtStop < slow.slowed,
+             qPrintable(QString("the stop waited for %1 removals").arg(removedAtStop)));
+    QCOMPARE(dayFilesLeft(m_root->path(), "UPSController"), 120 - removedAtStop);
+
+    writer = std::make_unique<LogDBWriter>();
+    writer->install();
+    QCOMPARE(trimmed.Truncate(noonOf(baseDay), 120), 0);
+    writer->drain();
+    writer.reset();
+    QCOMPARE(dayFilesLeft(m_root->path(), "UPSController"), 0);
+    QCOMPARE(events.LostCount() + trimmed.LostCount(), 0ULL);
+}
+
+void TestLogDB::spellOfFailedWritesIsToldOnce_data()
+{
+    QTest::addColumn<bool>("inDayFile");
+    QTest::newRow("event log") << true;
+    QTest::newRow("data log") << false;
+}
+
+// Every write of the day file fails with EIO (the file opens) for 40
+// entries, then writing goes on: one spell, said once on standard error and
+// once in the diagnostic log, one notice with the 40, and the end of the
+// spell told once, after a write succeeded.
+void TestLogDB::spellOfFailedWritesIsToldOnce()
+{
+    QFETCH(bool, inDayFile);
+    constexpr int kLost = 40;
+    const qint64 base = QDateTime::currentMSecsSinceEpoch();
+    auto writer = std::make_unique<LogDBWriter>();
+    writer->install();
+    LogDB store(m_prefix.toStdString());
+    QStringList sunk;
+    if (inDayFile)
+        store.SetNoticeFormat([](const std::string &text) { return "3027,\"" + text + "\""; });
+    else
+        store.SetNoticeSink([&sunk](const std::string &, const std::string &text) {
+            sunk << QString::fromStdString(text);
+        });
+    QStringList told;
+    store.SetSpellWatch([&told](bool failing, unsigned long long lost, const std::string &line) {
+        told << (failing ? "failing " + QString::fromStdString(line)
+                         : QString("written again, %1 lost").arg(lost));
+    });
+    ErrorOutput output;
+    GatedWrite::fail(m_prefix.toLocal8Bit());
+    const std::unique_ptr<void, void (*)(void *)> healed(&output,
+                                                         [](void *) { GatedWrite::heal(); });
+    for (int i = 0; i < kLost; ++i) {
+        QVERIFY(store.Append(base + i, std::to_string(i)));
+        writer->drain(); // one failed pass each, as with changes some time apart
+    }
+    QCOMPARE(store.LostCount(), quint64(kLost));
+    QVERIFY2(told.size() == 1 && told[0].startsWith("failing ") && told[0].endsWith(",0"),
+             qPrintable(told.join('\n')));
+    GatedWrite::heal();
+    QVERIFY(store.Append(base + kLost, "good"));
+    writer->drain();
+    writer.reset();
+    output.restore();
+
+    const QString errors = output.errors();
+    QVERIFY2(errors.count("cannot be written (" + QString::fromLocal8Bit(std::strerror(EIO))) == 1,
+             qPrintable(errors.left(2000)));
+    QCOMPARE(ErrorOutput::warnings().filter("cannot be written").size(), 1);
+    QCOMPARE(told, QStringList({told[0], QString("written again, %1 lost").arg(kLost)}));
+    const QString notice =
+        QString("%1 entries could not be written since ").arg(kLost) + lineOf(base, "").chopped(1);
+    const QStringList lines = readDaysUpToNow(base);
+    if (inDayFile) {
+        QVERIFY2(lines.size() == 2 && lines[0].endsWith(",3027,\"" + notice + "\""),
+                 qPrintable(lines.join('\n')));
+    } else {
+        QCOMPARE(sunk, QStringList{notice});
+        QCOMPARE(lines.size(), 1);
+    }
+    QCOMPARE(lines.last(), lineOf(base + kLost, "good"));
 }
 
 QTEST_GUILESS_MAIN(TestLogDB)

@@ -8,7 +8,8 @@
 // file disarms the shim ("disarmed <ms>"). Only the
 // program named by WATCH_FS_PROGRAM is watched, and not its children.
 // With WATCH_FS_DAY_FILES_ONLY set only the writes into log day files
-// ("<name>MMDD.txt") are slowed, and no path call. The held calls of the
+// ("<name>MMDD.txt") are slowed, and no path call but the removal of a day
+// file, by WATCH_FS_UNLINK_DELAY_MS when that is set. The held calls of the
 // threads named WATCH_FS_THREAD are appended to WATCH_FS_THREAD_LOG as
 // "<ms> <tid> <call> <path or file>" when they begin and "<ms> <tid> done"
 // when their delay is over, so a test can tell what such a thread waited for.
@@ -41,6 +42,7 @@ bool g_dayFilesOnly = false;
 char g_threadName[16] = "";
 pid_t g_pid = 0;
 long g_delayMs = 0;
+long g_unlinkDelayMs = -1;
 
 long long nowMs()
 {
@@ -77,7 +79,7 @@ void noteThread(const char *text)
         ::syscall(SYS_write, fd, text, std::strlen(text));
 }
 
-void delay(const char *call, const char *what)
+void delay(const char *call, const char *what, long ms)
 {
     const int saved = errno;
     const long tid = long(::syscall(SYS_gettid));
@@ -91,8 +93,8 @@ void delay(const char *call, const char *what)
         std::snprintf(line, sizeof line, "%lld %ld %s %s\n", nowMs(), tid, call, what ? what : "?");
         noteThread(line);
     }
-    timespec rest{g_delayMs / 1000, (g_delayMs % 1000) * 1000000L};
-    while (g_delayMs > 0 && ::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    timespec rest{ms / 1000, (ms % 1000) * 1000000L};
+    while (ms > 0 && ::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
     if (traced) {
         std::snprintf(line, sizeof line, "%lld %ld done\n", nowMs(), tid);
@@ -105,7 +107,7 @@ void hold(const char *call, const char *what)
 {
     if (!watched() || g_dayFilesOnly)
         return;
-    delay(call, what);
+    delay(call, what, g_delayMs);
 }
 
 // "<name>MMDD.txt"
@@ -134,7 +136,15 @@ void holdFd(const char *call, int fd)
     const long length = ::syscall(SYS_readlinkat, AT_FDCWD, link, path, sizeof path - 1);
     path[length > 0 ? length : 1] = '\0';
     if (!g_dayFilesOnly || isDayFile(path))
-        delay(call, path);
+        delay(call, path, g_delayMs);
+}
+
+void holdRemoval(const char *call, const char *path)
+{
+    if (watched() && g_dayFilesOnly && g_unlinkDelayMs >= 0 && path && isDayFile(path))
+        delay(call, path, g_unlinkDelayMs);
+    else
+        hold(call, path);
 }
 
 void *armWhileAsked(void *marker)
@@ -166,6 +176,8 @@ __attribute__((constructor)) void setUp()
     g_log =
         int(::syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     g_dayFilesOnly = std::getenv("WATCH_FS_DAY_FILES_ONLY") != nullptr;
+    const char *unlinkDelay = std::getenv("WATCH_FS_UNLINK_DELAY_MS");
+    g_unlinkDelayMs = unlinkDelay ? std::strtol(unlinkDelay, nullptr, 10) : -1;
     const char *threadName = std::getenv("WATCH_FS_THREAD");
     const char *threadLog = std::getenv("WATCH_FS_THREAD_LOG");
     if (threadName && threadLog) {
@@ -266,8 +278,19 @@ PATH_CALL(int, renameat, (int fromDir, const char *from, int toDir, const char *
 PATH_CALL(int, renameat2,
           (int fromDir, const char *from, int toDir, const char *to, unsigned int flags), from,
           (fromDir, from, toDir, to, flags))
-PATH_CALL(int, unlink, (const char *path), path, (path))
-PATH_CALL(int, unlinkat, (int dir, const char *path, int flags), path, (dir, path, flags))
+extern "C" int unlink(const char *path)
+{
+    static const auto real = next<int (*)(const char *)>("unlink");
+    holdRemoval("unlink", path);
+    return real(path);
+}
+
+extern "C" int unlinkat(int dir, const char *path, int flags)
+{
+    static const auto real = next<int (*)(int, const char *, int)>("unlinkat");
+    holdRemoval("unlinkat", path);
+    return real(dir, path, flags);
+}
 PATH_CALL(int, mkdir, (const char *path, mode_t mode), path, (path, mode))
 PATH_CALL(int, rmdir, (const char *path), path, (path))
 PATH_CALL(int, chmod, (const char *path, mode_t mode), path, (path, mode))

@@ -11,7 +11,8 @@ target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSS
 add_dependencies(${VYX_TEST_TARGET} vyxslowfsync)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     SLOW_FSYNC_LIBRARY="$<TARGET_FILE:vyxslowfsync>")
-foreach(case firstBatteryDatesRefusedStayOffTheUps freshRootOnFullDiskLetsAdminLogOn)
+foreach(case firstBatteryDatesRefusedStayOffTheUps freshRootOnFullDiskLetsAdminLogOn
+        freshRootKeepsTheDefaultAdminInfoAfterARefusedChange)
     add_test(NAME ${VYX_TEST_TARGET}_${case} COMMAND ${VYX_TEST_TARGET} ${case})
     set_tests_properties(${VYX_TEST_TARGET}_${case} PROPERTIES TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -4,7 +4,8 @@
 // "never set", as do the agent's files, also once the disk takes writes
 // again and after a restart. A fresh data root whose start could not save
 // the default accounts still lets Admin log on with the initial password,
-// and the accounts file is written once the disk takes writes again.
+// and the accounts file is written once the disk takes writes again. An
+// administrator change refused on a fresh root is never in force.
 
 #include "AgentFixture.h"
 #include "ConsoleRecordExchange.h"
@@ -36,7 +37,6 @@ constexpr int kAccountsSavedMs = 30000;
 const char kUseStart[] = "20240101";
 const char kReplaced[] = "20240201";
 const char kNext[] = "20270201";
-
 
 // What the simulated UPS answers to command now; "" when it said nothing.
 QString upsAnswer(AgentFixture &fixture, const QString &command)
@@ -71,6 +71,7 @@ private slots:
     void initTestCase();
     void firstBatteryDatesRefusedStayOffTheUps();
     void freshRootOnFullDiskLetsAdminLogOn();
+    void freshRootKeepsTheDefaultAdminInfoAfterARefusedChange();
 
 private:
     // The logon's result code, or INT_MIN when no reply came.
@@ -252,6 +253,68 @@ void TestFirstSavesRefused::freshRootOnFullDiskLetsAdminLogOn()
     QCOMPARE(logOnResult(link.get()), 0);
     link->abort();
     QCOMPARE(fixture.stopAgent(), 0);
+}
+
+// A fresh data root whose disk refuses the first saves: the administrator
+// change is answered as not saved and is not in force, neither when read
+// back nor once the disk takes writes (the file then made holds the
+// defaults) nor after a restart; no change is logged.
+void TestFirstSavesRefused::freshRootKeepsTheDefaultAdminInfoAfterARefusedChange()
+{
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.writeConsoleSettings(AgentFixture::freeTcpPort()));
+    const QString adminFile = fixture.iniDir() + "/SystemInfoAdminInfo.ini";
+    const QString failingDisk = failFlushesWhileMarked(fixture);
+    QVERIFY(createMarker(failingDisk));
+    QVERIFY(fixture.startAgent());
+    auto link = std::make_unique<QLocalSocket>();
+    QVERIFY(ConsoleRecordExchange::connectLink(link.get()) && m_console.logOn(link.get()));
+    QCOMPARE(contentOf(adminFile), QByteArray("missing"));
+
+    // The values read back; while the disk refuses, the read's own try to
+    // make the missing file fails too, and its code says so.
+    const auto readBack = [&] {
+        const QList<ExternalCommunicationDataClass> reply =
+            m_console.exchange(link.get(), "DATA_ID_GET_ADMIN_INFO", {}, {}, kReplyTimeoutMs);
+        if (reply.size() != 1 || reply.first().getCommuError() != 0)
+            return QString("no reply");
+        const CommandClass found = reply.first().commandClassMap().value("GET_ADMIN_INFO");
+        QStringList parts{found.result.toString()};
+        for (auto it = found.itemMap.cbegin(); it != found.itemMap.cend(); ++it)
+            parts << it.key() + "=" + it.value().toString();
+        return parts.join(", ");
+    };
+    const QString defaults = "0, ITEM_GET_ADMIN_ADMINISTRATOR=, ITEM_GET_ADMIN_LOCATION=, "
+                             "ITEM_GET_ADMIN_TEL_NUMBER=";
+    const QList<ExternalCommunicationDataClass> reply =
+        m_console.exchange(link.get(), "DATA_ID_SET_ADMIN_INFO",
+                           {{"ITEM_SET_ADMIN_ADMINISTRATOR", "refused admin"},
+                            {"ITEM_SET_ADMIN_LOCATION", "refused rack"},
+                            {"ITEM_SET_ADMIN_TEL_NUMBER", "0999"}},
+                           {}, kReplyTimeoutMs);
+    QCOMPARE(reply.size(), 1);
+    QCOMPARE(reply.first().commandClassMap().value("SET_ADMIN_INFO").result.toInt(), -7);
+    QCOMPARE(readBack(), QString(defaults).replace(0, 1, "-7"));
+
+    // The disk takes writes again: the next read makes the file, from the
+    // defaults.
+    QVERIFY(QFile::remove(failingDisk));
+    QCOMPARE(readBack(), defaults);
+    const QByteArray made = contentOf(adminFile);
+    QVERIFY2(made.contains("ADMIN_INFO=") && !made.contains("refused"), made.constData());
+    link->abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+    QVERIFY2(!contentOf(adminFile).contains("refused"), contentOf(adminFile).constData());
+
+    QVERIFY(fixture.startAgent());
+    link = std::make_unique<QLocalSocket>();
+    QVERIFY(ConsoleRecordExchange::connectLink(link.get()) && m_console.logOn(link.get()));
+    QCOMPARE(readBack(), defaults);
+    link->abort();
+    QCOMPARE(fixture.stopAgent(), 0);
+    QVERIFY(fixture.eventIds().contains(1004));
+    QVERIFY(!fixture.eventIds().contains(1117));
 }
 
 QTEST_GUILESS_MAIN(TestFirstSavesRefused)

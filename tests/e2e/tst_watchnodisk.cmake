@@ -41,3 +41,9 @@ set_tests_properties(${VYX_TEST_TARGET}_fromconnection ${VYX_TEST_TARGET}_chatte
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
 set_tests_properties(${VYX_TEST_TARGET}_logwork PROPERTIES TIMEOUT 400 PROCESSORS 2
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
+# The start's removals of day files on a disk slow at each write and removal,
+# the UPS's events and a stop during them (about 90 s).
+add_test(NAME ${VYX_TEST_TARGET}_startremovals COMMAND ${VYX_TEST_TARGET}
+    startRemovalsLetTheLogsWrite)
+set_tests_properties(${VYX_TEST_TARGET}_startremovals PROPERTIES TIMEOUT 300 PROCESSORS 2
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")

@@ -55,6 +55,19 @@ constexpr qint64 kCountdownEntryBoundMs =
 // With only the day files' writes slowed a turn costs one write; an entry
 // whose log had a turn under way waits for the next round too (28 s).
 constexpr int kWriteRoundsBoundMs = 2 * (kLogStores + 1) * kDelayMs;
+// A removal of a day file on that disk, with only the day files slowed.
+constexpr int kUnlinkDelayMs = 500;
+// Every log of the agent (the event log, the data log, the bus log and the
+// components' debug logs): at the start all of them may have entries.
+constexpr int kAgentLogStores = 10;
+// An entry waits for the turn under way, one write turn of every other log
+// and one slice of removals (one removal on that disk) before its own turn
+// (22.5 s); the row allows two rounds of write turns (45 s), while the
+// start's removals of every trimmed log (480 of them, 240 s) go on.
+constexpr int kStartEntryBoundMs = (kAgentLogStores + 1) * kDelayMs + kUnlinkDelayMs;
+constexpr int kStartRoundsBoundMs = 2 * kStartEntryBoundMs;
+// What the stop waits for the disk (LogDBWriter::STOP_BOUND_MS).
+constexpr int kStopWaitMs = 10000;
 // A console on the top page asks for it this often.
 constexpr int kTopPageMs = 2000;
 // A reply later than this counts as none.
@@ -249,6 +262,7 @@ private slots:
     void eventsReachTheDiskWhileTheUpsLogChatters();
     void mainsFailureOnTimeUnderDiskLoad_data();
     void mainsFailureOnTimeUnderDiskLoad();
+    void startRemovalsLetTheLogsWrite();
 };
 
 void TestWatchNoDisk::mainsFailureRunsWithoutFileSystemCalls_data()
@@ -710,6 +724,92 @@ void TestWatchNoDisk::mainsFailureOnTimeUnderDiskLoad()
              qPrintable(threads.picture(detected, detected + counted) + "\n" +
                         fixture.timingReport() + fixture.timeline()));
     QCOMPARE(fixture.stopAgent(), 0);
+}
+
+// Every log that trims its day files at the start (the event log, the data
+// log, the UPS library's and the bus log) holds the day files of the 330
+// days before today, and each write of a day file takes 2 s and each
+// removal 0.5 s from the start on: the start event and the UPS's events
+// reach the disk within two rounds of write turns while the removals go on,
+// and a stop during them writes every entry logged more than the stop's
+// wait before it.
+void TestWatchNoDisk::startRemovalsLetTheLogsWrite()
+{
+    AgentFixture fixture;
+    QVERIFY(fixture.isValid());
+    const QDate today = QDate::currentDate();
+    const QString logDir = LogHistoryFiles::logDir(fixture.root());
+    const QStringList trimmed{logDir + "/eventlog", logDir + "/UPSController", logDir + "/log",
+                              LogHistoryFiles::dataDir(fixture.root()) + "/datalog"};
+    QVERIFY(QDir().mkpath(logDir) && QDir().mkpath(LogHistoryFiles::dataDir(fixture.root())));
+    for (const QString &prefix : trimmed) {
+        for (int i = 1; i <= 330; ++i) {
+            QFile file(prefix + today.addDays(-i).toString("MMdd") + ".txt");
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old\n") == 4);
+        }
+    }
+    const auto oldFilesLeft = [&] {
+        int left = 0;
+        for (const QString &prefix : trimmed) {
+            const QFileInfo info(prefix);
+            const QString todays = info.fileName() + today.toString("MMdd") + ".txt";
+            for (const QString &name :
+                 QDir(info.path()).entryList({info.fileName() + "????.txt"}, QDir::Files))
+                left += name == todays ? 0 : 1;
+        }
+        return left;
+    };
+    const int oldFiles = oldFilesLeft();
+    const QString arm = fixture.root() + "/slow-disk";
+    loadShim(fixture, arm, fixture.root() + "/watch-fs.log", kDelayMs);
+    fixture.setAgentEnvironment("WATCH_FS_DAY_FILES_ONLY", "1");
+    fixture.setAgentEnvironment("WATCH_FS_UNLINK_DELAY_MS", QString::number(kUnlinkDelayMs));
+    QFile marker(arm);
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    fixture.acceptSimulatorCommands();
+    fixture.setStartBoundMs(kStartRoundsBoundMs + 10000);
+    QVERIFY2(fixture.startWithSimulator("on-line.scn"), qPrintable(fixture.startFailure()));
+    const qint64 seen = QDateTime::currentMSecsSinceEpoch();
+    const qint64 startLag = seen - fixture.firstEvent(1003).time.toMSecsSinceEpoch();
+    QVERIFY2(startLag <= kStartRoundsBoundMs,
+             qPrintable(QString("1003 on the disk %1 ms after it was logged; ").arg(startLag) +
+                        writerWork(fixture, seen - startLag)));
+    qInfo("1003 on the disk %lld ms after it was logged, %d of %d old day files removed", startLag,
+          oldFiles - oldFilesLeft(), oldFiles);
+
+    // The power fails and comes back; then, the stop's wait after the last
+    // event was logged, the stop comes while the removals still go on.
+    QVERIFY(fixture.simulatorCommand("at 0 mains off"));
+    QVERIFY2(fixture.waitForEvent(2001, kDetectionMs + kStartRoundsBoundMs),
+             qPrintable(writerWork(fixture, seen) + fixture.timeline()));
+    QVERIFY(fixture.simulatorCommand("at 0 mains on"));
+    QVERIFY2(fixture.waitForEvent(1001, kDetectionMs + kStartRoundsBoundMs, 2001),
+             qPrintable(writerWork(fixture, seen) + fixture.timeline()));
+    const qint64 lastLogged = fixture.firstEvent(1001, 2001).time.toMSecsSinceEpoch();
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > lastLogged + kStopWaitMs,
+                             2 * kStopWaitMs);
+    const int leftAtStop = oldFilesLeft();
+    QVERIFY2(leftAtStop > 0, "the removals were over before the stop");
+    const QList<AgentFixture::Event> before = fixture.events();
+    QElapsedTimer stopping;
+    stopping.start();
+    const int status = fixture.terminateAgent();
+    const qint64 stopMs = stopping.elapsed();
+    const QByteArray output = fixture.agentOutput();
+    QVERIFY2(status == 0,
+             qPrintable(QString("the stop: status %1 after %2 ms; ").arg(status).arg(stopMs) +
+                        writerWork(fixture, QDateTime::currentMSecsSinceEpoch() - stopMs) +
+                        QString::fromUtf8(output.right(2500))));
+    QVERIFY2(!output.contains("could not be written in the"),
+             output.mid(output.indexOf("could not be written in the") - 40, 300).constData());
+    qInfo("the stop took %lld ms with %d old day files left", stopMs, leftAtStop);
+    // What was on the disk before the stop is still there, and the stop's
+    // own event came after it.
+    const QList<AgentFixture::Event> after = fixture.events();
+    QVERIFY(after.size() >= before.size());
+    QVERIFY(fixture.eventIds().contains(1004));
+    QFile::remove(arm);
 }
 
 QTEST_GUILESS_MAIN(TestWatchNoDisk)

@@ -6,7 +6,9 @@
 #include "EventLogComponent.h"
 #include "FaultyRename.h"
 #include "GatedFsync.h"
+#include "GatedWrite.h"
 #include "IniFileWriter.h"
+#include "LogDBWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -123,6 +125,7 @@ private slots:
     void lostEntryReportedButDistributed();
     void outageReportedOncePerOutage_data();
     void outageReportedOncePerOutage();
+    void failingWritesOfAnOpenDayFileAreOneOutage();
     void agentNameCut_data();
     void agentNameCut();
 
@@ -673,6 +676,50 @@ void TestEventLogComponent::outageReportedOncePerOutage()
     QVERIFY(!written.contains("lost"));
     QVERIFY2(written.contains(",3027,\"3 entries could not be written since "),
              written.constData());
+    QVERIFY(written.indexOf("3027") < written.indexOf("after"));
+}
+
+// With the log writer's thread, as in the agent: 40 events while every write
+// of the day file fails with EIO (the file still opens), then a good one.
+// One outage: one warning when it begins, one "written again" with the 40
+// once a write succeeded, and one notice of the 40 in the log.
+void TestEventLogComponent::failingWritesOfAnOpenDayFileAreOneOutage()
+{
+    constexpr int kLost = 40;
+    LogDBWriter writer;
+    writer.install();
+    const QString day = dayFile(QDate::currentDate());
+    EventLogComponent log(bus.get());
+    WarningCapture capture;
+    WarningCapture::lines().clear();
+    QCOMPARE(ask("EVENTLOG(1001,\"before\")"), QString("RES_EVENTLOG{0}"));
+    writer.drain();
+    QVERIFY(QFile::exists(day));
+
+    GatedWrite::fail(QFile::encodeName(day));
+    const std::unique_ptr<void, void (*)(void *)> healed(&writer,
+                                                         [](void *) { GatedWrite::heal(); });
+    for (int i = 0; i < kLost; ++i) {
+        (void)ask(QString("EVENTLOG(1002,\"lost %1\")").arg(i));
+        writer.drain(); // each change on its own, as a console's come
+    }
+    QVERIFY2(WarningCapture::lines().size() == 1 &&
+                 WarningCapture::lines().at(0).contains("events cannot be written in"),
+             qPrintable(WarningCapture::lines().join('\n')));
+    GatedWrite::heal();
+    QCOMPARE(ask("EVENTLOG(1001,\"after\")"), QString("RES_EVENTLOG{0}"));
+    writer.drain();
+    QCOMPARE(WarningCapture::lines().size(), 2);
+    QCOMPARE(WarningCapture::lines().at(1),
+             QString("event log: events are written again; %1 were lost").arg(kLost));
+
+    QFile file(day);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(
+        !written.contains("lost ") && written.count(",3027,") == 1 &&
+            written.contains(QByteArray::number(kLost) + " entries could not be written since"),
+        written.constData());
     QVERIFY(written.indexOf("3027") < written.indexOf("after"));
 }
 

@@ -302,6 +302,11 @@ QString dataFolder()
     return QString::fromStdString(OutputLogPaths::getCsvDataLogFilePath());
 }
 
+QString eventFolder()
+{
+    return QString::fromStdString(OutputLogPaths::getCsvEventLogFilePath());
+}
+
 std::vector<std::string> filtered(const std::vector<std::string> &requests, const char *prefix)
 {
     std::vector<std::string> kept;
@@ -331,6 +336,8 @@ private slots:
     void recordsOfTheDayBeforeAfterAStepBackOverMidnight();
     void copiesFollowTheRecordsOverClockSteps_data();
     void copiesFollowTheRecordsOverClockSteps();
+    void stepBackLeavesNoDayBehindByMoreThanAPause_data();
+    void stepBackLeavesNoDayBehindByMoreThanAPause();
     void walksOverEmptyDays();
     void searchTimes_data();
     void searchTimes();
@@ -392,12 +399,19 @@ void TestOutputLogController::fetchesInBatches()
     rig.step();
     QCOMPARE(rig.dataOwner.take(), (std::vector<std::string>{"GET_SEARCH_DATALOG(7,0,50)",
                                                              "GET_SEARCH_DATALOG(7,50,50)"}));
+    // The step that ends the day goes on with the days after it in the pass,
+    // all empty here: the walk is up to date.
     rig.step();
-    QCOMPARE(rig.dataOwner.take(),
+    const std::vector<std::string> last = rig.dataOwner.take();
+    QCOMPARE(std::vector<std::string>(last.begin(), last.begin() + 2),
              (std::vector<std::string>{"GET_SEARCH_DATALOG(7,100,20)", "END_SEARCH_DATALOG(7)"}));
-    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_SEARCH_END);
-    QCOMPARE(rig.controller->dataLogCollector()->getLastWriteKey(),
-             std::string("2017-03-07 10:01:59.000"));
+    QCOMPARE(filtered(last, "BEGIN").front(),
+             std::string("BEGIN_SEARCH_DATALOG_ASC(2017-03-08 00:00:00.000,"
+                         "2017-03-09 00:00:00.000)"));
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_LATEST);
+    // The empty days walked over count as complete.
+    QVERIFY2(rig.controller->dataLogCollector()->getLastWriteKey() > "2017-03-07 10:01:59.000",
+             rig.controller->dataLogCollector()->getLastWriteKey().c_str());
     QCOMPARE(rig.controller->dataLogCollector()->dayLog("2017-03-07")->getLineCount(), 120LL);
 }
 
@@ -415,7 +429,8 @@ void TestOutputLogController::failedBatchIsFetchedAgain()
     QCOMPARE(rig.controller->dataLogInfo().readCount, 50LL);
     rig.step();
     rig.step();
-    QCOMPARE(rig.dataOwner.take(),
+    const std::vector<std::string> taken = rig.dataOwner.take();
+    QCOMPARE(std::vector<std::string>(taken.begin(), taken.begin() + 4),
              (std::vector<std::string>{"GET_SEARCH_DATALOG(7,50,50)", "GET_SEARCH_DATALOG(7,50,50)",
                                        "GET_SEARCH_DATALOG(7,100,20)", "END_SEARCH_DATALOG(7)"}));
     QCOMPARE(rig.controller->dataLogCollector()->dayLog("2017-03-07")->getLineCount(), 120LL);
@@ -452,7 +467,7 @@ void TestOutputLogController::batchThatKeepsFailingIsSkipped()
     QVERIFY(rig.dataOwner.searchedOnlyOffThread(std::this_thread::get_id()));
     rig.step();
     rig.step();
-    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_SEARCH_END);
+    QCOMPARE(rig.controller->dataLogInfo().state, OUTPUTLOG_STATE_LATEST);
     QCOMPARE(rig.controller->dataLogCollector()->dayLog("2017-03-07")->getLineCount(), 70LL);
 }
 
@@ -743,6 +758,98 @@ void TestOutputLogController::copiesFollowTheRecordsOverClockSteps()
             QVERIFY2(copyOf(day).count(stamp) == (day == record.date() ? 1 : 0),
                      qPrintable(stamp + " in the copy of " + day.toString() + ":\n" + copyOf(day)));
     }
+}
+
+void TestOutputLogController::stepBackLeavesNoDayBehindByMoreThanAPause_data()
+{
+    QTest::addColumn<int>("backSeconds");
+    QTest::addColumn<bool>("eventLog");
+    QTest::newRow("data log, back 90 s over midnight") << 90 << false;
+    QTest::newRow("data log, back a day and 90 s") << 86400 + 90 << false;
+    QTest::newRow("event log, back 90 s over midnight") << 90 << true;
+    QTest::newRow("event log, back a day and 90 s") << 86400 + 90 << true;
+}
+
+// A log steps with its default period and pause and gets a record every
+// 10 s (the data log) or 30 s (the event log); 30 s into a new day the clock
+// goes back. Every record is in its day's copy within the pause and two
+// steps after it was written, whichever day it is of: a day the walk
+// finishes goes on with the next one in the same step.
+void TestOutputLogController::stepBackLeavesNoDayBehindByMoreThanAPause()
+{
+    QFETCH(int, backSeconds);
+    QFETCH(bool, eventLog);
+    const int kStepS = (eventLog ? OutputLogTimings::DEFAULT_EVENT_LOG_STEP_MS
+                                 : OutputLogTimings::DEFAULT_DATA_LOG_STEP_MS) /
+                       1000;
+    const int kRecordEveryS = eventLog ? 30 : 10;
+    // The pause, the step that ends it, and the step of the walk that copies
+    // the record: the days before the record's cost no step of their own.
+    const qint64 kBoundMs = OutputLogController::PAUSE_MS + 2 * kStepS * 1000;
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    Rig rig;
+    FakeOwner &owner = eventLog ? rig.eventOwner : rig.dataOwner;
+    rig.clock.wall = QDateTime(kToday, QTime(23, 50));
+    rig.start();
+    const QString folder = eventLog ? eventFolder() : dataFolder();
+    const QString name = eventLog ? "EventLog" : "DataLog";
+    const auto copyOf = [&](const QDate &day) {
+        QString path = dayFile(folder, name, day);
+        if (!QFile::exists(path))
+            path.replace(".csv", "_tmp.csv");
+        const QByteArray bytes = readFile(path);
+        return bytes.size() < 2
+                   ? QString()
+                   : QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                                        (bytes.size() - 2) / 2);
+    };
+    // Each record with the monotonic time it was written at.
+    QList<QPair<QDateTime, qint64>> written;
+    QString late;
+    const QDateTime stepAt(kToday.addDays(1), QTime(0, 0, 30));
+    bool stepped = false;
+    const qint64 endMono = rig.clock.mono + 3 * OutputLogController::PAUSE_MS + 20 * 60000;
+    while (rig.clock.mono < endMono && late.isEmpty()) {
+        for (int s = 0; s < kStepS; s += kRecordEveryS) {
+            written << qMakePair(rig.clock.wall, rig.clock.mono);
+            owner.records.push_back({rig.clock.wall.toMSecsSinceEpoch(), "UPS1", 1001});
+            rig.clock.wall = rig.clock.wall.addSecs(kRecordEveryS);
+            rig.clock.mono += kRecordEveryS * 1000;
+            if (!stepped && rig.clock.wall >= stepAt) {
+                rig.clock.wall = rig.clock.wall.addSecs(-backSeconds);
+                stepped = true;
+            }
+        }
+        rig.send("RetarderController",
+                 eventLog ? "INTERNAL_OUTPUT_EVENT_LOG" : "INTERNAL_OUTPUT_DATA_LOG");
+        // A stamp the clock passed twice is two records.
+        QMap<QString, int> due;
+        QMap<QString, int> all;
+        QMap<QString, qint64> oldest;
+        for (const auto &record : qAsConst(written)) {
+            const QString stamp = record.first.toString(format);
+            ++all[stamp];
+            if (rig.clock.mono - record.second > kBoundMs) {
+                ++due[stamp];
+                oldest.insert(stamp, rig.clock.mono - record.second);
+            }
+        }
+        QMap<QDate, QString> copies;
+        for (auto it = due.cbegin(); it != due.cend() && late.isEmpty(); ++it) {
+            const QDate day = QDateTime::fromString(it.key(), format).date();
+            if (!copies.contains(day))
+                copies[day] = copyOf(day);
+            const int copied = copies[day].count(it.key());
+            if (copied < it.value() || copied > all[it.key()])
+                late = QStringLiteral("%1: %2 in its copy, %3 written, the first %4 s before")
+                           .arg(it.key())
+                           .arg(copied)
+                           .arg(all[it.key()])
+                           .arg(oldest[it.key()] / 1000);
+        }
+    }
+    QVERIFY(stepped);
+    QVERIFY2(late.isEmpty(), qPrintable(late));
 }
 
 void TestOutputLogController::walksOverEmptyDays()

@@ -1323,7 +1323,8 @@ void TestShutdownStateMachine::watchedOsCallEndsByItsResult()
     }
     QCOMPARE(calls.value(0), eventLog(3028));
     QCOMPARE(calls.value(1), QString("UPSController: EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN(0)"));
-    QVERIFY(calls.contains(retard("UPSController", "NOTIFY_SHUTDOWN(2)")));
+    QVERIFY(calls.contains(retard("UPSController", "NOTIFY_SHUTDOWN(1)")));
+    QVERIFY(machine->stopOrders()->lastShutdownFailed());
     QCOMPARE(machine->state(), 0);
     // A second result (none comes from the controller) changes nothing.
     done(rc);
