@@ -940,10 +940,13 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
         result = -1;
     }
     if (result == 0) {
-        const long long changedAt = ScheduleClock::nowMs();
-        afterSave.run(begun, [this, requested, changedAt](bool late) {
-            SendLog(1017, std::to_string(requested), late ? changedAt : 0);
-        });
+        // The value submitted again as it was is no change to record.
+        if (requested != previous) {
+            const long long changedAt = ScheduleClock::nowMs();
+            afterSave.run(begun, [this, requested, changedAt](bool late) {
+                SendLog(1017, std::to_string(requested), late ? changedAt : 0);
+            });
+        }
         const int wanted = db.GetShutwarn();
         shutwarnRollback.arm(
             begun,

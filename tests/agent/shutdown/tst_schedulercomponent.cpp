@@ -1429,13 +1429,15 @@ void TestSchedulerComponent::shutwarn_data()
     QTest::addColumn<long long>("seconds");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("stored");
+    // Whether the change is logged (1017): only a value that differs.
+    QTest::addColumn<bool>("logged");
 
-    QTest::newRow("accepted") << 300LL << 0 << 300;
-    QTest::newRow("zero") << 0LL << 0 << 0;
-    QTest::newRow("upper limit") << 600LL << 0 << 600;
-    QTest::newRow("too long") << 700LL << -1 << 600;
-    QTest::newRow("negative") << -1LL << -1 << 600;
-    QTest::newRow("low 32 bits in range") << 4294967396LL << -1 << 600;
+    QTest::newRow("accepted") << 300LL << 0 << 300 << true;
+    QTest::newRow("zero") << 0LL << 0 << 0 << true;
+    QTest::newRow("upper limit, the value held") << 600LL << 0 << 600 << false;
+    QTest::newRow("too long") << 700LL << -1 << 600 << false;
+    QTest::newRow("negative") << -1LL << -1 << 600 << false;
+    QTest::newRow("low 32 bits in range") << 4294967396LL << -1 << 600 << false;
 }
 
 void TestSchedulerComponent::shutwarn()
@@ -1443,6 +1445,7 @@ void TestSchedulerComponent::shutwarn()
     QFETCH(long long, seconds);
     QFETCH(int, result);
     QFETCH(int, stored);
+    QFETCH(bool, logged);
 
     start();
     clearSent();
@@ -1455,7 +1458,12 @@ void TestSchedulerComponent::shutwarn()
     QCOMPARE(QFile::exists(QString::fromStdString(SchedulerComponent::settingFilePath())),
              accepted);
     QCOMPARE(sent("EventLogComponent"),
-             accepted ? QStringList{QString("EVENTLOG(1017,\"%1\")").arg(seconds)} : QStringList());
+             logged ? QStringList{QString("EVENTLOG(1017,\"%1\")").arg(seconds)} : QStringList());
+    // The same value again is no change either.
+    clearSent();
+    QCOMPARE(ask(QString("SET_SCHEDULE_SHUTWARN(%1)").arg(stored)),
+             QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(sent("EventLogComponent"), QStringList());
 }
 
 void TestSchedulerComponent::eraseAndGet()
