@@ -3,10 +3,11 @@
 // click of the mouse on Submit, without Tab or Return first, is the number
 // the agent stores, and a new logon shows it. The console once read such a
 // field as it was before the typing, stored nothing and said "Submitted".
-// A number outside the field's range is refused with the range named, and
-// the stored value stays. The fields (named by their labels, holding their
-// values) and buttons are found and read through the desktop's
-// accessibility service; each row leaves screenshots under artefacts/.
+// A number outside the field's range, or typed with a sign, is refused with
+// the range named, and the stored value stays; an emptied maximum backup
+// time shows the stored time again and stores no 0. The fields (named by their labels, holding
+// their values) and buttons are found and read through the desktop's accessibility service; each
+// row leaves screenshots under artefacts/.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
@@ -146,6 +147,25 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue_data()
                                                    << "ShutdownUPSParam.ini"
                                                    << "CONCENT_A_OTHER_TIME"
                                                    << "900" << QString();
+    // Typed only, 0 to 9999 minutes: a longer number is refused whole, never
+    // cut to its first four digits, and an emptied field shows the stored
+    // time again, never 0.
+    const QString maxBackup = "Enter a value from 0 to 9999 for Power Failure Maximum Backup Time.";
+    QTest::newRow("shutdown parameters, maximum backup time") << full << 7 << "0"
+                                                              << "120"
+                                                              << "UPSParam.ini"
+                                                              << "PARAM_DATA_MAX_BACKUP_TIME"
+                                                              << "120" << QString();
+    QTest::newRow("shutdown parameters, maximum backup time out of range")
+        << full << 7 << "120"
+        << "99999"
+        << "UPSParam.ini"
+        << "PARAM_DATA_MAX_BACKUP_TIME"
+        << "120" << maxBackup;
+    QTest::newRow("shutdown parameters, maximum backup time emptied")
+        << full << 7 << "120" << QString() << "UPSParam.ini"
+        << "PARAM_DATA_MAX_BACKUP_TIME"
+        << "120" << QString();
     QTest::newRow("easy shutdown parameters, OS shutdown time")
         << "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY" << 3 << "180"
         << "200"
@@ -168,6 +188,13 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue_data()
                                                         << "SystemInfoNetworkSetting.ini"
                                                         << "LOGOUT_TIME"
                                                         << "45" << QString();
+    // A typed sign stays, so that the port is refused, never stored as 5.
+    QTest::newRow("communication setting, access port with a sign")
+        << com << 0 << "<port>"
+        << "-5"
+        << "SystemInfoNetworkSetting.ini"
+        << "AGENT_PORT"
+        << "<port>" << QStringLiteral("Enter an access port from 0 to 65535.");
     QTest::newRow("log options, data log term") << "SCREEN_ID_DATA_LOG" << 0 << "15"
                                                 << "wheel"
                                                 << "UPSParam.ini"
@@ -185,6 +212,10 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
     QFETCH(QString, key);
     QFETCH(QString, stored);
     QFETCH(QString, refusal);
+    const QString port = QString::number(session->agentPort());
+    shownBefore.replace("<port>", port);
+    stored.replace("<port>", port);
+    const int changesBefore = session->agent().eventIds().count(1110);
     const QString step = QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "_");
     const QString role = input == QLatin1String("wheel") ? "combo box" : "text";
     auto fieldShows = [&](const QString &value) {
@@ -201,7 +232,7 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
     } else {
         QVERIFY(session->click(at.center()));
         QVERIFY(session->key("ctrl+a"));
-        QVERIFY(session->type(input));
+        QVERIFY(input.isEmpty() ? session->key("BackSpace") : session->type(input));
     }
     QVERIFY2(fieldShows(role == QLatin1String("text") ? input : stored),
              qPrintable(shownValues(role).join('|')));
@@ -237,6 +268,13 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
     QVERIFY(openForm(screen));
     QVERIFY2(fieldShows(stored), qPrintable(shownValues(role).join('|')));
     session->screenshot(step + "_3_after_logon");
+    // The maximum backup time is logged once, when it changed.
+    if (key == QLatin1String("PARAM_DATA_MAX_BACKUP_TIME")) {
+        const bool changed = shownBefore != stored;
+        if (changed)
+            QVERIFY(session->agent().waitForEvent(1110, 20000));
+        QCOMPARE(session->agent().eventIds().count(1110), changesBefore + (changed ? 1 : 0));
+    }
 }
 
 QTEST_MAIN(tst_TypedValueSubmit)
