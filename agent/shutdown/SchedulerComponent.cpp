@@ -931,6 +931,9 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
     // its low 32 bits.
     const bool inRange = requested >= 0 && requested <= 600;
     const int previous = db.GetShutwarn();
+    // The value in force submitted again: nothing to save, no change to log.
+    if (inRange && requested == previous)
+        return "RES_SET_SCHEDULE_SHUTWARN{0}";
     const SaveRollback::Mark begun = shutwarnRollback.begin();
     int result =
         (inRange && canSaveSettingFile()) ? db.SetShutwarn(static_cast<int>(requested)) : -1;
@@ -940,13 +943,10 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
         result = -1;
     }
     if (result == 0) {
-        // The value submitted again as it was is no change to record.
-        if (requested != previous) {
-            const long long changedAt = ScheduleClock::nowMs();
-            afterSave.run(begun, [this, requested, changedAt](bool late) {
-                SendLog(1017, std::to_string(requested), late ? changedAt : 0);
-            });
-        }
+        const long long changedAt = ScheduleClock::nowMs();
+        afterSave.run(begun, [this, requested, changedAt](bool late) {
+            SendLog(1017, std::to_string(requested), late ? changedAt : 0);
+        });
         const int wanted = db.GetShutwarn();
         shutwarnRollback.arm(
             begun,

@@ -1429,7 +1429,8 @@ void TestSchedulerComponent::shutwarn_data()
     QTest::addColumn<long long>("seconds");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("stored");
-    // Whether the change is logged (1017): only a value that differs.
+    // Whether the change is saved and logged (1017): only a value that
+    // differs from the one in force.
     QTest::addColumn<bool>("logged");
 
     QTest::newRow("accepted") << 300LL << 0 << 300 << true;
@@ -1454,16 +1455,18 @@ void TestSchedulerComponent::shutwarn()
     QCOMPARE(ask("GET_SCHEDULE_SHUTWARN"), QString("RES_GET_SCHEDULE_SHUTWARN{0}{%1}").arg(stored));
     QCOMPARE(ask("GET_SCHEDULE_DEFAULT_SHUTWARN"),
              QString("RES_GET_SCHEDULE_DEFAULT_SHUTWARN{0}{600}"));
-    const bool accepted = result == 0;
-    QCOMPARE(QFile::exists(QString::fromStdString(SchedulerComponent::settingFilePath())),
-             accepted);
+    const QString path = QString::fromStdString(SchedulerComponent::settingFilePath());
+    QCOMPARE(QFile::exists(path), logged);
     QCOMPARE(sent("EventLogComponent"),
              logged ? QStringList{QString("EVENTLOG(1017,\"%1\")").arg(seconds)} : QStringList());
-    // The same value again is no change either.
+    // The value in force again is no change either: the file stays as it was.
+    const QDateTime written = QFileInfo(path).lastModified();
     clearSent();
     QCOMPARE(ask(QString("SET_SCHEDULE_SHUTWARN(%1)").arg(stored)),
              QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
     QCOMPARE(sent("EventLogComponent"), QStringList());
+    QCOMPARE(QFile::exists(path), logged);
+    QCOMPARE(QFileInfo(path).lastModified(), written);
 }
 
 void TestSchedulerComponent::eraseAndGet()
