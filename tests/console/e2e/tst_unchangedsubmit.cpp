@@ -4,8 +4,9 @@
 // The schedule setting page once logged its shutdown warning again (1017)
 // though nothing had changed. A change submitted after them all is the only
 // event they leave, so an event of theirs that was still on its way would
-// show before it. The buttons and the notice are found and read through the
-// desktop's accessibility service; each row leaves screenshots under
+// show before it. The pages' buttons and fields are found through the
+// desktop's accessibility service, the "Submitted" notice by its colour (it
+// keeps its text after it faded); each row leaves screenshots under
 // artefacts/.
 
 #include "AccessibleTree.h"
