@@ -931,6 +931,9 @@ std::string SchedulerComponent::ComSetScheduleShutWarn(char *args)
     // its low 32 bits.
     const bool inRange = requested >= 0 && requested <= 600;
     const int previous = db.GetShutwarn();
+    // The value in force submitted again: nothing to save, no change to log.
+    if (inRange && requested == previous)
+        return "RES_SET_SCHEDULE_SHUTWARN{0}";
     const SaveRollback::Mark begun = shutwarnRollback.begin();
     int result =
         (inRange && canSaveSettingFile()) ? db.SetShutwarn(static_cast<int>(requested)) : -1;

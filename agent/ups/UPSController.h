@@ -302,6 +302,8 @@ public:
     static constexpr long long DATALOG_TERM_MAX = 15;
     static constexpr long long DATALOG_INTERVAL_MIN = 5;
     static constexpr long long DATALOG_INTERVAL_MAX = 30000;
+    // The maximum backup time's minutes the console offers (0: no limit).
+    static constexpr long long MAX_BACKUP_TIME_MAX = 9999;
 
 public slots:
     void notifyOpenResult(int result, int opened, unsigned long faultFlags);

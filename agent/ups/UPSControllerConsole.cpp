@@ -1099,7 +1099,8 @@ int UPSController::execSetDataLogTermForUI(long long term, long long normalInter
 int UPSController::execSetMaxBackupTimeForUI(const std::string &id, long long value)
 {
     int minutes = 0;
-    if (!m_dll.checkUpsID(id) || !toInt32(value, &minutes))
+    if (!m_dll.checkUpsID(id) || value < 0 || value > MAX_BACKUP_TIME_MAX ||
+        !toInt32(value, &minutes))
         return replyForUI("SET_MAX_BACKUP_TIME", -1);
     // Kept even when the UPS refuses it: the shutdown sequence writes it again.
     int code = m_dll.setMaxBackupTime(minutes);

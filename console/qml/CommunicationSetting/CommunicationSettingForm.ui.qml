@@ -276,9 +276,10 @@ Item {
                                 valueString: "50001"
                                 maximumLength: 5
                                 textFieldWidth: 130
-                                valueValidator: IntValidator {
-                                    bottom: 0
-                                    top: 65535
+                                // A typed sign is kept, so that Submit
+                                // refuses "-5" with the port's range.
+                                valueValidator: RegExpValidator {
+                                    regExp: /-?[0-9]+/
                                 }
                             }
                             // Under the port's field, as high as its label.

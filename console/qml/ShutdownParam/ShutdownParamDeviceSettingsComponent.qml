@@ -18,7 +18,6 @@ Rectangle {
     property int max_backup_minute: 0
     property int textFieldWidthForValue: 60
     readonly property int requestLimit: 1800
-    readonly property int maxBackupLimit: 9999
 
     property alias electricalOutletA: row_SpinboxParam5
     property alias electricalOutletB: row_SpinboxParam6
@@ -35,26 +34,13 @@ Rectangle {
         row_SpinboxParam5.value = other_deviceA_time
         row_SpinboxParam6.value = other_deviceB_time
         row_SpinboxParam7.value = other_deviceC_time
-        row_InputParam1.valueString = max_backup_minute
+        row_InputParam1.value = max_backup_minute
     }
 
     // A value above the limit is shown until the screen recomputes; it is
     // never taken as the request.
     function requestedAfter(requested, value) {
         return value <= requestLimit ? value : requested
-    }
-
-    function maxBackupChanged() {
-        var text = row_InputParam1.valueString
-        if (parseInt(text) > maxBackupLimit) {
-            row_InputParam1.valueString = max_backup_minute
-        } else if (text === "") {
-            max_backup_minute = 0
-            row_InputParam1.valueString = 0
-        } else {
-            max_backup_minute = parseInt(text)
-            row_InputParam1.valueString = max_backup_minute
-        }
     }
 
     Column {
@@ -137,21 +123,24 @@ Rectangle {
                         }
                     }
 
-                    InputComponent {
+                    // Minutes, 0 for no limit; typed only. A number outside
+                    // the range, or an emptied field, is never taken as the
+                    // time: the page refuses the one, the field shows the
+                    // stored time again for the other.
+                    SpinBoxComponent {
                         id: row_InputParam1
-                        width: 330
-                        height: 20
+                        x: 60
                         caption: qsTr("停電時最大バックアップ時間")
-                        // The long caption reaches into the field's left margin.
                         captionWidth: 170
                         unit: qsTr("分")
-                        unitVisible: true
-                        textWidth: 60
-                        buttonVisible: false
-                        valueValidator: IntValidator { bottom: 0 }
-                        valueString: "60"
+                        textFieldWidth: 60
+                        steppable: false
+                        minimumValue: 0
+                        maximumValue: 9999
+                        stepSize: 1
+                        value: 60
                         enabled: ITEM_SHUTDOWN_PARAM_MAX_BACKUP_TIME_GRAY != 0
-                        onValueStringChanged: rectangle_deviceSettings.maxBackupChanged()
+                        onValueChanged: max_backup_minute = value
                     }
                 }
             }

@@ -1429,13 +1429,16 @@ void TestSchedulerComponent::shutwarn_data()
     QTest::addColumn<long long>("seconds");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("stored");
+    // Whether the change is saved and logged (1017): only a value that
+    // differs from the one in force.
+    QTest::addColumn<bool>("logged");
 
-    QTest::newRow("accepted") << 300LL << 0 << 300;
-    QTest::newRow("zero") << 0LL << 0 << 0;
-    QTest::newRow("upper limit") << 600LL << 0 << 600;
-    QTest::newRow("too long") << 700LL << -1 << 600;
-    QTest::newRow("negative") << -1LL << -1 << 600;
-    QTest::newRow("low 32 bits in range") << 4294967396LL << -1 << 600;
+    QTest::newRow("accepted") << 300LL << 0 << 300 << true;
+    QTest::newRow("zero") << 0LL << 0 << 0 << true;
+    QTest::newRow("upper limit, the value held") << 600LL << 0 << 600 << false;
+    QTest::newRow("too long") << 700LL << -1 << 600 << false;
+    QTest::newRow("negative") << -1LL << -1 << 600 << false;
+    QTest::newRow("low 32 bits in range") << 4294967396LL << -1 << 600 << false;
 }
 
 void TestSchedulerComponent::shutwarn()
@@ -1443,6 +1446,7 @@ void TestSchedulerComponent::shutwarn()
     QFETCH(long long, seconds);
     QFETCH(int, result);
     QFETCH(int, stored);
+    QFETCH(bool, logged);
 
     start();
     clearSent();
@@ -1451,11 +1455,18 @@ void TestSchedulerComponent::shutwarn()
     QCOMPARE(ask("GET_SCHEDULE_SHUTWARN"), QString("RES_GET_SCHEDULE_SHUTWARN{0}{%1}").arg(stored));
     QCOMPARE(ask("GET_SCHEDULE_DEFAULT_SHUTWARN"),
              QString("RES_GET_SCHEDULE_DEFAULT_SHUTWARN{0}{600}"));
-    const bool accepted = result == 0;
-    QCOMPARE(QFile::exists(QString::fromStdString(SchedulerComponent::settingFilePath())),
-             accepted);
+    const QString path = QString::fromStdString(SchedulerComponent::settingFilePath());
+    QCOMPARE(QFile::exists(path), logged);
     QCOMPARE(sent("EventLogComponent"),
-             accepted ? QStringList{QString("EVENTLOG(1017,\"%1\")").arg(seconds)} : QStringList());
+             logged ? QStringList{QString("EVENTLOG(1017,\"%1\")").arg(seconds)} : QStringList());
+    // The value in force again is no change either: the file stays as it was.
+    const QDateTime written = QFileInfo(path).lastModified();
+    clearSent();
+    QCOMPARE(ask(QString("SET_SCHEDULE_SHUTWARN(%1)").arg(stored)),
+             QString("RES_SET_SCHEDULE_SHUTWARN{0}"));
+    QCOMPARE(sent("EventLogComponent"), QStringList());
+    QCOMPARE(QFile::exists(path), logged);
+    QCOMPARE(QFileInfo(path).lastModified(), written);
 }
 
 void TestSchedulerComponent::eraseAndGet()

@@ -804,6 +804,20 @@ void TestUpsConsoleCommands::commands_data()
         << "RES_SET_MAX_BACKUP_TIME{-1}" << QList<int>{1110}
         << QStringList{set + "MAX_BACKUP_TIME=0030"}
         << QStringList{"UPSParam.ini:PARAM_DATA_MAX_BACKUP_TIME=30"} << none;
+    QTest::newRow("set maximum backup time, the console's longest")
+        << none << none << "SET_MAX_BACKUP_TIME(\"$ID\",9999)"
+        << "RES_SET_MAX_BACKUP_TIME{0}" << QList<int>{1110}
+        << QStringList{set + "MAX_BACKUP_TIME=9999"}
+        << QStringList{"UPSParam.ini:PARAM_DATA_MAX_BACKUP_TIME=9999"} << none;
+    // Beyond what the console offers: neither the UPS nor the file is told.
+    QTest::newRow("set maximum backup time, above 9999 stores nothing")
+        << none << none << "SET_MAX_BACKUP_TIME(\"$ID\",99999)"
+        << "RES_SET_MAX_BACKUP_TIME{-1}" << noEvents << none
+        << QStringList{"UPSParam.ini:PARAM_DATA_MAX_BACKUP_TIME=0"} << none;
+    QTest::newRow("set maximum backup time, negative stores nothing")
+        << none << none << "SET_MAX_BACKUP_TIME(\"$ID\",-5)"
+        << "RES_SET_MAX_BACKUP_TIME{-1}" << noEvents << none
+        << QStringList{"UPSParam.ini:PARAM_DATA_MAX_BACKUP_TIME=0"} << none;
     QTest::newRow("set maximum backup time, rejected identifier stores nothing")
         << none << none << "SET_MAX_BACKUP_TIME(\"other\",30)"
         << "RES_SET_MAX_BACKUP_TIME{-1}" << noEvents << none

@@ -398,7 +398,8 @@ bool ConsoleSession::pressKey(const QString &key, int times)
 
 bool ConsoleSession::type(const QString &text)
 {
-    return xdotool({"type", "--delay", "30", text});
+    // "--" first, so that a text such as "-5" is typed, not read as an option.
+    return xdotool({"type", "--delay", "30", "--", text});
 }
 
 bool ConsoleSession::basicScreenShows()

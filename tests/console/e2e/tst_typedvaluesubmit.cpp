@@ -3,10 +3,11 @@
 // click of the mouse on Submit, without Tab or Return first, is the number
 // the agent stores, and a new logon shows it. The console once read such a
 // field as it was before the typing, stored nothing and said "Submitted".
-// A number outside the field's range is refused with the range named, and
-// the stored value stays. The fields (named by their labels, holding their
-// values) and buttons are found and read through the desktop's
-// accessibility service; each row leaves screenshots under artefacts/.
+// A number outside the field's range, or typed with a sign, is refused with
+// the range named, and the stored value stays; an emptied maximum backup
+// time shows the stored time again and stores no 0. The fields (named by their labels, holding
+// their values) and buttons are found and read through the desktop's accessibility service; each
+// row leaves screenshots under artefacts/.
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
@@ -22,6 +23,18 @@ const QString CONSOLE = QStringLiteral("Monivo");
 const QRect CONTENTS(200, 0, 800, 730);
 // The data-log page's "Log Option", which opens its option boxes.
 const QPoint DATA_LOG_OPTION(947, 711);
+
+// A row of the table, or nothing where the row is left out.
+struct Row
+{
+    QTestData *data = nullptr;
+    template <typename T> Row &operator<<(const T &value)
+    {
+        if (data)
+            *data << value;
+        return *this;
+    }
+};
 
 } // namespace
 
@@ -128,51 +141,83 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue_data()
     // The message of a refused value; empty when it is stored.
     QTest::addColumn<QString>("refusal");
 
+    // Each CTest entry takes the rows whose tags match VYX_TYPED_ROWS (all
+    // when it is unset), so that none of them runs long.
+    const QRegularExpression wanted(qEnvironmentVariable("VYX_TYPED_ROWS", ".*"));
+    QVERIFY2(wanted.isValid(), qPrintable(wanted.pattern()));
+    const auto row = [&](const char *tag) {
+        return Row{wanted.match(QLatin1String(tag)).hasMatch() ? &QTest::newRow(tag) : nullptr};
+    };
+
     const QString full = "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING";
     const QString com = "SCREEN_ID_COMMUNICATION_SETTINGS";
-    QTest::newRow("shutdown parameters, power failure delay") << full << 0 << "22"
-                                                              << "24"
-                                                              << "ShutdownOSParam.ini"
-                                                              << "WAIT_TIME"
-                                                              << "24" << QString();
-    QTest::newRow("shutdown parameters, power failure delay out of range")
+    row("shutdown parameters, power failure delay") << full << 0 << "22"
+                                                    << "24"
+                                                    << "ShutdownOSParam.ini"
+                                                    << "WAIT_TIME"
+                                                    << "24" << QString();
+    row("shutdown parameters, power failure delay out of range")
         << full << 0 << "24"
         << "99999"
         << "ShutdownOSParam.ini"
         << "WAIT_TIME"
         << "24" << QStringLiteral("Enter a value from 0 to 36000 for Power Failure Delay Time.");
-    QTest::newRow("shutdown parameters, outlet A") << full << 4 << "600"
-                                                   << "900"
-                                                   << "ShutdownUPSParam.ini"
-                                                   << "CONCENT_A_OTHER_TIME"
-                                                   << "900" << QString();
-    QTest::newRow("easy shutdown parameters, OS shutdown time")
+    row("shutdown parameters, outlet A") << full << 4 << "600"
+                                         << "900"
+                                         << "ShutdownUPSParam.ini"
+                                         << "CONCENT_A_OTHER_TIME"
+                                         << "900" << QString();
+    // Typed only, 0 to 9999 minutes: a longer number is refused whole, never
+    // cut to its first four digits, and an emptied field shows the stored
+    // time again, never 0.
+    const QString maxBackup = "Enter a value from 0 to 9999 for Power Failure Maximum Backup Time.";
+    row("shutdown parameters, maximum backup time") << full << 7 << "0"
+                                                    << "120"
+                                                    << "UPSParam.ini"
+                                                    << "PARAM_DATA_MAX_BACKUP_TIME"
+                                                    << "120" << QString();
+    row("shutdown parameters, maximum backup time out of range") << full << 7 << "120"
+                                                                 << "99999"
+                                                                 << "UPSParam.ini"
+                                                                 << "PARAM_DATA_MAX_BACKUP_TIME"
+                                                                 << "120" << maxBackup;
+    row("shutdown parameters, maximum backup time emptied")
+        << full << 7 << "120" << QString() << "UPSParam.ini"
+        << "PARAM_DATA_MAX_BACKUP_TIME"
+        << "120" << QString();
+    row("easy shutdown parameters, OS shutdown time")
         << "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY" << 3 << "180"
         << "200"
         << "ShutdownOSParam.ini"
         << "SHUTDOWN_EXE_TIME"
         << "200" << QString();
-    QTest::newRow("schedule setting, shutdown warning")
-        << "SCREEN_ID_SCHEDULE_SETTING" << 0 << "600"
-        << "300"
-        << "scheduler.ini"
-        << "PRE_SHUTDOWN_WARNING_SECONDS"
-        << "300" << QString();
-    QTest::newRow("communication setting, data update time") << com << 1 << "10"
-                                                             << "25"
-                                                             << "SystemInfoNetworkSetting.ini"
-                                                             << "DATA_UPDATE_TIME"
-                                                             << "25" << QString();
-    QTest::newRow("communication setting, logoff time") << com << 2 << "30"
-                                                        << "45"
-                                                        << "SystemInfoNetworkSetting.ini"
-                                                        << "LOGOUT_TIME"
-                                                        << "45" << QString();
-    QTest::newRow("log options, data log term") << "SCREEN_ID_DATA_LOG" << 0 << "15"
-                                                << "wheel"
-                                                << "UPSParam.ini"
-                                                << "PARAM_DATA_LOG_RECODE_TERM"
-                                                << "14" << QString();
+    row("schedule setting, shutdown warning") << "SCREEN_ID_SCHEDULE_SETTING" << 0 << "600"
+                                              << "300"
+                                              << "scheduler.ini"
+                                              << "PRE_SHUTDOWN_WARNING_SECONDS"
+                                              << "300" << QString();
+    row("communication setting, data update time") << com << 1 << "10"
+                                                   << "25"
+                                                   << "SystemInfoNetworkSetting.ini"
+                                                   << "DATA_UPDATE_TIME"
+                                                   << "25" << QString();
+    row("communication setting, logoff time") << com << 2 << "30"
+                                              << "45"
+                                              << "SystemInfoNetworkSetting.ini"
+                                              << "LOGOUT_TIME"
+                                              << "45" << QString();
+    // A typed sign stays, so that the port is refused, never stored as 5.
+    row("communication setting, access port with a sign")
+        << com << 0 << "<port>"
+        << "-5"
+        << "SystemInfoNetworkSetting.ini"
+        << "AGENT_PORT"
+        << "<port>" << QStringLiteral("Enter an access port from 0 to 65535.");
+    row("log options, data log term") << "SCREEN_ID_DATA_LOG" << 0 << "15"
+                                      << "wheel"
+                                      << "UPSParam.ini"
+                                      << "PARAM_DATA_LOG_RECODE_TERM"
+                                      << "14" << QString();
 }
 
 void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
@@ -185,6 +230,10 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
     QFETCH(QString, key);
     QFETCH(QString, stored);
     QFETCH(QString, refusal);
+    const QString port = QString::number(session->agentPort());
+    shownBefore.replace("<port>", port);
+    stored.replace("<port>", port);
+    const int changesBefore = session->agent().eventIds().count(1110);
     const QString step = QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "_");
     const QString role = input == QLatin1String("wheel") ? "combo box" : "text";
     auto fieldShows = [&](const QString &value) {
@@ -201,7 +250,7 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
     } else {
         QVERIFY(session->click(at.center()));
         QVERIFY(session->key("ctrl+a"));
-        QVERIFY(session->type(input));
+        QVERIFY(input.isEmpty() ? session->key("BackSpace") : session->type(input));
     }
     QVERIFY2(fieldShows(role == QLatin1String("text") ? input : stored),
              qPrintable(shownValues(role).join('|')));
@@ -237,6 +286,13 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
     QVERIFY(openForm(screen));
     QVERIFY2(fieldShows(stored), qPrintable(shownValues(role).join('|')));
     session->screenshot(step + "_3_after_logon");
+    // The maximum backup time is logged once, when it changed.
+    if (key == QLatin1String("PARAM_DATA_MAX_BACKUP_TIME")) {
+        const bool changed = shownBefore != stored;
+        if (changed)
+            QVERIFY(session->agent().waitForEvent(1110, 20000));
+        QCOMPARE(session->agent().eventIds().count(1110), changesBefore + (changed ? 1 : 0));
+    }
 }
 
 QTEST_MAIN(tst_TypedValueSubmit)

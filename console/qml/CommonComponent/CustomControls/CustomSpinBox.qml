@@ -6,9 +6,12 @@ import QtQuick.Controls.Styles 1.4
 // A number field with up and down buttons. Each gesture moves one step onto
 // the step's grid and clamps to [min, max]; a coarse step2 applies from
 // thresholdStep2 on. A typed number takes effect with Enter or when the field
-// loses the focus; one outside [min, max] is not taken: the field keeps it as
-// typed and outOfRange tells the page, which refuses to submit it, so that
-// nothing is changed in silence. A field left empty shows the value again.
+// loses the focus; one outside [min, max], or a text that is no whole number
+// (a sign alone), is not taken: the field keeps it as typed and outOfRange
+// tells the page, which refuses to submit it, so that nothing is changed in
+// silence. A typed sign stays, so that "-5" is refused and never read as 5. A
+// field left empty shows the value again. Without steps (steppable false)
+// the field has no buttons and neither the wheel nor the arrow keys move it.
 // Assistive tools read the field by accessibleName (the label beside it)
 // and its text as its value.
 Item {
@@ -27,6 +30,7 @@ Item {
     property color textDisableColor: "#787878"
     property alias textFont: textField1.font
     property string accessibleName: ""
+    property bool steppable: true
     // A typed number the field cannot take, kept as typed; a value the
     // screen sets is its own business.
     readonly property alias outOfRange: _root.typedOutOfRange
@@ -44,6 +48,8 @@ Item {
     }
 
     function updateValue(step) {
+        if (!steppable)
+            return
         var candidate = Math.floor((value + step) / step) * step
         if (min > candidate)
             value = min
@@ -62,13 +68,13 @@ Item {
 
     // The typed text as the value.
     function commitText() {
-        var typed = parseInt(textField1.text, 10)
-        if (isNaN(typed)) {
+        if (textField1.text === "") {
             textField1.text = String(value)
             typedOutOfRange = false
             return
         }
-        if (typed < min || typed > max) {
+        var typed = /^-?[0-9]+$/.test(textField1.text) ? parseInt(textField1.text, 10) : NaN
+        if (isNaN(typed) || typed < min || typed > max) {
             typedOutOfRange = true
             return
         }
@@ -82,14 +88,17 @@ Item {
         typedOutOfRange = false
     }
 
-    width: textWidth + 40
+    width: textWidth + (steppable ? 40 : 0)
     height: textHeight
 
     MouseArea {
         id: mouse1
         anchors.fill: parent
         onClicked: mouse1.focus = true
-        onWheel: _root.updateValue(_root.decideStep(wheel.angleDelta.y > 0))
+        onWheel: {
+            wheel.accepted = _root.steppable
+            _root.updateValue(_root.decideStep(wheel.angleDelta.y > 0))
+        }
     }
 
     Row {
@@ -107,7 +116,7 @@ Item {
             textColor: enabled ? _root.textEnableColor : _root.textDisableColor
             focus: true
             validator: RegExpValidator {
-                regExp: /[0-9]+/
+                regExp: /-?[0-9]+/
             }
             onEditingFinished: _root.commitText()
             // An empty field is no acceptable input and finishes no editing.
@@ -130,6 +139,7 @@ Item {
         Button {
             id: up_Button
             text: "▲"
+            visible: _root.steppable
             width: _root.buttonWidth
             height: row_1.height
             onClicked: {
@@ -141,6 +151,7 @@ Item {
         Button {
             id: down_Button
             text: "▼"
+            visible: _root.steppable
             width: _root.buttonWidth
             height: row_1.height
             onClicked: {

@@ -28,12 +28,13 @@ Item {
     signal textFieldEditingFinished
 
     // An emptied field reads 0 and leading zeros go; the validator that the
-    // screen supplies keeps typed text to integers.
+    // screen supplies keeps typed text to integers. Any other text (a typed
+    // sign) stays as typed, for the screen to refuse: "-5" is never read as 5.
     onValueStringChanged: {
         if (valueString === "")
             valueString = 0
-        else
-            valueString = parseInt(valueString)
+        else if (/^[0-9]+$/.test(valueString))
+            valueString = parseInt(valueString, 10)
     }
 
     width: 360

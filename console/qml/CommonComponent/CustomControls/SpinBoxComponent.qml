@@ -2,7 +2,8 @@ import QtQuick 2.4
 import QtQuick.Layouts 1.2
 import QtQuick.Controls 1.3
 
-// Caption, spin box and unit in one row; always steps by stepSize.
+// Caption, spin box and unit in one row; always steps by stepSize (a field
+// that is not steppable takes typed numbers only).
 Item {
     id: spinBoxComponent
 
@@ -17,6 +18,7 @@ Item {
     property alias stepSize: customSpinBox.step
     property alias valueFont: customSpinBox.textFont
     property alias textFieldWidth: customSpinBox.textWidth
+    property alias steppable: customSpinBox.steppable
     readonly property alias outOfRange: customSpinBox.outOfRange
     // What assistive tools read the field by where it has no caption (the
     // label beside it); the caption otherwise.

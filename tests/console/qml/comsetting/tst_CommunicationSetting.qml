@@ -65,6 +65,7 @@ Item {
 
         function test_portGuard_data() {
             return [{ tag: "65536", port: "65536", refused: true },
+                    { tag: "-5", port: "-5", refused: true },
                     { tag: "99999", port: "99999", refused: true },
                     { tag: "0", port: "0", refused: false },
                     { tag: "1", port: "1", refused: false },
@@ -88,6 +89,24 @@ Item {
             compare(screen.accessPortField.text, data.port)
             compare(screen.spinBoxLogOffTime.value, 45)
             verify(screen.remoteAccessCheck.checked)
+        }
+
+        // A typed sign stays in the field, so that Submit refuses the port
+        // with its range: "-5" is never sent as 5.
+        function test_signTypedIsRefused_data() {
+            return [{ tag: "-5", typed: "-5" }, { tag: "sign alone", typed: "-" }]
+        }
+        function test_signTypedIsRefused(data) {
+            var field = find(screen, "accessPortInput").valueField
+            field.forceActiveFocus()
+            field.selectAll()
+            for (var i = 0; i < data.typed.length; ++i)
+                keyClick(data.typed.charAt(i))
+            compare(field.text, data.typed)
+            screen.buttonApplySetting.clicked()
+            compare(answer(true), "Enter an access port from 0 to 65535.")
+            compare(fixture.sent(), [])
+            compare(field.text, data.typed)
         }
 
         // Port 0 closes the agent's network port: said first; OK sends it

@@ -121,6 +121,9 @@ Item {
                 { tag: "empty", typed: "", key: Qt.Key_Return, expected: 50, shown: "50", outOfRange: false },
                 { tag: "on leaving", typed: "42", key: Qt.Key_Tab, expected: 42, shown: "42", outOfRange: false },
                 { tag: "out of range on leaving", typed: "99999", key: Qt.Key_Tab, expected: 50, shown: "99999", outOfRange: true },
+                // A sign is kept, so that "-5" is refused and never read as 5.
+                { tag: "sign kept", typed: "-5", key: Qt.Key_Return, expected: 50, shown: "-5", outOfRange: true },
+                { tag: "sign alone on leaving", typed: "-", key: Qt.Key_Tab, expected: 50, shown: "-", outOfRange: true },
             ]
         }
         function test_typing(row) {
@@ -156,6 +159,27 @@ Item {
             }
             compare(named, ["Power Failure Delay Time"])
             compare(box.children[1].children[0].text, "60")
+        }
+
+        // Without steps the field has no buttons, and neither the arrow
+        // keys nor the wheel move the value: only what is typed counts.
+        function test_withoutSteps() {
+            var box = make({ value: 50, step: 1, steppable: false })
+            waitForRendering(box)
+            var field = box.children[1].children[0]
+            verify(!box.children[1].children[1].visible)
+            verify(!box.children[1].children[2].visible)
+            compare(box.width, field.width)
+            field.forceActiveFocus()
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            mouseWheel(box, 5, 5, 0, 120)
+            compare(box.value, 50)
+            field.selectAll()
+            keyClick(Qt.Key_4)
+            keyClick(Qt.Key_Return)
+            compare(box.value, 4)
         }
 
         function test_disabledColour() {

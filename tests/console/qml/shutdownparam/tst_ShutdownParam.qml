@@ -77,6 +77,36 @@ Item {
             }
             return null
         }
+        function fieldOf(item) {
+            if (item.acceptableInput !== undefined)
+                return item
+            for (var i = 0; i < item.children.length; ++i) {
+                var found = fieldOf(item.children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+        // The text of the range message the page shows, which it closes.
+        function rangeRefusal() {
+            var dialog = null
+            var search = function (item) {
+                if (item.objectName === "rangeDialog")
+                    return item
+                for (var i = 0; i < item.children.length; ++i) {
+                    var found = search(item.children[i])
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            dialog = search(screen)
+            verify(dialog, "the page has its range message")
+            verify(dialog.shown, "the range message shows")
+            var text = dialog.dialogText
+            dialog.close()
+            return text
+        }
         function up(spinBox) { var s = spinOf(spinBox); s.updateValue(s.decideStep(true)) }
         function down(spinBox) { var s = spinOf(spinBox); s.updateValue(s.decideStep(false)) }
 
@@ -196,20 +226,42 @@ Item {
             compare(fixture.stored("ITEM_SHUTDOWN_PARAM_SET_UPS_AUTO_STOP"), data.sent)
         }
 
+        // The maximum backup field takes what is typed, as far as a refusal
+        // needs: a number outside 0-9999 or with a sign is kept as typed
+        // and Submit refuses it with the range, sending nothing; an emptied
+        // field shows the stored time again and never sends 0.
         function test_maxBackupField_data() {
             return [
-                { tag: "accepted", typed: "120", text: "120", minutes: 120 },
-                { tag: "above 9999 restores", typed: "10000", text: "30", minutes: 30 },
-                { tag: "cleared is 0", typed: "", text: "0", minutes: 0 },
-                { tag: "leading zeros go", typed: "007", text: "7", minutes: 7 }
+                { tag: "accepted", typed: "120", text: "120", minutes: 120, sent: 120 },
+                { tag: "upper limit", typed: "9999", text: "9999", minutes: 9999, sent: 9999 },
+                { tag: "above 9999 refused", typed: "99999", text: "99999", minutes: 30, refused: true },
+                { tag: "sign refused", typed: "-5", text: "-5", minutes: 30, refused: true },
+                { tag: "emptied put back", typed: "", text: "30", minutes: 30, sent: 30 },
+                { tag: "leading zeros go", typed: "0090", text: "90", minutes: 90, sent: 90 }
             ]
         }
         function test_maxBackupField(data) {
             open({ "ITEM_SHUTDOWN_PARAM_MAX_BACKUP_TIME": 30 })
             compare(screen.max_backup, 30)
-            screen.maxBackupTime.valueString = data.typed
-            compare(screen.maxBackupTime.valueString, data.text)
+            var field = fieldOf(screen.maxBackupTime)
+            field.forceActiveFocus()
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            for (var i = 0; i < data.typed.length; ++i)
+                keyClick(data.typed.charAt(i))
+            // Leaving the field ends its editing, as a click on Submit does.
+            screen.forceActiveFocus()
+            compare(field.text, data.text)
             compare(screen.max_backup, data.minutes)
+            compare(screen.submit(), !data.refused)
+            if (data.refused) {
+                compare(fixture.sent(), [])
+                compare(fixture.only("updateData"), [])
+                compare(rangeRefusal(), "Enter a value from 0 to 9999 for Power Failure Maximum Backup Time.")
+                compare(field.text, data.text)
+                return
+            }
+            compare(fixture.stored("ITEM_SHUTDOWN_PARAM_SET_MAX_BACKUP_TIME"), data.sent)
         }
 
         function test_maxBackupNotApplicable() {
