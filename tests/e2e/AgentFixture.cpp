@@ -4,6 +4,7 @@
 
 #include "CommonDirUtils.h"
 #include "ReservedPort.h"
+#include "WaitUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -432,6 +433,27 @@ bool AgentFixture::simulatorCommand(const QByteArray &line)
         return false;
     const QByteArray text = line + '\n';
     return simulator->write(text) == text.size() && simulator->waitForBytesWritten(5000);
+}
+
+QString AgentFixture::upsAnswer(const QString &command)
+{
+    const QString prefix = "ANSWER " + command + " = ";
+    const int seen = simLines.size();
+    if (!simulatorCommand("at 0 query " + command.toUtf8()))
+        return QString();
+    QString answer;
+    waitUntil(
+        [&] {
+            for (int i = seen; i < simLines.size(); ++i) {
+                if (simLines[i].startsWith(prefix)) {
+                    answer = simLines[i].mid(prefix.size());
+                    return true;
+                }
+            }
+            return false;
+        },
+        15000, 20);
+    return answer;
 }
 
 void AgentFixture::pollSimulator()

@@ -134,6 +134,9 @@ public:
     void stampSimulatorReports() { simStamps = true; }
     // One statement such as "at 0 mains off"; false when it was not written.
     bool simulatorCommand(const QByteArray &line);
+    // What the simulated UPS answers to a command of its protocol now ("at 0
+    // query"), "" when it said nothing; needs acceptSimulatorCommands().
+    QString upsAnswer(const QString &command);
     QStringList simulatorLines() const { return simLines; }
     QList<QDateTime> simulatorTimes() const { return simTimes; }
     // Reads what the simulator has reported since the last call.
