@@ -96,10 +96,16 @@ public:
 
     // Starts the agent and waits until its start event 1003 is in the log
     // (a restart: one more 1003 than before). When it is not, startFailure()
-    // says why: the agent's exit, the events missing, its last output.
+    // says why: the agent's exit, the events missing, its last output; the
+    // agent's threads meanwhile and its diagnostic log's last lines go to
+    // standard error.
     bool startAgent();
     QString startFailure() const { return startFailed; }
-    // How long a start waits for 1003 (10 s unless set).
+    // How long a start waits for 1003 (10 s unless set), leaving out the
+    // time the agent's main thread waited for a processor: a start's own
+    // waits (a helper a killed agent left, which it gives 2 s to go; the
+    // retarder's next tick; the log writer's flush, which the agent itself
+    // gives 10 s) fit in it, the load of a busy machine does not.
     void setStartBoundMs(int ms) { startBoundMs = ms; }
     // Makes the next start run the agent with a pseudo-terminal as its
     // controlling terminal (under util-linux script), as when started from
