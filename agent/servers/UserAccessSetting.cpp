@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace {
 constexpr mode_t ACCOUNT_FILE_MODE = 0600;
@@ -485,6 +486,7 @@ void UserAccessSetting::followDefaultsSave(AfterSave::Mark begun)
         begun,
         [this](bool) {
             m_defaultsSaving = false;
+            m_retryAfterSave = false;
             if (!m_defaultsUnsaved)
                 return;
             m_defaultsUnsaved = false;
@@ -495,13 +497,21 @@ void UserAccessSetting::followDefaultsSave(AfterSave::Mark begun)
         [this] {
             m_defaultsSaving = false;
             warnDefaultsUnsaved();
+            if (std::exchange(m_retryAfterSave, false))
+                retryDefaultsSave();
         });
 }
 
 void UserAccessSetting::retryDefaultsSave()
 {
-    if (!m_defaultsUnsaved || m_defaultsSaving)
+    if (!m_defaultsUnsaved)
         return;
+    if (m_defaultsSaving) {
+        // That save began before this logon: should the disk refuse it,
+        // the logon's try comes after.
+        m_retryAfterSave = true;
+        return;
+    }
     const std::weak_ptr<bool> alive = m_alive;
     QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
         if (alive.expired())
@@ -509,6 +519,7 @@ void UserAccessSetting::retryDefaultsSave()
         // What the disk holds now decides: a file that came meanwhile
         // stays as it is.
         refreshSlots();
+        // A save begun since the logon is its try.
         if (m_defaultsUnsaved && !m_defaultsSaving && m_fileMissing)
             writeAllUserAccessSettings();
     });

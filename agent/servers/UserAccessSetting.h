@@ -110,7 +110,8 @@ public:
     void initUserAccessSetting();
     // Should the defaults not be on the disk yet (their save refused), tries
     // again once the command being answered is done, so that a logon is
-    // never held or refused for it. For each logon.
+    // never held or refused for it. For each logon; asked while a save is on
+    // its way, the try follows that save should the disk refuse it.
     void retryDefaultsSave();
 
     // Writes all ten records and the information group in one save. On
@@ -237,6 +238,7 @@ private:
     // yet; one of their saves is on its way; the last read found no file.
     bool m_defaultsUnsaved = false;
     bool m_defaultsSaving = false;
+    bool m_retryAfterSave = false; // a logon's try waits for that save's result
     bool m_fileMissing = false;
     bool m_defaultsRefused = false; // and the log said so
     AfterSave m_defaultsSave;

@@ -1,6 +1,8 @@
 # The shared fixture of the end-to-end tests and the programs it starts.
 target_sources(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.h)
+    ${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ThreadSampler.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/AgentThreadsSampler.cpp)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_dependencies(${VYX_TEST_TARGET} Sentrel upssim)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE

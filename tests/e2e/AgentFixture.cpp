@@ -1,10 +1,13 @@
 #include "AgentFixture.h"
+#include "AgentThreadsSampler.h"
 
 #include <QDirIterator>
 
 #include "CommonDirUtils.h"
 #include "ReservedPort.h"
+#include "WaitUntil.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +34,9 @@ namespace {
 // A killed process ends, but only once the kernel lets it: one blocked in a
 // write to a busy disk ends when that write does.
 constexpr int kKilledBoundMs = 60000;
+// A start that never logs 1003 is ended this long after it began however
+// long it waited for a processor.
+constexpr int kStartGuardMs = 120000;
 const char kDeviceFile[] = "/usr/local/bin/KAVEX/VYX/1.0/KavexUPSDevices.conf";
 
 bool writeFile(const QString &path, const QByteArray &content, QFile::Permissions permissions)
@@ -51,6 +57,22 @@ QStringList readLines(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// How long the process's main thread has waited for a processor, from its
+// scheduler statistics; 0 when they cannot be read.
+qint64 processorWaitMs(qint64 pid)
+{
+    QFile stats(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (!stats.open(QIODevice::ReadOnly))
+        return 0;
+    return stats.readAll().split(' ').value(1).toLongLong() / 1000000;
+}
+
+QString lastLines(const QString &text, int count)
+{
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    return lines.mid(std::max(0, int(lines.size()) - count)).join('\n');
 }
 } // namespace
 
@@ -307,28 +329,44 @@ bool AgentFixture::startAgent()
         startFailed = QStringLiteral("the agent did not start: ") + agent.errorString();
         return false;
     }
+    // What each of the agent's threads does while the start is pending, for
+    // a start that runs out of time.
+    AgentThreadsSampler threads(agent.processId(), 200);
+    threads.start();
     QElapsedTimer waited;
     waited.start();
+    const qint64 pid = agent.processId();
+    const qint64 waitedBefore = processorWaitMs(pid);
     while (eventIds().count(1003) <= started) {
         const bool ended = agent.state() == QProcess::NotRunning;
-        if (ended || waited.hasExpired(startBoundMs)) {
+        // The time the agent waited for a processor is the machine's load,
+        // not its start's.
+        const qint64 own = waited.elapsed() - (processorWaitMs(pid) - waitedBefore);
+        if (ended || own > startBoundMs || waited.hasExpired(kStartGuardMs)) {
+            threads.stop();
             // The cause first: a failure's message is cut after about 1 KB.
             QStringList seen;
             for (int id : eventIds())
                 seen << QString::number(id);
             startFailed =
-                (ended
-                     ? QStringLiteral("the agent ended (%1 %2) before its start event 1003")
-                           .arg(agent.exitStatus() == QProcess::NormalExit
-                                    ? QStringLiteral("exit status")
-                                    : QStringLiteral("crashed, status"))
-                           .arg(agent.exitCode())
-                     : QStringLiteral("no start event 1003 in the event log %1 ms after the start")
-                           .arg(waited.elapsed())) +
+                (ended ? QStringLiteral("the agent ended (%1 %2) before its start event 1003")
+                             .arg(agent.exitStatus() == QProcess::NormalExit
+                                      ? QStringLiteral("exit status")
+                                      : QStringLiteral("crashed, status"))
+                             .arg(agent.exitCode())
+                       : QStringLiteral("no start event 1003 in the event log %1 ms after the "
+                                        "start, %2 ms of them waiting for a processor")
+                             .arg(waited.elapsed())
+                             .arg(processorWaitMs(pid) - waitedBefore)) +
                 QStringLiteral("; events on the disk: %1; the agent's last output: ")
                     .arg(seen.isEmpty() ? QStringLiteral("none")
                                         : seen.mid(seen.size() - 12).join(' ')) +
                 QString::fromUtf8(agentOutput().right(600));
+            // Whole on standard error, as a failure's message is cut.
+            qWarning().noquote() << "The agent's start failed:" << startFailed
+                                 << "\nIts threads meanwhile:\n"
+                                 << threads.picture() << "\nIts diagnostic log's last lines:\n"
+                                 << lastLines(diagnosticLog(), 20);
             return false;
         }
         QTest::qWait(20);
@@ -440,6 +478,27 @@ bool AgentFixture::simulatorCommand(const QByteArray &line)
         return false;
     const QByteArray text = line + '\n';
     return simulator->write(text) == text.size() && simulator->waitForBytesWritten(5000);
+}
+
+QString AgentFixture::upsAnswer(const QString &command)
+{
+    const QString prefix = "ANSWER " + command + " = ";
+    const int seen = simLines.size();
+    if (!simulatorCommand("at 0 query " + command.toUtf8()))
+        return QString();
+    QString answer;
+    waitUntil(
+        [&] {
+            for (int i = seen; i < simLines.size(); ++i) {
+                if (simLines[i].startsWith(prefix)) {
+                    answer = simLines[i].mid(prefix.size());
+                    return true;
+                }
+            }
+            return false;
+        },
+        15000, 20);
+    return answer;
 }
 
 void AgentFixture::pollSimulator()

@@ -98,10 +98,16 @@ public:
 
     // Starts the agent and waits until its start event 1003 is in the log
     // (a restart: one more 1003 than before). When it is not, startFailure()
-    // says why: the agent's exit, the events missing, its last output.
+    // says why: the agent's exit, the events missing, its last output; the
+    // agent's threads meanwhile and its diagnostic log's last lines go to
+    // standard error.
     bool startAgent();
     QString startFailure() const { return startFailed; }
-    // How long a start waits for 1003 (10 s unless set).
+    // How long a start waits for 1003 (10 s unless set), leaving out the
+    // time the agent's main thread waited for a processor: a start's own
+    // waits (a helper a killed agent left, which it gives 2 s to go; the
+    // retarder's next tick; the log writer's flush, which the agent itself
+    // gives 10 s) fit in it, the load of a busy machine does not.
     void setStartBoundMs(int ms) { startBoundMs = ms; }
     // Makes the next start run the agent with a pseudo-terminal as its
     // controlling terminal (under util-linux script), as when started from
@@ -136,6 +142,9 @@ public:
     void stampSimulatorReports() { simStamps = true; }
     // One statement such as "at 0 mains off"; false when it was not written.
     bool simulatorCommand(const QByteArray &line);
+    // What the simulated UPS answers to a command of its protocol now ("at 0
+    // query"), "" when it said nothing; needs acceptSimulatorCommands().
+    QString upsAnswer(const QString &command);
     QStringList simulatorLines() const { return simLines; }
     QList<QDateTime> simulatorTimes() const { return simTimes; }
     // Reads what the simulator has reported since the last call.

@@ -33,33 +33,13 @@ constexpr int kReplyTimeoutMs = 90000;
 constexpr int kUpsFoundMs = 30000;
 // One save of the accounts file, queued after a logon, on a loaded disk.
 constexpr int kAccountsSavedMs = 30000;
+// A line the agent logged, on its way through the agent's event loop and the
+// log's writer thread to the file.
+constexpr int kLoggedMs = 10000;
 
 const char kUseStart[] = "20240101";
 const char kReplaced[] = "20240201";
 const char kNext[] = "20270201";
-
-// What the simulated UPS answers to command now; "" when it said nothing.
-QString upsAnswer(AgentFixture &fixture, const QString &command)
-{
-    const QString prefix = "ANSWER " + command + " = ";
-    const int seen = fixture.simulatorLines().size();
-    if (!fixture.simulatorCommand("at 0 query " + command.toUtf8()))
-        return QString();
-    QString answer;
-    waitUntil(
-        [&] {
-            const QStringList lines = fixture.simulatorLines();
-            for (int i = seen; i < lines.size(); ++i) {
-                if (lines[i].startsWith(prefix)) {
-                    answer = lines[i].mid(prefix.size());
-                    return true;
-                }
-            }
-            return false;
-        },
-        15000, 20);
-    return answer;
-}
 
 } // namespace
 
@@ -149,7 +129,7 @@ void TestFirstSavesRefused::firstBatteryDatesRefusedStayOffTheUps()
         return parts.join(", ");
     };
     const auto ups = [&] {
-        return "BRR " + upsAnswer(fixture, "BRR") + ", UIR " + upsAnswer(fixture, "UIR");
+        return "BRR " + fixture.upsAnswer("BRR") + ", UIR " + fixture.upsAnswer("UIR");
     };
     const auto files = [&] {
         return "replaced " + fixture.iniValue("UPSData.ini", "SET_DATA_BATTERY_REPLACE_DATE") +
@@ -229,8 +209,15 @@ void TestFirstSavesRefused::freshRootOnFullDiskLetsAdminLogOn()
                  .size(),
              1);
     QCOMPARE(contentOf(accounts), QByteArray("missing"));
-    QVERIFY2(fixture.diagnosticLog().contains("the default accounts could not be saved"),
-             qPrintable(fixture.diagnosticLog().right(3000)));
+    QVERIFY2(waitUntil(
+                 [&] {
+                     return fixture.diagnosticLog().contains(
+                         "the default accounts could not be saved");
+                 },
+                 kLoggedMs),
+             qPrintable("no \"the default accounts could not be saved\" in the diagnostic log; "
+                        "its end:\n" +
+                        fixture.diagnosticLog().right(3000)));
 
     // Space freed: the next logon has the accounts saved.
     QVERIFY(QFile::remove(failingDisk));
@@ -241,8 +228,14 @@ void TestFirstSavesRefused::freshRootOnFullDiskLetsAdminLogOn()
     QVERIFY2(
         waitUntil([&] { return contentOf(accounts).contains("USER_ID=Admin"); }, kAccountsSavedMs),
         qPrintable(fixture.diagnosticLog().right(3000)));
-    QVERIFY2(fixture.diagnosticLog().contains("the accounts are saved in"),
-             qPrintable(fixture.diagnosticLog().right(3000)));
+    // The file is on the disk before the save's result is back on the
+    // agent's main thread, which logs it; the log's own thread writes the
+    // line after that.
+    QVERIFY2(
+        waitUntil([&] { return fixture.diagnosticLog().contains("the accounts are saved in"); },
+                  kLoggedMs),
+        qPrintable("no \"the accounts are saved in\" in the diagnostic log; its end:\n" +
+                   fixture.diagnosticLog().right(3000)));
     link->abort();
     QCOMPARE(fixture.stopAgent(), 0);
 

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <memory>
@@ -43,10 +44,12 @@ constexpr qint64 kCountdownSlackMs = 2000;
 // Replies wait for the disk: a save's own two flushes, and those of the saves
 // queued before it, the agent's own of the power failure among them.
 constexpr int kReplyTimeoutMs = 90000;
+// The agent's copy of what it read of the UPS waits for the saves a fresh
+// start queued before it, each with its flushes on a loaded disk.
+constexpr int kUpsCopiedMs = 30000;
 const char kSaveId[] = "DATA_ID_SET_ADMIN_INFO";
 const char kSaveCommand[] = "SET_ADMIN_INFO";
 const char kAdminItem[] = "ITEM_SET_ADMIN_ADMINISTRATOR";
-
 
 } // namespace
 
@@ -636,29 +639,6 @@ struct UpsChange
     QStringList readCommands;
 };
 
-// What the simulated UPS answers to command now; "" when it said nothing.
-QString upsAnswer(AgentFixture &fixture, const QString &command)
-{
-    const QString prefix = "ANSWER " + command + " = ";
-    const int seen = fixture.simulatorLines().size();
-    if (!fixture.simulatorCommand("at 0 query " + command.toUtf8()))
-        return QString();
-    QString answer;
-    waitUntil(
-        [&] {
-            const QStringList lines = fixture.simulatorLines();
-            for (int i = seen; i < lines.size(); ++i) {
-                if (lines[i].startsWith(prefix)) {
-                    answer = lines[i].mid(prefix.size());
-                    return true;
-                }
-            }
-            return false;
-        },
-        15000, 20);
-    return answer;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(UpsChange)
@@ -670,13 +650,17 @@ void TestSettingsOnSlowDisk::upsSettingRefusedByTheDiskIsPutBackOnTheUps_data()
     QTest::addColumn<QStringList>("upsReadings");
     // The events that would report the change.
     QTest::addColumn<QList<int>>("events");
+    // The agent's copy of the values the change writes, in UPSData.ini.
+    QTest::addColumn<QStringList>("copied");
     QTest::newRow("sensitivity") << UpsChange{"DATA_ID_SET_SENSITIVITY",
                                               {"SET_UPS_SENSITIVITY"},
                                               {{"ITEM_UPS_SETTING_SET_SELECTED_VOLTAGE", 100},
                                                {"ITEM_UPS_SETTING_SET_SELECTED_SENSITIVITY", 3}},
                                               "DATA_ID_GET_SELECTED_SENSITIVITY",
                                               {"GET_SELECTED_SENSITIVITY"}}
-                                 << QStringList{"Ss ?", "Out ?"} << QList<int>{1057};
+                                 << QStringList{"Ss ?", "Out ?"} << QList<int>{1057}
+                                 << QStringList{"SET_DATA_OUTPUT_VOLTAGE",
+                                                "SET_DATA_INPUT_SENSITIVITY"};
     // Three changes of one file in one request, as the start-up screen sends
     // them: each is put back on the UPS.
     QTest::newRow("start-up settings")
@@ -694,7 +678,8 @@ void TestSettingsOnSlowDisk::upsSettingRefusedByTheDiskIsPutBackOnTheUps_data()
                      "DATA_ID_GET_UPS_STARTUP_SETTING",
                      {"GET_UPS_REBOOT_INFO", "GET_UPS_OUTPUT_DELAY_TIME_INFO",
                       "GET_UPS_COLD_START_INFO"}}
-        << QStringList{"Rbd ?", "Rbv ?"} << QList<int>{1014, 1111, 1114, 1012, 1113, 1112};
+        << QStringList{"Rbd ?", "Rbv ?"} << QList<int>{1014, 1111, 1114, 1012, 1113, 1112}
+        << QStringList{"SET_DATA_AUTO_REBOOT", "SET_DATA_DELAY_START", "SET_DATA_COLD_START"};
 }
 
 // A UPS setting is written to the UPS before the agent saves its copy: when
@@ -706,6 +691,7 @@ void TestSettingsOnSlowDisk::upsSettingRefusedByTheDiskIsPutBackOnTheUps()
     QFETCH(UpsChange, change);
     QFETCH(QStringList, upsReadings);
     QFETCH(QList<int>, events);
+    QFETCH(QStringList, copied);
     registerRecordMetaTypes();
     m_console.init();
     AgentFixture fixture;
@@ -780,13 +766,31 @@ void TestSettingsOnSlowDisk::upsSettingRefusedByTheDiskIsPutBackOnTheUps()
     const auto ups = [&] {
         QStringList answers;
         for (const QString &reading : upsReadings)
-            answers << reading + " " + upsAnswer(fixture, reading);
+            answers << reading + " " + fixture.upsAnswer(reading);
         return answers.join(", ");
     };
     const QString before = readBack();
     const QString upsBefore = ups();
     QVERIFY2(!upsBefore.contains("NAK"), qPrintable(upsBefore));
     const QString path = fixture.iniDir() + "/UPSData.ini";
+    // The agent copies what it read of the UPS into the file on its settings
+    // writer's thread, behind the fresh root's first saves: the file is what
+    // the disk keeps once that copy is there.
+    const auto copiedValues = [&] {
+        QStringList values;
+        for (const QString &key : copied)
+            values << key + "=" + fixture.iniValue("UPSData.ini", key);
+        return values;
+    };
+    QVERIFY2(waitUntil(
+                 [&] {
+                     const QStringList values = copiedValues();
+                     return std::none_of(values.cbegin(), values.cend(),
+                                         [](const QString &value) { return value.endsWith('='); });
+                 },
+                 kUpsCopiedMs),
+             qPrintable("the agent's copy of the UPS's values never reached " + path + ": " +
+                        copiedValues().join(", ")));
     const QByteArray onDisk = contentOf(path);
 
     QVERIFY(createMarker(failingDisk));

@@ -4,8 +4,6 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/AgentFixture.cmake)
 target_sources(${VYX_TEST_TARGET} PRIVATE
     ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/ThreadSampler.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/AgentThreadsSampler.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/LogHistoryFiles.h
     ${CMAKE_CURRENT_SOURCE_DIR}/DiskLoad.h)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)

@@ -9,9 +9,7 @@ target_sources(${VYX_TEST_TARGET} PRIVATE
     ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/LogHistoryFiles.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/PathCallTrace.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/ThreadSampler.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/AgentThreadsSampler.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/PathCallTrace.cpp)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 find_package(OpenSSL REQUIRED)
 add_dependencies(${VYX_TEST_TARGET} vyxwatchthreadfs)

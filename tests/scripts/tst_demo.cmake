@@ -6,7 +6,8 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     DEMO_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/demo"
     BUILD_DIR="${CMAKE_BINARY_DIR}"
     ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts/${VYX_TEST_TARGET}")
-# Five demo runs beside a CPU burner on every core: alone, and labelled so
-# that a quick run can leave it out (ctest -LE slow).
+# Six demo runs beside a CPU burner on every core (one with the tray's
+# window moved aside late): alone, and labelled so that a quick run can
+# leave it out (ctest -LE slow).
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS "slow;demo" RUN_SERIAL TRUE
     TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=800000")

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -151,11 +152,15 @@ struct DemoRun
 
 // Runs the demo; interrupt, when given, is sent once the output shows the
 // power failure (to the group for SIGINT, as Ctrl-C does; to the demo
-// alone for SIGTERM, as kill does).
-DemoRun runDemo(const QString &shots, int interrupt = 0)
+// alone for SIGTERM, as kill does). Programs in toolsFirst stand in for
+// those of the system.
+DemoRun runDemo(const QString &shots, int interrupt = 0, const QString &toolsFirst = QString())
 {
     DemoRun result;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!toolsFirst.isEmpty())
+        environment.insert(QStringLiteral("PATH"), toolsFirst + QLatin1Char(':') +
+                                                       environment.value(QStringLiteral("PATH")));
     // The demo's own display and its data root under /tmp; the run's
     // programs pick their platform themselves.
     environment.remove(QStringLiteral("DISPLAY"));
@@ -244,6 +249,23 @@ DemoRun runDemo(const QString &shots, int interrupt = 0)
     return result;
 }
 
+// An xdotool that holds the move of the tray's countdown window to its place
+// beside the console back for seconds, as a busy machine may: the window
+// stays where it opened, over the console's corner, meanwhile.
+bool writeLateTrayMove(const QString &dir, int seconds)
+{
+    QFile tool(dir + QStringLiteral("/xdotool"));
+    if (!tool.open(QIODevice::WriteOnly))
+        return false;
+    tool.write("#!/bin/sh\n"
+               "[ \"$1\" = windowmove ] && [ \"$4\" = 1024 ] && [ \"$5\" = 240 ] && sleep " +
+               QByteArray::number(seconds) +
+               "\n"
+               "exec /usr/bin/xdotool \"$@\"\n");
+    tool.close();
+    return tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // The line of the output that reports a picture saved, from "saved as" on;
 // empty when there is none.
 QString savedLine(const QString &output, const QString &lead)
@@ -286,17 +308,25 @@ void TestDemo::cleanupTestCase()
 void TestDemo::completeRunsOnABusyMachine_data()
 {
     QTest::addColumn<int>("run");
-    QTest::newRow("first") << 1;
-    QTest::newRow("second") << 2;
-    QTest::newRow("third") << 3;
+    // Seconds the tray's countdown window stays over the console before it
+    // is moved aside.
+    QTest::addColumn<int>("trayMoveLate");
+    QTest::newRow("first") << 1 << 0;
+    QTest::newRow("second") << 2 << 0;
+    QTest::newRow("third") << 3 << 0;
+    QTest::newRow("tray window moved late") << 4 << 5;
 }
 
 void TestDemo::completeRunsOnABusyMachine()
 {
     QFETCH(int, run);
+    QFETCH(int, trayMoveLate);
     const QString shots = QStringLiteral(ARTEFACTS_DIR "/run%1").arg(run);
     QDir(shots).removeRecursively();
-    const DemoRun demo = runDemo(shots);
+    QTemporaryDir tools;
+    if (trayMoveLate > 0)
+        QVERIFY(tools.isValid() && writeLateTrayMove(tools.path(), trayMoveLate));
+    const DemoRun demo = runDemo(shots, 0, trayMoveLate > 0 ? tools.path() : QString());
     const QString output = QString::fromLocal8Bit(demo.output);
     // A failure message is cut at about a kilobyte; the whole output is kept
     // beside the pictures, and printed line by line when the run failed.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 using Record = UserAccessSetting::Record;
@@ -146,6 +147,51 @@ private:
     QtMessageHandler m_previous = nullptr;
     QByteArray m_text;
 };
+// Counts the warnings holding a text while it lives; the messages go on to
+// the handler before it (the test's, which ignores what it was told to).
+// Lives on the test's thread, and the last made goes first.
+class WarningCount
+{
+public:
+    explicit WarningCount(const QString &text) : m_text(text)
+    {
+        counts().push_back(this);
+        if (counts().size() == 1)
+            previous() = qInstallMessageHandler(collect);
+    }
+    ~WarningCount()
+    {
+        counts().pop_back();
+        if (counts().empty())
+            qInstallMessageHandler(previous());
+    }
+    WarningCount(const WarningCount &) = delete;
+    WarningCount &operator=(const WarningCount &) = delete;
+    int count() const { return m_count; }
+
+private:
+    static std::vector<WarningCount *> &counts()
+    {
+        static std::vector<WarningCount *> all;
+        return all;
+    }
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        for (WarningCount *count : counts()) {
+            if (type == QtWarningMsg && message.contains(count->m_text))
+                ++count->m_count;
+        }
+        previous()(type, context, message);
+    }
+    const QString m_text;
+    int m_count = 0;
+};
+
 } // namespace
 
 class TestUserAccessSetting : public QObject
@@ -237,7 +283,8 @@ void TestUserAccessSetting::firstStartWritesDefaultAccounts()
 // A first start whose saves the disk refuses: the default administrator
 // logs on all the same, a change the disk refuses leaves the defaults, and
 // the save tried again once the disk takes writes writes the file. From then
-// on the file alone holds the accounts.
+// on the file alone holds the accounts. A logon while a save is on its way
+// has its try once that save's result is in.
 void TestUserAccessSetting::defaultsTheDiskRefusedStayInForce()
 {
     IniFileWriter writer;
@@ -245,16 +292,17 @@ void TestUserAccessSetting::defaultsTheDiskRefusedStayInForce()
     FaultyRename::armFor(FaultyRename::Fault::FailAll,
                          QByteArray::fromStdString(USER_ACCESS_SETTING_FILE_NAME));
     UserAccessSetting store(FAST);
-    const QRegularExpression unsaved("the default accounts could not be saved in " +
-                                     QString::fromStdString(USER_ACCESS_SETTING_FILE_NAME) +
-                                     "; they are in force");
-    // The start's save, the change's, and the first try again.
+    const QString unsavedText = "the default accounts could not be saved in " +
+                                QString::fromStdString(USER_ACCESS_SETTING_FILE_NAME) +
+                                "; they are in force";
+    // The start's save, the change's, and the logon's try behind it.
     for (int i = 0; i < 3; ++i)
-        QTest::ignoreMessage(QtWarningMsg, unsaved);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(unsavedText));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the accounts are saved in"));
+    const WarningCount refusals(unsavedText);
+    const WarningCount saved("the accounts are saved in");
     store.initUserAccessSetting();
-    writer.waitFor(writer.lastQueued());
-    QCoreApplication::processEvents();
+    QTRY_COMPARE_WITH_TIMEOUT(refusals.count(), 1, 5000);
     const QString path = iniPath(USER_ACCESS_SETTING_FILE_NAME);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(store.readAccountSlots(), std::vector<int>{0});
@@ -262,25 +310,23 @@ void TestUserAccessSetting::defaultsTheDiskRefusedStayInForce()
 
     bool added = false;
     QCOMPARE(store.setAccount(-1, "Bob", "bob-pw", 1, "", ACCESS_LEVEL_FULL, &added), 0);
-    writer.waitFor(writer.lastQueued());
-    QCoreApplication::processEvents();
-    QCOMPARE(store.readAccountSlots(), std::vector<int>{0});
-    // Tried again after a logon while the disk still refuses: the defaults
-    // stand.
-    const IniFileWriter::Ticket saves = writer.lastQueued();
+    // A logon before the change's save has its result; the disk still
+    // refuses both.
+    const IniFileWriter::Ticket changeSave = writer.lastQueued();
     store.retryDefaultsSave();
-    QTRY_VERIFY_WITH_TIMEOUT(writer.lastQueued() > saves, 5000);
-    writer.waitFor(writer.lastQueued());
-    QCoreApplication::processEvents();
+    store.retryDefaultsSave();
+    QTRY_VERIFY2_WITH_TIMEOUT(writer.lastQueued() > changeSave,
+                              "the logon's try asked during the change's save never ran", 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(refusals.count(), 3, 5000);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(store.readAccountSlots(), std::vector<int>{0});
 
     FaultyRename::arm(FaultyRename::Fault::None);
     store.retryDefaultsSave();
-    QTRY_VERIFY_WITH_TIMEOUT(accountFileText().contains("USER_ID=Admin\n"), 5000);
-    writer.waitFor(writer.lastQueued());
-    QCoreApplication::processEvents();
-    QVERIFY(!accountFileText().contains("USER_ID=Bob"));
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 5000);
+    const QByteArray text = accountFileText();
+    QVERIFY2(text.contains("USER_ID=Admin\n") && !text.contains("USER_ID=Bob"), text.constData());
+    QCOMPARE(refusals.count(), 3);
 
     // Lost behind the agent's back later, the file takes the accounts along.
     QVERIFY(QFile::remove(path));

@@ -1,6 +1,7 @@
 set(_vyx_e2e_dir ${CMAKE_SOURCE_DIR}/tests/e2e)
 target_sources(${VYX_TEST_TARGET} PRIVATE ${_vyx_e2e_dir}/AgentFixture.cpp
-    ${_vyx_e2e_dir}/AgentFixture.h)
+    ${_vyx_e2e_dir}/AgentFixture.h ${_vyx_e2e_dir}/ThreadSampler.cpp
+    ${_vyx_e2e_dir}/AgentThreadsSampler.cpp)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${_vyx_e2e_dir})
 add_dependencies(${VYX_TEST_TARGET} Sentrel upssim Traykeeper)
 target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
