@@ -36,6 +36,69 @@ inline bool clickShownControl(ConsoleSession &session, AccessibleTree &tree,
     return !at.isNull() && session.click(at.center());
 }
 
+// What a screen reader read of one role, for a failure message: the names,
+// or that the tree could not be read and why.
+inline QString namesRead(const AccessibleTree &tree, const QList<AccessibleTree::Node> &nodes,
+                         const QString &role)
+{
+    if (nodes.isEmpty())
+        return QStringLiteral("the accessibility tree could not be read (%1)")
+            .arg(tree.lastError());
+    // The last first: a box that opened comes last in the tree, and the
+    // message is cut after about 1 KB.
+    QStringList names;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (node.role == role)
+            names.prepend(QLatin1Char('"') + node.name + QLatin1Char('"'));
+    }
+    return QStringLiteral("the %1s read, the last first: %2%3")
+        .arg(role, names.join(QStringLiteral(", ")),
+             tree.lastError().isEmpty() ? QString()
+                                        : QStringLiteral(" (") + tree.lastError() + ')');
+}
+
+// Waits until the console shows a node of that role and name, reading the
+// tree again until the bound: the console's answer may come a moment later,
+// and a read on a busy machine may fail. On failure why tells what was read
+// last and the screenshot saved then (shot, under the session's folder);
+// read, when given, has the tree as it was read last.
+inline bool waitForShown(AccessibleTree &tree, ConsoleSession &session, const QString &application,
+                         const QString &role, const QString &name, const QString &shot,
+                         QString *why = nullptr, int timeoutMs = 30000,
+                         QList<AccessibleTree::Node> *read = nullptr)
+{
+    QList<AccessibleTree::Node> nodes;
+    const bool shown = waitUntil(
+        [&] {
+            nodes = tree.nodes(application);
+            for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+                if (node.role == role && node.name == name)
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
+    if (!shown && why) {
+        const QString path = session.screenshot(shot);
+        *why = QStringLiteral("no %1 \"%2\" shown in %3 ms; the screen: %4; %5")
+                   .arg(role, name)
+                   .arg(timeoutMs)
+                   .arg(path.isEmpty() ? QStringLiteral("not saved") : path,
+                        namesRead(tree, nodes, role));
+    }
+    if (read)
+        *read = nodes;
+    return shown;
+}
+
+inline bool waitForLabel(AccessibleTree &tree, ConsoleSession &session, const QString &application,
+                         const QString &text, const QString &shot, QString *why = nullptr,
+                         int timeoutMs = 30000, QList<AccessibleTree::Node> *read = nullptr)
+{
+    return waitForShown(tree, session, application, QStringLiteral("label"), text, shot, why,
+                        timeoutMs, read);
+}
+
 // Whether the console's short notice has said text since it started. The
 // notice keeps its last text as its accessible name after it fades, so this
 // stays true where a look at the screen would have to catch the notice in
