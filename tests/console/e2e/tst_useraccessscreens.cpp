@@ -150,6 +150,7 @@ private slots:
     void accountsChangedWithoutAMouse();
     void screenInEveryLanguage_data();
     void screenInEveryLanguage();
+    void cleanup();
 
 private:
     bool waitStill(const QRect &rect = CONTENTS) { return session->waitStill(rect); }
@@ -225,7 +226,8 @@ bool tst_UserAccessScreens::addAccount(const QString &id, const QString &passwor
         if (!session->clickMain(field.first) || !session->type(field.second))
             return false;
     }
-    if (!session->clickMain(kind))
+    // The rights list takes clicks once the custom kind shows chosen.
+    if (!session->clickMain(kind) || !waitStill())
         return false;
     if (kind == CUSTOM && !session->clickMain(FIRST_RIGHT))
         return false;
@@ -233,7 +235,14 @@ bool tst_UserAccessScreens::addAccount(const QString &id, const QString &passwor
     session->screenshot(shot);
     if (!session->clickMain(SUBMIT))
         return false;
-    return waitUntil([&] { return accounts().contains("USER_ID=" + id); }, 20000) && waitStill();
+    if (!waitUntil([&] { return accounts().contains("USER_ID=" + id); }, 20000)) {
+        const QList<AccessibleTree::Node> nodes = tree.nodes(CONSOLE);
+        qWarning().noquote() << id << "not stored; the box shown:" << session->waitForMessageBox(0)
+                             << ";" << namesRead(tree, nodes, QStringLiteral("label"))
+                             << "; the screen:" << session->screenshot(shot + "_not_stored");
+        return false;
+    }
+    return waitStill();
 }
 
 std::unique_ptr<QLocalSocket> tst_UserAccessScreens::directLogon(const QString &id,
@@ -626,6 +635,13 @@ void tst_UserAccessScreens::screenInEveryLanguage()
     QVERIFY(session->clickMain(LOG));
     QVERIFY(waitStill());
     session->screenshot("11_access_log_" + tag);
+}
+
+void tst_UserAccessScreens::cleanup()
+{
+    // A box a failed step left open would fail every later one.
+    if (QTest::currentTestFailed())
+        session->closeMessageBoxes();
 }
 
 QTEST_MAIN(tst_UserAccessScreens)
