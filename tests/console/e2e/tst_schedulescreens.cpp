@@ -55,6 +55,7 @@ private slots:
     void screensInEveryLanguage();
     void weeklyScheduleIsDeletedFromTheList();
     void scheduleFromTheConsoleRunsTheShutdown();
+    void cleanup();
 
 private:
     QStringList labels() { return tree.names(CONSOLE, QStringLiteral("label")); }
@@ -373,6 +374,13 @@ void tst_ScheduleScreens::scheduleFromTheConsoleRunsTheShutdown()
     const QList<int> steps{2002, 3003, 3007, 1118, 3009};
     QCOMPARE(AgentFixture::firstAppearances(agent.eventIds(), steps), steps);
     session->screenshot("32_after_shutdown_sequence");
+}
+
+void tst_ScheduleScreens::cleanup()
+{
+    // A box a failed step left open would fail every later one.
+    if (QTest::currentTestFailed())
+        session->closeMessageBoxes();
 }
 
 QTEST_MAIN(tst_ScheduleScreens)

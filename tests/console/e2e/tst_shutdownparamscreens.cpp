@@ -50,6 +50,7 @@ private slots:
     void tickedOptionIsStoredAndReadBack();
     void pagesInEveryLanguage_data();
     void pagesInEveryLanguage();
+    void cleanup();
 
 private:
     // The page's number fields in order: power-failure delay, start delay,
@@ -260,6 +261,13 @@ void tst_ShutdownParamScreens::pagesInEveryLanguage()
     session->screenshot("12_easy_page_" + tag);
     QVERIFY(openPage(OPTIONS));
     session->screenshot("14_option_page_" + tag);
+}
+
+void tst_ShutdownParamScreens::cleanup()
+{
+    // A box a failed step left open would fail every later one.
+    if (QTest::currentTestFailed())
+        session->closeMessageBoxes();
 }
 
 QTEST_MAIN(tst_ShutdownParamScreens)
