@@ -3,6 +3,8 @@
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 // A control of the console as a screen reader finds it: of that role and
@@ -67,22 +69,33 @@ inline bool waitForShown(AccessibleTree &tree, ConsoleSession &session, const QS
                          QString *why = nullptr, int timeoutMs = 30000,
                          QList<AccessibleTree::Node> *read = nullptr)
 {
+    // A tree that cannot be read says nothing of the console: the registry
+    // of the accessibility bus may itself wait on a call to the program,
+    // which D-Bus ends after its 25 s, so such reads go on that much longer.
+    constexpr int kBusReplyTimeoutMs = 25000;
     QList<AccessibleTree::Node> nodes;
-    const bool shown = waitUntil(
-        [&] {
-            nodes = tree.nodes(application);
-            for (const AccessibleTree::Node &node : qAsConst(nodes)) {
-                if (node.role == role && node.name == name)
-                    return true;
-            }
-            return false;
-        },
-        timeoutMs);
+    QElapsedTimer waited;
+    waited.start();
+    const auto shows = [&] {
+        nodes = tree.nodes(application);
+        for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+            if (node.role == role && node.name == name)
+                return true;
+        }
+        return false;
+    };
+    bool shown = waitUntil(shows, timeoutMs);
+    if (!shown && nodes.isEmpty()) {
+        qWarning().noquote() << "the accessibility tree could not be read for" << waited.elapsed()
+                             << "ms:" << tree.lastError() << "; reading on";
+        shown =
+            waitUntil([&] { return shows() || !nodes.isEmpty(); }, kBusReplyTimeoutMs) && shows();
+    }
     if (!shown && why) {
         const QString path = session.screenshot(shot);
         *why = QStringLiteral("no %1 \"%2\" shown in %3 ms; the screen: %4; %5")
                    .arg(role, name)
-                   .arg(timeoutMs)
+                   .arg(waited.elapsed())
                    .arg(path.isEmpty() ? QStringLiteral("not saved") : path,
                         namesRead(tree, nodes, role));
     }
