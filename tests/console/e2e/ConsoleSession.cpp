@@ -296,11 +296,16 @@ QImage ConsoleSession::area(const QRect &region)
 
 bool ConsoleSession::waitStill(const QRect &region, int timeoutMs)
 {
+    // A text field's cursor blinks every half second, and looks half a
+    // second apart may catch it on and off every time: a look that matches
+    // the one a second before counts as well.
     QImage last;
+    QImage beforeLast;
     return waitUntil(
         [&] {
             const QImage now = area(region);
-            const bool still = !now.isNull() && now == last;
+            const bool still = !now.isNull() && (now == last || now == beforeLast);
+            beforeLast = last;
             last = now;
             return still;
         },

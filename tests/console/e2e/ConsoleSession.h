@@ -132,7 +132,8 @@ public:
     bool toastShown();
     // A region of the main window as it shows now.
     QImage area(const QRect &region);
-    // True once two looks at the region, half a second apart, are the same.
+    // True once two looks at the region, half a second or a second apart,
+    // are the same.
     bool waitStill(const QRect &region = CONTENTS, int timeoutMs = 20000);
     // Runs action; true once the region differs from how it was before.
     bool regionChanges(const QRect &region, const std::function<bool()> &action,
