@@ -219,18 +219,23 @@ QMap<QString, Control> tst_UserAccessScreens::pageControls(const QString &screen
 bool tst_UserAccessScreens::addAccount(const QString &id, const QString &password,
                                        const QPoint &kind, const QString &shot)
 {
-    if (!session->clickMain(REGISTER) || !waitStill())
+    const auto failed = [&](const char *step) {
+        qWarning().noquote() << id << step
+                             << "; the screen:" << session->screenshot(shot + "_failed");
         return false;
+    };
+    if (!session->clickMain(REGISTER) || !waitStill())
+        return failed("the form did not open");
     for (const auto &field : {qMakePair(LOGIN_FIELD, id), qMakePair(PASS_FIELD, password),
                               qMakePair(CONFIRM_FIELD, password)}) {
         if (!session->clickMain(field.first) || !session->type(field.second))
-            return false;
+            return failed("a field was not typed in");
     }
     // The rights list takes clicks once the custom kind shows chosen.
     if (!session->clickMain(kind) || !waitStill())
-        return false;
+        return failed("the kind did not show chosen");
     if (kind == CUSTOM && !session->clickMain(FIRST_RIGHT))
-        return false;
+        return failed("the right was not clicked");
     waitStill();
     session->screenshot(shot);
     if (!session->clickMain(SUBMIT))
