@@ -3,8 +3,8 @@
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxaccessibletree)
 # Two entries, each with a session of its own: the list and the editor in
 # every language, and the one-time stop typed into the editor, which waits
-# for real minute boundaries, up to about three and a half minutes: longer
-# than Qt Test's five minutes a function on a busy machine.
+# for real minute boundaries (up to about three and a half minutes; on a busy
+# machine that may pass Qt Test's five minutes a function).
 add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET} weeklyScheduleIsStoredAndListed
     screensInEveryLanguage weeklyScheduleIsDeletedFromTheList)
 add_test(NAME ${VYX_TEST_TARGET}_shutdown COMMAND ${VYX_TEST_TARGET}
