@@ -57,8 +57,10 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, Reference &refere
     return argument;
 }
 
-// The longest one question of the walk running took to be answered.
+// The longest one question of the walk running took to be answered, and the
+// first question it got no answer to.
 qint64 slowestAnswerOfWalk = 0;
+QString firstFailureOfWalk;
 
 QDBusMessage call(const QDBusConnection &bus, const Reference &at, const QString &interface,
                   const QString &method, const QVariantList &arguments = {})
@@ -70,6 +72,10 @@ QDBusMessage call(const QDBusConnection &bus, const Reference &at, const QString
     answered.start();
     QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);
     slowestAnswerOfWalk = qMax(slowestAnswerOfWalk, answered.elapsed());
+    if (reply.type() == QDBusMessage::ErrorMessage && firstFailureOfWalk.isEmpty())
+        firstFailureOfWalk = QStringLiteral("%1 of %2 got %3 after %4 ms")
+                                 .arg(method, at.path.path(), reply.errorName())
+                                 .arg(answered.elapsed());
     return reply;
 }
 
@@ -282,18 +288,33 @@ bool AccessibleTree::connectAccessibilityBus()
 QList<AccessibleTree::Node> AccessibleTree::nodes(const QString &application)
 {
     QList<Node> found;
-    if (!connectAccessibilityBus())
+    if (!connectAccessibilityBus()) {
+        lastReadError = QStringLiteral("the accessibility bus could not be reached");
         return found;
+    }
     const QDBusConnection bus = QDBusConnection(connectionName);
     const Reference registry{QStringLiteral("org.a11y.atspi.Registry"), QDBusObjectPath(ROOT_PATH)};
+    firstFailureOfWalk.clear();
+    QStringList programs;
     for (const Reference &program : children(bus, registry)) {
-        if (name(bus, program) == application) {
+        programs << name(bus, program);
+        if (programs.last() == application) {
             slowestAnswerOfWalk = 0;
             walk(bus, program, 0, found);
             slowestAnswerMs = slowestAnswerOfWalk;
             break;
         }
     }
+    if (found.isEmpty())
+        lastReadError =
+            QStringLiteral("%1 not found among the programs registered (%2)%3")
+                .arg(application, programs.join(QStringLiteral(", ")),
+                     firstFailureOfWalk.isEmpty() ? QString()
+                                                  : QStringLiteral("; ") + firstFailureOfWalk);
+    else if (!firstFailureOfWalk.isEmpty())
+        lastReadError = QStringLiteral("read in part: ") + firstFailureOfWalk;
+    else
+        lastReadError.clear();
     return found;
 }
 

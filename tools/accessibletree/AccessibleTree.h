@@ -72,6 +72,10 @@ public:
     // The longest the application took to answer one question of the last
     // nodes() that found it, in milliseconds.
     qint64 slowestAnswer() const { return slowestAnswerMs; }
+    // Why the last nodes() found nothing or only part of the tree (a
+    // question unanswered, the program not registered); "" when it read it
+    // whole.
+    QString lastError() const { return lastReadError; }
     // The names of its objects of one role ("label", "text", ...).
     QStringList names(const QString &application, const QString &role);
     // What its text fields hold, in tree order (they are named by their
@@ -105,4 +109,5 @@ private:
     QString connectionName;
     bool connected = false;
     qint64 slowestAnswerMs = 0;
+    QString lastReadError;
 };

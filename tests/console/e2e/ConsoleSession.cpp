@@ -6,10 +6,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QPixmap>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -74,6 +71,7 @@ ConsoleSession::ConsoleSession(const QString &artefactsDir) : m_artefacts(artefa
 ConsoleSession::~ConsoleSession()
 {
     stopConsole();
+    m_screen.reset();
     m_agent.stopAgent();
     if (m_xvfb.state() != QProcess::NotRunning) {
         m_xvfb.terminate();
@@ -113,6 +111,7 @@ bool ConsoleSession::startXvfb()
         number = number.trimmed();
         if (!number.isEmpty()) {
             m_display = QStringLiteral(":") + QString::fromLatin1(number);
+            m_screen = std::make_unique<XDisplayReader>(m_display);
             return true;
         }
         const bool running = m_xvfb.state() == QProcess::Running;
@@ -234,9 +233,7 @@ bool ConsoleSession::xdotool(const QStringList &arguments, QByteArray *output)
         tool.waitForFinished(1000);
         return false;
     }
-    // A search that finds nothing ends with 1, which polls meet all the time.
-    const bool searching = arguments.value(0) == QLatin1String("search");
-    if (!searching && (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0))
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         qWarning().noquote() << "xdotool" << arguments.join(' ')
                              << "failed:" << tool.readAllStandardError().trimmed();
     if (output)
@@ -247,27 +244,10 @@ bool ConsoleSession::xdotool(const QStringList &arguments, QByteArray *output)
 QList<ConsoleSession::Window> ConsoleSession::visibleWindows()
 {
     QList<Window> windows;
-    QByteArray ids;
-    if (!xdotool({"search", "--onlyvisible", "--name", "."}, &ids))
+    if (!m_screen)
         return windows;
-    for (const QByteArray &id : ids.split('\n')) {
-        if (id.trimmed().isEmpty())
-            continue;
-        QByteArray shell;
-        QByteArray name;
-        if (!xdotool({"getwindowgeometry", "--shell", QString::fromLatin1(id)}, &shell))
-            continue;
-        xdotool({"getwindowname", QString::fromLatin1(id)}, &name);
-        QMap<QByteArray, int> values;
-        for (const QByteArray &line : shell.split('\n')) {
-            const int equals = line.indexOf('=');
-            if (equals > 0)
-                values.insert(line.left(equals), line.mid(equals + 1).toInt());
-        }
-        windows.append({QString::fromLatin1(id.trimmed()), QString::fromUtf8(name.trimmed()),
-                        QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
-                              values.value("HEIGHT"))});
-    }
+    for (const XDisplayReader::Window &window : m_screen->visibleWindows())
+        windows.append({QString::number(window.id), window.name, window.geometry});
     return windows;
 }
 
@@ -303,20 +283,7 @@ bool ConsoleSession::toastShown()
 
 QImage ConsoleSession::grab()
 {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", m_display);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    tool.setProcessEnvironment(environment);
-    const QString file = m_agent.root() + QStringLiteral("/grab.png");
-    QFile::remove(file);
-    tool.start(QStringLiteral(SCREENGRAB_PROGRAM), {file});
-    if (!tool.waitForFinished(15000)) {
-        tool.kill();
-        tool.waitForFinished(1000);
-        return QImage();
-    }
-    return QImage(file);
+    return m_screen ? m_screen->grab() : QImage();
 }
 
 QImage ConsoleSession::area(const QRect &region)
@@ -324,17 +291,21 @@ QImage ConsoleSession::area(const QRect &region)
     const Window main = mainWindow();
     if (main.id.isEmpty())
         return QImage();
-    const QImage shot = grab();
-    return shot.isNull() ? shot : shot.copy(region.translated(main.geometry.topLeft()));
+    return m_screen->grab(region.translated(main.geometry.topLeft()));
 }
 
 bool ConsoleSession::waitStill(const QRect &region, int timeoutMs)
 {
+    // A text field's cursor blinks every half second, and looks half a
+    // second apart may catch it on and off every time: a look that matches
+    // the one a second before counts as well.
     QImage last;
+    QImage beforeLast;
     return waitUntil(
         [&] {
             const QImage now = area(region);
-            const bool still = !now.isNull() && now == last;
+            const bool still = !now.isNull() && (now == last || now == beforeLast);
+            beforeLast = last;
             last = now;
             return still;
         },
@@ -711,29 +682,47 @@ void ConsoleSession::addLanguageRows()
     QTest::newRow("Chinese") << QStringLiteral("zh_CN") << QStringLiteral("zh");
 }
 
+ConsoleSession::Window ConsoleSession::messageBox()
+{
+    for (const Window &window : visibleWindows()) {
+        const QSize size = window.geometry.size();
+        // A window without a name is gone again (a tool tip that closed
+        // before its name was read) or not yet titled.
+        if (size != QSize(MAIN_WIDTH, MAIN_HEIGHT) && size != QSize(LOGIN_WIDTH, LOGIN_HEIGHT) &&
+            size.width() > 50 && !window.name.isEmpty())
+            return window;
+    }
+    return Window();
+}
+
 QString ConsoleSession::waitForMessageBox(int timeoutMs)
 {
-    QString title;
+    Window box;
     waitUntil(
         [&] {
-            for (const Window &window : visibleWindows()) {
-                const QSize size = window.geometry.size();
-                // A window without a name is gone again (a tool tip that
-                // closed before its name was read) or not yet titled.
-                if (size != QSize(MAIN_WIDTH, MAIN_HEIGHT) &&
-                    size != QSize(LOGIN_WIDTH, LOGIN_HEIGHT) && size.width() > 50 &&
-                    !window.name.isEmpty()) {
-                    title = window.name;
-                    return true;
-                }
-            }
-            return false;
+            box = messageBox();
+            return !box.id.isEmpty();
         },
         timeoutMs, 300);
-    return title;
+    return box.name;
 }
 
 bool ConsoleSession::closeMessageBox()
 {
     return key("Return");
+}
+
+bool ConsoleSession::closeMessageBoxes(int timeoutMs)
+{
+    return waitUntil(
+        [&] {
+            const Window box = messageBox();
+            if (box.id.isEmpty())
+                return true;
+            // The keys to the box itself, not to the page under it.
+            xdotool({"windowfocus", box.id});
+            key("Return");
+            return false;
+        },
+        timeoutMs, 500);
 }

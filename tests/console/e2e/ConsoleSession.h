@@ -2,6 +2,7 @@
 
 #include "AgentFixture.h"
 #include "WaitUntil.h"
+#include "XDisplayReader.h"
 
 #include <QImage>
 #include <QProcess>
@@ -83,6 +84,9 @@ public:
     // nor the login dialog); its title, or "" when none shows in time.
     QString waitForMessageBox(int timeoutMs = 30000);
     bool closeMessageBox();
+    // Closes every message box still open (one a failed check left), so
+    // that the next step starts on the page; true once none shows.
+    bool closeMessageBoxes(int timeoutMs = 10000);
     // The console's log line of input of a kind it dropped at or after
     // sinceMs (monotonic clock) while it waited on the agent: a click
     // ("MouseButton") or an assistive tool's action ("AccessibleAction"); ""
@@ -128,7 +132,8 @@ public:
     bool toastShown();
     // A region of the main window as it shows now.
     QImage area(const QRect &region);
-    // True once two looks at the region, half a second apart, are the same.
+    // True once two looks at the region, half a second or a second apart,
+    // are the same.
     bool waitStill(const QRect &region = CONTENTS, int timeoutMs = 20000);
     // Runs action; true once the region differs from how it was before.
     bool regionChanges(const QRect &region, const std::function<bool()> &action,
@@ -152,6 +157,8 @@ private:
     bool trustAgentCertificate();
     bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);
     bool basicScreenShows();
+    // The first message box shown; no id when none is.
+    Window messageBox();
     bool agentListShows();
     // Clicks a row of the side menu, then waits until the menu shows it
     // chosen (filled in the colour) and has stopped moving.
@@ -166,6 +173,7 @@ private:
     AgentFixture m_agent;
     QString m_artefacts;
     BoundChildProcess m_xvfb;
+    std::unique_ptr<XDisplayReader> m_screen;
     std::unique_ptr<BoundChildProcess> m_console;
     QString m_display;
     quint16 m_port = 0;

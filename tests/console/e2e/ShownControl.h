@@ -3,6 +3,8 @@
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 // A control of the console as a screen reader finds it: of that role and
@@ -34,6 +36,80 @@ inline bool clickShownControl(ConsoleSession &session, AccessibleTree &tree,
         },
         20000);
     return !at.isNull() && session.click(at.center());
+}
+
+// What a screen reader read of one role, for a failure message: the names,
+// or that the tree could not be read and why.
+inline QString namesRead(const AccessibleTree &tree, const QList<AccessibleTree::Node> &nodes,
+                         const QString &role)
+{
+    if (nodes.isEmpty())
+        return QStringLiteral("the accessibility tree could not be read (%1)")
+            .arg(tree.lastError());
+    // The last first: a box that opened comes last in the tree, and the
+    // message is cut after about 1 KB.
+    QStringList names;
+    for (const AccessibleTree::Node &node : nodes) {
+        if (node.role == role)
+            names.prepend(QLatin1Char('"') + node.name + QLatin1Char('"'));
+    }
+    return QStringLiteral("the %1s read, the last first: %2%3")
+        .arg(role, names.join(QStringLiteral(", ")),
+             tree.lastError().isEmpty() ? QString()
+                                        : QStringLiteral(" (") + tree.lastError() + ')');
+}
+
+// Waits until the console shows a node of that role and name, reading the
+// tree again until the bound: the console's answer may come a moment later,
+// and a read on a busy machine may fail. On failure why tells what was read
+// last and the screenshot saved then (shot, under the session's folder);
+// read, when given, has the tree as it was read last.
+inline bool waitForShown(AccessibleTree &tree, ConsoleSession &session, const QString &application,
+                         const QString &role, const QString &name, const QString &shot,
+                         QString *why = nullptr, int timeoutMs = 30000,
+                         QList<AccessibleTree::Node> *read = nullptr)
+{
+    // A tree that cannot be read says nothing of the console: the registry
+    // of the accessibility bus may itself wait on a call to the program,
+    // which D-Bus ends after its 25 s, so such reads go on that much longer.
+    constexpr int kBusReplyTimeoutMs = 25000;
+    QList<AccessibleTree::Node> nodes;
+    QElapsedTimer waited;
+    waited.start();
+    const auto shows = [&] {
+        nodes = tree.nodes(application);
+        for (const AccessibleTree::Node &node : qAsConst(nodes)) {
+            if (node.role == role && node.name == name)
+                return true;
+        }
+        return false;
+    };
+    bool shown = waitUntil(shows, timeoutMs);
+    if (!shown && nodes.isEmpty()) {
+        qWarning().noquote() << "the accessibility tree could not be read for" << waited.elapsed()
+                             << "ms:" << tree.lastError() << "; reading on";
+        shown =
+            waitUntil([&] { return shows() || !nodes.isEmpty(); }, kBusReplyTimeoutMs) && shows();
+    }
+    if (!shown && why) {
+        const QString path = session.screenshot(shot);
+        *why = QStringLiteral("no %1 \"%2\" shown in %3 ms; the screen: %4; %5")
+                   .arg(role, name)
+                   .arg(waited.elapsed())
+                   .arg(path.isEmpty() ? QStringLiteral("not saved") : path,
+                        namesRead(tree, nodes, role));
+    }
+    if (read)
+        *read = nodes;
+    return shown;
+}
+
+inline bool waitForLabel(AccessibleTree &tree, ConsoleSession &session, const QString &application,
+                         const QString &text, const QString &shot, QString *why = nullptr,
+                         int timeoutMs = 30000, QList<AccessibleTree::Node> *read = nullptr)
+{
+    return waitForShown(tree, session, application, QStringLiteral("label"), text, shot, why,
+                        timeoutMs, read);
 }
 
 // Whether the console's short notice has said text since it started. The

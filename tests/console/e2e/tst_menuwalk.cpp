@@ -375,6 +375,7 @@ private slots:
     void walk_data();
     void walk();
     void cleanupTestCase();
+    void cleanup();
 
 private:
     QList<AccessibleTree::Node> shownNodes() { return tree.nodes(CONSOLE); }
@@ -542,6 +543,13 @@ void tst_MenuWalk::walk()
     QString warnings;
     QVERIFY2(!newQmlWarnings(&warnings),
              qPrintable(entry.screenId + QStringLiteral(":\n") + warnings));
+}
+
+void tst_MenuWalk::cleanup()
+{
+    // A box a failed step left open would fail every later one.
+    if (QTest::currentTestFailed() && session)
+        session->closeMessageBoxes();
 }
 
 void tst_MenuWalk::cleanupTestCase()

@@ -6,6 +6,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "ShownControl.h"
 
 #include <QtTest>
 
@@ -61,10 +62,11 @@ void tst_OutletATimeShown::pageShowsTheAgentsOutletATime()
 
     const auto shown = [&] { return tree.texts(CONSOLE); };
     QVERIFY2(waitUntil([&] { return shown() == fields; }, 30000), qPrintable(shown().join(' ')));
-    const auto labels = [&] { return tree.names(CONSOLE, QStringLiteral("label")); };
-    QVERIFY2(waitUntil([&] { return labels().contains(outletALabel); }, 30000),
-             qPrintable(labels().join('|')));
-    session.screenshot(QString("outlet_a_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    const QString shot = QString("outlet_a_%1").arg(QTest::currentDataTag()).replace(' ', '_');
+    QString why;
+    QVERIFY2(waitForLabel(tree, session, CONSOLE, outletALabel, shot + "_not_shown", &why),
+             qPrintable(why));
+    session.screenshot(shot);
 }
 
 QTEST_MAIN(tst_OutletATimeShown)

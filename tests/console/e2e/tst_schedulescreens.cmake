@@ -1,7 +1,13 @@
 # The session fixture with the desktop's accessibility service, through which
 # the test reads what the schedule screens show.
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxaccessibletree)
-# Waits for real minute boundaries once: up to about five minutes, so its
-# last function may take longer than Qt Test's five minutes a function.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 600 COST 1000)
-set_property(TEST ${VYX_TEST_TARGET} APPEND PROPERTY ENVIRONMENT QTEST_FUNCTION_TIMEOUT=540000)
+# Two entries, each with a session of its own: the list and the editor in
+# every language, and the one-time stop typed into the editor, which waits
+# for real minute boundaries (up to about three and a half minutes; on a busy
+# machine that may pass Qt Test's five minutes a function).
+add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET} weeklyScheduleIsStoredAndListed
+    screensInEveryLanguage weeklyScheduleIsDeletedFromTheList)
+add_test(NAME ${VYX_TEST_TARGET}_shutdown COMMAND ${VYX_TEST_TARGET}
+    scheduleFromTheConsoleRunsTheShutdown)
+set_tests_properties(${VYX_TEST_TARGET} ${VYX_TEST_TARGET}_shutdown PROPERTIES TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=540000")

@@ -11,6 +11,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "ShownControl.h"
 #include "StoredSchedules.h"
 
 #include <QtTest>
@@ -54,12 +55,16 @@ private slots:
     void screensInEveryLanguage();
     void weeklyScheduleIsDeletedFromTheList();
     void scheduleFromTheConsoleRunsTheShutdown();
+    void cleanup();
 
 private:
     QStringList labels() { return tree.names(CONSOLE, QStringLiteral("label")); }
+    // Why the last of them failed: what was read, and the screenshot.
     bool showsLabel(const QString &text, int timeoutMs = 30000)
     {
-        return waitUntil([&] { return labels().contains(text); }, timeoutMs);
+        return waitForLabel(tree, *session, CONSOLE, text,
+                            QStringLiteral("no_label_") + QString(text).replace(' ', '_'), &why,
+                            timeoutMs);
     }
     // The schedules the agent keeps in its settings file.
     QStringList storedSchedules() const;
@@ -84,6 +89,7 @@ private:
     // A console started again does not join the accessibility bus that is
     // already up: after that only screenshots and the agent's file tell.
     bool treeReadable = true;
+    QString why;
     // The weekly schedule: its days as the agent stores them and its time.
     int weeklyMask = 0;
     QString weeklyTime;
@@ -202,7 +208,7 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
     const QString stored = storedSchedules().first();
     QVERIFY2(stored.contains(QString(",0,2,%1,").arg(weeklyMask)), qPrintable(stored));
     QVERIFY2(stored.contains(" " + weeklyTime + ","), qPrintable(stored));
-    QVERIFY(showsLabel(weeklyTime));
+    QVERIFY2(showsLabel(weeklyTime), qPrintable(why));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("03_weekly_listed");
 
@@ -233,14 +239,14 @@ void tst_ScheduleScreens::weeklyScheduleIsStoredAndListed()
     QVERIFY2(session->logOff(), qPrintable(session->lastError()));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
     QVERIFY(openPage());
-    QVERIFY2(showsLabel(QStringLiteral("Weekly")), qPrintable(labels().join('|')));
-    QVERIFY(labels().contains(weeklyTime));
+    QVERIFY2(showsLabel(QStringLiteral("Weekly")), qPrintable(why));
+    QVERIFY2(showsLabel(weeklyTime), qPrintable(why));
     session->screenshot("04_listed_after_logon");
     QVERIFY(session->clickMain(REGISTER));
     QVERIFY(waitUntil([&] { return !editorTime().isEmpty(); }, 20000));
     QVERIFY(shownDays().isEmpty());
     QVERIFY(session->clickMain(CALENDAR_BUTTON));
-    QVERIFY2(showsLabel(weeklyTime + " Off"), qPrintable(labels().join('|')));
+    QVERIFY2(showsLabel(weeklyTime + " Off"), qPrintable(why));
     QVERIFY2(waitUntil([&] { return showsOneCalendar(); }, 20000),
              qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
     QVERIFY(session->waitStill(CONTENTS));
@@ -368,6 +374,13 @@ void tst_ScheduleScreens::scheduleFromTheConsoleRunsTheShutdown()
     const QList<int> steps{2002, 3003, 3007, 1118, 3009};
     QCOMPARE(AgentFixture::firstAppearances(agent.eventIds(), steps), steps);
     session->screenshot("32_after_shutdown_sequence");
+}
+
+void tst_ScheduleScreens::cleanup()
+{
+    // A box a failed step left open would fail every later one.
+    if (QTest::currentTestFailed())
+        session->closeMessageBoxes();
 }
 
 QTEST_MAIN(tst_ScheduleScreens)

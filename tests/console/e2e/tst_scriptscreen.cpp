@@ -98,6 +98,7 @@ private slots:
     void rowsChosenWithoutAMouse();
     void pagesInEveryLanguage_data();
     void pagesInEveryLanguage();
+    void cleanup();
 
 private:
     bool openPage() { return session->openPage(SCREEN, CONTENTS); }
@@ -616,6 +617,13 @@ void tst_ScriptScreen::pagesInEveryLanguage()
     QVERIFY(session->clickMain(QPoint(MODIFY_X, ROW_0.y())));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("11_editor_" + tag);
+}
+
+void tst_ScriptScreen::cleanup()
+{
+    // A box a failed step left open would fail every later one.
+    if (QTest::currentTestFailed())
+        session->closeMessageBoxes();
 }
 
 QTEST_MAIN(tst_ScriptScreen)

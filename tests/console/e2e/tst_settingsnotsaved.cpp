@@ -51,6 +51,7 @@ private slots:
     void initTestCase();
     void notSavedIsToldAsSuch_data();
     void notSavedIsToldAsSuch();
+    void cleanup();
 
 private:
     QStringList labels() { return tree.names(CONSOLE, QStringLiteral("label")); }
@@ -167,16 +168,31 @@ void tst_SettingsNotSaved::notSavedIsToldAsSuch()
     QVERIFY(session->clickMain(submit));
 
     QVERIFY(!session->waitForMessageBox(60000).isEmpty());
-    const QString said = QStringLiteral("The settings could not be saved.");
-    const bool told = waitUntil([&] { return labels().contains(said); }, 30000);
-    session->screenshot(QString(row).replace(' ', '_') + "_not_saved");
-    QVERIFY2(told, qPrintable(labels().join(" | ")));
-    QVERIFY(!labels().contains(notSaid));
+    const QString shot = QString(row).replace(' ', '_') + "_not_saved";
+    QString why;
+    QList<AccessibleTree::Node> read;
+    QVERIFY2(waitForLabel(tree, *session, CONSOLE,
+                          QStringLiteral("The settings could not be saved."), shot, &why, 30000,
+                          &read),
+             qPrintable(why));
+    session->screenshot(shot);
+    for (const AccessibleTree::Node &node : qAsConst(read)) {
+        if (node.role == QLatin1String("label"))
+            QVERIFY2(node.name != notSaid, qPrintable(namesRead(tree, read, node.role)));
+    }
     QVERIFY(session->closeMessageBox());
     QVERIFY(QFile::remove(failingDisk));
     QCOMPARE(stored(file), before);
     for (int event : events)
         QVERIFY2(!session->agent().eventIds().contains(event), qPrintable(QString::number(event)));
+}
+
+void tst_SettingsNotSaved::cleanup()
+{
+    // A row that failed half-way leaves the disk failing or its message
+    // open; the next row starts on a working disk and the page.
+    QFile::remove(failingDisk);
+    QVERIFY(session->closeMessageBoxes());
 }
 
 QTEST_MAIN(tst_SettingsNotSaved)

@@ -11,6 +11,7 @@
 
 #include "AccessibleTree.h"
 #include "ConsoleSession.h"
+#include "ShownControl.h"
 
 #include <QtTest>
 
@@ -49,6 +50,7 @@ private slots:
     void tickedOptionIsStoredAndReadBack();
     void pagesInEveryLanguage_data();
     void pagesInEveryLanguage();
+    void cleanup();
 
 private:
     // The page's number fields in order: power-failure delay, start delay,
@@ -56,10 +58,12 @@ private:
     // What the text fields hold (they are named by their labels).
     QStringList fields() { return tree.texts(CONSOLE); }
     // The texts of the page, the time line's bars among them.
-    bool showsLabel(const QString &text)
+    // Why the last of them failed: what was read, and the screenshot.
+    bool showsLabel(const QString &text, int timeoutMs = 30000)
     {
-        return waitUntil(
-            [&] { return tree.names(CONSOLE, QStringLiteral("label")).contains(text); }, 30000);
+        return waitForLabel(tree, *session, CONSOLE, text,
+                            QStringLiteral("no_label_") + QString(text).replace(' ', '_'), &why,
+                            timeoutMs);
     }
     QImage area(const QRect &rect) { return session->area(rect); }
     bool showsFields(const QStringList &expected)
@@ -72,6 +76,7 @@ private:
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
+    QString why;
 };
 
 void tst_ShutdownParamScreens::initTestCase()
@@ -103,10 +108,9 @@ void tst_ShutdownParamScreens::showsTheStoredParameters()
              qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
     // The time line draws them: 4 minutes of delay, outlet A stopping 10
     // minutes and outlet B 7 minutes after the shutdown starts.
-    QVERIFY2(showsLabel("4 min"),
-             qPrintable(tree.names(CONSOLE, QStringLiteral("label")).join('|')));
-    QVERIFY(showsLabel("Time Until Output Stop 10 min"));
-    QVERIFY(showsLabel("Time Until Output Stop 7 min"));
+    QVERIFY2(showsLabel("4 min"), qPrintable(why));
+    QVERIFY2(showsLabel("Time Until Output Stop 10 min"), qPrintable(why));
+    QVERIFY2(showsLabel("Time Until Output Stop 7 min"), qPrintable(why));
     session->screenshot("01_stored_parameters");
     // The easy page shows the same.
     QVERIFY(openPage(EASY));
@@ -122,7 +126,7 @@ void tst_ShutdownParamScreens::submittedDelaysAreStoredAndReadBack()
     const QImage storedTimeLine = area(TIME_LINE_AREA);
     QVERIFY(session->clickMain(WAIT_UP));
     // The time line follows the delay at once.
-    QVERIFY(showsLabel("5 min"));
+    QVERIFY2(showsLabel("5 min"), qPrintable(why));
     QVERIFY(session->waitStill(CONTENTS));
     QVERIFY(area(TIME_LINE_AREA) != storedTimeLine);
     session->screenshot("03a_time_line_after_delay_change");
@@ -171,13 +175,8 @@ void tst_ShutdownParamScreens::refusedSubmitChangesNothing()
     QVERIFY(session->clickMain(SUBMIT));
     // On a busy machine the console's wait box ("VYX" too) shows while the
     // agent's answer is on its way: the error popup is the one with the text.
-    QVERIFY2(waitUntil(
-                 [&] {
-                     return tree.names(CONSOLE, QStringLiteral("label"))
-                         .contains(QStringLiteral("The settings could not be saved."));
-                 },
-                 60000),
-             qPrintable(tree.names(CONSOLE, QStringLiteral("label")).join('|')));
+    QVERIFY2(showsLabel(QStringLiteral("The settings could not be saved."), 60000),
+             qPrintable(why));
     QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
     session->screenshot("06_refused_error_popup");
     QVERIFY(!toastShown());
@@ -262,6 +261,13 @@ void tst_ShutdownParamScreens::pagesInEveryLanguage()
     session->screenshot("12_easy_page_" + tag);
     QVERIFY(openPage(OPTIONS));
     session->screenshot("14_option_page_" + tag);
+}
+
+void tst_ShutdownParamScreens::cleanup()
+{
+    // A box a failed step left open would fail every later one.
+    if (QTest::currentTestFailed())
+        session->closeMessageBoxes();
 }
 
 QTEST_MAIN(tst_ShutdownParamScreens)

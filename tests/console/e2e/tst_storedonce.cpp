@@ -251,8 +251,10 @@ void tst_StoredOnce::accountWithoutPasswordConfirmedIsAddedOnce()
     QVERIFY(session->clickMain(ACCOUNT_SUBMIT));
     const ConsoleSession::Window box = messageBox(30000);
     QVERIFY(!box.id.isEmpty());
-    QVERIFY2(waitUntil([&] { return labels().contains(NO_PASSWORD); }, 10000),
-             qPrintable(labels().join('|')));
+    QString why;
+    QVERIFY2(
+        waitForLabel(tree, *session, CONSOLE, NO_PASSWORD, "11_no_password_not_asked", &why, 10000),
+        qPrintable(why));
     session->screenshot("11_no_password_question");
     QVERIFY(!storedAccounts().contains("alice"));
     QVERIFY(clickNode("push button", "OK", box.geometry));

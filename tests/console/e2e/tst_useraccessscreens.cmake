@@ -6,4 +6,14 @@ target_sources(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/serv
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 find_package(OpenSSL REQUIRED)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol OpenSSL::SSL OpenSSL::Crypto vyxaccessibletree)
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 600)
+# Two entries, each adding the two accounts in a session of its own: the
+# refused and read-only steps, and the custom account, the log, the keys-only
+# changes and the languages.
+add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET} administratorAddsAccounts
+    halfEnteredPasswordIsRefused builtInAdministratorStays readOnlyAccountSeesNoChangingControl
+    readOnlyWriteIsRefused)
+add_test(NAME ${VYX_TEST_TARGET}_customandlog COMMAND ${VYX_TEST_TARGET} administratorAddsAccounts
+    builtInAdministratorStays customAccountSeesItsScreen accessLogListsTheAdditions
+    accountsChangedWithoutAMouse screenInEveryLanguage)
+set_tests_properties(${VYX_TEST_TARGET} ${VYX_TEST_TARGET}_customandlog PROPERTIES TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -150,6 +150,7 @@ private slots:
     void accountsChangedWithoutAMouse();
     void screenInEveryLanguage_data();
     void screenInEveryLanguage();
+    void cleanup();
 
 private:
     bool waitStill(const QRect &rect = CONTENTS) { return session->waitStill(rect); }
@@ -218,22 +219,35 @@ QMap<QString, Control> tst_UserAccessScreens::pageControls(const QString &screen
 bool tst_UserAccessScreens::addAccount(const QString &id, const QString &password,
                                        const QPoint &kind, const QString &shot)
 {
-    if (!session->clickMain(REGISTER) || !waitStill())
+    const auto failed = [&](const char *step) {
+        qWarning().noquote() << id << step
+                             << "; the screen:" << session->screenshot(shot + "_failed");
         return false;
+    };
+    if (!session->clickMain(REGISTER) || !waitStill())
+        return failed("the form did not open");
     for (const auto &field : {qMakePair(LOGIN_FIELD, id), qMakePair(PASS_FIELD, password),
                               qMakePair(CONFIRM_FIELD, password)}) {
         if (!session->clickMain(field.first) || !session->type(field.second))
-            return false;
+            return failed("a field was not typed in");
     }
-    if (!session->clickMain(kind))
-        return false;
+    // The rights list takes clicks once the custom kind shows chosen.
+    if (!session->clickMain(kind) || !waitStill())
+        return failed("the kind did not show chosen");
     if (kind == CUSTOM && !session->clickMain(FIRST_RIGHT))
-        return false;
+        return failed("the right was not clicked");
     waitStill();
     session->screenshot(shot);
     if (!session->clickMain(SUBMIT))
         return false;
-    return waitUntil([&] { return accounts().contains("USER_ID=" + id); }, 20000) && waitStill();
+    if (!waitUntil([&] { return accounts().contains("USER_ID=" + id); }, 20000)) {
+        const QList<AccessibleTree::Node> nodes = tree.nodes(CONSOLE);
+        qWarning().noquote() << id << "not stored; the box shown:" << session->waitForMessageBox(0)
+                             << ";" << namesRead(tree, nodes, QStringLiteral("label"))
+                             << "; the screen:" << session->screenshot(shot + "_not_stored");
+        return false;
+    }
+    return waitStill();
 }
 
 std::unique_ptr<QLocalSocket> tst_UserAccessScreens::directLogon(const QString &id,
@@ -626,6 +640,13 @@ void tst_UserAccessScreens::screenInEveryLanguage()
     QVERIFY(session->clickMain(LOG));
     QVERIFY(waitStill());
     session->screenshot("11_access_log_" + tag);
+}
+
+void tst_UserAccessScreens::cleanup()
+{
+    // A box a failed step left open would fail every later one.
+    if (QTest::currentTestFailed())
+        session->closeMessageBoxes();
 }
 
 QTEST_MAIN(tst_UserAccessScreens)
