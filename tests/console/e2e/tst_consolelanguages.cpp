@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -349,10 +350,16 @@ bool tst_ConsoleLanguages::visit(const Page &screen)
     // The login dialog is still open: log on with it.
     if (id == QLatin1String("SCREEN_ID_TOP"))
         return session->submitLogin(QStringLiteral("Admin"), QStringLiteral("admin")) &&
-               session->waitForBasicScreen() && session->waitStill(CONTENTS);
+               session->waitForBasicScreen();
     if (id == QLatin1String("SCREEN_ID_EVENT_LOG"))
         return session->openPage(id, CONTENTS) && session->clickMain(EVENT_LOG_SUBMIT);
-    return session->openPage(id, CONTENTS);
+    // A page clicked on next is let settle first, as a click made while it
+    // still asks the agent is dropped; the others are read as soon as they
+    // show, the checks waiting for what they look for.
+    const bool clickedNext =
+        std::any_of(std::begin(EDITORS), std::end(EDITORS),
+                    [&](const Editor &editor) { return id == editor.screenId; });
+    return clickedNext ? session->openPage(id, CONTENTS) : session->openScreen(id);
 }
 
 std::vector<Check> tst_ConsoleLanguages::checksFor(const Page &screen)
