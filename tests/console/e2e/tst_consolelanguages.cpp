@@ -427,14 +427,16 @@ std::vector<Check> tst_ConsoleLanguages::checksFor(const Page &screen)
         // and stands for an entry.
         checks.push_back([rowsRoom](const Nodes &nodes) {
             QStringList rows;
+            QStringList names;
             bool inside = true;
             for (const AccessibleTree::Node &node : nodes) {
                 if (node.role != QLatin1String("row"))
                     continue;
                 rows << describe(node);
+                names << node.name;
                 inside = inside && node.showing && rowsRoom.contains(node.extents);
             }
-            return inside && rows.size() == 1 && rows.first().contains("'" + SCRIPT + "'")
+            return inside && names == QStringList{SCRIPT}
                        ? QString()
                        : QStringLiteral("the rows, wanted one for \"%1\" inside the page: %2")
                              .arg(SCRIPT, rows.join(QStringLiteral("; ")));
