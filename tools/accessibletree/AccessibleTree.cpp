@@ -168,13 +168,14 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
 {
     if (depth > kMaxDepth || nodes.size() >= kMaxNodes)
         return;
-    // ATSPI_STATE_CHECKED, _EDITABLE, _ENABLED, _SELECTABLE, _SELECTED and
-    // _SHOWING.
+    // ATSPI_STATE_CHECKED, _EDITABLE, _ENABLED, _FOCUSED, _SELECTABLE,
+    // _SELECTED and _SHOWING (bit 21 is _RESIZABLE).
     constexpr quint32 kChecked = 1u << 4, kEditable = 1u << 7, kEnabled = 1u << 8,
-                      kFocused = 1u << 12, kSelectable = 1u << 21, kSelected = 1u << 22,
+                      kFocused = 1u << 12, kSelectable = 1u << 22, kSelected = 1u << 23,
                       kShowing = 1u << 25;
     const QString kind = role(bus, at);
-    // States and places of the controls only: each is one more call a node.
+    // States and places of the controls and rows only: each is one more call
+    // a node.
     const bool control = AccessibleTree::isPlaced(kind);
     const bool row = kind == QLatin1String("row");
     const quint32 state = control || row ? states(bus, at) : 0;
@@ -182,11 +183,11 @@ void walk(const QDBusConnection &bus, const Reference &at, int depth,
                   (kind == QLatin1String("check box") || kind == QLatin1String("menu item")) &&
                       (state & kChecked),
                   (state & kEnabled) != 0, (state & kEditable) != 0, (state & kShowing) != 0,
-                  control ? extents(bus, at) : QRect()});
+                  control || row ? extents(bus, at) : QRect()});
     nodes.last().focused = (state & kFocused) != 0;
     nodes.last().service = at.service;
     nodes.last().path = at.path.path();
-    if (row) {
+    if (row || kind == QLatin1String("menu item")) {
         nodes.last().selectable = (state & kSelectable) != 0;
         nodes.last().selected = (state & kSelected) != 0;
     }

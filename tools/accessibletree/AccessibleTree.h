@@ -29,10 +29,10 @@ public:
         int depth = 0;
         // Read for check boxes and menu entries (a list's current one).
         bool checked = false;
-        // Read for controls and menu entries only (isPlaced): whether the
-        // user can operate it, whether text can be typed into it, whether it
-        // is drawn (itself and its parents visible), and where it is on the
-        // screen.
+        // Read for controls, menu entries (isPlaced) and rows only: whether
+        // the user can operate it, whether text can be typed into it, whether
+        // it is drawn (itself and its parents visible), and where it is on
+        // the screen.
         bool enabled = false;
         bool editable = false;
         bool showing = false;
@@ -43,7 +43,8 @@ public:
         QRect lastCharacter{};
         // What it says beside its name (a combo box: the entry chosen).
         QString description{};
-        // Read for rows of tables: whether it can be chosen, and is.
+        // Read for rows of tables and menu entries: whether it can be
+        // chosen, and is.
         bool selectable = false;
         bool selected = false;
         // Read for controls and rows: whether the keys go to it.

@@ -57,13 +57,15 @@ Item {
         onClicked: agentListTable.chooseRow(row)
         Keys.onReturnPressed: agentListTable.chooseRow(currentRow)
 
-        // A row a screen reader reads by its agent's name.
-        rowDelegate: Rectangle {
+        // A row a screen reader reads by its agent's name; its press opens
+        // the agent's login as a click or Return does.
+        rowDelegate: EntryRow {
             height: 30
-            color: styleData.selected ? "#448" : (styleData.alternate ? "#eee" : "#fff")
-            Accessible.role: Accessible.Row
-            Accessible.name: agentListTable.agentName(styleData.row)
-            Accessible.ignored: agentListTable.agentName(styleData.row) === ""
+            table: tableView1
+            row: styleData.row
+            selected: styleData.selected
+            alternate: styleData.alternate
+            name: agentListTable.agentName(styleData.row)
         }
 
         // Every cell in one font size; a text wider than its column is

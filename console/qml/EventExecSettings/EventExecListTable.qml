@@ -28,17 +28,13 @@ Item {
         enabled: eventExecListTable.enableList
         highlightOnFocus: true
 
-        rowDelegate: Rectangle {
-            height: 20
-            color: styleData.selected ? "#448" : (styleData.alternate ? "#eee" : "#fff")
-            // A row an assistive tool reads by its script's name, and chooses with its
-            // press as a click would.
-            Accessible.role: Accessible.Row
-            Accessible.name: eventExecListTable.rowName(styleData.row)
-            Accessible.selectable: true
-            Accessible.selected: styleData.selected
-            Accessible.ignored: styleData.row < 0 || styleData.row >= tableView1.rowCount
-            Accessible.onPressAction: tableView1.chooseRow(styleData.row)
+        // Read by its script's name.
+        rowDelegate: EntryRow {
+            table: tableView1
+            row: styleData.row
+            selected: styleData.selected
+            alternate: styleData.alternate
+            name: eventExecListTable.rowName(styleData.row)
         }
 
         TableViewColumn {

@@ -9,10 +9,16 @@ Item {
     property bool enableList: true
     property alias tableViewEventLog: tableView1
 
+    // A record's time or text, read as a cell of its row, described by its
+    // column's title.
     Component {
         id: whiteColumn
         Row {
+            Accessible.role: Accessible.Cell
+            Accessible.name: label1.text
+            Accessible.description: styleData.column >= 0 ? tableView1.getColumn(styleData.column).title : ""
             Label {
+                Accessible.ignored: true
                 id: label1
                 width: styleData.column === 0 ? 160 : tableView1.width - 180
                 anchors.verticalCenter: parent.verticalCenter
@@ -32,9 +38,14 @@ Item {
         enabled: enableList
         highlightOnFocus: false
 
-        rowDelegate: Rectangle {
+        // A record read by its time, then its cells.
+        rowDelegate: EntryRow {
             height: 16
-            color: styleData.selected ? "#448" : (styleData.alternate ? "#eee" : "#fff")
+            table: tableView1
+            row: styleData.row
+            selected: styleData.selected
+            alternate: styleData.alternate
+            name: holdsEntry && model ? String(model.eventLogDate) : ""
         }
 
         TableViewColumn {

@@ -26,10 +26,14 @@ Item {
     clip: true
     activeFocusOnTab: false
 
-    // Assistive tools read the entry by its caption, and their press does
-    // what a click does (nothing on a greyed entry).
+    // Assistive tools read the entry by its caption and are told it is
+    // selected while it shows chosen (the page shown and its group's
+    // heading), and their press does what a click does (nothing on a greyed
+    // entry).
     Accessible.role: Accessible.MenuItem
     Accessible.name: text
+    Accessible.selectable: selectable
+    Accessible.selected: selected
     Accessible.onPressAction: {
         if (enabled)
             menuItem1.clicked()

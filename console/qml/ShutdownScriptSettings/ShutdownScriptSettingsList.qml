@@ -48,17 +48,13 @@ Item {
         onUpKeyPressed: root.upKeysPressed()
         onDownKeyPressed: root.downKeysPressed()
 
-        rowDelegate: Rectangle {
-            height: 20
-            color: styleData.selected ? "#448" : styleData.alternate ? "#eee" : "#fff"
-            // A row an assistive tool reads by its script's name (its place while it has none), and chooses with its
-            // press as a click would.
-            Accessible.role: Accessible.Row
-            Accessible.name: root.rowName(styleData.row)
-            Accessible.selectable: true
-            Accessible.selected: styleData.selected
-            Accessible.ignored: styleData.row < 0 || styleData.row >= tableView_script_setup_area.rowCount
-            Accessible.onPressAction: tableView_script_setup_area.chooseRow(styleData.row)
+        // Read by its script's name (its place while it has none).
+        rowDelegate: EntryRow {
+            table: tableView_script_setup_area
+            row: styleData.row
+            selected: styleData.selected
+            alternate: styleData.alternate
+            name: root.rowName(styleData.row)
         }
 
         TableViewColumn {

@@ -47,6 +47,11 @@ Rectangle {
         rectangle_periodicity_in_bar_area, rectangle_periodicity_out_bar_area,
         rectangle_connect_capa_bar_area, rectangle_battery_capa_bar_area]
 
+    // A value is read by the title of its row, its reading being its text.
+    function labelName(label) {
+        return label.text.replace(/[:\uFF1A]\s*$/, "")
+    }
+
     readonly property int valueFieldWidth: Qt.platform.os === "osx" ? 45 : 42
 
     // Tenths as a decimal text with one digit after the point: 1005 is
@@ -250,6 +255,7 @@ Rectangle {
             TextField {
                 id: textField_power_in_value
                 x: 10
+                Accessible.name: rectangle_ups_status_info.labelName(label_power_in_title)
                 anchors.top: parent.top
                 anchors.topMargin: 2
                 anchors.bottom: parent.bottom
@@ -281,6 +287,7 @@ Rectangle {
             TextField {
                 id: textField_power_out_value
                 x: 10
+                Accessible.name: rectangle_ups_status_info.labelName(label_power_out_title)
                 anchors.top: parent.top
                 anchors.topMargin: 2
                 anchors.bottom: parent.bottom
@@ -312,6 +319,7 @@ Rectangle {
             TextField {
                 id: textField_periodicity_in_value
                 x: 10
+                Accessible.name: rectangle_ups_status_info.labelName(label_periodicity_in_title)
                 anchors.top: parent.top
                 anchors.topMargin: 2
                 anchors.bottom: parent.bottom
@@ -343,6 +351,7 @@ Rectangle {
             TextField {
                 id: textField_periodicity_out_value
                 x: 10
+                Accessible.name: rectangle_ups_status_info.labelName(label_periodicity_out_title)
                 anchors.top: parent.top
                 anchors.topMargin: 2
                 anchors.bottom: parent.bottom
@@ -374,6 +383,7 @@ Rectangle {
             TextField {
                 id: textField_connect_capa_value
                 x: 10
+                Accessible.name: rectangle_ups_status_info.labelName(label_connect_capa_title)
                 anchors.top: parent.top
                 anchors.topMargin: 2
                 anchors.bottom: parent.bottom
@@ -405,6 +415,7 @@ Rectangle {
             TextField {
                 id: textField_battery_capa_value
                 x: 10
+                Accessible.name: rectangle_ups_status_info.labelName(label_battery_capa_title)
                 anchors.top: parent.top
                 anchors.topMargin: 2
                 anchors.bottom: parent.bottom

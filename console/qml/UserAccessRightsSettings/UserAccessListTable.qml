@@ -31,17 +31,13 @@ Item {
         // Named by the section it fills.
         Accessible.name: qsTranslate("UserAccessRightsSettingsForm.ui", "ユーザアクセス権")
 
-        rowDelegate: Rectangle {
-            height: 20
-            color: styleData.selected ? "#448" : (styleData.alternate ? "#eee" : "#fff")
-            // A row an assistive tool reads by its login ID, and chooses with its
-            // press as a click would.
-            Accessible.role: Accessible.Row
-            Accessible.name: userAccessListTable.rowName(styleData.row)
-            Accessible.selectable: true
-            Accessible.selected: styleData.selected
-            Accessible.ignored: styleData.row < 0 || styleData.row >= userAccessTableView.rowCount
-            Accessible.onPressAction: userAccessTableView.chooseRow(styleData.row)
+        // Read by its login ID.
+        rowDelegate: EntryRow {
+            table: userAccessTableView
+            row: styleData.row
+            selected: styleData.selected
+            alternate: styleData.alternate
+            name: userAccessListTable.rowName(styleData.row)
         }
 
         // A cell that assistive tools read by its text.

@@ -167,14 +167,22 @@ void tst_EventLogScreen::restartConsole(const QString &locale)
     QVERIFY(waitUntil([&] { return !tree->nodes(CONSOLE).isEmpty(); }, 30000));
 }
 
+// The records as a screen reader reads them: a row each, its cells (the
+// time, the text) before the next row.
 QStringList tst_EventLogScreen::rows()
 {
     static const QRegularExpression date("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$");
     const QList<AccessibleTree::Node> nodes = tree->nodes(CONSOLE);
     QStringList out;
-    for (int i = 0; i + 1 < nodes.size(); ++i) {
-        if (nodes.at(i).role == "label" && date.match(nodes.at(i).name).hasMatch())
-            out << nodes.at(i).name + "|" + nodes.at(i + 1).name;
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (nodes.at(i).role != "row" || !date.match(nodes.at(i).name).hasMatch())
+            continue;
+        QStringList cells;
+        for (int j = i + 1; j < nodes.size() && nodes.at(j).role != "row"; ++j) {
+            if (nodes.at(j).role == "cell" && nodes.at(j).depth == nodes.at(i).depth)
+                cells << nodes.at(j).name;
+        }
+        out << cells.join('|');
     }
     return out;
 }

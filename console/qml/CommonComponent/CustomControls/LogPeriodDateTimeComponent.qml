@@ -85,6 +85,8 @@ SectionFrame {
 
                 TextField {
                     id: textField1
+                    // Read by the word before it, the date being its text.
+                    Accessible.name: radioButton2.text
                     readOnly: true
                     placeholderText: qsTr("日付")
                     anchors.left: parent.left
@@ -130,6 +132,8 @@ SectionFrame {
 
                 TextField {
                     id: textField2
+                    // Read by the word before it, the date being its text.
+                    Accessible.name: label1.text
                     readOnly: true
                     placeholderText: qsTr("日付")
                     anchors.left: parent.left

@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtTest 1.1
 import "qrc:/qml/CommonComponent/CustomControls"
+import "../AccessibleChecks.js" as AccessibleChecks
 
 Item {
     id: page
@@ -250,6 +251,21 @@ Item {
             mouseClick(period.radioButtonWeek)
             verify(!toolButton1.enabled)
             verify(!fromBox.enabled)
+        }
+
+        // A screen reader reads each date by the word before it, the date
+        // being its text, not by its placeholder.
+        function test_periodDatesNamed() {
+            var holder = createTemporaryObject(periodComponent, page)
+            var period = holder.period
+            period.textFealdFrom.text = "2026-12-22"
+            period.textFealdTo.text = "2026-12-29"
+            waitForRendering(holder)
+            var read = [period.textFealdFrom, period.textFealdTo].map(function (field) {
+                var node = AccessibleChecks.nodeFor(testContext, field)
+                return node.role + " " + node.name + "=" + node.text
+            })
+            compare(read, ["EditableText From=2026-12-22", "EditableText To=2026-12-29"])
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick 2.4
 import QtTest 1.1
 import QtQuick.Controls 1.4
 import "qrc:/qml/CommonComponent/CustomControls"
+import "../AccessibleChecks.js" as AccessibleChecks
 
 Item {
     id: page
@@ -27,6 +28,30 @@ Item {
                 height: 120
                 model: rows
                 TableViewColumn { role: "name"; title: "Name"; width: 180 }
+            }
+        }
+        ListModel {
+            id: entries
+        }
+        // A list as the console's pages lay theirs out: fewer entries than
+        // the view has room for, so that blank rows fill it below them.
+        Component {
+            id: entryTableComponent
+            ExtensionTableView {
+                id: entryTable
+                width: 300
+                height: 160
+                model: entries
+                rowDelegate: EntryRow {
+                    table: entryTable
+                    row: styleData.row
+                    selected: styleData.selected
+                    alternate: styleData.alternate
+                    name: typeof styleData.row === "number" && styleData.row >= 0
+                          && styleData.row < entries.count ? entries.get(styleData.row).name : ""
+                }
+                TableViewColumn { role: "name"; title: "Name"; width: 120 }
+                TableViewColumn { role: "name"; title: "Again"; width: 120 }
             }
         }
         Component {
@@ -110,6 +135,43 @@ Item {
             var list = view.__listView
             var lastVisible = list.indexAt(1, list.contentY + list.height - 2)
             verify(lastVisible >= 15, "row 15 in view, last visible " + lastVisible)
+        }
+
+        function rowNodes(view) {
+            return testContext.accessibleNodes(view).filter(function (n) { return n.role === "Row" })
+        }
+
+        function test_onlyEntriesAreRows_data() {
+            return [{ tag: "empty", names: [] },
+                    { tag: "one", names: ["alpha"] },
+                    { tag: "three", names: ["alpha", "beta", "gamma"] }]
+        }
+
+        // A screen reader finds a row for each entry, named by it and drawn
+        // inside the table, and none for the blank rows below the last one;
+        // its press chooses the entry.
+        function test_onlyEntriesAreRows(data) {
+            entries.clear()
+            for (var i = 0; i < data.names.length; ++i)
+                entries.append({ name: data.names[i] })
+            var view = createTemporaryObject(entryTableComponent, page)
+            waitForRendering(view)
+            var rows = rowNodes(view)
+            compare(rows.map(function (n) { return n.name }), data.names)
+            var table = AccessibleChecks.nodeFor(testContext, view).rect
+            for (var r = 0; r < rows.length; ++r) {
+                var at = rows[r].rect
+                verify(at.width > 0 && at.height > 0, rows[r].name)
+                verify(at.x >= table.x && at.x + at.width <= table.x + table.width,
+                       rows[r].name + " at " + at + " in a table at " + table)
+                verify(rows[r].selectable && !rows[r].selected, rows[r].name)
+            }
+            if (rows.length < 2)
+                return
+            verify(testContext.pressAccessible(rows[1].item))
+            compare(view.currentRow, 1)
+            compare(selectedRows(view), [1])
+            verify(rowNodes(view)[1].selected)
         }
 
         function test_tooltip() {

@@ -1,5 +1,6 @@
 import QtQuick 2.4
 import QtTest 1.1
+import "../AccessibleChecks.js" as AccessibleChecks
 
 Item {
     id: page
@@ -164,6 +165,22 @@ Item {
             fixture.recorder.clear()
             keyClick(Qt.Key_Return)
             compare(reported, [[2, "remote-c", "fe80::3", "50021"]])
+            compare(fixture.recorder.only("sendEvent"), [["ACT_AGENTLIST_AGENTSELECT", "SCREEN_ID_AGENT_LIST", ""]])
+        }
+
+        // A screen reader finds a row for each agent and no more; its press
+        // opens the agent's login as a click does.
+        function test_rowPressOpensLogin() {
+            make(agents())
+            var rows = testContext.accessibleNodes(table()).filter(function (n) { return n.role === "Row" })
+            compare(rows.map(function (n) { return n.name }), ["local-host", "remote-b", "remote-c"])
+            var reported = []
+            screen.agentListTable.rowClicked.connect(function (row, name, address, port) {
+                reported.push([row, name, address, port])
+            })
+            fixture.recorder.clear()
+            verify(testContext.pressAccessible(rows[1].item))
+            compare(reported, [[1, "remote-b", "192.0.2.8", "50011"]])
             compare(fixture.recorder.only("sendEvent"), [["ACT_AGENTLIST_AGENTSELECT", "SCREEN_ID_AGENT_LIST", ""]])
         }
 

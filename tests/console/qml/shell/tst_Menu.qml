@@ -200,6 +200,29 @@ Item {
             verify(!group("Log").expanded)
         }
 
+        function selectedTold() {
+            return testContext.accessibleNodes(menu).filter(function (n) {
+                return n.role === "MenuItem" && n.selected
+            }).map(function (n) { return n.name })
+        }
+
+        // What shows chosen is what a screen reader is told selected: the
+        // page shown's entry and its group's heading, never a group only
+        // opened.
+        function test_shownPageToldSelected() {
+            make()
+            compare(selectedTold(), ["Top"])
+            showFullMenu()
+            openGroup("Log")
+            compare(selectedTold(), ["Top"])
+            mouseClick(sub("Log", "Event Log"))
+            shows("SCREEN_ID_EVENT_LOG")
+            tryCompare(sub("Log", "Event Log"), "selected", true)
+            compare(selectedTold(), ["Log", "Event Log"])
+            openGroup("Schedule")
+            compare(selectedTold(), ["Log", "Event Log"])
+        }
+
         function test_switchMenus() {
             make()
             mouseClick(header("Detail Setting"))

@@ -1,6 +1,7 @@
 import QtQuick 2.4
 import QtTest 1.1
 import "qrc:/qml/TopPage"
+import "../AccessibleChecks.js" as AccessibleChecks
 
 Item {
     id: page
@@ -132,6 +133,21 @@ Item {
             compare(panel.connectCapaUpperLimit, 0)
             compare([panel.periodicityInScaleNum, panel.periodicityInScaleOffset], [40, 5])
             compare([panel.batteryCapaScaleOffset, panel.batteryCapaUpperLimit], [25, 999])
+        }
+
+        // A screen reader reads each value by its row's title, the reading
+        // being its text.
+        function test_valuesNamedByTheirTitles() {
+            fixture.set({ "ITEM_UPS_INPUT_VOLTAGE": 1000, "ITEM_UPS_OUTPUT_VOLUTAGE": 1005,
+                          "ITEM_UPS_INPUT_FREQ": 600, "ITEM_UPS_OUTPUT_FREQ": 599,
+                          "ITEM_UPS_CONNECT_CAPACITY": 25, "ITEM_UPS_BATTERY_CAPACITY": 100 })
+            waitForRendering(panel)
+            var read = panel.valueFields.map(function (field) {
+                var node = AccessibleChecks.nodeFor(testContext, field)
+                return node.name + "=" + node.text
+            })
+            compare(read, ["Input Voltage=100.0", "Output Voltage=100.5", "Input Frequency=60.0",
+                           "Output Frequency=59.9", "Connection Load=25", "Battery Level=100"])
         }
 
         function test_units() {
