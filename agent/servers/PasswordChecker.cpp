@@ -1,0 +1,115 @@
+#include "PasswordChecker.h"
+
+#include "StoredPassword.h"
+
+#include <QDebug>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+PasswordChecker::PasswordChecker(const MonotonicClock *clock)
+    : m_queue(clock), m_worker(new QObject)
+{
+    m_turn.setSingleShot(true);
+    connect(&m_turn, &QTimer::timeout, this, [this] { startNext(); });
+    m_thread.setObjectName(QStringLiteral("PasswordCheck"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(m_worker, [] {
+        // Linux gives each thread a niceness of its own.
+        const id_t thread = id_t(::syscall(SYS_gettid));
+        ::setpriority(PRIO_PROCESS, thread, ::getpriority(PRIO_PROCESS, thread) + CHECK_NICENESS);
+    });
+}
+
+PasswordChecker::~PasswordChecker()
+{
+    m_thread.quit();
+    m_thread.wait();
+    delete m_worker;
+}
+
+void PasswordChecker::check(const QString &source, const std::string &owner,
+                            const std::string &stored, const std::string &digest, Done done)
+{
+    const quint64 id = m_nextId++;
+    quint64 displaced = 0;
+    if (!m_queue.add(id, source, owner, &displaced)) {
+        if (!m_refusalSaid)
+            qWarning("Password checks: %d wait; logons are refused unchecked until there is room "
+                     "(the last from %s)",
+                     m_queue.waiting(), qPrintable(source));
+        m_refusalSaid = true;
+        done(Result::Refused);
+        return;
+    }
+    m_pending[id] = {owner, stored, digest, std::move(done)};
+    if (displaced != 0)
+        refuse(displaced);
+    startNext();
+}
+
+void PasswordChecker::refuse(quint64 id)
+{
+    const auto found = m_pending.find(id);
+    if (found == m_pending.end())
+        return;
+    const Done done = std::move(found->second.done);
+    m_pending.erase(found);
+    if (done)
+        done(Result::Refused);
+}
+
+int PasswordChecker::dropOwner(const std::string &owner)
+{
+    const std::vector<quint64> dropped = m_queue.dropOwner(owner);
+    for (const quint64 id : dropped)
+        m_pending.erase(id);
+    int count = int(dropped.size());
+    for (auto &pending : m_pending) {
+        if (pending.second.owner == owner && pending.second.done) {
+            pending.second.done = nullptr;
+            ++count;
+        }
+    }
+    return count;
+}
+
+void PasswordChecker::startNext()
+{
+    if (m_running)
+        return;
+    if (m_queue.waiting() < PasswordCheckQueue::MAX_WAITING / 2)
+        m_refusalSaid = false;
+    const quint64 id = m_queue.takeNext();
+    if (id == 0) {
+        // The sources that wait may start again once their second is over.
+        const int due = m_queue.msUntilNext();
+        if (due >= 0)
+            m_turn.start(std::max(1, due));
+        return;
+    }
+    m_running = true;
+    Pending &pending = m_pending[id];
+    QMetaObject::invokeMethod(
+        m_worker, [this, id, stored = pending.stored, digest = pending.digest] {
+            const bool matched = storedPasswordMatches(stored, digest);
+            // Dropped when this object has gone meanwhile.
+            QMetaObject::invokeMethod(this, [this, id, matched] { finish(id, matched); });
+        });
+}
+
+void PasswordChecker::finish(quint64 id, bool matched)
+{
+    m_running = false;
+    m_queue.finished(id, matched);
+    const auto found = m_pending.find(id);
+    if (found != m_pending.end()) {
+        const Done done = std::move(found->second.done);
+        m_pending.erase(found);
+        if (done)
+            done(matched ? Result::Matched : Result::Mismatched);
+    }
+    startNext();
+}
