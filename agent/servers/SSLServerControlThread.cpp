@@ -307,6 +307,8 @@ bool SSLServerControlThread::isNewcomer(const ConnectionSource &source) const
     const auto since = m_newcomerSinceMs.find(source.key());
     if (since != m_newcomerSinceMs.end() && now - since->second >= NEWCOMER_QUIET_MS)
         return false;
+    if (m_wellEnded.count(source.key()) > 0)
+        return true;
     const auto last = m_lastConnectedMs.find(source.key());
     return last == m_lastConnectedMs.end() || now - last->second >= NEWCOMER_QUIET_MS;
 }
@@ -712,6 +714,7 @@ void SSLServerControlThread::setLogonAnswered(QString connectionKey, QString acc
     if (!thread)
         return;
     thread->m_logonAnswered = true;
+    thread->m_logonRefused = refused;
     // Guessing under pressure costs the source as squatting does; an
     // administrator's typing error at a calm server costs nothing more
     // than the paced answer.
@@ -739,9 +742,20 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
             // count against nobody.
             const bool squatted = !thread->m_everLoggedOn &&
                                   (!thread->m_logonAnswered || thread->m_refusedUnderPressure);
-            if (squatted && !m_aborting.load() && m_sslServer) {
+            // A console that logged on, or was told with its right password
+            // that another is, comes back as a newcomer.
+            const bool wellEnded =
+                thread->m_everLoggedOn || (thread->m_logonAnswered && !thread->m_logonRefused);
+            {
                 QMutexLocker locker(&m_mapMutex);
-                penalise(thread->source());
+                if (wellEnded) {
+                    const qint64 now = SSLServerCommuThread::nowMs();
+                    forgetBefore(&m_wellEnded, now - WELL_ENDED_MEMORY_MS);
+                    m_wellEnded[thread->source().key()] = now;
+                } else
+                    m_wellEnded.erase(thread->source().key());
+                if (squatted && !m_aborting.load() && m_sslServer)
+                    penalise(thread->source());
             }
             disconnectFromCommuThread(thread);
             disconnect(thread, nullptr, this, nullptr);
