@@ -156,7 +156,9 @@ void LocalServer::acceptConnection(int fd, uid_t uid)
                                         .arg(victim->key())
                                         .arg(uid));
             closeSocket(victim->key());
-            admitted = admits(uid);
+            // One place for one: a logged-on console counted in the users'
+            // part must not leave the new user out after all.
+            admitted = true;
         }
     }
     if (!admitted) {
@@ -239,7 +241,10 @@ void LocalServer::setLogonConnection(QString socketKey)
 void LocalServer::setLogonAnswered(QString socketKey, QString account, bool refused)
 {
     Q_UNUSED(account)
-    Q_UNUSED(refused)
+    // A refused logon's reply is held by the pacing: the connection has its
+    // answer, and may give up its place, once that reply has left.
+    if (refused)
+        return;
     if (LocalConnectSocket *connection = connections.value(socketKey))
         connection->setLogonAnswered();
 }

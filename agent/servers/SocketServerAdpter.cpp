@@ -101,18 +101,15 @@ void SocketServerAdpter::setLogonAnswered(const QString &connectionKey, const QS
 }
 
 void SocketServerAdpter::dataToUIClientLater(const QString &sessionKey, int commandId,
-                                             QVariantList dataList, bool disconnect, int delayMs,
-                                             const QString &refusedLogon)
+                                             QVariantList dataList, bool disconnect, int delayMs)
 {
     if (!m_pSocketSvrOp)
         return;
     QPointer<ISocketServerOperation> operation(m_pSocketSvrOp);
     QTimer::singleShot(qMax(0, delayMs), this,
-                       [operation, sessionKey, dataList, disconnect, commandId, refusedLogon] {
+                       [operation, sessionKey, dataList, disconnect, commandId] {
                            if (!operation)
                                return;
-                           if (!refusedLogon.isEmpty())
-                               operation->setLogonAnswered(refusedLogon, QString(), true);
                            if (disconnect)
                                operation->sendResponseDisconnect(sessionKey, commandId, dataList);
                            else

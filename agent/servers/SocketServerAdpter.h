@@ -43,10 +43,9 @@ public:
     void setLogonConnection(const QString &connectionKey);
     // A logon of the connection was answered (accepted or not).
     void setLogonAnswered(const QString &connectionKey, const QString &account, bool refused);
-    // Like dataToUIClient, after delayMs; refusedLogon names the connection
-    // whose refused logon this answers, marked answered as the reply leaves.
+    // Like dataToUIClient, after delayMs.
     void dataToUIClientLater(const QString &sessionKey, int commandId, QVariantList dataList,
-                             bool disconnect, int delayMs, const QString &refusedLogon = QString());
+                             bool disconnect, int delayMs);
 
     void startSocketServer(std::string address, int port, QString localName);
     void setRemoteAccess(bool accept);

@@ -443,20 +443,23 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
     // told that another console is logged on is no squatter, one refused
     // for a wrong password may be (its failures are paced below as well),
     // and without a logon neither needs its place any more.
-    // A failure's answer that is held is not had yet: until it leaves, its
-    // connection is no more displaceable than one still waiting for it.
+    // The servers learn the answer before the reply leaves: a connection
+    // told that another console is logged on is no squatter, one refused
+    // for a wrong password may be (its failures are paced below as well).
+    // A refused one whose reply is still held has not had its answer: the
+    // local server takes its place for a newcomer only once the reply left.
     const bool failed = request.loginFailed && !request.loginSucceeded;
-    if (request.loginAnswered && !failed)
+    if (request.loginAnswered)
         m_pServerAdpter->setLogonAnswered(
             connection,
-            request.loginSucceeded ? QString::fromStdString(request.account) : QString(), false);
+            request.loginSucceeded ? QString::fromStdString(request.account) : QString(), failed);
     if (failed) {
         // Paced per source across its connections, so that no source's
         // failures hold another's connections open.
         const int hold = m_loginPacer.holdFailure(ConnectionSource::ofConnectionKey(connection),
                                                   request.received.elapsed());
         m_pServerAdpter->dataToUIClientLater(sessionKey, request.commandID, replies, !stayConnected,
-                                             hold, request.loginAnswered ? connection : QString());
+                                             hold);
     } else if (!stayConnected) {
         m_pServerAdpter->dataToUIClient(sessionKey, request.commandID, replies, true);
     } else if (m_restartRequired) {

@@ -277,25 +277,19 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
              QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH:0"));
 
     // A wrong password: the reply arrives after the fixed delay and the
-    // connection is closed. The servers learn of the refusal only as the
-    // reply leaves: a connection whose answer is held has not had it, and
-    // may not be given up for a newcomer as one that has.
+    // connection is closed. The servers learn of the refusal once the
+    // password has been checked, before its paced reply leaves.
     QSignalSpy answered(operation.get(), &ISocketServerOperation::signalSetLogonAnswered);
-    int repliesAtRefusal = -1;
-    connect(operation.get(), &ISocketServerOperation::signalSetLogonAnswered, this,
-            [&] { repliesAtRefusal = int(operation->replies.size()); });
     QElapsedTimer delay;
     delay.start();
     operation->request(QStringLiteral("Local_1_1"), {login(QStringLiteral("wrong"))});
     QVERIFY(operation->replies.empty());
-    QCOMPARE(answered.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(1), 5000);
-    QVERIFY2(delay.elapsed() >= 950, qPrintable(QString::number(delay.elapsed())));
-    QCOMPARE(answered.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, 5000);
+    QVERIFY(operation->replies.empty());
     QCOMPARE(answered.at(0).at(1).toString(), QString());
     QCOMPARE(answered.at(0).at(2).toBool(), true);
-    QCOMPARE(repliesAtRefusal, 0);
-    disconnect(operation.get(), &ISocketServerOperation::signalSetLogonAnswered, this, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(1), 5000);
+    QVERIFY2(delay.elapsed() >= 950, qPrintable(QString::number(delay.elapsed())));
     QCOMPARE(operation->replies.back().disconnect, true);
     QVERIFY(server->logonConnection().isEmpty());
 
