@@ -31,6 +31,7 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -98,6 +99,7 @@ private slots:
     void loginBindsTheLogonToItsConnection();
     void anotherConnectionRunsNothing_data();
     void anotherConnectionRunsNothing();
+    void loginsCheckedTogetherLogOnOnce();
     void lastCloseLogsOutOnce();
     void logonEndsWithItsOwnConnection();
     void requestsAfterAnAccountsEditWaitForItsRead();
@@ -460,6 +462,28 @@ void TestUIServer::anotherConnectionRunsNothing()
     QCOMPARE(QString::fromStdString(controller->currentStateName()), QStringLiteral("STATE_LOGON"));
     operation->request(QStringLiteral("Local_1_1"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
     QCOMPARE(lastCodes(), QList<int>{0});
+}
+
+// Two consoles send the right password before either check has ended: the
+// first check to end logs on, the other is told that a console is logged
+// on, and what that one sent after its login runs under no logon.
+void TestUIServer::loginsCheckedTogetherLogOnOnce()
+{
+    operation->request(QStringLiteral("Local_1_1"), {login()});
+    operation->request(QStringLiteral("Local_2_1"), {login()});
+    operation->request(QStringLiteral("Local_2_1"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
+    QVERIFY2(operation->replies.empty(), "answered before the password checks");
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(3), 5000);
+    std::map<QString, QList<int>> codes;
+    for (const FakeOperation::Reply &reply : operation->replies)
+        for (const QVariant &element : reply.list)
+            codes[reply.sessionKey]
+                << int(element.value<ExternalCommunicationDataClass>().getCommuError());
+    QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
+    QCOMPARE(codes[QStringLiteral("Local_1_1")], QList<int>{0});
+    // In the order sent: the request after the login waited for its answer.
+    QCOMPARE(codes[QStringLiteral("Local_2_1")], (QList<int>{-5, -2}));
+    QCOMPARE(ups->received.size(), 0);
 }
 
 void TestUIServer::lastCloseLogsOutOnce()
