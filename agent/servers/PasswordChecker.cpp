@@ -4,9 +4,7 @@
 
 #include <QDebug>
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <algorithm>
 
 PasswordChecker::PasswordChecker(const MonotonicClock *clock)
     : m_queue(clock), m_worker(new QObject)
@@ -15,12 +13,9 @@ PasswordChecker::PasswordChecker(const MonotonicClock *clock)
     connect(&m_turn, &QTimer::timeout, this, [this] { startNext(); });
     m_thread.setObjectName(QStringLiteral("PasswordCheck"));
     m_worker->moveToThread(&m_thread);
+    // Not niced: beside a host's own busy peers a niced check would starve,
+    // and every logon with it.
     m_thread.start();
-    QMetaObject::invokeMethod(m_worker, [] {
-        // Linux gives each thread a niceness of its own.
-        const id_t thread = id_t(::syscall(SYS_gettid));
-        ::setpriority(PRIO_PROCESS, thread, ::getpriority(PRIO_PROCESS, thread) + CHECK_NICENESS);
-    });
 }
 
 PasswordChecker::~PasswordChecker()

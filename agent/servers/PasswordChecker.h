@@ -26,9 +26,6 @@ public:
     };
     using Done = std::function<void(Result)>;
 
-    // The check thread yields the processor to the agent's other threads.
-    static constexpr int CHECK_NICENESS = 5;
-
     explicit PasswordChecker(const MonotonicClock *clock = nullptr);
     // Waits for the check that runs; the queued ones go unanswered.
     ~PasswordChecker() override;
