@@ -231,7 +231,14 @@ SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSourc
             continue;
         const bool isSilent = !other->m_requestSeen.load() &&
                               now - other->m_acceptedAtMs >= SILENT_BEFORE_DISPLACED_MS;
-        if (!isSilent && !other->m_logonAnswered && !other->m_answeredWithoutLogon)
+        // A logon still waiting for its password check as long after the
+        // accept holds its place no better than silence: its check goes
+        // with it, unrun.
+        const bool awaitingCheck = other->m_requestSeen.load() && !other->m_logonAnswered &&
+                                   !other->m_answeredWithoutLogon &&
+                                   now - other->m_acceptedAtMs >= SILENT_BEFORE_DISPLACED_MS;
+        if (!isSilent && !awaitingCheck && !other->m_logonAnswered &&
+            !other->m_answeredWithoutLogon)
             continue;
         auto &entry = silent[other->source().key()];
         ++entry.first;
