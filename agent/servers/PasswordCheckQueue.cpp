@@ -62,9 +62,11 @@ bool PasswordCheckQueue::mayStart(const Source &source) const
            (!source.started || now() - source.lastStartMs >= SOURCE_INTERVAL_MS);
 }
 
-quint64 PasswordCheckQueue::takeNext()
+quint64 PasswordCheckQueue::takeNext(bool firstOnly)
 {
     for (const bool guessers : {false, true}) {
+        if (guessers && firstOnly)
+            break;
         for (auto it = m_turns.begin(); it != m_turns.end(); ++it) {
             const QString key = *it;
             Source &source = m_sources[key];

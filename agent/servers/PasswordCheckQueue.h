@@ -32,7 +32,8 @@ public:
     // that has, whose id goes to *displaced (0 when none).
     bool add(quint64 id, const QString &source, const std::string &owner, quint64 *displaced);
     // The check that may start now, marked running; 0 when none may.
-    quint64 takeNext();
+    // firstOnly: only of a source that has not guessed lately.
+    quint64 takeNext(bool firstOnly = false);
     // How long until a waiting check may start; -1 when none waits or one
     // of each waiting source runs.
     int msUntilNext() const;

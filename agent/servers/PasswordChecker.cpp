@@ -6,23 +6,30 @@
 
 #include <algorithm>
 
-PasswordChecker::PasswordChecker(const MonotonicClock *clock)
-    : m_queue(clock), m_worker(new QObject)
+PasswordChecker::PasswordChecker(const MonotonicClock *clock) : m_queue(clock)
 {
     m_turn.setSingleShot(true);
     connect(&m_turn, &QTimer::timeout, this, [this] { startNext(); });
-    m_thread.setObjectName(QStringLiteral("PasswordCheck"));
-    m_worker->moveToThread(&m_thread);
-    // Not niced: beside a host's own busy peers a niced check would starve,
-    // and every logon with it.
-    m_thread.start();
+    const char *const names[] = {"PasswordCheck", "PasswordFirst"};
+    for (int i = 0; i < 2; ++i) {
+        Lane &lane = m_lanes[i];
+        lane.firstOnly = i == 1;
+        lane.worker = new QObject;
+        lane.thread.setObjectName(QString::fromLatin1(names[i]));
+        lane.worker->moveToThread(&lane.thread);
+        // Not niced: beside a host's own busy peers a niced check would
+        // starve, and every logon with it.
+        lane.thread.start();
+    }
 }
 
 PasswordChecker::~PasswordChecker()
 {
-    m_thread.quit();
-    m_thread.wait();
-    delete m_worker;
+    for (Lane &lane : m_lanes) {
+        lane.thread.quit();
+        lane.thread.wait();
+        delete lane.worker;
+    }
 }
 
 void PasswordChecker::check(const QString &source, const std::string &owner,
@@ -73,34 +80,43 @@ int PasswordChecker::dropOwner(const std::string &owner)
 
 void PasswordChecker::startNext()
 {
-    if (m_running)
-        return;
     if (m_queue.waiting() < PasswordCheckQueue::MAX_WAITING / 2)
         m_refusalSaid = false;
-    const quint64 id = m_queue.takeNext();
-    if (id == 0) {
-        // The sources that wait may start again once their second is over.
-        const int due = m_queue.msUntilNext();
-        if (due >= 0)
-            m_turn.start(std::max(1, due));
-        return;
+    bool idle = false;
+    for (int i = 0; i < 2; ++i) {
+        Lane &lane = m_lanes[i];
+        if (lane.running)
+            continue;
+        const quint64 id = m_queue.takeNext(lane.firstOnly);
+        if (id == 0) {
+            idle = true;
+            continue;
+        }
+        lane.running = true;
+        Pending &pending = m_pending[id];
+        pending.lane = i;
+        QMetaObject::invokeMethod(
+            lane.worker, [this, id, stored = pending.stored, digest = pending.digest] {
+                const bool matched = storedPasswordMatches(stored, digest);
+                // Dropped when this object has gone meanwhile.
+                QMetaObject::invokeMethod(this, [this, id, matched] { finish(id, matched); });
+            });
     }
-    m_running = true;
-    Pending &pending = m_pending[id];
-    QMetaObject::invokeMethod(
-        m_worker, [this, id, stored = pending.stored, digest = pending.digest] {
-            const bool matched = storedPasswordMatches(stored, digest);
-            // Dropped when this object has gone meanwhile.
-            QMetaObject::invokeMethod(this, [this, id, matched] { finish(id, matched); });
-        });
+    if (!idle)
+        return;
+    // The sources that wait may start again once their second is over.
+    const int due = m_queue.msUntilNext();
+    if (due >= 0)
+        m_turn.start(std::max(1, due));
 }
 
 void PasswordChecker::finish(quint64 id, bool matched)
 {
-    m_running = false;
     m_queue.finished(id, matched);
     const auto found = m_pending.find(id);
     if (found != m_pending.end()) {
+        if (found->second.lane >= 0)
+            m_lanes[found->second.lane].running = false;
         const Done done = std::move(found->second.done);
         m_pending.erase(found);
         if (done)

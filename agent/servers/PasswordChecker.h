@@ -10,10 +10,12 @@
 #include <map>
 #include <string>
 
-// Runs the password checks of console logons on a thread of its own
-// ("PasswordCheck"), one at a time and in the order PasswordCheckQueue
-// gives, so that no logon holds up the main thread, which watches the UPS.
-// Results come back to the thread that owns this object.
+// Runs the password checks of console logons on threads of their own, so
+// that no logon holds up the main thread, which watches the UPS: one at a
+// time on "PasswordCheck", in the order PasswordCheckQueue gives, and beside
+// it on "PasswordFirst" those of sources that have not guessed lately, so
+// that a guess being checked holds none of them back. Results come back to
+// the thread that owns this object.
 class PasswordChecker : public QObject
 {
 public:
@@ -27,7 +29,7 @@ public:
     using Done = std::function<void(Result)>;
 
     explicit PasswordChecker(const MonotonicClock *clock = nullptr);
-    // Waits for the check that runs; the queued ones go unanswered.
+    // Waits for the checks that run; the queued ones go unanswered.
     ~PasswordChecker() override;
     PasswordChecker(const PasswordChecker &) = delete;
     PasswordChecker &operator=(const PasswordChecker &) = delete;
@@ -51,6 +53,14 @@ private:
         std::string stored;
         std::string digest;
         Done done;
+        int lane = -1;
+    };
+    struct Lane
+    {
+        QThread thread;
+        QObject *worker = nullptr;
+        bool firstOnly = false;
+        bool running = false;
     };
     void startNext();
     void finish(quint64 id, bool matched);
@@ -59,10 +69,8 @@ private:
     PasswordCheckQueue m_queue;
     std::map<quint64, Pending> m_pending;
     quint64 m_nextId = 1;
-    bool m_running = false;
     // Refusals are said once until the queue has room again.
     bool m_refusalSaid = false;
     QTimer m_turn;
-    QThread m_thread;
-    QObject *m_worker;
+    Lane m_lanes[2];
 };

@@ -24,7 +24,8 @@ private slots:
 // Each step of a script: "+A:o" queues a check of source A for owner o (its
 // label A1, A2, ... in order), "+A:o!" expects it refused, "+A:o>G3" expects
 // it to displace G3, "+G*n" queues n checks of G; "run A1" expects A1 next,
-// "run -" none; "ok A1", "miss A1" end a check; "t+ms" moves the clock;
+// "run -" none, "first A1" the same of the sources that have not guessed;
+// "ok A1", "miss A1" end a check; "t+ms" moves the clock;
 // "due ms" expects the wait until the next may start; "drop o A2 A3" drops
 // owner o's waiting checks, expecting those.
 void TestPasswordCheckQueue::checksRunInTheirTurn_data()
@@ -38,8 +39,8 @@ void TestPasswordCheckQueue::checksRunInTheirTurn_data()
                        "run C1", "run -", "ok A1", "t+1000", "run A2", "+B:b",   "ok B1",
                        "run B2", "ok A2", "run -", "t+1000", "run A3"};
     QTest::newRow("a source that has not guessed goes first")
-        << QStringList{"+G:g",   "run G1", "miss G1",  "t+1000", "+G:g",  "+H:h",
-                       "run H1", "ok H1",  "+A:admin", "run A1", "run G2"};
+        << QStringList{"+G:g",    "run G1", "miss G1", "t+1000",   "+G:g",   "+H:h",    "first H1",
+                       "first -", "ok H1",  "t+1000",  "+A:admin", "run A1", "first -", "run G2"};
     QTest::newRow("a guess is forgotten after a while")
         << QStringList{"+G:g",    "run G1", "miss G1", "t+64000", "+H:h",  "run H1",
                        "miss H1", "t+1000", "+H:h",    "+G:g",    "run G2"};
@@ -98,8 +99,8 @@ void TestPasswordCheckQueue::checksRunInTheirTurn()
                     labels[id] = name;
                 }
             }
-        } else if (what == "run") {
-            QVERIFY2(label(queue.takeNext()) == words[1],
+        } else if (what == "run" || what == "first") {
+            QVERIFY2(label(queue.takeNext(what == "first")) == words[1],
                      qPrintable(QStringLiteral("%1: not the next").arg(step)));
         } else if (what == "ok" || what == "miss") {
             queue.finished(ids.at(words[1]), what == "ok");
@@ -127,26 +128,29 @@ void TestPasswordCheckQueue::checkerAnswersFromItsThread()
     const std::string digest = "0123456789abcdef0123456789abcdef";
     const std::string stored = makeStoredPassword(digest, 1000);
     PasswordChecker checker;
-    QList<PasswordChecker::Result> results;
+    std::map<QString, PasswordChecker::Result> results;
     QList<bool> onMainThread;
-    const auto done = [&](PasswordChecker::Result result) {
-        results << result;
-        onMainThread << (QThread::currentThread() == thread());
+    const auto done = [&](const QString &name) {
+        return [&, name](PasswordChecker::Result result) {
+            results[name] = result;
+            onMainThread << (QThread::currentThread() == thread());
+        };
     };
-    checker.check("A", "a", stored, digest, done);
-    checker.check("B", "b", stored, "fedcba9876543210fedcba9876543210", done);
-    checker.check("C", "gone", stored, digest, done);
-    checker.check("C", "gone", stored, digest, done);
-    QVERIFY2(results.isEmpty(), "answered before check() returned");
+    checker.check("A", "a", stored, digest, done("A"));
+    checker.check("B", "b", stored, "fedcba9876543210fedcba9876543210", done("B"));
+    // Both threads are busy with A and B: C's wait.
+    checker.check("C", "gone", stored, digest, done("C1"));
+    checker.check("C", "gone", stored, digest, done("C2"));
+    QVERIFY2(results.empty(), "answered before check() returned");
     QCOMPARE(checker.dropOwner("gone"), 2);
-    QTRY_COMPARE(results.size(), 2);
-    QCOMPARE(results, (QList<PasswordChecker::Result>{PasswordChecker::Result::Matched,
-                                                      PasswordChecker::Result::Mismatched}));
+    QTRY_COMPARE(results.size(), size_t(2));
+    QCOMPARE(results.at("A"), PasswordChecker::Result::Matched);
+    QCOMPARE(results.at("B"), PasswordChecker::Result::Mismatched);
     QCOMPARE(onMainThread, (QList<bool>{true, true}));
     // A check queued after the drop runs, and the dropped ones never did.
-    checker.check("D", "d", stored, digest, done);
-    QTRY_COMPARE(results.size(), 3);
-    QCOMPARE(results.last(), PasswordChecker::Result::Matched);
+    checker.check("D", "d", stored, digest, done("D"));
+    QTRY_COMPARE(results.size(), size_t(3));
+    QCOMPARE(results.count("D"), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestPasswordCheckQueue)
