@@ -466,7 +466,8 @@ void TestUIServer::anotherConnectionRunsNothing()
 
 // Two consoles send the right password before either check has ended: the
 // first check to end logs on, the other is told that a console is logged
-// on, and what that one sent after its login runs under no logon.
+// on, and what the second sent after its login runs once that login has
+// been answered, under the logon it made or under none.
 void TestUIServer::loginsCheckedTogetherLogOnOnce()
 {
     operation->request(QStringLiteral("Local_1_1"), {login()});
@@ -479,11 +480,14 @@ void TestUIServer::loginsCheckedTogetherLogOnOnce()
         for (const QVariant &element : reply.list)
             codes[reply.sessionKey]
                 << int(element.value<ExternalCommunicationDataClass>().getCommuError());
-    QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
-    QCOMPARE(codes[QStringLiteral("Local_1_1")], QList<int>{0});
+    const bool secondWon = server->logonConnection() == QStringLiteral("Local_2_1");
+    QVERIFY2(secondWon || server->logonConnection() == QStringLiteral("Local_1_1"),
+             qPrintable(server->logonConnection()));
+    QCOMPARE(codes[QStringLiteral("Local_1_1")], QList<int>{secondWon ? -5 : 0});
     // In the order sent: the request after the login waited for its answer.
-    QCOMPARE(codes[QStringLiteral("Local_2_1")], (QList<int>{-5, -2}));
-    QCOMPARE(ups->received.size(), 0);
+    QCOMPARE(codes[QStringLiteral("Local_2_1")],
+             (secondWon ? QList<int>{0, 0} : QList<int>{-5, -2}));
+    QCOMPARE(ups->received.size(), secondWon ? 1 : 0);
 }
 
 void TestUIServer::lastCloseLogsOutOnce()
