@@ -441,13 +441,9 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
     }
     // The servers learn the answer before the reply leaves: a connection
     // told that another console is logged on is no squatter, one refused
-    // for a wrong password may be (its failures are paced below as well),
-    // and without a logon neither needs its place any more.
-    // The servers learn the answer before the reply leaves: a connection
-    // told that another console is logged on is no squatter, one refused
     // for a wrong password may be (its failures are paced below as well).
     // A refused one whose reply is still held has not had its answer: the
-    // local server takes its place for a newcomer only once the reply left.
+    // local server gives its place to a new user only once the reply left.
     const bool failed = request.loginFailed && !request.loginSucceeded;
     if (request.loginAnswered)
         m_pServerAdpter->setLogonAnswered(
