@@ -135,6 +135,7 @@ std::string refusedAccountField(const std::string &userId, const std::string &ri
     return std::string();
 }
 constexpr long long kMinutesToMs = 60000;
+const std::string LOGIN_SUCCESS_PREFIX = "RES_LOGIN_AGENT{0}";
 
 } // namespace
 
@@ -308,17 +309,21 @@ void LoginController::checkPassword(const std::string &stored, const std::string
     // A console's logon: the key derivation runs on the check thread, and
     // the console is answered when it is done.
     const std::string owner = DeferredReply::owner();
+    const QString source = ConnectionSource::ofConnectionKey(QString::fromStdString(owner));
     DeferredReply::Completion completion = DeferredReply::take();
     const std::weak_ptr<bool> alive = m_alive;
-    m_checker->check(ConnectionSource::ofConnectionKey(QString::fromStdString(owner)), owner,
-                     stored, digest,
-                     [alive, answer = std::move(answer),
+    m_checker->check(source, owner, stored, digest,
+                     [this, alive, source, answer = std::move(answer),
                       completion = std::move(completion)](PasswordChecker::Result result) {
                          if (alive.expired())
                              return;
                          // A check refused for the queue's length counts as
                          // a wrong password.
-                         completion(answer(result == PasswordChecker::Result::Matched));
+                         const std::string reply =
+                             answer(result == PasswordChecker::Result::Matched);
+                         if (reply.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
+                             m_checker->loggedOn(source);
+                         completion(reply);
                      });
     m_reply = CommunicationData(std::string());
 }

@@ -118,6 +118,13 @@ void PasswordCheckQueue::finished(quint64 id, bool matched)
         m_guessedAtMs[key] = now();
 }
 
+void PasswordCheckQueue::loggedOn(const QString &source)
+{
+    const auto found = m_sources.find(source);
+    if (found != m_sources.end())
+        found->second.started = false;
+}
+
 std::vector<quint64> PasswordCheckQueue::dropOwner(const std::string &owner)
 {
     std::vector<quint64> dropped;

@@ -39,6 +39,8 @@ public:
     int msUntilNext() const;
     // The check ended; matched tells whether the password was the account's.
     void finished(quint64 id, bool matched);
+    // The source's last check logged on: its next need not wait its second.
+    void loggedOn(const QString &source);
     // The waiting checks of owner, removed.
     std::vector<quint64> dropOwner(const std::string &owner);
 

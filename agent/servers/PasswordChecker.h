@@ -44,6 +44,10 @@ public:
     // run, the running one's result is not delivered. How many.
     int dropOwner(const std::string &owner);
 
+    // A check of source logged on (one logon at a time can): the source's
+    // next check need not wait its second.
+    void loggedOn(const QString &source) { m_queue.loggedOn(source); }
+
     int waiting() const { return m_queue.waiting(); }
 
 private:

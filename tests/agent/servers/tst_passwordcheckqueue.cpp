@@ -26,7 +26,8 @@ private slots:
 // it to displace G3, "+G*n" queues n checks of G; "run A1" expects A1 next,
 // "run -" none, "first A1" the same of the sources that have not guessed;
 // "ok A1", "miss A1" end a check; "t+ms" moves the clock;
-// "due ms" expects the wait until the next may start; "drop o A2 A3" drops
+// "due ms" expects the wait until the next may start; "in A" says A's
+// last check logged on; "drop o A2 A3" drops
 // owner o's waiting checks, expecting those.
 void TestPasswordCheckQueue::checksRunInTheirTurn_data()
 {
@@ -34,6 +35,8 @@ void TestPasswordCheckQueue::checksRunInTheirTurn_data()
     QTest::newRow("one running per source, then one a second")
         << QStringList{"+A:o",  "+A:o",     "run A1", "run -", "due -1", "ok A1",
                        "run -", "due 1000", "t+999",  "run -", "t+1",    "run A2"};
+    QTest::newRow("a source that logged on checks again at once")
+        << QStringList{"+A:o", "+A:o", "run A1", "ok A1", "in A", "run A2", "ok A2", "run -"};
     QTest::newRow("sources take turns, whoever queued most")
         << QStringList{"+A:a",   "+A:a",  "+A:a",  "+B:b",   "+C:c",   "run A1", "run B1",
                        "run C1", "run -", "ok A1", "t+1000", "run A2", "+B:b",   "ok B1",
@@ -104,6 +107,8 @@ void TestPasswordCheckQueue::checksRunInTheirTurn()
                      qPrintable(QStringLiteral("%1: not the next").arg(step)));
         } else if (what == "ok" || what == "miss") {
             queue.finished(ids.at(words[1]), what == "ok");
+        } else if (what == "in") {
+            queue.loggedOn(words[1]);
         } else if (what.startsWith("t+")) {
             clock.now += what.mid(2).toLongLong();
         } else if (what == "due") {
