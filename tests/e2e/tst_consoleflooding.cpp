@@ -1214,13 +1214,10 @@ void TestConsoleFlooding::mainsFailureBesideLogonFlood()
         QVERIFY(reader && m_records.logOn(reader.get(), "reader", "Reader-pass-1"));
     }
     if (flood == "none") {
-        // What a logon takes while nothing attacks, on either socket; a
-        // source's password checks start a second apart, as a console's
-        // logons do.
+        // What a logon takes while nothing attacks, on either socket.
         for (const QString &where : {QStringLiteral("local"), QStringLiteral("namespace")}) {
             QList<qint64> times;
             for (int t = 0; t < 11; ++t) {
-                QTest::qWait(1000);
                 QElapsedTimer one;
                 one.start();
                 std::unique_ptr<QIODevice> link = connectConsole(where);
