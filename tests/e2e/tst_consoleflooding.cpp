@@ -6,8 +6,9 @@
 // several local users flooding the local socket; squatters behind the
 // console's own address, through a relay of root's, and from the addresses a
 // read-only account logged on from. Beside each, a console keeps logging on,
-// also from addresses and users that never logged on before; and a console
-// answered that another is logged on gets in once that one has gone.
+// also from addresses and users that never logged on before; a console
+// answered that another is logged on gets in once that one has gone; and a
+// mains failure's shutdown sequence keeps its times beside floods of logons.
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
