@@ -33,11 +33,10 @@ public:
     // the event (the current state then stays).
     virtual ILogonCompState *changeState(LOGON_COMPONENT_EVENT event) = 0;
     virtual DISPATCH_TABLE *getDispatchTable() = 0;
-    // savedPassword is the stored form of the account's password; password
-    // the MD5 hex digest the console sent.
-    virtual LOGON_COMPONENT_ERROR logon(std::string userId, std::string password,
-                                        std::string savedUserId, std::string savedPassword,
-                                        std::string &reply) = 0;
+    // passwordMatches: whether the digest the console sent matched the
+    // account's stored password, checked before (off the main thread).
+    virtual LOGON_COMPONENT_ERROR logon(std::string userId, std::string savedUserId,
+                                        bool passwordMatches, std::string &reply) = 0;
     virtual LOGON_COMPONENT_ERROR logout() = 0;
     virtual LOGON_COMPONENT_ERROR shutdown() = 0;
     virtual std::string getStateName() = 0;

@@ -121,6 +121,7 @@ void LocalConnectSocket::readFrame()
     m_idleTimer.stop();
     m_awaitingReply = true;
     m_requested = true;
+    m_requestedAt.start();
     emit requestReceived(m_key, commandId, list);
 }
 

@@ -45,6 +45,15 @@ public:
     void resumeReading();
     // A logon sent over it was answered (before its reply goes out).
     void setLogonAnswered() { m_logonAnswered = true; }
+    // Its logon was refused; the reply is held by the pacing.
+    void setLogonRefused() { m_logonRefused = true; }
+    // Its request, a logon whose password check has not ended, has waited
+    // that long: giving up its place drops that check unrun.
+    bool waitingForCheck(qint64 ms) const
+    {
+        return !m_loggedOn && m_awaitingReply && !m_logonRefused && !m_logonAnswered &&
+               m_requestedAt.isValid() && m_requestedAt.hasExpired(ms);
+    }
     // Not logged on after an answer: its logon's, or a reply written.
     bool answeredWithoutLogon() const { return !m_loggedOn && (m_logonAnswered || m_answered); }
 
@@ -81,6 +90,8 @@ private:
     bool m_failed = false;
     bool m_requested = false;
     bool m_logonAnswered = false;
+    bool m_logonRefused = false;
     bool m_answered = false;
+    QElapsedTimer m_requestedAt;
     QElapsedTimer m_started;
 };

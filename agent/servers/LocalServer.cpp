@@ -106,9 +106,10 @@ LocalConnectSocket *LocalServer::displaceable(uid_t uid) const
 {
     // Per user other than root and the agent's own: the connections that
     // sent nothing yet, long enough for a console to have sent its logon,
-    // and those that have had their answer without a logon (a wrong
-    // password, say): a peer that talks keeps no more of a place than one
-    // that stays silent.
+    // those whose logon has waited as long for its password check (which
+    // goes with them), and those that have had their answer without a
+    // logon (a wrong password, say, once its paced reply has left): a peer
+    // that talks keeps no more of a place than one that stays silent.
     std::map<uid_t, std::pair<int, LocalConnectSocket *>> silent;
     int own = 0;
     for (LocalConnectSocket *connection : connections) {
@@ -116,6 +117,7 @@ LocalConnectSocket *LocalServer::displaceable(uid_t uid) const
         own += user == uid && !connection->isLoggedOn() ? 1 : 0;
         if (user == 0 || user == ownUid || connection->isLoggedOn() ||
             !(connection->silentFor(SILENT_BEFORE_DISPLACED_MS) ||
+              connection->waitingForCheck(SILENT_BEFORE_DISPLACED_MS) ||
               connection->answeredWithoutLogon()))
             continue;
         auto &entry = silent[user];
@@ -156,7 +158,9 @@ void LocalServer::acceptConnection(int fd, uid_t uid)
                                         .arg(victim->key())
                                         .arg(uid));
             closeSocket(victim->key());
-            admitted = admits(uid);
+            // One place for one: a logged-on console counted in the users'
+            // part must not leave the new user out after all.
+            admitted = true;
         }
     }
     if (!admitted) {
@@ -239,9 +243,14 @@ void LocalServer::setLogonConnection(QString socketKey)
 void LocalServer::setLogonAnswered(QString socketKey, QString account, bool refused)
 {
     Q_UNUSED(account)
-    Q_UNUSED(refused)
-    if (LocalConnectSocket *connection = connections.value(socketKey))
-        connection->setLogonAnswered();
+    // A refused logon's reply is held by the pacing: the connection has its
+    // answer, and may give up its place, once that reply has left.
+    if (LocalConnectSocket *connection = connections.value(socketKey)) {
+        if (refused)
+            connection->setLogonRefused();
+        else
+            connection->setLogonAnswered();
+    }
 }
 
 bool LocalServer::responseData(LocalConnectSocket *connection, const QVariant &respMsg,

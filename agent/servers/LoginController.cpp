@@ -3,6 +3,7 @@
 #include "AddressBuilder.h"
 #include "BusCaller.h"
 #include "Communication.h"
+#include "ConnectionSource.h"
 #include "ConsoleRights.h"
 #include "ConsoleTransfer.h"
 #include "DeferredReply.h"
@@ -134,6 +135,7 @@ std::string refusedAccountField(const std::string &userId, const std::string &ri
     return std::string();
 }
 constexpr long long kMinutesToMs = 60000;
+const std::string LOGIN_SUCCESS_PREFIX = "RES_LOGIN_AGENT{0}";
 
 } // namespace
 
@@ -235,7 +237,15 @@ CommunicationData LoginController::receive(CommunicationData message)
     const std::string outerText = m_text;
     m_text = message.getMessage();
     ILogonCompState *state = currentState();
-    const int result = state ? Dispatch(state->getDispatchTable(), nullptr, m_text, this) : -1;
+    // Taken whatever the state; a console's texts are all transfers.
+    static dispatch_table_elem always[] = {
+        {"DROP_LOGON_CHECKS(%s)", &LoginController::cmdDropLogonChecks},
+        {nullptr, nullptr},
+    };
+    const bool own = m_text.rfind("DROP_LOGON_CHECKS(", 0) == 0;
+    const int result = own     ? Dispatch(always, nullptr, m_text, this)
+                       : state ? Dispatch(state->getDispatchTable(), nullptr, m_text, this)
+                               : -1;
     m_text = outerText;
 
     if (result != 0) {
@@ -283,6 +293,41 @@ int LoginController::accountSlot(const std::string &userId)
     return -1;
 }
 
+std::string LoginController::storedPasswordOf(int slot) const
+{
+    return slot >= 0 ? valueOf(m_userAccess.getUserAccessSettingData(slot), KEY_PASSWORD)
+                     : m_userAccess.standInPassword();
+}
+
+void LoginController::checkPassword(const std::string &stored, const std::string &digest,
+                                    std::function<std::string(bool matches)> answer)
+{
+    if (!DeferredReply::available()) {
+        m_reply = CommunicationData(answer(storedPasswordMatches(stored, digest)));
+        return;
+    }
+    // A console's logon: the key derivation runs on the check thread, and
+    // the console is answered when it is done.
+    const std::string owner = DeferredReply::owner();
+    const QString source = ConnectionSource::ofConnectionKey(QString::fromStdString(owner));
+    DeferredReply::Completion completion = DeferredReply::take();
+    const std::weak_ptr<bool> alive = m_alive;
+    m_checker->check(source, owner, stored, digest,
+                     [this, alive, source, answer = std::move(answer),
+                      completion = std::move(completion)](PasswordChecker::Result result) {
+                         if (alive.expired())
+                             return;
+                         // A check refused for the queue's length counts as
+                         // a wrong password.
+                         const std::string reply =
+                             answer(result == PasswordChecker::Result::Matched);
+                         if (reply.rfind(LOGIN_SUCCESS_PREFIX, 0) == 0)
+                             m_checker->loggedOn(source);
+                         completion(reply);
+                     });
+    m_reply = CommunicationData(std::string());
+}
+
 int LoginController::execExecLoginAuth(const std::string &innerCommand)
 {
     std::string userId;
@@ -291,28 +336,45 @@ int LoginController::execExecLoginAuth(const std::string &innerCommand)
     qInfo("LoginController : Login Request from user='%s'", loggable(userId).c_str());
 
     const int slot = accountSlot(userId);
+    const std::string stored = storedPasswordOf(slot);
+    checkPassword(stored, password,
+                  [this, userId, password, stored, known = slot >= 0](bool matches) {
+                      return finishLogin(userId, password, known ? stored : std::string(), matches);
+                  });
+    return 0;
+}
+
+std::string LoginController::finishLogin(const std::string &userId, const std::string &digest,
+                                         const std::string &checked, bool matches)
+{
+    // While the password was checked, another console may have logged on
+    // or the shutdown sequence begun.
+    ILogonCompState *state = currentState();
+    if (state == &m_stateLogon)
+        return matches ? RESPONSE_ALREADY_LOGON : REPLY_ALREADY_LOGON_MISMATCH;
+    if (state != &m_stateLogout)
+        return RESPONSE_STATE_SHUTDOWN;
+    const int slot = checked.empty() ? -1 : accountSlot(userId);
     std::string reply = RESPONSE_LOGON_FAIL;
     LOGON_COMPONENT_ERROR result = LOGON_USER_ID_MISMATCH;
-    if (slot < 0)
-        m_userAccess.spendPasswordCheck(password);
     if (slot >= 0) {
         const UserAccessSetting::Record account = m_userAccess.getUserAccessSettingData(slot);
-        result = currentState()->logon(userId, password, valueOf(account, KEY_USER_ID),
-                                       valueOf(account, KEY_PASSWORD), reply);
+        // A password changed meanwhile is not the one that was checked.
+        const bool stillMatches = matches && valueOf(account, KEY_PASSWORD) == checked;
+        result = state->logon(userId, valueOf(account, KEY_USER_ID), stillMatches, reply);
     }
-    m_reply = CommunicationData(reply);
     if (result != LOGON_SUCCESS) {
         qInfo("LoginController : Login Failed. user='%s'", loggable(userId).c_str());
-        return 0;
+        return reply;
     }
     qInfo("LoginController : Login Success. user='%s'", loggable(userId).c_str());
     m_userAccess.retryDefaultsSave();
     // An older bare digest is stored in its salted form now.
     if (isBareDigest(valueOf(m_userAccess.getUserAccessSettingData(slot), KEY_PASSWORD)))
-        m_userAccess.verifyPassword(slot, password);
+        m_userAccess.verifyPassword(slot, digest);
     m_logonUserId = valueOf(m_userAccess.getUserAccessSettingData(slot), KEY_USER_ID);
     m_timeout->createTimer();
-    return 0;
+    return reply;
 }
 
 int LoginController::cmdExecAlredayLoginAuth(message_header *, parameter *values, void *context)
@@ -330,15 +392,24 @@ int LoginController::execExecAlredayLoginAuth(const std::string &innerCommand)
     std::string password;
     readLogin(innerCommand, &userId, &password);
     const int slot = accountSlot(userId);
-    bool matches = false;
-    if (slot < 0) {
-        m_userAccess.spendPasswordCheck(password);
-    } else {
-        const UserAccessSetting::Record account = m_userAccess.getUserAccessSettingData(slot);
-        matches = storedPasswordMatches(valueOf(account, KEY_PASSWORD), password);
-    }
-    m_reply = CommunicationData(matches ? RESPONSE_ALREADY_LOGON : REPLY_ALREADY_LOGON_MISMATCH);
+    checkPassword(storedPasswordOf(slot), password, [known = slot >= 0](bool matches) {
+        return known && matches ? RESPONSE_ALREADY_LOGON : REPLY_ALREADY_LOGON_MISMATCH;
+    });
     return -1;
+}
+
+int LoginController::cmdDropLogonChecks(message_header *, parameter *values, void *context)
+{
+    if (BusCaller::current() != ADDR_KEY_UISERVER_CTRL)
+        return -1;
+    return self(context)->execDropLogonChecks(textOf(values[0]));
+}
+
+int LoginController::execDropLogonChecks(const std::string &connection)
+{
+    const int dropped = m_checker->dropOwner(connection);
+    m_reply = CommunicationData("RES_DROP_LOGON_CHECKS{" + std::to_string(dropped) + "}");
+    return 0;
 }
 
 int LoginController::cmdExecLogout(message_header *, parameter *, void *context)

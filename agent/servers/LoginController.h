@@ -8,6 +8,7 @@
 #include "LogonStateMachine.h"
 #include "PMEventObserver.h"
 #include "PMEventSource.h"
+#include "PasswordChecker.h"
 #include "Receivable.h"
 #include "StateLogon.h"
 #include "StateLogout.h"
@@ -19,6 +20,7 @@
 #include <QObject>
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,12 +93,28 @@ public:
     static int cmdGetUserPermissionInfo(message_header *, parameter *values, void *context);
     static int cmdSetUserPermissionInfo(message_header *, parameter *values, void *context);
     static int cmdGetUserPermissionLog(message_header *, parameter *values, void *context);
+    // From the UI server: a console connection has gone, and its password
+    // checks with it. Taken in every state.
+    static int cmdDropLogonChecks(message_header *, parameter *values, void *context);
 
 private:
     void init();
 
     int execExecLoginAuth(const std::string &innerCommand);
     int execExecAlredayLoginAuth(const std::string &innerCommand);
+    // The stored form a login's digest is checked against: the account's,
+    // or for no account (slot -1) the stand-in.
+    std::string storedPasswordOf(int slot) const;
+    // Checks digest against stored and makes the reply with answer: for a
+    // console's request on the check thread, answered through its deferred
+    // reply; otherwise at once, into m_reply.
+    void checkPassword(const std::string &stored, const std::string &digest,
+                       std::function<std::string(bool matches)> answer);
+    // The reply of a login whose password check has ended; checked is the
+    // stored form it was checked against, empty for no account.
+    std::string finishLogin(const std::string &userId, const std::string &digest,
+                            const std::string &checked, bool matches);
+    int execDropLogonChecks(const std::string &connection);
     static void readLogin(const std::string &innerCommand, std::string *userId,
                           std::string *password);
     // The slot of the account with that user id; -1 when none (or the
@@ -161,6 +179,8 @@ private:
     std::unique_ptr<PMEventDetector> m_detector;
     std::string m_logonUserId;
     ConsoleSearches m_searches;
+    // Logons' password checks run there, off the main thread.
+    std::unique_ptr<PasswordChecker> m_checker = std::make_unique<PasswordChecker>();
     // Answers that come after a transfer returned check it first.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // The account log is written and read here, off the main thread. Last:

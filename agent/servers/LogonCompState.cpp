@@ -37,8 +37,7 @@ DISPATCH_TABLE *LogonCompState::buildDispatchTable()
     return empty;
 }
 
-LOGON_COMPONENT_ERROR LogonCompState::logon(std::string, std::string, std::string, std::string,
-                                            std::string &)
+LOGON_COMPONENT_ERROR LogonCompState::logon(std::string, std::string, bool, std::string &)
 {
     return LOGON_NOT_PERMITTED;
 }

@@ -18,8 +18,8 @@ public:
     void addTransition(LOGON_COMPONENT_EVENT event, ILogonCompState *target) override;
     ILogonCompState *changeState(LOGON_COMPONENT_EVENT event) override;
     DISPATCH_TABLE *getDispatchTable() override;
-    LOGON_COMPONENT_ERROR logon(std::string userId, std::string password, std::string savedUserId,
-                                std::string savedPassword, std::string &reply) override;
+    LOGON_COMPONENT_ERROR logon(std::string userId, std::string savedUserId, bool passwordMatches,
+                                std::string &reply) override;
     LOGON_COMPONENT_ERROR logout() override;
     LOGON_COMPONENT_ERROR shutdown() override;
     std::string getStateName() override { return m_name; }

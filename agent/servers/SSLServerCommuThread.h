@@ -79,6 +79,8 @@ public:
     // alone.
     bool m_logonAnswered = false;
     bool m_refusedUnderPressure = false;
+    // Its last logon was refused for a wrong password.
+    bool m_logonRefused = false;
     // Whether a reply has gone to it while it held no logon; the control
     // thread's alone.
     bool m_answeredWithoutLogon = false;

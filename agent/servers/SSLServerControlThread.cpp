@@ -231,7 +231,14 @@ SSLServerCommuThread *SSLServerControlThread::displaceable(const ConnectionSourc
             continue;
         const bool isSilent = !other->m_requestSeen.load() &&
                               now - other->m_acceptedAtMs >= SILENT_BEFORE_DISPLACED_MS;
-        if (!isSilent && !other->m_logonAnswered && !other->m_answeredWithoutLogon)
+        // A logon still waiting for its password check as long after the
+        // accept holds its place no better than silence: its check goes
+        // with it, unrun.
+        const bool awaitingCheck = other->m_requestSeen.load() && !other->m_logonAnswered &&
+                                   !other->m_answeredWithoutLogon &&
+                                   now - other->m_acceptedAtMs >= SILENT_BEFORE_DISPLACED_MS;
+        if (!isSilent && !awaitingCheck && !other->m_logonAnswered &&
+            !other->m_answeredWithoutLogon)
             continue;
         auto &entry = silent[other->source().key()];
         ++entry.first;
@@ -307,6 +314,8 @@ bool SSLServerControlThread::isNewcomer(const ConnectionSource &source) const
     const auto since = m_newcomerSinceMs.find(source.key());
     if (since != m_newcomerSinceMs.end() && now - since->second >= NEWCOMER_QUIET_MS)
         return false;
+    if (m_wellEnded.count(source.key()) > 0)
+        return true;
     const auto last = m_lastConnectedMs.find(source.key());
     return last == m_lastConnectedMs.end() || now - last->second >= NEWCOMER_QUIET_MS;
 }
@@ -712,6 +721,7 @@ void SSLServerControlThread::setLogonAnswered(QString connectionKey, QString acc
     if (!thread)
         return;
     thread->m_logonAnswered = true;
+    thread->m_logonRefused = refused;
     // Guessing under pressure costs the source as squatting does; an
     // administrator's typing error at a calm server costs nothing more
     // than the paced answer.
@@ -739,9 +749,20 @@ void SSLServerControlThread::detailThreadFinished(QString threadKey)
             // count against nobody.
             const bool squatted = !thread->m_everLoggedOn &&
                                   (!thread->m_logonAnswered || thread->m_refusedUnderPressure);
-            if (squatted && !m_aborting.load() && m_sslServer) {
+            // A console that logged on, or was told with its right password
+            // that another is, comes back as a newcomer.
+            const bool wellEnded =
+                thread->m_everLoggedOn || (thread->m_logonAnswered && !thread->m_logonRefused);
+            {
                 QMutexLocker locker(&m_mapMutex);
-                penalise(thread->source());
+                if (wellEnded) {
+                    const qint64 now = SSLServerCommuThread::nowMs();
+                    forgetBefore(&m_wellEnded, now - WELL_ENDED_MEMORY_MS);
+                    m_wellEnded[thread->source().key()] = now;
+                } else
+                    m_wellEnded.erase(thread->source().key());
+                if (squatted && !m_aborting.load() && m_sslServer)
+                    penalise(thread->source());
             }
             disconnectFromCommuThread(thread);
             disconnect(thread, nullptr, this, nullptr);

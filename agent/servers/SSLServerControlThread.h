@@ -56,6 +56,7 @@ public:
     // a newcomer: under pressure it waits for the next place ahead of the
     // sources that churn, a few at a time, a couple of connections each.
     static constexpr qint64 NEWCOMER_QUIET_MS = 5000;
+    static constexpr qint64 WELL_ENDED_MEMORY_MS = 3600000;
     static constexpr int NEWCOMERS_WAITING_MAX = 16;
     static constexpr int NEWCOMER_WAITING_PER_SOURCE = 2;
 
@@ -147,8 +148,8 @@ private:
     // many wait already. Under m_mapMutex.
     bool holdNewcomer(int handle, const ConnectionSource &source);
     // Whether the source holds no connection and has not connected within
-    // NEWCOMER_QUIET_MS (a newcomer's own waiting connections aside). Under
-    // m_mapMutex.
+    // NEWCOMER_QUIET_MS (a newcomer's own waiting connections aside), or
+    // its last connection ended well. Under m_mapMutex.
     bool isNewcomer(const ConnectionSource &source) const;
     // A connection of source was taken or refused now. Under m_mapMutex.
     void noteConnected(const ConnectionSource &source);
@@ -206,6 +207,11 @@ private:
     // flood's sources stay newcomers no longer than a quiet spell.
     std::map<QString, qint64> m_lastConnectedMs;
     std::map<QString, qint64> m_newcomerSinceMs;
+    // The sources whose last connection ended in a logon, or in the answer
+    // that another console is logged on to a right password: they are
+    // newcomers whenever they hold no connection (for an hour, once there
+    // are many).
+    std::map<QString, qint64> m_wellEnded;
     QElapsedTimer m_refusalLogged;
     int m_refusalsUnlogged = 0;
     QMap<QString, QString> m_sessionKeys;

@@ -184,8 +184,7 @@ DISPATCH_TABLE *StateLogon::buildDispatchTable()
     return table.data();
 }
 
-LOGON_COMPONENT_ERROR StateLogon::logon(std::string, std::string, std::string, std::string,
-                                        std::string &)
+LOGON_COMPONENT_ERROR StateLogon::logon(std::string, std::string, bool, std::string &)
 {
     qWarning("StateLogon : logon result=-1");
     return LOGON_NOT_PERMITTED;

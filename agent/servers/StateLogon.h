@@ -11,8 +11,8 @@ public:
 
     explicit StateLogon(ILogonStateMachine *machine);
 
-    LOGON_COMPONENT_ERROR logon(std::string userId, std::string password, std::string savedUserId,
-                                std::string savedPassword, std::string &reply) override;
+    LOGON_COMPONENT_ERROR logon(std::string userId, std::string savedUserId, bool passwordMatches,
+                                std::string &reply) override;
     LOGON_COMPONENT_ERROR logout() override;
     LOGON_COMPONENT_ERROR shutdown() override;
 

@@ -4,7 +4,6 @@
 #include "LoginController.h"
 #include "MessageGrammar.h"
 #include "SharedConstants.h"
-#include "StoredPassword.h"
 
 #include <QDebug>
 
@@ -24,16 +23,13 @@ DISPATCH_TABLE *StateLogout::buildDispatchTable()
     return table;
 }
 
-LOGON_COMPONENT_ERROR StateLogout::logon(std::string userId, std::string password,
-                                         std::string savedUserId, std::string savedPassword,
-                                         std::string &reply)
+LOGON_COMPONENT_ERROR StateLogout::logon(std::string userId, std::string savedUserId,
+                                         bool passwordMatches, std::string &reply)
 {
     LOGON_COMPONENT_ERROR result = LOGON_SUCCESS;
     if (userId != savedUserId)
         result = LOGON_USER_ID_MISMATCH;
-    // The stored form is a salted hash (or an older bare digest); the
-    // comparison takes the same time whatever matches.
-    if (!storedPasswordMatches(savedPassword, password))
+    if (!passwordMatches)
         result = LOGON_PASSWORD_MISMATCH;
     if (result == LOGON_SUCCESS) {
         reply = "RES_LOGIN_AGENT{0}{" + EscapeSequence::encode(savedUserId) + ",\"\"}";

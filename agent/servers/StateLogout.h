@@ -8,10 +8,10 @@ class StateLogout : public LogonCompState
 public:
     explicit StateLogout(ILogonStateMachine *machine);
 
-    // Compares the requested user id and password digest with the account's
-    // and, when both match, builds the success reply and changes to logged on.
-    LOGON_COMPONENT_ERROR logon(std::string userId, std::string password, std::string savedUserId,
-                                std::string savedPassword, std::string &reply) override;
+    // Compares the requested user id with the account's and, when it and
+    // the password match, builds the success reply and changes to logged on.
+    LOGON_COMPONENT_ERROR logon(std::string userId, std::string savedUserId, bool passwordMatches,
+                                std::string &reply) override;
     LOGON_COMPONENT_ERROR logout() override;
     LOGON_COMPONENT_ERROR shutdown() override;
 

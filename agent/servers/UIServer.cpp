@@ -162,6 +162,13 @@ void UIServer::init()
                      "DROP_CONSOLE_JOBS(" + EscapeSequence::encode(connectionKey.toStdString()) +
                          ")",
                      &reply);
+            // Its password checks that have not run are not run, nor what it
+            // sent after them.
+            m_afterLoginCheck.erase(connectionKey);
+            callComp(ADDR_KEY_LOGIN_CTRL,
+                     "DROP_LOGON_CHECKS(" + EscapeSequence::encode(connectionKey.toStdString()) +
+                         ")",
+                     &reply);
             if (!m_logonConnection.isEmpty() && connectionKey == m_logonConnection)
                 disconnectedSock();
         });
@@ -270,18 +277,16 @@ void UIServer::readAccountsForHeld(AccountsFileWatch *watch)
 
 void UIServer::dispatchConsoleRequest(const std::shared_ptr<HeldConsoleRequest> &request)
 {
+    // What a connection sends after a login whose password is being checked
+    // runs once the login has been answered, under the logon it made.
+    const auto checking = m_afterLoginCheck.find(request->connection);
+    if (checking != m_afterLoginCheck.end()) {
+        checking->second.push_back(request);
+        return;
+    }
     const QVariantList &dataList = request->dataList;
     const bool foreign = !m_logonConnection.isEmpty() && m_logonConnection != request->connection;
 
-    if (foreign) {
-        // The logon is another console's: nothing of this request may run
-        // under it, and only its login is answered by the login controller.
-        request->replies =
-            answerForeignConnection(dataList, &request->loginSucceeded, &request->loginFailed,
-                                    &request->loginAnswered, &request->account);
-        answerConsoleRequest(*request);
-        return;
-    }
     request->entries = m_converter.convertToCommunicationDataList(dataList);
     // Counts the dispatch itself, so that a completion called before the
     // last entry has been dispatched cannot answer early.
@@ -290,17 +295,29 @@ void UIServer::dispatchConsoleRequest(const std::shared_ptr<HeldConsoleRequest> 
     m_dispatchConnection = request->connection;
     for (auto &entry : request->entries) {
         const std::string &text = entry.second.requestText;
+        const bool login = isLoginText(text);
+        if (foreign && !login) {
+            // The logon is another console's: nothing of this request may
+            // run under it, and only its login reaches the login controller.
+            entry.second.replyText = RESPONSE_STATE_LOGOUT;
+            continue;
+        }
         debugLogText(": commandString ", text);
         const auto key = entry.first;
         // A component that has long work to do for this command takes the
         // completion and answers through it later; the rest of the request
         // goes on meanwhile.
         DeferredReply::Scope scope(
-            [this, alive, request, key](const std::string &reply) {
+            [this, alive, request, key, login](const std::string &reply) {
                 if (alive.expired())
                     return;
-                request->entries[key].replyText = reply;
+                std::string &replyText = request->entries[key].replyText;
+                replyText = reply;
                 debugLogText(": respString ", reply);
+                // A login is answered once its password has been checked.
+                if (login)
+                    noteLoginResult(replyText, &request->loginSucceeded, &request->loginFailed,
+                                    &request->loginAnswered, &request->account);
                 completeConsoleRequest(request);
             },
             request->connection.toStdString());
@@ -313,12 +330,17 @@ void UIServer::dispatchConsoleRequest(const std::shared_ptr<HeldConsoleRequest> 
             qInfo("failed to call");
             debugLog("failed to call");
         }
-        if (scope.taken())
+        if (scope.taken()) {
+            if (login && request->pending > 1) {
+                request->loginChecking = true;
+                m_afterLoginCheck[request->connection];
+            }
             continue;
+        }
         --request->pending;
         entry.second.replyText = reply.getMessage();
         debugLogText(": respString ", entry.second.replyText);
-        if (isLoginText(text)) {
+        if (login) {
             noteLoginResult(entry.second.replyText, &request->loginSucceeded, &request->loginFailed,
                             &request->loginAnswered, &request->account);
         }
@@ -381,6 +403,25 @@ void UIServer::completeConsoleRequest(const std::shared_ptr<HeldConsoleRequest> 
     request->replies =
         m_converter.convertToExternalCommunicationDataList(request->entries, request->dataList);
     answerConsoleRequest(*request);
+    if (!request->loginChecking)
+        return;
+    const auto checking = m_afterLoginCheck.find(request->connection);
+    if (checking == m_afterLoginCheck.end())
+        return;
+    std::deque<std::shared_ptr<HeldConsoleRequest>> after = std::move(checking->second);
+    m_afterLoginCheck.erase(checking);
+    while (!after.empty()) {
+        const std::shared_ptr<HeldConsoleRequest> next = after.front();
+        after.pop_front();
+        dispatchConsoleRequest(next);
+        // Another login of it being checked: the rest wait for that one.
+        const auto again = m_afterLoginCheck.find(request->connection);
+        if (again != m_afterLoginCheck.end()) {
+            for (auto &rest : after)
+                again->second.push_back(rest);
+            break;
+        }
+    }
 }
 
 void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
@@ -400,14 +441,15 @@ void UIServer::answerConsoleRequest(const HeldConsoleRequest &request)
     }
     // The servers learn the answer before the reply leaves: a connection
     // told that another console is logged on is no squatter, one refused
-    // for a wrong password may be (its failures are paced below as well),
-    // and without a logon neither needs its place any more.
+    // for a wrong password may be (its failures are paced below as well).
+    // A refused one whose reply is still held has not had its answer: the
+    // local server gives its place to a new user only once the reply left.
+    const bool failed = request.loginFailed && !request.loginSucceeded;
     if (request.loginAnswered)
         m_pServerAdpter->setLogonAnswered(
             connection,
-            request.loginSucceeded ? QString::fromStdString(request.account) : QString(),
-            request.loginFailed && !request.loginSucceeded);
-    if (request.loginFailed && !request.loginSucceeded) {
+            request.loginSucceeded ? QString::fromStdString(request.account) : QString(), failed);
+    if (failed) {
         // Paced per source across its connections, so that no source's
         // failures hold another's connections open.
         const int hold = m_loginPacer.holdFailure(ConnectionSource::ofConnectionKey(connection),
@@ -449,29 +491,6 @@ void UIServer::noteLoginResult(std::string &reply, bool *succeeded, bool *failed
     } else if (reply != RESPONSE_ALREADY_LOGON) {
         *failed = true;
     }
-}
-
-QVariantList UIServer::answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                               bool *loginFailed, bool *loginAnswered,
-                                               std::string *account)
-{
-    CommunicationDataMap entries = m_converter.convertToCommunicationDataList(dataList);
-    for (auto &entry : entries) {
-        const std::string &text = entry.second.requestText;
-        if (!isLoginText(text)) {
-            entry.second.replyText = RESPONSE_STATE_LOGOUT;
-            continue;
-        }
-        debugLogText(": commandString ", text);
-        CommunicationData reply;
-        if (callComp(ADDR_KEY_LOGIN_CTRL, text, &reply) < 0)
-            qInfo("failed to call");
-        entry.second.replyText = reply.getMessage();
-        debugLogText(": respString ", entry.second.replyText);
-        noteLoginResult(entry.second.replyText, loginSucceeded, loginFailed, loginAnswered,
-                        account);
-    }
-    return m_converter.convertToExternalCommunicationDataList(entries, dataList);
 }
 
 void UIServer::onDataFromUIClientForAgentSearch(const QString &sessionKey,

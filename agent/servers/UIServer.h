@@ -16,6 +16,7 @@
 #include <QVariantList>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -76,11 +77,6 @@ public:
 private:
     void init();
     void initSettings();
-    // Answers every command of the request "STATE_IS_LOGOUT" but its login,
-    // which alone reaches the login controller.
-    QVariantList answerForeignConnection(const QVariantList &dataList, bool *loginSucceeded,
-                                         bool *loginFailed, bool *loginAnswered,
-                                         std::string *account);
     // account: the id of the account a successful login logged on as. An
     // internal reply is made the console's on the way.
     static void noteLoginResult(std::string &reply, bool *succeeded, bool *failed, bool *answered,
@@ -127,6 +123,8 @@ private:
         bool loginFailed = false;
         // A login of the request got an answer, whichever.
         bool loginAnswered = false;
+        // Its login waits for the password check.
+        bool loginChecking = false;
         std::string account;
         QElapsedTimer received;
     };
@@ -164,6 +162,9 @@ private:
     // belong to it.
     QString m_dispatchConnection;
     QMap<QString, HeldRequest> m_heldSearches;
+    // The connections with a login whose password is being checked, and
+    // what each sent since, in order.
+    std::map<QString, std::deque<std::shared_ptr<HeldConsoleRequest>>> m_afterLoginCheck;
     // Console requests waiting for a read of the accounts file, in order.
     std::deque<std::shared_ptr<HeldConsoleRequest>> m_heldForAccounts;
     // Settings export and import run here, off the main thread.

@@ -196,11 +196,11 @@ bool UserAccessSetting::isUserAccessSettingFileLoadable()
     return false;
 }
 
-void UserAccessSetting::spendPasswordCheck(const std::string &digest) const
+const std::string &UserAccessSetting::standInPassword() const
 {
     static const std::string standIn =
         makeStoredPassword(digestOf(std::string()), m_passwordIterations);
-    (void)storedPasswordMatches(standIn, digest);
+    return standIn;
 }
 
 bool UserAccessSetting::FileStamp::operator==(const FileStamp &other) const

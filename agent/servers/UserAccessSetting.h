@@ -86,9 +86,11 @@ public:
     // False, with a logged error, when the file exists but cannot be read
     // or parsed: no account can then be trusted, the built-in one least.
     bool isUserAccessSettingFileLoadable();
-    // Costs what checking a stored password costs, for a user id that has
-    // no account, so that the answer's time does not tell which ids exist.
-    void spendPasswordCheck(const std::string &digest) const;
+    // A stored password to check the digest of a user id that has no
+    // account against (whatever it matches counts for nothing): the answer
+    // takes as long as for one that has, so its time does not tell which
+    // ids exist.
+    const std::string &standInPassword() const;
 
     // Refreshes the slot's record from the file: keys the file's group lacks
     // are dropped from the record (and are then not written back). True when

@@ -39,7 +39,18 @@ add_test(NAME ${VYX_TEST_TARGET}_held_session COMMAND ${VYX_TEST_TARGET}
     consoleAnsweredBusyBesideGuessers)
 add_test(NAME ${VYX_TEST_TARGET}_wide_flood COMMAND ${VYX_TEST_TARGET}
     newcomersGetInBesideWideFlood)
-foreach(_vyx_part new_sources relay known_sources held_session wide_flood)
+# A mains failure beside each flood of logons, each row about a minute: the
+# agent's own run to its OS call takes 22 s of it.
+set(_vyx_mains "mainsFailureBesideLogonFlood:")
+add_test(NAME ${VYX_TEST_TARGET}_mains_calm COMMAND ${VYX_TEST_TARGET} "${_vyx_mains}nothing attacks")
+add_test(NAME ${VYX_TEST_TARGET}_mains_reader COMMAND ${VYX_TEST_TARGET}
+    "${_vyx_mains}12 local users logging on as a logged-on reader")
+add_test(NAME ${VYX_TEST_TARGET}_mains_local_guessers COMMAND ${VYX_TEST_TARGET}
+    "${_vyx_mains}64 local users guessing")
+add_test(NAME ${VYX_TEST_TARGET}_mains_tls_guessers COMMAND ${VYX_TEST_TARGET}
+    "${_vyx_mains}128 TLS guessers over 34 addresses")
+foreach(_vyx_part new_sources relay known_sources held_session wide_flood mains_calm mains_reader
+        mains_local_guessers mains_tls_guessers)
     set_tests_properties(${VYX_TEST_TARGET}_${_vyx_part} PROPERTIES LABELS slow PROCESSORS 2
         TIMEOUT 400 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=390000")
 endforeach()

@@ -6,8 +6,9 @@
 // several local users flooding the local socket; squatters behind the
 // console's own address, through a relay of root's, and from the addresses a
 // read-only account logged on from. Beside each, a console keeps logging on,
-// also from addresses and users that never logged on before; and a console
-// answered that another is logged on gets in once that one has gone.
+// also from addresses and users that never logged on before; a console
+// answered that another is logged on gets in once that one has gone; and a
+// mains failure's shutdown sequence keeps its times beside floods of logons.
 
 #include "AgentFixture.h"
 #include "ConsoleLinkFrame.h"
@@ -66,6 +67,15 @@ constexpr int NEW_GUESSERS_FIRST_ADDRESS = 40;
 constexpr int NEW_ADDRESSES = 40;
 // A console the administrator opens while the agent is under a flood.
 constexpr int ADMIN_WITHIN_MS = 10000;
+// The mains failure rows: the countdown, the sequence's start delay, its
+// wait for external commands and the OS's time, in seconds; the OS call
+// comes at the end of the first three after 2001.
+constexpr int MAINS_COUNTDOWN_S = 20;
+constexpr int START_DELAY_S = 1;
+constexpr int EXTERNAL_S = 1;
+constexpr int OS_TIME_S = 20;
+// The agent reads the UPS's status every 2 s.
+constexpr int STATUS_POLL_MS = 2000;
 
 QString consoleSocketPath()
 {
@@ -183,6 +193,7 @@ struct PeerPlan
     QByteArray localPath; // the local socket instead of TCP
     bool tls = false;
     QByteArray frame;
+    int tally = -1; // a byte written here for each answer
 };
 
 bool writeAll(SSL *ssl, int fd, const QByteArray &bytes)
@@ -246,6 +257,8 @@ void connectOnce(const PeerPlan &plan, SSL_CTX *context, int hold)
             if (buffer.size() < ConsoleLinkFrame::kHeaderSize + length)
                 break;
             buffer.remove(0, int(ConsoleLinkFrame::kHeaderSize + length));
+            if (plan.tally >= 0 && ::write(plan.tally, "a", 1) != 1)
+                connected = false;
             if (!plan.frame.isEmpty() && !writeAll(ssl, fd, plan.frame))
                 connected = false;
         }
@@ -280,11 +293,14 @@ void connectOnce(const PeerPlan &plan, SSL_CTX *context, int hold)
 class Peers
 {
 public:
-    Peers() { m_ok = ::pipe(m_hold) == 0; }
+    Peers() { m_ok = ::pipe(m_hold) == 0 && ::pipe2(m_tally, O_NONBLOCK) == 0; }
     ~Peers()
     {
         if (m_hold[1] >= 0)
             ::close(m_hold[1]);
+        for (const int end : m_tally)
+            if (end >= 0)
+                ::close(end);
         for (const pid_t child : m_children) {
             int status = 0;
             reapChild(child, &status);
@@ -301,15 +317,28 @@ public:
             return false;
         if (child == 0) {
             ::close(m_hold[1]);
-            runPeer(plan, m_hold[0]);
+            PeerPlan counted = plan;
+            counted.tally = m_tally[1];
+            runPeer(counted, m_hold[0]);
         }
         m_children.push_back(child);
         return true;
+    }
+    // The answers the peers have had so far.
+    int answers()
+    {
+        char bytes[4096];
+        ssize_t n = 0;
+        while ((n = ::read(m_tally[0], bytes, sizeof(bytes))) > 0)
+            m_answers += int(n);
+        return m_answers;
     }
 
 private:
     bool m_ok = false;
     int m_hold[2] = {-1, -1};
+    int m_tally[2] = {-1, -1};
+    int m_answers = 0;
     std::vector<pid_t> m_children;
 };
 
@@ -425,15 +454,27 @@ private slots:
     void consoleAnsweredBusyGetsInOnceFree();
     void consoleAnsweredBusyBesideGuessers();
     void newcomersGetInBesideWideFlood();
+    // Last: each row's agent ends in its OS shutdown.
+    void mainsFailureBesideLogonFlood_data();
+    void mainsFailureBesideLogonFlood();
 
 private:
+    // A new agent on the simulator, its console servers on the namespace's
+    // link; for a mains failure with the shutdown times of those rows and a
+    // simulator that takes commands.
+    void startAgent(bool forMainsFailure);
+    // The administrator's logon from root's local console, tried until
+    // withinMs have passed: its communication error, or 1 when none came in
+    // time.
+    int localAdminTry(int withinMs, qint64 *tookMs);
+    QByteArray loginFrame(const QString &user, const QString &password);
     // Starts connections TLS peers of the namespace over addresses of it
     // from the first, as evenly as they go; each sends frame (none: silent).
     bool startSpreadPeers(Peers *peers, int addresses, int connections, const QByteArray &frame);
-    // One try of the administrator's console from a new address, as a
+    // One try of the administrator's console from its address, as a
     // console that is refused connects again until withinMs have passed:
     // the logon's communication error, or 1 when none came in time.
-    int adminTry(int withinMs, qint64 *tookMs);
+    int adminTry(const QString &from, int withinMs, qint64 *tookMs);
     QByteArray wrongLogin();
     std::unique_ptr<QIODevice> connectConsole(const QString &where,
                                               int withinMs = CONSOLE_WITHIN_MS);
@@ -457,10 +498,20 @@ void TestConsoleFlooding::initTestCase()
         QSKIP("needs root: other users' peers and a network namespace");
     m_network = std::make_unique<PeerNetwork>();
     QVERIFY(m_network->setUp());
-    m_agent = std::make_unique<AgentFixture>();
-    QVERIFY(m_agent->isValid());
     registerRecordMetaTypes();
     m_records.init();
+    startAgent(false);
+}
+
+void TestConsoleFlooding::startAgent(bool forMainsFailure)
+{
+    if (m_agent && m_agent->agentRunning())
+        QCOMPARE(m_agent->stopAgent(), 0);
+    // The root goes with the old fixture, before the new one sets its own.
+    m_agent.reset();
+    m_agent = std::make_unique<AgentFixture>();
+    m_readerMade = false;
+    QVERIFY(m_agent->isValid());
     m_port = freePort();
     QVERIFY(m_agent->writeConsoleSettings(m_port));
     // The agent serves consoles on the address of the namespace's link,
@@ -470,6 +521,18 @@ void TestConsoleFlooding::initTestCase()
     QVERIFY(m_agent->writeSettings("SSLServerSetting.ini", "SSL_SERVER_SETTING",
                                    {{"REQUEST_TIMEOUT", QString::number(REQUEST_TIMEOUT_MS)},
                                     {"HANDSHAKE_TIMEOUT", QString::number(HANDSHAKE_TIMEOUT_MS)}}));
+    if (forMainsFailure) {
+        QVERIFY(m_agent->writeSettings("ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM",
+                                       {{"VERSION", "1.0.0"},
+                                        {"WAIT_TIME", QString::number(MAINS_COUNTDOWN_S)},
+                                        {"SHUTDOWN_DELAY_TIME", QString::number(START_DELAY_S)},
+                                        {"WAIT_EXTERNAL_CMD_TIME", QString::number(EXTERNAL_S)},
+                                        {"SHUTDOWN_EXE_TIME", QString::number(OS_TIME_S)}}));
+        QVERIFY(m_agent->writeSettings("ShutdownUPSParam.ini", "SHUTDOWN_UPS_PARAM",
+                                       {{"VERSION", "1.0.0"}, {"UPS_AUTO_STOP", "1"}}));
+        m_agent->acceptSimulatorCommands();
+        m_agent->stampSimulatorReports();
+    }
     QVERIFY(m_agent->startWithSimulator("on-line.scn"));
     QTRY_VERIFY_WITH_TIMEOUT(
         !(m_certificate = m_agent->findFile("ConsoleServerCertificate.pem")).isEmpty(), 10000);
@@ -506,6 +569,11 @@ std::unique_ptr<QIODevice> TestConsoleFlooding::connectConsole(const QString &wh
 {
     if (where == "namespace" || where == "root")
         return m_network->console(m_port, where == "namespace", QString(), withinMs);
+    if (where == "root local") {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(consoleSocketPath());
+        return socket->waitForConnected(withinMs) ? std::move(socket) : nullptr;
+    }
     if (where == "local" || where == "new local user") {
         auto socket = std::make_unique<QLocalSocket>();
         AsUser user(where == "local" ? CONSOLE_USER : m_newUser++);
@@ -890,11 +958,10 @@ bool TestConsoleFlooding::startSpreadPeers(Peers *peers, int addresses, int conn
     return true;
 }
 
-int TestConsoleFlooding::adminTry(int withinMs, qint64 *tookMs)
+int TestConsoleFlooding::adminTry(const QString &from, int withinMs, qint64 *tookMs)
 {
     const QVariantMap admin = {{"ITEM_LOGIN_ID", "Admin"},
                                {"ITEM_LOGIN_PASS", ConsoleRecordExchange::passwordHash("admin")}};
-    const QString from = m_network->takeNewAddress();
     QElapsedTimer one;
     one.start();
     int code = 1;
@@ -924,18 +991,21 @@ int TestConsoleFlooding::adminTry(int withinMs, qint64 *tookMs)
 }
 
 // A read-only account holds the logon while guessers send wrong passwords
-// from many addresses: each of the administrator's consoles, from an address
-// of its own, is answered that another console is logged on, within the
-// time a console waits for that answer, and logs on soon after that session
-// ends; the guessers' sources are refused for their guesses.
+// from many addresses: the administrator's console, trying every 3 s from
+// its one address as a console does, is answered each time that another
+// console is logged on, within a second, and logs on soon after that
+// session ends; the guessers' sources are refused for their guesses.
 void TestConsoleFlooding::consoleAnsweredBusyBesideGuessers()
 {
     constexpr int GUESSERS = 40;
     constexpr int GUESSER_ADDRESSES = 16;
     constexpr int TRIES = 10;
-    // A console shows its answer within two seconds of its try; the agent
-    // starts a connection's handshake half a second after its accept.
-    constexpr int ANSWERED_WITHIN_MS = 2000;
+    constexpr int TRY_EVERY_MS = 3000;
+    // The agent starts a connection's handshake half a second after its
+    // accept; the password check follows.
+    constexpr int ANSWERED_WITHIN_MS = 1000;
+    constexpr int IN_AFTER_END_MS = 5000;
+    const QString from = m_network->takeNewAddress();
     if (!m_readerMade)
         QVERIFY(m_readerMade = makeReader());
     std::unique_ptr<QSslSocket> reader;
@@ -963,20 +1033,27 @@ void TestConsoleFlooding::consoleAnsweredBusyBesideGuessers()
             penalised += log.contains(m_network->peerAddress(a) + " refused for") ? 1 : 0;
         return penalised == GUESSER_ADDRESSES;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(allPenalised(),
-                              qPrintable(QStringLiteral("%1 of %2 guessers' addresses refused")
-                                             .arg(penalised)
-                                             .arg(GUESSER_ADDRESSES)),
-                              30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        allPenalised(),
+        qPrintable(QStringLiteral("%1 of %2 guessers' addresses refused; the agent's log ends: %3")
+                       .arg(penalised)
+                       .arg(GUESSER_ADDRESSES)
+                       .arg(m_agent->diagnosticLog().mid(logBefore).right(4000))),
+        30000);
     qInfo("every guessers' address refused for its guesses %lld ms after their start",
           flood.elapsed());
 
     QList<qint64> times;
     QList<int> codes;
     int answered = 0;
+    QElapsedTimer tries;
+    tries.start();
     for (int t = 0; t < TRIES; ++t) {
+        const qint64 at = qint64(t) * TRY_EVERY_MS;
+        if (tries.elapsed() < at)
+            QTest::qWait(int(at - tries.elapsed()));
         qint64 took = 0;
-        const int code = adminTry(ANSWERED_WITHIN_MS, &took);
+        const int code = adminTry(from, ANSWERED_WITHIN_MS, &took);
         times << took;
         codes << code;
         answered += code == -5 ? 1 : 0;
@@ -997,12 +1074,12 @@ void TestConsoleFlooding::consoleAnsweredBusyBesideGuessers()
     QElapsedTimer ended;
     ended.start();
     int code = 1;
-    while (code != 0 && ended.elapsed() < ADMIN_WITHIN_MS) {
+    while (code != 0 && ended.elapsed() < IN_AFTER_END_MS) {
         qint64 took = 0;
-        code = adminTry(int(ADMIN_WITHIN_MS - ended.elapsed()), &took);
+        code = adminTry(from, int(IN_AFTER_END_MS - ended.elapsed()), &took);
     }
     qInfo("the administrator logged on %lld ms after the session ended", ended.elapsed());
-    QVERIFY2(code == 0 && ended.elapsed() <= ADMIN_WITHIN_MS,
+    QVERIFY2(code == 0 && ended.elapsed() <= IN_AFTER_END_MS,
              qPrintable(QStringLiteral("%1 after %2 ms; the agent's log ends: %3")
                             .arg(code)
                             .arg(ended.elapsed())
@@ -1010,37 +1087,216 @@ void TestConsoleFlooding::consoleAnsweredBusyBesideGuessers()
 }
 
 // Silent peers from more addresses than the server has places, reconnecting
-// as soon as they are closed: the administrator's consoles, each from an
-// address of its own, log on from the flood's start on.
+// as soon as they are closed: the administrator's console, from its one
+// address, logs on from the flood's start on, also when it comes back within
+// seconds of its last logon.
 void TestConsoleFlooding::newcomersGetInBesideWideFlood()
 {
     constexpr int SQUATTERS = 68;
     constexpr int SQUATTER_ADDRESSES = 34;
     constexpr int TRIES = 10;
+    // The first tries 3 s apart over the flood's first 15 s, the rest
+    // spread to its end.
+    constexpr int EARLY_TRIES = 5;
+    constexpr int EARLY_EVERY_MS = 3000;
     constexpr int FLOOD_MS = 60000;
+    const QString from = m_network->takeNewAddress();
     Peers squatters;
     QElapsedTimer flood;
     flood.start();
     QVERIFY(startSpreadPeers(&squatters, SQUATTER_ADDRESSES, SQUATTERS, QByteArray()));
     QList<qint64> times;
     int logons = 0;
+    int earlyLogons = 0;
     for (int t = 0; t < TRIES; ++t) {
-        // The tries spread over the flood, the first at its start.
-        const qint64 at = qint64(t) * FLOOD_MS / TRIES;
+        const qint64 at =
+            t < EARLY_TRIES ? qint64(t) * EARLY_EVERY_MS : qint64(t) * FLOOD_MS / TRIES;
         if (flood.elapsed() < at)
             QTest::qWait(int(at - flood.elapsed()));
         qint64 took = 0;
-        const int code = adminTry(ADMIN_WITHIN_MS, &took);
+        const int code = adminTry(from, ADMIN_WITHIN_MS, &took);
         times << took;
         logons += code == 0 ? 1 : 0;
+        earlyLogons += code == 0 && t < EARLY_TRIES ? 1 : 0;
     }
-    qInfo() << logons << "of" << TRIES << "logons within" << ADMIN_WITHIN_MS
-            << "ms, ms each:" << times;
+    qInfo() << logons << "of" << TRIES << "logons within" << ADMIN_WITHIN_MS << "ms ("
+            << earlyLogons << "of the first" << EARLY_TRIES << "), ms each:" << times;
+    QVERIFY2(earlyLogons >= EARLY_TRIES - 1,
+             qPrintable(QStringLiteral("%1 of the first %2; the agent's log ends: %3")
+                            .arg(earlyLogons)
+                            .arg(EARLY_TRIES)
+                            .arg(m_agent->diagnosticLog().right(3000))));
     QVERIFY2(logons * 10 >= TRIES * 8,
              qPrintable(QStringLiteral("%1 of %2; the agent's log ends: %3")
                             .arg(logons)
                             .arg(TRIES)
                             .arg(m_agent->diagnosticLog().right(3000))));
+}
+
+QByteArray TestConsoleFlooding::loginFrame(const QString &user, const QString &password)
+{
+    DataClass *login = m_records.record("DATA_ID_LOGIN");
+    if (!login)
+        return QByteArray();
+    for (CommandClass *command : login->commandMap) {
+        command->itemMap["ITEM_LOGIN_ID"] = user;
+        command->itemMap["ITEM_LOGIN_PASS"] = ConsoleRecordExchange::passwordHash(password);
+    }
+    return ConsoleLinkFrame::encode(0,
+                                    {QVariant::fromValue(ExternalCommunicationDataClass(*login))});
+}
+
+int TestConsoleFlooding::localAdminTry(int withinMs, qint64 *tookMs)
+{
+    const QVariantMap admin = {{"ITEM_LOGIN_ID", "Admin"},
+                               {"ITEM_LOGIN_PASS", ConsoleRecordExchange::passwordHash("admin")}};
+    QElapsedTimer one;
+    one.start();
+    int code = 1;
+    std::unique_ptr<QIODevice> link;
+    waitUntil(
+        [&] {
+            const int left = int(withinMs - one.elapsed());
+            if (left <= 0)
+                return true;
+            link = connectConsole("root local", left);
+            if (!link || withinMs - one.elapsed() <= 0)
+                return false;
+            const QList<ExternalCommunicationDataClass> reply = m_records.exchange(
+                link.get(), "DATA_ID_LOGIN", admin, {}, int(withinMs - one.elapsed()));
+            if (reply.size() != 1)
+                return false;
+            code = reply.first().getCommuError();
+            return true;
+        },
+        withinMs, 50);
+    *tookMs = one.elapsed();
+    if (*tookMs > withinMs)
+        code = 1;
+    if (code == 0)
+        m_records.exchange(link.get(), "DATA_ID_LOGOUT");
+    return code;
+}
+
+// A mains failure while consoles' logons flood the agent: the watch and the
+// shutdown sequence keep their times, as without them (the OS call 2001 plus
+// the countdown, the start delay and the external commands' wait; the UPS's
+// stop order in its place before it; 2001 within two status polls of the
+// UPS's change), and the administrator's logon is answered within 10 s.
+void TestConsoleFlooding::mainsFailureBesideLogonFlood_data()
+{
+    QTest::addColumn<QString>("flood"); // "none", "reader local", "wrong local", "wrong TLS"
+    QTest::addColumn<int>("sources");
+    QTest::addColumn<int>("perSource");
+    QTest::newRow("nothing attacks") << "none" << 0 << 0;
+    QTest::newRow("12 local users logging on as a logged-on reader") << "reader local" << 12 << 4;
+    QTest::newRow("64 local users guessing") << "wrong local" << 64 << 4;
+    QTest::newRow("128 TLS guessers over 34 addresses") << "wrong TLS" << 34 << 0;
+}
+
+void TestConsoleFlooding::mainsFailureBesideLogonFlood()
+{
+    QFETCH(QString, flood);
+    QFETCH(int, sources);
+    QFETCH(int, perSource);
+    constexpr int TLS_GUESSERS = 128;
+    // The stop order goes out up to two seconds before the OS call.
+    constexpr qint64 ORDER_BEFORE_CALL_MS = 2000;
+    constexpr qint64 WITHIN_MS = 500;
+    startAgent(true);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 callAfter2001Ms = qint64(MAINS_COUNTDOWN_S + START_DELAY_S + EXTERNAL_S) * 1000;
+
+    std::unique_ptr<QIODevice> reader;
+    if (flood == "reader local") {
+        QVERIFY(makeReader());
+        reader = connectConsole("local");
+        QVERIFY(reader && m_records.logOn(reader.get(), "reader", "Reader-pass-1"));
+    }
+    if (flood == "none") {
+        // What a logon takes while nothing attacks, on either socket.
+        for (const QString &where : {QStringLiteral("local"), QStringLiteral("namespace")}) {
+            QList<qint64> times;
+            for (int t = 0; t < 11; ++t) {
+                QElapsedTimer one;
+                one.start();
+                std::unique_ptr<QIODevice> link = connectConsole(where);
+                QVERIFY(link && m_records.logOn(link.get()));
+                times << one.elapsed();
+                m_records.exchange(link.get(), "DATA_ID_LOGOUT");
+            }
+            std::sort(times.begin(), times.end());
+            qInfo().noquote() << where << "logons while nothing attacks, p50" << times.at(5)
+                              << "ms, sorted:" << times;
+        }
+    }
+    Peers peers;
+    if (flood == "wrong TLS") {
+        QVERIFY(startSpreadPeers(&peers, sources, TLS_GUESSERS, wrongLogin()));
+    } else if (flood != "none") {
+        const QByteArray frame =
+            flood == "reader local" ? loginFrame("reader", "Reader-pass-1") : wrongLogin();
+        for (int s = 0; s < sources; ++s) {
+            for (int c = 0; c < perSource; ++c) {
+                PeerPlan plan;
+                plan.uid = uid_t(42000 + s);
+                plan.localPath = QFile::encodeName(consoleSocketPath());
+                plan.frame = frame;
+                QVERIFY(peers.start(plan));
+            }
+        }
+    }
+    // The flood is under way once its peers have had answers (many peers
+    // on a busy machine take a while to start).
+    const int underWay = std::min(sources, 16);
+    QTRY_VERIFY2_WITH_TIMEOUT(peers.answers() >= underWay,
+                              qPrintable(QStringLiteral("%1 answers").arg(peers.answers())), 60000);
+    QVERIFY(m_agent->simulatorCommand("at 0 mains off"));
+    QVERIFY2(m_agent->waitForEvent(2001, 10000), qPrintable(m_agent->timeline()));
+
+    // The administrator (root on this host, or a console elsewhere), told
+    // that the reader is logged on, or logged on.
+    qint64 took = 0;
+    const int code = flood == "wrong TLS"
+                         ? adminTry(m_network->takeNewAddress(), ADMIN_WITHIN_MS, &took)
+                         : localAdminTry(ADMIN_WITHIN_MS, &took);
+    qInfo("the administrator's logon answered %d in %lld ms", code, took);
+    QVERIFY2(code == (reader ? -5 : 0) && took <= ADMIN_WITHIN_MS,
+             qPrintable(QStringLiteral("%1 after %2 ms; the agent's log ends: %3")
+                            .arg(code)
+                            .arg(took)
+                            .arg(m_agent->diagnosticLog().right(3000))));
+
+    QVERIFY2(QTest::qWaitFor([&] { return !m_agent->shutdownCallTimes().isEmpty(); },
+                             int(callAfter2001Ms) + 30000),
+             qPrintable(m_agent->timeline()));
+    const int answers = peers.answers();
+    const QStringList lines = m_agent->simulatorLines();
+    const QList<QDateTime> times = m_agent->simulatorTimes();
+    const int mainsOff = lines.indexOf("MAINS OFF");
+    const int order = AgentFixture::indexOfPrefix(lines, "ORDER S");
+    QVERIFY2(mainsOff >= 0 && order > mainsOff, qPrintable(m_agent->timeline()));
+    const QDateTime failure = m_agent->firstEvent(2001).time;
+    const QDateTime call = m_agent->shutdownCallTimes().first();
+    const qint64 noticed = times[mainsOff].msecsTo(failure);
+    const qint64 called = failure.msecsTo(call);
+    const qint64 ordered = failure.msecsTo(times[order]);
+    qInfo("%s: 2001 %lld ms after the mains failed, the OS call %lld ms after 2001, the stop "
+          "order %lld ms after 2001; the flood had %d answers",
+          QTest::currentDataTag(), noticed, called, ordered, answers);
+    const QString story = QStringLiteral("2001 after %1 ms, the call %2 ms after it, the order "
+                                         "%3 ms after it\n%4")
+                              .arg(noticed)
+                              .arg(called)
+                              .arg(ordered)
+                              .arg(m_agent->timeline());
+    QVERIFY2(noticed <= 2 * STATUS_POLL_MS, qPrintable(story));
+    QVERIFY2(qAbs(called - callAfter2001Ms) <= WITHIN_MS, qPrintable(story));
+    QVERIFY2(ordered >= callAfter2001Ms - ORDER_BEFORE_CALL_MS - WITHIN_MS &&
+                 ordered <= callAfter2001Ms + WITHIN_MS,
+             qPrintable(story));
+    QCOMPARE(m_agent->shutdownCalls().value(0), QStringLiteral("-h now"));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleFlooding)

@@ -651,8 +651,8 @@ void TestConsoleLinkHardening::failedLoginsTakeTheSameTime()
                                                  .arg(existing)));
                 QElapsedTimer timer;
                 timer.start();
-                QVERIFY(!m_records.logOn(console.get(), existing ? "Admin" : "Nobody-Here",
-                                         "wrong"));
+                QVERIFY(
+                    !m_records.logOn(console.get(), existing ? "Admin" : "Nobody-Here", "wrong"));
                 (existing ? known : unknown) << timer.elapsed();
             }
         }
@@ -674,8 +674,9 @@ void TestConsoleLinkHardening::parallelGuessersArePaced_data()
 }
 
 // Guessers of one source on every connection it may open get their failures
-// answered one a second in all, and a right logon meanwhile is answered at
-// once.
+// answered one a second in all, and a right logon of another source
+// meanwhile is answered at once (the guessers' own source has its password
+// checked one a second).
 void TestConsoleLinkHardening::parallelGuessersArePaced()
 {
     QFETCH(bool, overTls);
@@ -710,8 +711,22 @@ void TestConsoleLinkHardening::parallelGuessersArePaced()
     Guessers guessers(std::move(links), wrong);
     QTRY_VERIFY_WITH_TIMEOUT(guessers.answers() >= 2, 10000);
 
-    // The right password, while the guessers go on.
-    std::unique_ptr<QIODevice> console = connectLink(overTls);
+    // The right password, while the guessers go on: over TLS from another
+    // address, locally as another user.
+    std::unique_ptr<QIODevice> console;
+    if (overTls) {
+        console = connectLink(true);
+    } else {
+        for (QString dir = MAC_TEMPORARY(); dir.size() > 1; dir = QFileInfo(dir).path())
+            ::chmod(QFile::encodeName(dir).constData(), 0755);
+        auto local = std::make_unique<QLocalSocket>();
+        QVERIFY(::seteuid(65534) == 0);
+        local->connectToServer(consoleSocketPath());
+        const bool connected = local->waitForConnected(2000);
+        QVERIFY(::seteuid(0) == 0);
+        if (connected)
+            console = std::move(local);
+    }
     QVERIFY(console);
     QElapsedTimer right;
     right.start();

@@ -154,6 +154,8 @@ private slots:
     void frameCapFollowsTheLogon();
     void connectionsAreCapped();
     void anotherUserHoldsASmallShareBeforeItsLogon();
+    void refusedLogonKeepsItsPlaceUntilAnswered();
+    void logonAwaitingItsCheckGivesItsPlace();
     void overlongSocketPathIsAnError();
     void acceptWithoutDescriptorsKeepsTheEndpoint();
     void listenQueueIsTheSystemsLongest();
@@ -505,6 +507,97 @@ void tst_LocalServer::anotherUserHoldsASmallShareBeforeItsLogon()
     server.setLogon(server.requests->first().at(0).toString());
     nobody[2] = asNobody(5, true);
     QVERIFY(nobody[2]);
+}
+
+// A connection whose logon was refused keeps its place while the paced
+// reply is held: it has not had its answer, and a new user takes the place
+// of one only once that reply has left.
+void tst_LocalServer::refusedLogonKeepsItsPlaceUntilAnswered()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to connect as other users");
+    for (QString dir = endpoint(); dir.size() > 1; dir = QFileInfo(dir).path())
+        ::chmod(QFile::encodeName(QFileInfo(dir).path()).constData(), 0755);
+    LocalServer::Limits limits;
+    // Three places for users other than root, all of one user's.
+    limits.maxConnections = 4;
+    limits.maxConnectionsPerUser = 4;
+    limits.maxBeforeLogonPerUser = 3;
+    RunningServer server(300, 60000, limits);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(endpoint()), 5000);
+    const auto asUser = [](uid_t uid) {
+        auto socket = std::make_unique<QLocalSocket>();
+        if (::seteuid(uid) != 0)
+            return socket;
+        socket->connectToServer(endpoint());
+        socket->waitForConnected(5000);
+        ::seteuid(0);
+        return socket;
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> guesser;
+    for (int i = 0; i < 3; ++i) {
+        guesser.push_back(asUser(65534));
+        QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), i + 1, 5000);
+        // Each sends its logon, so none is a silent one.
+        guesser.back()->write(ConsoleLinkFrame::encode(7, {}));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), i + 1, 5000);
+    }
+    // All three refused, their replies still held: the new user is refused.
+    for (const QList<QVariant> &request : *server.requests)
+        QMetaObject::invokeMethod(server.thread, "setLogonAnswered", Qt::BlockingQueuedConnection,
+                                  Q_ARG(QString, request.at(0).toString()),
+                                  Q_ARG(QString, QString()), Q_ARG(bool, true));
+    const QString first = server.requests->first().at(0).toString();
+    auto early = asUser(65533);
+    QTRY_COMPARE_WITH_TIMEOUT(early->state(), QLocalSocket::UnconnectedState, 10000);
+    QCOMPARE(server.lastCount(), 3);
+    QCOMPARE(guesser[0]->state(), QLocalSocket::ConnectedState);
+
+    QVERIFY(server.reply(first, 7, {}));
+    auto late = asUser(65533);
+    QTRY_COMPARE_WITH_TIMEOUT(guesser[0]->state(), QLocalSocket::UnconnectedState, 10000);
+    QCOMPARE(late->state(), QLocalSocket::ConnectedState);
+}
+
+// A logon whose password check has not ended, half a second after it came,
+// gives its place to a new user as a silent connection would: the check goes
+// with it.
+void tst_LocalServer::logonAwaitingItsCheckGivesItsPlace()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to connect as other users");
+    for (QString dir = endpoint(); dir.size() > 1; dir = QFileInfo(dir).path())
+        ::chmod(QFile::encodeName(QFileInfo(dir).path()).constData(), 0755);
+    LocalServer::Limits limits;
+    limits.maxConnections = 4;
+    limits.maxConnectionsPerUser = 4;
+    limits.maxBeforeLogonPerUser = 3;
+    RunningServer server(300, 60000, limits);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(endpoint()), 5000);
+    const auto asUser = [](uid_t uid) {
+        auto socket = std::make_unique<QLocalSocket>();
+        if (::seteuid(uid) != 0)
+            return socket;
+        socket->connectToServer(endpoint());
+        socket->waitForConnected(5000);
+        ::seteuid(0);
+        return socket;
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> waiting;
+    for (int i = 0; i < 3; ++i) {
+        waiting.push_back(asUser(65534));
+        QTRY_COMPARE_WITH_TIMEOUT(server.lastCount(), i + 1, 5000);
+        waiting.back()->write(ConsoleLinkFrame::encode(7, {}));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests->count(), i + 1, 5000);
+    }
+    // A new user tries until the oldest has waited its half second.
+    std::vector<std::unique_ptr<QLocalSocket>> tries;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (tries.push_back(asUser(65533)), waiting[0]->state() == QLocalSocket::UnconnectedState),
+        10000);
+    QCOMPARE(waiting[1]->state(), QLocalSocket::ConnectedState);
+    QCOMPARE(waiting[2]->state(), QLocalSocket::ConnectedState);
+    QCOMPARE(tries.back()->state(), QLocalSocket::ConnectedState);
 }
 
 void tst_LocalServer::overlongSocketPathIsAnError()

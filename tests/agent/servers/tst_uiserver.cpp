@@ -31,6 +31,7 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -98,6 +99,7 @@ private slots:
     void loginBindsTheLogonToItsConnection();
     void anotherConnectionRunsNothing_data();
     void anotherConnectionRunsNothing();
+    void loginsCheckedTogetherLogOnOnce();
     void lastCloseLogsOutOnce();
     void logonEndsWithItsOwnConnection();
     void requestsAfterAnAccountsEditWaitForItsRead();
@@ -128,6 +130,8 @@ private slots:
 private:
     QVariant record(const QString &dataId, const QMap<QString, QVariant> &items = {});
     QVariant login(const QString &password = QStringLiteral("admin"));
+    // A login from connection, answered once its password has been checked.
+    void logOn(const QString &connection);
     // The communication error of each record of the last reply.
     QList<int> lastCodes() const;
     std::string busCall(const std::string &text);
@@ -216,6 +220,13 @@ QVariant TestUIServer::login(const QString &password)
                    {QStringLiteral("ITEM_LOGIN_PASS"), md5(password)}});
 }
 
+void TestUIServer::logOn(const QString &connection)
+{
+    const size_t before = operation->replies.size();
+    operation->request(connection, {login()});
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), before + 1, 5000);
+}
+
 QList<int> TestUIServer::lastCodes() const
 {
     QList<int> codes;
@@ -268,14 +279,15 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
              QStringLiteral("UISERVER_SOCKETSERVER_FOR_AGENT_SEARCH:0"));
 
     // A wrong password: the reply arrives after the fixed delay and the
-    // connection is closed. The servers learn of the refusal at once, so
-    // that the connection keeps no place while its reply waits.
+    // connection is closed. The servers learn of the refusal once the
+    // password has been checked, before its paced reply leaves.
     QSignalSpy answered(operation.get(), &ISocketServerOperation::signalSetLogonAnswered);
     QElapsedTimer delay;
     delay.start();
     operation->request(QStringLiteral("Local_1_1"), {login(QStringLiteral("wrong"))});
     QVERIFY(operation->replies.empty());
-    QCOMPARE(answered.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, 5000);
+    QVERIFY(operation->replies.empty());
     QCOMPARE(answered.at(0).at(1).toString(), QString());
     QCOMPARE(answered.at(0).at(2).toBool(), true);
     QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(1), 5000);
@@ -283,7 +295,7 @@ void TestUIServer::loginBindsTheLogonToItsConnection()
     QCOMPARE(operation->replies.back().disconnect, true);
     QVERIFY(server->logonConnection().isEmpty());
 
-    operation->request(QStringLiteral("Local_1_1"), {login()});
+    logOn(QStringLiteral("Local_1_1"));
     QCOMPARE(lastCodes(), QList<int>{0});
     QCOMPARE(operation->replies.back().disconnect, false);
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
@@ -315,7 +327,8 @@ void TestUIServer::requestsAfterAnAccountsEditWaitForItsRead()
         [path = accounts.toStdString()] { return UserAccessSetting::readFile(path); });
     watch.install();
 
-    // Nothing read yet: the first request waits for the first read.
+    // Nothing read yet: the first request waits for the first read (and
+    // its password check).
     operation->request(QStringLiteral("Local_1_1"), {login()});
     QVERIFY(operation->replies.empty());
     QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(1), 5000);
@@ -360,7 +373,7 @@ void TestUIServer::logonEndsWithItsOwnConnection()
     int repliesAtHandOver = -1;
     connect(operation.get(), &ISocketServerOperation::signalSetLogonConnection, this,
             [&] { repliesAtHandOver = int(operation->replies.size()); });
-    operation->request(QStringLiteral("Local_1_1"), {login()});
+    logOn(QStringLiteral("Local_1_1"));
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
     QCOMPARE(handedDown.count(), 1);
     QCOMPARE(handedDown.at(0).at(0).toString(), QStringLiteral("Local_1_1"));
@@ -377,7 +390,7 @@ void TestUIServer::logonEndsWithItsOwnConnection()
     QCOMPARE(handedDown.last().at(0).toString(), QString());
 
     // Right away, another console logs on.
-    operation->request(QStringLiteral("Local_3_1"), {login()});
+    logOn(QStringLiteral("Local_3_1"));
     QCOMPARE(lastCodes(), QList<int>{0});
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_3_1"));
 }
@@ -402,7 +415,7 @@ void TestUIServer::anotherConnectionRunsNothing()
     QFETCH(bool, withLogin);
     QFETCH(bool, commandFirst);
     QFETCH(QString, password);
-    operation->request(QStringLiteral("Local_1_1"), {login()});
+    logOn(QStringLiteral("Local_1_1"));
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_1_1"));
 
     QSignalSpy answered(operation.get(), &ISocketServerOperation::signalSetLogonAnswered);
@@ -419,11 +432,11 @@ void TestUIServer::anotherConnectionRunsNothing()
     paced.start();
     operation->request(QStringLiteral("Local_2_1"), request);
     // A guess is answered after the failed logins' delay, as any failed
-    // login is; the right password at once.
-    QCOMPARE(operation->replies.size(), guess ? before : before + 1);
+    // login is; the right password once it has been checked, unpaced.
+    QCOMPARE(operation->replies.size(), withLogin ? before : before + 1);
     QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), before + 1, 5000);
-    if (guess)
-        QVERIFY2(paced.elapsed() >= 950, qPrintable(QString::number(paced.elapsed())));
+    if (withLogin)
+        QVERIFY2(guess == (paced.elapsed() >= 950), qPrintable(QString::number(paced.elapsed())));
     const FakeOperation::Reply reply = operation->replies.back();
     QCOMPARE(reply.sessionKey, QStringLiteral("Local_2_1"));
     QVERIFY(reply.disconnect);
@@ -451,16 +464,42 @@ void TestUIServer::anotherConnectionRunsNothing()
     QCOMPARE(lastCodes(), QList<int>{0});
 }
 
-void TestUIServer::lastCloseLogsOutOnce()
+// Two consoles send the right password before either check has ended: the
+// first check to end logs on, the other is told that a console is logged
+// on, and what the second sent after its login runs once that login has
+// been answered, under the logon it made or under none.
+void TestUIServer::loginsCheckedTogetherLogOnOnce()
 {
     operation->request(QStringLiteral("Local_1_1"), {login()});
+    operation->request(QStringLiteral("Local_2_1"), {login()});
+    operation->request(QStringLiteral("Local_2_1"), {record(QStringLiteral("DATA_ID_UPS_LIST"))});
+    QVERIFY2(operation->replies.empty(), "answered before the password checks");
+    QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), size_t(3), 5000);
+    std::map<QString, QList<int>> codes;
+    for (const FakeOperation::Reply &reply : operation->replies)
+        for (const QVariant &element : reply.list)
+            codes[reply.sessionKey]
+                << int(element.value<ExternalCommunicationDataClass>().getCommuError());
+    const bool secondWon = server->logonConnection() == QStringLiteral("Local_2_1");
+    QVERIFY2(secondWon || server->logonConnection() == QStringLiteral("Local_1_1"),
+             qPrintable(server->logonConnection()));
+    QCOMPARE(codes[QStringLiteral("Local_1_1")], QList<int>{secondWon ? -5 : 0});
+    // In the order sent: the request after the login waited for its answer.
+    QCOMPARE(codes[QStringLiteral("Local_2_1")],
+             (secondWon ? QList<int>{0, 0} : QList<int>{-5, -2}));
+    QCOMPARE(ups->received.size(), secondWon ? 1 : 0);
+}
+
+void TestUIServer::lastCloseLogsOutOnce()
+{
+    logOn(QStringLiteral("Local_1_1"));
     QCOMPARE(QString::fromStdString(controller->currentStateName()), QStringLiteral("STATE_LOGON"));
     emit operation->signalDisconnectedSock();
     QCOMPARE(QString::fromStdString(controller->currentStateName()),
              QStringLiteral("STATE_LOGOUT"));
     QVERIFY(server->logonConnection().isEmpty());
     // A new console may log on again at once.
-    operation->request(QStringLiteral("Local_3_1"), {login()});
+    logOn(QStringLiteral("Local_3_1"));
     QCOMPARE(server->logonConnection(), QStringLiteral("Local_3_1"));
 }
 
@@ -698,7 +737,7 @@ void TestUIServer::consoleSaveIsAnsweredOnceOnTheDisk()
             FaultyRename::arm(FaultyRename::Fault::None);
         }
     } release;
-    operation->request(QStringLiteral("Local_1_1"), {login()});
+    logOn(QStringLiteral("Local_1_1"));
     QTRY_COMPARE(lastCodes(), QList<int>{0});
     const size_t before = operation->replies.size();
     const int flushes = GatedFsync::arrivals();
@@ -899,7 +938,7 @@ void TestUIServer::longCommandIsAnsweredWhenItEnds()
 {
     const QString release = slowZipUntilReleased();
     QVERIFY(!release.isEmpty());
-    operation->request(QStringLiteral("Local_1_1"), {login()});
+    logOn(QStringLiteral("Local_1_1"));
     QCOMPARE(lastCodes(), QList<int>{0});
     const size_t before = operation->replies.size();
 
@@ -930,7 +969,7 @@ void TestUIServer::settingsJobsAreCappedAndGoWithTheirConsole()
 {
     const QString release = slowZipUntilReleased();
     QVERIFY(!release.isEmpty());
-    operation->request(QStringLiteral("Local_1_1"), {login()});
+    logOn(QStringLiteral("Local_1_1"));
     QCOMPARE(lastCodes(), QList<int>{0});
     const size_t before = operation->replies.size();
     // One runs, four wait.
@@ -957,7 +996,7 @@ void TestUIServer::settingsJobsAreCappedAndGoWithTheirConsole()
     // The running export ends and answers; nothing else runs after it.
     QTRY_COMPARE_WITH_TIMEOUT(operation->replies.size(), before + 2, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(archivePath()), 10000);
-    operation->request(QStringLiteral("Local_2_1"), {login()});
+    logOn(QStringLiteral("Local_2_1"));
     QCOMPARE(lastCodes(), QList<int>{0});
     const size_t after = operation->replies.size();
     // A job posted now runs at once: the queue is empty.
