@@ -134,17 +134,21 @@ Verdict eventLog(const Nodes &nodes)
     const Nodes main = consolePage(nodes, wanted, &why);
     if (main.isEmpty())
         return {false, why};
-    // Each row of the list: a label with the date and one with the event.
+    // Each record is a row named by its time, its cells the time and the
+    // event's text, up to the next row.
     int rows = 0;
-    for (int i = 0; i + 1 < main.size(); ++i) {
-        const Node &date = main.at(i);
-        if (date.role != QLatin1String("label") || !DATE.match(date.name).hasMatch())
+    for (int i = 0; i < main.size(); ++i) {
+        const Node &row = main.at(i);
+        if (row.role != QLatin1String("row") || !DATE.match(row.name).hasMatch())
             continue;
         ++rows;
-        const Node &event = main.at(i + 1);
-        if (event.role == QLatin1String("label") && event.name.startsWith(POWER_FAILURE))
-            return {true, QStringLiteral("the page ") + quoted(wanted) + QStringLiteral(" lists ") +
-                              quoted(date.name + QLatin1Char(' ') + event.name)};
+        for (int j = i + 1; j < main.size() && main.at(j).role != QLatin1String("row"); ++j) {
+            const Node &cell = main.at(j);
+            if (cell.role == QLatin1String("cell") && cell.name.startsWith(POWER_FAILURE))
+                return {true, QStringLiteral("the page ") + quoted(wanted) +
+                                  QStringLiteral(" lists ") +
+                                  quoted(row.name + QLatin1Char(' ') + cell.name)};
+        }
     }
     return {false, QStringLiteral("the page ") + quoted(wanted) +
                        QStringLiteral(" lists %1 events, none a power failure").arg(rows)};

@@ -31,7 +31,7 @@ private slots:
 private:
     QStringList shown(const QString &role) { return tree.names(CONSOLE, role); }
     QString shownTree() { return AccessibleTree::dump(tree.nodes(CONSOLE)); }
-    // The six value fields of the status panel, the last text fields shown.
+    // The six values of the status panel, in their order on the page.
     QStringList readings();
     bool eventShown(const QString &text);
     bool mainsFailed();
@@ -57,8 +57,21 @@ void tst_TopPageMonitor::initTestCase()
 
 QStringList tst_TopPageMonitor::readings()
 {
-    const QStringList fields = shown(QStringLiteral("text"));
-    return fields.size() >= 6 ? QStringList(fields.mid(fields.size() - 6)) : fields;
+    // Each value is named by its row's title and holds the reading as its
+    // text, as a screen reader tells it; a row not shown reads "?".
+    static const QStringList titles{"Input Voltage",    "Output Voltage", "Input Frequency",
+                                    "Output Frequency", "Connection Load", "Battery Level"};
+    const QList<AccessibleTree::Node> nodes = tree.nodes(CONSOLE);
+    QStringList values;
+    for (const QString &title : titles) {
+        QString value = QStringLiteral("?");
+        for (const AccessibleTree::Node &node : nodes) {
+            if (node.role == QLatin1String("text") && node.name == title && node.showing)
+                value = node.text;
+        }
+        values << value;
+    }
+    return values;
 }
 
 bool tst_TopPageMonitor::eventShown(const QString &text)
