@@ -1,7 +1,7 @@
 # Real minutes under a stepped wall clock: each case is a ctest test of its
 # own, so they wait side by side (the whole program, one case after another,
-# would take a quarter of an hour). The longest (a run, then three minutes back
-# to it) takes about five minutes, the spring ones under a minute and the
+# would take a quarter of an hour). The longest (a run, then two minutes back
+# to it) takes about four minutes, the spring ones under a minute and the
 # autumn one about a minute (the clock is set just before the change), the
 # others one to three, the search and the forward step half a minute or less,
 # the forward step before a warning about two minutes, the day-ahead run set

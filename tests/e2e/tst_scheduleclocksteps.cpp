@@ -292,8 +292,8 @@ void TestScheduleClockSteps::forwardStepBeforeTheWarning()
     QVERIFY(fixture.shutdownCalls().isEmpty());
 }
 
-// Three minutes back after the run: the minute comes round again, the run
-// does not, nor its warning.
+// Back after the run to before the minute that announces it: the minute
+// comes round again, the run does not, nor its warning.
 void TestScheduleClockSteps::backwardStepAfterTheRun()
 {
     AgentFixture fixture;
@@ -306,7 +306,10 @@ void TestScheduleClockSteps::backwardStepAfterTheRun()
     QVERIFY(waitUntil([&] { return !fixture.shutdownCalls().isEmpty(); }, 30000));
 
     const int stepped = fixture.stampedLines().size();
-    QVERIFY(fixture.stepClock(-180));
+    // The run's minute less a minute announces it; the step lands before
+    // that check whenever the shutdown that followed the run took under 70 s.
+    QVERIFY(fixture.agentNow().msecsTo(runAt) > -70000);
+    QVERIFY(fixture.stepClock(-130));
     // The check of the run's minute, met a second time: a second run would
     // have been announced a minute before it and warned of before it.
     QVERIFY2(waitForCheck(fixture, runAt, 300000, stepped), qPrintable(report(fixture)));
