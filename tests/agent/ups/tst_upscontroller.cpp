@@ -1272,7 +1272,12 @@ void TestUpsController::dataLogTermTakesEffectOnceOnTheDisk()
 
     QCOMPARE(send("GET_DATALOG_TERM"), std::string(refused ? "RES_GET_DATALOG_TERM{0}{6,60,10}"
                                                            : "RES_GET_DATALOG_TERM{0}{2,60,10}"));
-    QCOMPARE(QFile::exists(old), refused);
+    // The trim is a removal turn of the log writer's, queued once the save
+    // is in: it may come a moment after.
+    if (refused)
+        QVERIFY(QFile::exists(old));
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(old), kWait);
     QCOMPARE(iniValue("UPSParam.ini", "PARAM_DATA_LOG_RECODE_TERM"), refused ? "6" : "2");
     QCOMPARE(retarder->take().filter("NOTIFY_DATALOG_TERM"),
              refused ? QStringList()
