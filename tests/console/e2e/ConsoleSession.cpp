@@ -516,8 +516,11 @@ bool ConsoleSession::clickMenuRowUntil(int row, const std::function<bool(const Q
     // only once this one shows what it should and the menu has stopped
     // moving. A request of the console that outlasts its wait box's delay
     // drops the input made meanwhile (its log says when): such a click is
-    // made again.
+    // made again, and so is one after which nothing was shown for 10 s (a
+    // heading click only opens its group and an entry's only chooses it, so
+    // a second click changes nothing the first one did).
     constexpr int kMaxClicks = 5;
+    constexpr int kClickAnswerMs = 10000;
     QStringList drops;
     for (int clicks = 1;; ++clicks) {
         const qint64 clickedMs = monotonicMs();
@@ -538,18 +541,23 @@ bool ConsoleSession::clickMenuRowUntil(int row, const std::function<bool(const Q
                     drops << drop;
                 return dropped;
             },
-            30000, 250);
+            kClickAnswerMs, 250);
         if (done && !dropped)
             return true;
-        if (!done || clicks == kMaxClicks)
+        if (clicks == kMaxClicks)
             break;
-        qInfo("menu row %d: the console dropped the click (%s); clicked again", row,
-              qPrintable(drops.last()));
+        if (dropped)
+            qInfo("menu row %d: the console dropped the click (%s); clicked again", row,
+                  qPrintable(drops.last()));
+        else
+            qInfo("menu row %d: not shown %s %d ms after the click; clicked again", row,
+                  qPrintable(what), kClickAnswerMs);
     }
-    m_error = QStringLiteral("menu row %1 was not shown %2 (%3 clicks dropped by the console's "
-                             "request waits: %4)")
+    m_error = QStringLiteral("menu row %1 was not shown %2 after %3 clicks (%4 clicks dropped by "
+                             "the console's request waits: %5)")
                   .arg(row)
                   .arg(what)
+                  .arg(kMaxClicks)
                   .arg(drops.size())
                   .arg(drops.join(QStringLiteral("; ")));
     return false;
