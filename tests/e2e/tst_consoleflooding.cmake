@@ -9,8 +9,9 @@ target_sources(${VYX_TEST_TARGET} PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/ConsoleRecordExchange.cpp)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers)
 target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSSL::SSL OpenSSL::Crypto)
-# Up to 64 peer processes hammer each agent: two processors each, and the
-# network namespace names are each run's own. The rows run as three tests side
+# Up to 64 peer processes hammer each agent, and the network namespace names
+# are each run's own. Each entry takes one of ctest's slots: one that took two
+# would start only when two were free at once, at the end of the stage. The rows run as three tests side
 # by side, about a minute and a half to two minutes each; the whole program,
 # one row after another, takes about five.
 set(_vyx_flood "consoleLogsOnBesideFloods:")
@@ -51,6 +52,6 @@ add_test(NAME ${VYX_TEST_TARGET}_mains_tls_guessers COMMAND ${VYX_TEST_TARGET}
     "${_vyx_mains}128 TLS guessers over 34 addresses")
 foreach(_vyx_part new_sources relay known_sources held_session wide_flood mains_calm mains_reader
         mains_local_guessers mains_tls_guessers)
-    set_tests_properties(${VYX_TEST_TARGET}_${_vyx_part} PROPERTIES LABELS slow PROCESSORS 2
+    set_tests_properties(${VYX_TEST_TARGET}_${_vyx_part} PROPERTIES LABELS slow
         TIMEOUT 400 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=390000")
 endforeach()

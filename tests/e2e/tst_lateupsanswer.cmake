@@ -18,7 +18,7 @@ foreach(_vyx_row "answer 1.5 s late" "answer 3 s late" "answer after the time-ou
     string(REGEX REPLACE "[^A-Za-z0-9]+" "_" _vyx_suffix "${_vyx_row}")
     set(_vyx_name ${VYX_TEST_TARGET}_${_vyx_suffix})
     add_test(NAME ${_vyx_name} COMMAND ${VYX_TEST_TARGET} "outputKeepsTheOsTimeAfterTheCall:${_vyx_row}")
-    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 400 COST 800
+    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 400
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=350000")
 endforeach()
 # A line silent from the order on: each row ends at the OS call (30 s to
@@ -30,7 +30,7 @@ foreach(_vyx_row "power failure, OS 20 s, silent for good" "power failure, OS 20
     string(REGEX REPLACE "[^A-Za-z0-9]+" "_" _vyx_suffix "${_vyx_row}")
     set(_vyx_name ${VYX_TEST_TARGET}_silent_${_vyx_suffix})
     add_test(NAME ${_vyx_name} COMMAND ${VYX_TEST_TARGET} "silentLineLeavesTheOsItsTime:${_vyx_row}")
-    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 300 COST 400
+    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
 # The line back after the urgent order: each row waits for the order's stop
@@ -42,13 +42,13 @@ foreach(_vyx_row "OS 20 s, silent 15 s" "OS 58 s, silent 15 s" "OS 58 s, silent 
     set(_vyx_name ${VYX_TEST_TARGET}_lineBack_${_vyx_suffix})
     add_test(NAME ${_vyx_name} COMMAND ${VYX_TEST_TARGET}
         "lineBackAfterTheUrgentOrderShutsDownOnce:${_vyx_row}")
-    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 500 COST 400
+    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 500
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=450000")
 endforeach()
 add_test(NAME ${VYX_TEST_TARGET}_failedOsShutdown COMMAND ${VYX_TEST_TARGET} failedOsShutdownKeepsThePower)
-set_tests_properties(${VYX_TEST_TARGET}_failedOsShutdown PROPERTIES TIMEOUT 300 COST 500
+set_tests_properties(${VYX_TEST_TARGET}_failedOsShutdown PROPERTIES TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 # The hung OS shutdown: the call at about 25 s, its failure 10 s later.
 add_test(NAME ${VYX_TEST_TARGET}_hungOsShutdown COMMAND ${VYX_TEST_TARGET} hungOsShutdownFailsAtItsBound)
-set_tests_properties(${VYX_TEST_TARGET}_hungOsShutdown PROPERTIES TIMEOUT 200 COST 200
+set_tests_properties(${VYX_TEST_TARGET}_hungOsShutdown PROPERTIES TIMEOUT 200
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

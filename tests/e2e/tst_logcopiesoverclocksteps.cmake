@@ -11,6 +11,6 @@ target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSS
 foreach(_vyx_case stepBackOfTwoDaysKeepsTheCopies stepBackOverMidnightCopiesEveryRecordOnce
         stepBackOfTwoDaysCopiesTheLaterDayWhileTheDataLogWrites)
     add_test(NAME ${VYX_TEST_TARGET}_${_vyx_case} COMMAND ${VYX_TEST_TARGET} ${_vyx_case})
-    set_tests_properties(${VYX_TEST_TARGET}_${_vyx_case} PROPERTIES TIMEOUT 600 COST 300
+    set_tests_properties(${VYX_TEST_TARGET}_${_vyx_case} PROPERTIES TIMEOUT 600
         LABELS slow ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=540000")
 endforeach()

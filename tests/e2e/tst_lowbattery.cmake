@@ -10,12 +10,12 @@ add_test(NAME ${VYX_TEST_TARGET}_lowBatteryShutsDownAtOnce
 set_tests_properties(${VYX_TEST_TARGET}_lowBatteryShutsDownAtOnce PROPERTIES TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 add_test(NAME ${VYX_TEST_TARGET}_os20s COMMAND ${VYX_TEST_TARGET} "outputStaysOnAfterTheCall:OS 20 s")
-set_tests_properties(${VYX_TEST_TARGET}_os20s PROPERTIES TIMEOUT 300 COST 300
+set_tests_properties(${VYX_TEST_TARGET}_os20s PROPERTIES TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 add_test(NAME ${VYX_TEST_TARGET}_os60s COMMAND ${VYX_TEST_TARGET} "outputStaysOnAfterTheCall:OS 60 s")
-set_tests_properties(${VYX_TEST_TARGET}_os60s PROPERTIES TIMEOUT 300 COST 300
+set_tests_properties(${VYX_TEST_TARGET}_os60s PROPERTIES TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 add_test(NAME ${VYX_TEST_TARGET}_runningOrder COMMAND ${VYX_TEST_TARGET} runningOrderKeepsItsStop)
 set_tests_properties(${VYX_TEST_TARGET}_runningOrder PROPERTIES
-    TIMEOUT 500 COST 1000 LABELS slow
+    TIMEOUT 500 LABELS slow
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=450000")

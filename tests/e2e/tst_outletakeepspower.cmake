@@ -15,12 +15,12 @@ target_link_libraries(${VYX_TEST_TARGET} PRIVATE vyxprotocol Qt5::Network OpenSS
 # two minutes after a user's request (about 2 min 20 s).
 add_test(NAME ${VYX_TEST_TARGET}_outletAStopsAfterTheOsTime
     COMMAND ${VYX_TEST_TARGET} outletAStopsAfterTheOsTime)
-set_tests_properties(${VYX_TEST_TARGET}_outletAStopsAfterTheOsTime PROPERTIES TIMEOUT 400 COST 900
+set_tests_properties(${VYX_TEST_TARGET}_outletAStopsAfterTheOsTime PROPERTIES TIMEOUT 400
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 foreach(_vyx_row "mains failure" "user shutdown" "schedule with restart")
     string(REGEX REPLACE "[^A-Za-z0-9]+" "_" _vyx_suffix "${_vyx_row}")
     set(_vyx_name ${VYX_TEST_TARGET}_minuteOsTime_${_vyx_suffix})
     add_test(NAME ${_vyx_name} COMMAND ${VYX_TEST_TARGET} "outputStaysOnAfterAMinuteOsTime:${_vyx_row}")
-    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 500 COST 1000 LABELS slow
+    set_tests_properties(${_vyx_name} PROPERTIES TIMEOUT 500 LABELS slow
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=450000")
 endforeach()

@@ -25,6 +25,6 @@ set(_vyx_cases
 foreach(_vyx_case ${_vyx_cases})
     string(REGEX REPLACE "[^A-Za-z0-9]+" "_" _vyx_suffix "${_vyx_case}")
     add_test(NAME ${VYX_TEST_TARGET}_${_vyx_suffix} COMMAND ${VYX_TEST_TARGET} "${_vyx_case}")
-    set_tests_properties(${VYX_TEST_TARGET}_${_vyx_suffix} PROPERTIES TIMEOUT 600 COST 900
+    set_tests_properties(${VYX_TEST_TARGET}_${_vyx_suffix} PROPERTIES TIMEOUT 600
         LABELS slow ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=540000")
 endforeach()

@@ -23,8 +23,13 @@ add_test(NAME ${VYX_TEST_TARGET}_busydisk COMMAND ${VYX_TEST_TARGET}
 # Neither runs beside another test's disk writers: those would hold the
 # staging rows of the first and double the load of the second.
 # The tests that hold the disk writers' lock run one after another, about
-# eight minutes in all: they start among the first, so that they do not end
-# the stage alone.
+# nine minutes in all. ctest starts an entry that takes two of its slots only
+# when two are free at once: after the first moment, only when another such
+# entry ends. So they are first in its order (COST above any entry's expected
+# seconds), each one's end handing its two slots to the next: the busy-disk
+# one, then this one, then tst_watchnodisk.
 set_tests_properties(${VYX_TEST_TARGET} ${VYX_TEST_TARGET}_busydisk PROPERTIES
-    LABELS slow PROCESSORS 2 TIMEOUT 900 RESOURCE_LOCK vyx_disk_writers COST 1000
+    LABELS slow PROCESSORS 2 TIMEOUT 900 RESOURCE_LOCK vyx_disk_writers
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=900000")
+set_tests_properties(${VYX_TEST_TARGET}_busydisk PROPERTIES COST 3300)
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES COST 3200)

@@ -30,18 +30,21 @@ add_test(NAME ${VYX_TEST_TARGET}_logwork COMMAND ${VYX_TEST_TARGET}
     logWorkRunsWithoutFileSystemCalls)
 add_test(NAME ${VYX_TEST_TARGET}_chatter COMMAND ${VYX_TEST_TARGET}
     eventsReachTheDiskWhileTheUpsLogChatters)
-# Among the first to start, as the other holders of the disk writers' lock.
+# After the other holders of the disk writers' lock, in their two slots (see
+# tst_watchduringlongwork.cmake).
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES TIMEOUT 400 PROCESSORS 2
-    RESOURCE_LOCK vyx_disk_writers COST 1000
+    RESOURCE_LOCK vyx_disk_writers COST 3100
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
+# The others take one slot each: one that took two would start only when
+# two were free at once, at the end of the stage.
 set_tests_properties(${VYX_TEST_TARGET}_fromconnection ${VYX_TEST_TARGET}_chatter PROPERTIES
-    TIMEOUT 300 PROCESSORS 2
+    TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
-set_tests_properties(${VYX_TEST_TARGET}_logwork PROPERTIES TIMEOUT 400 PROCESSORS 2
+set_tests_properties(${VYX_TEST_TARGET}_logwork PROPERTIES TIMEOUT 400
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")
 # The start's removals of day files on a disk slow at each write and removal,
 # the UPS's events and a stop during them (about 90 s).
 add_test(NAME ${VYX_TEST_TARGET}_startremovals COMMAND ${VYX_TEST_TARGET}
     startRemovalsLetTheLogsWrite)
-set_tests_properties(${VYX_TEST_TARGET}_startremovals PROPERTIES TIMEOUT 300 PROCESSORS 2
+set_tests_properties(${VYX_TEST_TARGET}_startremovals PROPERTIES TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=300000")

@@ -6,8 +6,9 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     DEMO_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/demo"
     BUILD_DIR="${CMAKE_BINARY_DIR}"
     ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts/${VYX_TEST_TARGET}")
-# Six demo runs beside a CPU burner on every core (one with the tray's
-# window moved aside late): alone, and labelled so that a quick run can
-# leave it out (ctest -LE slow).
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS "slow;demo" RUN_SERIAL TRUE
+# Six demo runs (one with the tray's window moved aside late) beside a CPU
+# burner for every two cores and the rest of the suite; labelled so that a
+# quick run can leave it out (ctest -LE slow). It is among the first started
+# (expected-times.txt): run alone, its six minutes would end the stage.
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS "slow;demo"
     TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=800000")

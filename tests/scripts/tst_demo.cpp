@@ -1,6 +1,6 @@
-// scripts/demo as a user runs it, on the built tree, while every core is kept
-// busy: each run must show every step done, each picture taken while the
-// program showed what the picture is named for (as the demo read it from the
+// scripts/demo as a user runs it, on the built tree, on a busy machine: each
+// run must show every step done, each picture taken while the program showed
+// what the picture is named for (as the demo read it from the
 // program, before and after the grab), and leave no process and no data root
 // behind, also when it is interrupted during the power failure.
 
@@ -42,7 +42,9 @@ int usableCores()
     return QThread::idealThreadCount();
 }
 
-// Spins one thread per usable core (or $VYX_DEMO_TEST_BURNERS) until destroyed.
+// Spins one thread per two usable cores, at least one (or
+// $VYX_DEMO_TEST_BURNERS), until destroyed. The demo runs beside the rest of
+// the suite, which keeps the other cores busy.
 class CpuBurners
 {
 public:
@@ -51,7 +53,7 @@ public:
         bool set = false;
         int count = qEnvironmentVariableIntValue("VYX_DEMO_TEST_BURNERS", &set);
         if (!set)
-            count = usableCores();
+            count = qMax(1, usableCores() / 2);
         for (int i = 0; i < count; ++i)
             threads.emplace_back([this] {
                 volatile unsigned long spins = 0;
