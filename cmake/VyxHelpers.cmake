@@ -137,6 +137,11 @@ function(vyx_add_qtests)
         get_target_property(linked ${name} LINK_LIBRARIES)
         if(pch_holder AND "${linked}" STREQUAL "Qt5::Test;${ARG_LIBS}")
             target_precompile_headers(${name} REUSE_FROM ${pch_holder})
+            # The moc output of most test programs is included by their own
+            # file, which leaves this one empty; loading the header for it
+            # cost most of a second a program.
+            set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
     endforeach()
 endfunction()
