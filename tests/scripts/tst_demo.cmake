@@ -9,6 +9,7 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
 # Six demo runs (one with the tray's window moved aside late) beside a CPU
 # burner for every two cores and the rest of the suite; labelled so that a
 # quick run can leave it out (ctest -LE slow). It is among the first started
-# (expected-times.txt): run alone, its six minutes would end the stage.
+# (expected-times.txt): run alone, its six or seven minutes would end the
+# stage. Each complete run waits out the 25 s countdown, so the guard is 20 min.
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS "slow;demo"
-    TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=800000")
+    TIMEOUT 1200 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=800000")
