@@ -16,6 +16,10 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
 # endings, then five jobs to their end (about 75 s in all); the PDF helper
 # takes a core of its own. The rows of each
 # function share the agent, so Qt Test's watchdog gets the whole run's time.
-# Two slots, so early in ctest's order (see tst_watchduringlongwork.cmake).
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS slow PROCESSORS 2 COST 2100 TIMEOUT 900
+# Not beside the busy-disk tests' writers: beside them, on 2 cores, its jobs'
+# helpers started up to half a minute after the request and the run took
+# 6 min. In the disk writers' lane, after them (see
+# tst_watchduringlongwork.cmake).
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS slow PROCESSORS 2 COST 3000
+    RESOURCE_LOCK vyx_disk_writers TIMEOUT 900
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=900000")

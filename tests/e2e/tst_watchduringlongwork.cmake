@@ -27,7 +27,7 @@ add_test(NAME ${VYX_TEST_TARGET}_busydisk COMMAND ${VYX_TEST_TARGET}
 # when two are free at once: after the first moment, only when another such
 # entry ends. So they are first in its order (COST above any entry's expected
 # seconds), each one's end handing its two slots to the next: the busy-disk
-# one, then this one, then tst_watchnodisk.
+# one, then this one, then tst_watchnodisk and tst_killduringjob.
 set_tests_properties(${VYX_TEST_TARGET} ${VYX_TEST_TARGET}_busydisk PROPERTIES
     LABELS slow PROCESSORS 2 TIMEOUT 900 RESOURCE_LOCK vyx_disk_writers
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=900000")
