@@ -102,7 +102,6 @@ dispatch_table_elem *ShutdownController::getDispatchTable()
         {CMD_SET_SHUTDOWN_OPTION.c_str(), &ShutdownController::cmdSetShutdownOption},
         {CMD_GET_SHUTDOWN_STATUS.c_str(), &ShutdownController::cmdGetShutdownStatus},
         {CMD_NOTIFY_COMPLETED_SHUTDOWN.c_str(), &ShutdownController::cmdNotifyShutdownCompleted},
-        {CMD_CONTINUE_OS_SHUTDOWN.c_str(), &ShutdownController::cmdContinueOSShutdown},
         {CMD_EXEC_UPS_OUTLET_SHUTDOWN.c_str(), &ShutdownController::cmdExecUPSOutletShutdown},
         {nullptr, nullptr},
     };
@@ -303,14 +302,6 @@ int ShutdownController::cmdNotifyShutdownCompleted(message_header *, parameter *
     Call *call = callOf(context);
     const int rc = call->self->m_stateMachine->notifyShutdownFinished(values[0].value.number);
     call->reply = convRespCmd("RES_NOTIFY_COMPLETED_SHUTDOWN", rc);
-    return 0;
-}
-
-int ShutdownController::cmdContinueOSShutdown(message_header *, parameter *values, void *context)
-{
-    Call *call = callOf(context);
-    const int rc = call->self->m_stateMachine->continueOSCall(values[0].value.number);
-    call->reply = convRespCmd("RES_CONTINUE_OS_SHUTDOWN", rc);
     return 0;
 }
 

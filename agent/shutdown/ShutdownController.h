@@ -57,7 +57,6 @@ private:
     static int cmdSetShutdownOption(message_header *, parameter *values, void *context);
     static int cmdGetShutdownStatus(message_header *, parameter *values, void *context);
     static int cmdNotifyShutdownCompleted(message_header *, parameter *values, void *context);
-    static int cmdContinueOSShutdown(message_header *, parameter *values, void *context);
     static int cmdExecUPSOutletShutdown(message_header *, parameter *values, void *context);
 
     std::unique_ptr<ShutdownStateMachine> m_stateMachine;

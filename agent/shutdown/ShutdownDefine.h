@@ -50,5 +50,3 @@ const std::string CMD_EXEC_USERSHUTDOWN_PROC_COMMAND =
 const std::string CMD_EXEC_SCHEDULESHUTDOWN_PROC_COMMAND =
     CMD_NAME_SCHEDULESHUTDOWN_PROC_COMMAND + "(%n,%n)";
 const std::string CMD_NOTIFY_COMPLETED_SHUTDOWN = "NOTIFY_COMPLETED_SHUTDOWN(%n)";
-// The machine's own retry of an OS shutdown call held for the UPS's order.
-const std::string CMD_CONTINUE_OS_SHUTDOWN = "CONTINUE_OS_SHUTDOWN(%n)";

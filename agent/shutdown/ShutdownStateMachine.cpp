@@ -3,8 +3,7 @@
 #include "EscapeSequence.h"
 #include "ICommu.h"
 #include "LogDB.h"
-#include "MessageGrammar.h"
-#include "OSShutdownCall.h"
+#include "ReplyReader.h"
 #include "SharedConstants.h"
 #include "ShutdownLogger.h"
 
@@ -57,10 +56,6 @@ const char *const CMD_NAME_SCHEDULE_ORDER = "EXEC_UPS_SCHEDULE_SHUTDOWN_FOR_SHUT
 // since each may wait out the UPS's time-out on the thread that watches it;
 // a held call tries again a second later.
 constexpr int REPEATS_AT_ONCE = 1;
-// The least time the OS shutdown command gets, however little the OS time
-// and the stop orders leave: a command that ends at once is never judged
-// on its start.
-constexpr long long MIN_OS_CALL_BOUND_MS = 1000;
 
 const char *const STEP_2 = "2";
 const char *const STEP_3 = "3";
@@ -98,29 +93,6 @@ std::string udecimal(unsigned long long value)
     return std::to_string(value);
 }
 
-// Parses a whole reply with one format; values point into area.
-bool parseReply(const std::string &reply, const char *format, parameter *values,
-                std::vector<char> &area)
-{
-    std::vector<char> text(reply.begin(), reply.end());
-    text.push_back('\0');
-    area.assign(reply.size() + 8, '\0');
-    char *cursor = text.data();
-    char *work = area.data();
-    return Parse(&cursor, format, values, &work) == 0;
-}
-
-// The result of a "NAME{%n}" reply; false when the reply is not of that form.
-bool replyResult(const std::string &reply, const std::string &format, long long &result)
-{
-    parameter values[2];
-    std::vector<char> area;
-    if (!parseReply(reply, format.c_str(), values, area))
-        return false;
-    result = values[0].value.number;
-    return true;
-}
-
 // What the UPS controller's reply to a stop order says of outlet A's order.
 enum class OrderOutcome
 {
@@ -131,14 +103,12 @@ enum class OrderOutcome
 
 OrderOutcome orderOutcome(const std::string &reply, const std::string &name)
 {
-    parameter values[3];
-    std::vector<char> area;
+    ReplyReader answer(reply);
     const std::string head = "RES_" + name;
-    if (parseReply(reply, (head + "{%n}{%n}").c_str(), values, area))
-        return values[1].value.number == 1 ? OrderOutcome::MayRun : OrderOutcome::NotTaken;
-    long long result = -1;
-    if (replyResult(reply, head + "{%n}", result))
-        return result == 0 ? OrderOutcome::Taken : OrderOutcome::NotTaken;
+    if (answer.read(head + "{%n}{%n}"))
+        return answer.number(1) == 1 ? OrderOutcome::MayRun : OrderOutcome::NotTaken;
+    if (answer.read(head + "{%n}"))
+        return answer.number(0) == 0 ? OrderOutcome::Taken : OrderOutcome::NotTaken;
     // Nothing is known of it: it counts as running.
     return OrderOutcome::MayRun;
 }
@@ -155,7 +125,19 @@ bool inEndState(int state)
 ShutdownStateMachine::ShutdownStateMachine(ICommu *commu, ShutdownWaits waits,
                                            const MonotonicClock *clock)
     : commu(commu), waits(waits), clock(clock != nullptr ? clock : &ownClock),
-      stopOrder(std::make_shared<UPSStopOrder>(waits.orderBeforeCallMs, waits.orderAnswerMs))
+      stopOrder(std::make_shared<UPSStopOrder>(waits.orderBeforeCallMs, waits.orderAnswerMs)),
+      osCall(
+          commu, this->clock, stopOrder, waits.callHoldMs, waits.orderAnswerMs,
+          [this] {
+              if (inEndState(currentState))
+                  keepOutputOnThenCallOS();
+          },
+          [this](bool ok) {
+              // A sequence the completion check already ended has nothing to
+              // go back from.
+              if (inEndState(currentState))
+                  osCallResult(ok);
+          })
 {
 }
 
@@ -559,14 +541,12 @@ ShutdownStateMachine::Status ShutdownStateMachine::getShutdownStatus()
         return status;
     const std::string reply =
         commu->call(ADDR_KEY_TIMER_CTRL, timerCommand("GET_TIMER_ACTION_STATE", waitTimer));
-    parameter values[5];
-    std::vector<char> area;
-    if (!parseReply(reply, "RES_GET_TIMER_ACTION_STATE{%n}{%n,%n,%n}", values, area) ||
-        values[0].value.number != 0)
+    ReplyReader state(reply);
+    if (!state.read("RES_GET_TIMER_ACTION_STATE{%n}{%n,%n,%n}") || state.number(0) != 0)
         return status;
-    const long long timerState = values[1].value.number;
+    const long long timerState = state.number(1);
     status.countState = timerState == 1 ? 1 : timerState == 2 ? 2 : 0;
-    status.remainingSeconds = values[3].value.number / 1000;
+    status.remainingSeconds = state.number(3) / 1000;
     return status;
 }
 
@@ -832,19 +812,8 @@ bool ShutdownStateMachine::execUrgencyShutdown(ShutdownParamData param)
 
 void ShutdownStateMachine::startOSCall(bool urgent, int mode)
 {
-    osCall.pending = true;
-    osCall.urgent = urgent;
-    osCall.mode = mode;
-    osCall.holdUntilMs = nowMs() + waits.callHoldMs;
-    ++osCall.round;
+    osCall.start(urgent, mode);
     keepOutputOnThenCallOS();
-}
-
-int ShutdownStateMachine::continueOSCall(long long round)
-{
-    if (osCall.pending && round == osCall.round && inEndState(currentState))
-        keepOutputOnThenCallOS();
-    return 0;
 }
 
 void ShutdownStateMachine::keepOutputOnThenCallOS()
@@ -862,73 +831,37 @@ void ShutdownStateMachine::keepOutputOnThenCallOS()
                       a, decimal(a) + ",-1,-1");
     }
     // The call waits for the line within its bound.
-    if (!stopOrderName.empty() && nowMs() < osCall.holdUntilMs &&
+    if (!stopOrderName.empty() && osCall.mayHold() &&
         stopOrder->callMayWait(nowMs(), afterCall, waits.callRetryMs)) {
         trace("ShtdnStateMachine::keepOutputOnForCall (the UPS holds no order known to keep the "
               "output on: the OS shutdown waits)");
-        setRetardAfter(ADDR_KEY_SHUTDOWN_CTRL, waits.callRetryMs,
-                       "CONTINUE_OS_SHUTDOWN(" + decimal(osCall.round) + ")");
+        osCall.holdFor(waits.callRetryMs);
         return;
     }
     callOS();
 }
 
-int ShutdownStateMachine::osCallBoundMs()
-{
-    // The command gets the OS time, but is judged failed while taking back
-    // the stop orders still keeps the power on: before the earliest stop any
-    // order sent may hold, less the wait for the cancel's answer.
-    const long long now = nowMs();
-    const long long osTimeMs = static_cast<long long>(fixedParam.getShutdownExeTime()) * 1000;
-    const long long cancelRoomMs = stopOrder->callDeadlineMs(now, 0) - waits.orderAnswerMs - now;
-    return static_cast<int>(std::max(MIN_OS_CALL_BOUND_MS, std::min(osTimeMs, cancelRoomMs)));
-}
-
 void ShutdownStateMachine::callOS()
 {
-    osCall.pending = false;
-    if (osCall.running) {
+    if (osCall.commandRuns()) {
         // A low battery during the call: the command that runs is this
         // call's too, and its result ends the sequence.
+        osCall.drop();
         trace("ShtdnStateMachine::callOS (the OS shutdown command runs already)");
         return;
     }
     registRetardNortifyShutdownComplete(GetNowTime());
-    const bool urgent = osCall.urgent;
-    const std::weak_ptr<char> alive = liveness;
-    OSShutdownCall::Scope scope(osCallBoundMs(), [this, alive](int rc) {
-        if (!alive.expired())
-            osCallEnded(rc);
-    });
-    const std::string reply =
-        urgent ? commu->call(ADDR_KEY_OS_CTRL, CMD_EXEC_URGENCY_OS_SHUTDOWN)
-               : commu->call(ADDR_KEY_OS_CTRL, "EXEC_SHUTDOWN_OS(" + decimal(osCall.mode) + ")");
-    long long rc = -1;
-    const bool ok =
-        replyResult(reply, urgent ? "RES_EXEC_URGENCY_OS_SHUTDOWN{%n}" : "RES_EXEC_SHUTDOWN_OS{%n}",
-                    rc) &&
-        rc == 0;
-    if (ok && scope.taken()) {
+    const SequenceOSCall::Sent sent = osCall.send(fixedParam.getShutdownExeTime());
+    if (sent == SequenceOSCall::Sent::Running) {
         // The command runs; the main thread goes on serving meanwhile.
-        osCall.running = true;
-        trace(urgent ? "ShtdnStateMachine::execUrgencyShutdown (started)"
-                     : "ShtdnStateMachine::execOSShutdown (started)");
+        trace(osCall.urgent() ? "ShtdnStateMachine::execUrgencyShutdown (started)"
+                              : "ShtdnStateMachine::execOSShutdown (started)");
         return;
     }
-    osCallResult(urgent, ok);
+    osCallResult(sent == SequenceOSCall::Sent::Succeeded);
 }
 
-void ShutdownStateMachine::osCallEnded(int rc)
-{
-    if (!osCall.running)
-        return;
-    osCall.running = false;
-    // A sequence the completion check already ended has nothing to go back from.
-    if (inEndState(currentState))
-        osCallResult(osCall.urgent, rc == 0);
-}
-
-void ShutdownStateMachine::osCallResult(bool urgent, bool ok)
+void ShutdownStateMachine::osCallResult(bool ok)
 {
     if (!ok) {
         // The computer keeps running: it keeps its power too.
@@ -936,8 +869,8 @@ void ShutdownStateMachine::osCallResult(bool urgent, bool ok)
         cancelStopOrders();
         finishedShutdownProc(true);
     }
-    trace(urgent ? "ShtdnStateMachine::execUrgencyShutdown (result : %s)"
-                 : "ShtdnStateMachine::execOSShutdown (result : %s)",
+    trace(osCall.urgent() ? "ShtdnStateMachine::execUrgencyShutdown (result : %s)"
+                          : "ShtdnStateMachine::execOSShutdown (result : %s)",
           ok ? "SUCCESS" : "FAILD");
 }
 
@@ -952,8 +885,8 @@ void ShutdownStateMachine::cancelStopOrders()
     trace("ShtdnStateMachine::cancelStopOrders (result : %s)", reply.c_str());
     // Without an answer the orders may still run: a later order must not
     // stop the output before them.
-    long long rc = -1;
-    if (replyResult(reply, "RES_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN{%n}", rc) && rc == 0) {
+    ReplyReader answer(reply);
+    if (answer.read("RES_EXEC_UPS_SHUTDOWN_CANCEL_FOR_SHUTDOWN{%n}") && answer.number(0) == 0) {
         stopOrder->cancelled();
         stopOrderName.clear();
     }
@@ -1078,7 +1011,7 @@ int ShutdownStateMachine::notifyShutdownFinished(long long start)
 void ShutdownStateMachine::finishedShutdownProc(bool stillRunning)
 {
     traceEntry("finishedShutdownProc");
-    osCall.pending = false;
+    osCall.drop();
     stopUPSEventTimer(EVT_COMMUNICATION_ERROR);
     eventWaitEnable[EVT_COMMUNICATION_ERROR] = false;
     stopUPSEventTimer(EVT_OVER_LOAD);
@@ -1224,13 +1157,6 @@ std::string ShutdownStateMachine::setRetard(const std::string &to, const std::st
 {
     return commu->call(ADDR_KEY_RETARDER_CTRL,
                        "SET_RETARD(" + to + ",0," + EscapeSequence::encode(command) + ")");
-}
-
-std::string ShutdownStateMachine::setRetardAfter(const std::string &to, long long ms,
-                                                 const std::string &command)
-{
-    return commu->call(ADDR_KEY_RETARDER_CTRL, "SET_RETARD(" + to + "," + decimal(ms) + "," +
-                                                   EscapeSequence::encode(command) + ")");
 }
 
 std::string ShutdownStateMachine::sendTrayIconShutdownStatusNotify(int notify)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SequenceOSCall.h"
 #include "ShutdownData.h"
 #include "ShutdownOptionData.h"
 #include "ShutdownParam.h"
@@ -17,10 +18,11 @@
 class ICommu;
 
 // Decides whether, when and how the agent shuts down, and runs the timed
-// sequence. It keeps no timer of its own: every wait is a one-shot timer
-// action of "TimerController" whose command comes back through the owning
-// controller, and every notification goes through the owner's ICommu, either
-// directly or through the retarder with delay 0.
+// sequence. Every wait of its steps is a one-shot timer action of
+// "TimerController" whose command comes back through the owning controller
+// (a held OS call alone waits on its own timer, in SequenceOSCall), and every
+// notification goes through the owner's ICommu, either directly or through
+// the retarder with delay 0.
 //
 // Bus calls are synchronous and re-entrant: an event written here is
 // distributed back into notifyUPSEvent before sendEventLog returns, so every
@@ -91,9 +93,6 @@ public:
     std::string execGetOption();
 
     int notifyShutdownFinished(long long start);
-    // A held OS shutdown call of the given round tries again to have the UPS
-    // keep the output on, then calls.
-    int continueOSCall(long long round);
     int execOutletShutdown(int upsOutlet);
 
     int state() const { return currentState; }
@@ -139,12 +138,8 @@ private:
     // would leave the OS less than its time under a stop already ordered.
     void startOSCall(bool urgent, int mode);
     void keepOutputOnThenCallOS();
-    // How long the OS shutdown command may run before it counts as failed.
-    int osCallBoundMs();
     void callOS();
-    // The watched command's result: 0 it exited with status 0.
-    void osCallEnded(int rc);
-    void osCallResult(bool urgent, bool ok);
+    void osCallResult(bool ok);
     // Takes back the stop orders this shutdown sent.
     void cancelStopOrders();
     // "A,B,C" for the UPS order with outlet A's delay a; clears both pending
@@ -183,7 +178,6 @@ private:
 
     // Notifications.
     std::string setRetard(const std::string &to, const std::string &command);
-    std::string setRetardAfter(const std::string &to, long long ms, const std::string &command);
     std::string sendTrayIconShutdownStatusNotify(int notify);
     std::string sendTrayIconShutdownWaitNotify(int action, long long seconds, int type);
     std::string sendShutdownNotify(const std::string &to, int notify);
@@ -215,16 +209,5 @@ private:
     std::string stopOrderName;
     // A stop order went out in this shutdown (outlets B and C included).
     bool upsOrdersSent = false;
-    struct OSCall
-    {
-        bool pending = false;
-        bool urgent = false;
-        int mode = 0;
-        long long holdUntilMs = 0;
-        long long round = 0;
-        // Called; its command has not ended yet.
-        bool running = false;
-    } osCall;
-    // Gone with the machine: a command's result after that finds nobody.
-    std::shared_ptr<char> liveness = std::make_shared<char>();
+    SequenceOSCall osCall;
 };

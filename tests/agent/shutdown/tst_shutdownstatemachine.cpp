@@ -193,6 +193,15 @@ ShutdownData userRequest(long long seconds)
     data.setWaitTimeShutdownStart(seconds);
     return data;
 }
+
+// Runs every timer of this thread that is due by now, as a held call's:
+// one that comes later than those runs after them.
+void letDueTimersRun()
+{
+    bool passed = false;
+    QTimer::singleShot(20, [&passed] { passed = true; });
+    QVERIFY(QTest::qWaitFor([&passed] { return passed; }, 10000));
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Params)
@@ -232,6 +241,8 @@ private slots:
     void laterOrderKeepsTheRunningStop();
     void unansweredOrderHoldsTheCall_data();
     void unansweredOrderHoldsTheCall();
+    void heldCallEndsWithItsSequence_data();
+    void heldCallEndsWithItsSequence();
     void heldCallLeavesTheOsItsTime_data();
     void heldCallLeavesTheOsItsTime();
     void failedOsShutdownReturnsToIdle_data();
@@ -1027,8 +1038,9 @@ void TestShutdownStateMachine::unansweredOrderHoldsTheCall()
     QFETCH(qlonglong, holdMs);
     ShutdownWaits waits;
     waits.callHoldMs = holdMs;
+    ManualClock clock;
     fake->machine = nullptr;
-    machine = std::make_unique<ShutdownStateMachine>(fake.get(), waits);
+    machine = std::make_unique<ShutdownStateMachine>(fake.get(), waits, &clock);
     fake->machine = machine.get();
     setParams({{"exe", 20}});
     const bool urgent = kind == "urgent";
@@ -1053,30 +1065,122 @@ void TestShutdownStateMachine::unansweredOrderHoldsTheCall()
         return;
     }
     // The order (20 s, the allowance and the answer wait) and a repeat of
-    // outlet A alone, not shorter, then no call: a retry in a second.
+    // outlet A alone, not shorter, then no call: a retry in a second, on the
+    // call's own timer, with nothing sent to have it.
     QCOMPARE(orders.size(), 2);
     QVERIFY2(orders[0].contains("(30,"), qPrintable(orders[0]));
     QVERIFY2(orders[1].endsWith("(30,-1,-1)"), qPrintable(orders.join('\n')));
     QVERIFY(!calls.contains(os));
     QCOMPARE(matching(calls, "NOTIFY_COMPLETED_SHUTDOWN"), QStringList());
-    const QStringList retries = matching(calls, "CONTINUE_OS_SHUTDOWN(");
-    QCOMPARE(retries.size(), 1);
-    QVERIFY(retries.first().startsWith("RetarderController: SET_RETARD(ShtdnController,1000,"));
-    const long long round = retries.first().section('(', 2).section(')', 0, 0).toLongLong();
+    QCOMPARE(matching(calls, "RetarderController: SET_RETARD(ShtdnController,"), QStringList());
 
-    // A retry of another round does nothing; the line answers again: one
-    // repeat, answered, then the call.
-    QCOMPARE(machine->continueOSCall(round + 1), 0);
-    QCOMPARE(fake->take(), QStringList());
+    // Short of the second nothing is tried.
+    clock.now += waits.callRetryMs - 1;
+    letDueTimersRun();
+    QCOMPARE(fake->take().join('\n'), QString());
+    // The line answers again: one repeat, answered, then the call.
     fake->upsReplies.erase(name);
-    QCOMPARE(machine->continueOSCall(round), 0);
+    clock.now += 1;
+    letDueTimersRun();
     calls = fake->take();
     QCOMPARE(matching(calls, "_FOR_SHUTDOWN(").size(), 1);
     QCOMPARE(calls.last(), os);
     QVERIFY(calls[calls.size() - 2].contains("NOTIFY_COMPLETED_SHUTDOWN("));
-    // Once called, a late retry calls nothing again.
-    QCOMPARE(machine->continueOSCall(round), 0);
-    QCOMPARE(fake->take(), QStringList());
+    // Once called, the hold is over: nothing more is tried.
+    clock.now += waits.callRetryMs;
+    letDueTimersRun();
+    QCOMPARE(fake->take().join('\n'), QString());
+}
+
+// A held call belongs to its sequence: a low battery's call replaces it,
+// and a sequence that ended (its running command failed) leaves no hold to
+// try again, also not within a new sequence's hold. Each hold tries once a
+// second on the clock, never twice.
+void TestShutdownStateMachine::heldCallEndsWithItsSequence_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("replaced by a low battery") << "replaced";
+    QTest::newRow("ended by its command's failure") << "failed";
+    QTest::newRow("ended, then a new low battery holds") << "failed, new";
+}
+
+void TestShutdownStateMachine::heldCallEndsWithItsSequence()
+{
+    QFETCH(QString, ending);
+    const ShutdownWaits waits;
+    ManualClock clock;
+    fake->machine = nullptr;
+    machine = std::make_unique<ShutdownStateMachine>(fake.get(), waits, &clock);
+    fake->machine = machine.get();
+    setParams({{"exe", 20}});
+    const std::string urgentName = "EXEC_UPS_URGENCY_SHUTDOWN_FOR_SHUTDOWN";
+    const std::string userName = "EXEC_UPS_USER_SHUTDOWN_FOR_SHUTDOWN";
+    fake->upsReplies[urgentName] = "RES_" + urgentName + "{-1}{1}";
+    const QString userOs = "OSController: EXEC_SHUTDOWN_OS(0)";
+    const QString urgentOs = "OSController: EXEC_URGENCY_OS_SHUTDOWN";
+    // A user shutdown: held for its unanswered order, or called at once
+    // with its command left running.
+    if (ending == "replaced")
+        fake->upsReplies[userName] = "RES_" + userName + "{-1}{1}";
+    else
+        fake->watchOsCall = true;
+    const long long startMs = clock.now;
+    machine->execEvent(userRequest(0));
+    for (int number = 1; number <= 4; ++number)
+        QCOMPARE(machine->execEvent(step(USER_SHUTDOWN_EXEC_PROC_CMD, number)), 0);
+    QStringList calls = fake->take();
+    QCOMPARE(calls.contains(userOs), ending != "replaced");
+
+    // Half a second later a low battery: its order is not answered either,
+    // and its call is held in turn.
+    clock.now += 500;
+    QCOMPARE(machine->execEvent(request(EXEC_URGENCY_SHUTDOWN_PROC)), 0);
+    calls = fake->take();
+    QCOMPARE(matching(calls, "UPSController: " + QString::fromStdString(urgentName)).size(), 2);
+    QCOMPARE(matching(calls, "OSController:"), QStringList());
+    if (ending == "replaced") {
+        // The user call's hold would try at 1 s; the low battery's tries
+        // once, at 1.5 s.
+        clock.now += 500;
+        letDueTimersRun();
+        QCOMPARE(fake->take().join('\n'), QString());
+        clock.now += 500;
+        letDueTimersRun();
+        calls = fake->take();
+        QCOMPARE(matching(calls, "_FOR_SHUTDOWN(").size(), 1);
+        QCOMPARE(matching(calls, "OSController:"), QStringList());
+        // The line answers: one repeat, and the low battery's call alone.
+        fake->upsReplies.clear();
+        clock.now += waits.callRetryMs;
+        letDueTimersRun();
+        calls = fake->take();
+        QCOMPARE(matching(calls, "_FOR_SHUTDOWN(").size(), 1);
+        QCOMPARE(matching(calls, "OSController:"), QStringList({urgentOs}));
+        return;
+    }
+    // The user call's command fails meanwhile: the sequence ends, and its
+    // hold with it.
+    const OSShutdownCall::Completion done = std::move(fake->osDone);
+    done(-1);
+    QVERIFY(fake->take().contains(eventLog(3028)));
+    QCOMPARE(machine->state(), 0);
+    if (ending == "failed, new") {
+        // The next low battery, half a second on: its hold tries at 2 s.
+        clock.now += 500;
+        QCOMPARE(machine->execEvent(request(EXEC_URGENCY_SHUTDOWN_PROC)), 0);
+        QCOMPARE(matching(fake->take(), "OSController:"), QStringList());
+    }
+    // Nothing at the ended hold's 1.5 s.
+    clock.now = startMs + 1500;
+    letDueTimersRun();
+    QCOMPARE(fake->take().join('\n'), QString());
+    if (ending == "failed")
+        return;
+    clock.now = startMs + 2000;
+    letDueTimersRun();
+    calls = fake->take();
+    QCOMPARE(matching(calls, "_FOR_SHUTDOWN(").size(), 1);
+    QCOMPARE(matching(calls, "OSController:"), QStringList());
 }
 
 // The line goes silent once the UPS took the first order of a user shutdown:
@@ -1160,11 +1264,12 @@ void TestShutdownStateMachine::heldCallLeavesTheOsItsTime()
     const QString os = QStringLiteral("OSController: EXEC_SHUTDOWN_OS(0)");
     QStringList calls = fake->take();
     for (int pass = 0; pass < 100 && !calls.contains(os); ++pass) {
-        const QStringList retries = matching(calls, "CONTINUE_OS_SHUTDOWN(");
-        QVERIFY2(retries.size() == 1, qPrintable(calls.join('\n')));
         clock.now += waits.callRetryMs;
-        machine->continueOSCall(retries.first().section('(', 2).section(')', 0, 0).toLongLong());
+        QVERIFY2(QTest::qWaitFor([this] { return !fake->sent.isEmpty(); }, 5000),
+                 qPrintable("nothing tried after a hold of a second: " + calls.join('\n')));
         calls = fake->take();
+        // A held call tries once a second: one repeat at most each time.
+        QVERIFY2(matching(calls, "_FOR_SHUTDOWN(").size() <= 1, qPrintable(calls.join('\n')));
     }
     QVERIFY2(calls.contains(os), "the OS was never called");
     const long long calledMs = clock.now - firstMs;
