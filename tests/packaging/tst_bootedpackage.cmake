@@ -15,9 +15,10 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     DEBIAN_ROOT_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/debian_root.sh"
     DEBIAN_ROOT_CACHE="${CMAKE_BINARY_DIR}/debian-root")
 # A cold run makes the root with debootstrap (about a minute here, a few on a
-# slow line); apt's installs and two boots use about two cores. Two slots,
-# so early in ctest's order (see tst_watchduringlongwork.cmake): it takes the
-# slots of the first such entry to end after the package is built.
+# slow line); apt's installs and two boots use about two cores for a while.
+# One of ctest's slots all the same: one that took two would wait for
+# another such entry to end (see tst_watchduringlongwork.cmake), and its
+# start right after the package's build keeps it off the stage's end.
 set_tests_properties(${VYX_TEST_TARGET} PROPERTIES FIXTURES_REQUIRED vyxdeb TIMEOUT 1800
-    LABELS slow PROCESSORS 2 COST 3500 RESOURCE_LOCK vyx_debian_root
+    LABELS slow RESOURCE_LOCK vyx_debian_root
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=1700000")
