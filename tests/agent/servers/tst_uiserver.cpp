@@ -564,14 +564,14 @@ void TestUIServer::setComSetting_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("stored");
+    // The level follows the port and the broadcast choice only when one of
+    // them changes: a level set otherwise (a stand-alone agent) stays.
     QTest::newRow("unchanged") << "SET_COM_SETTING(50001,1,0,30,30)"
-                               << "RES_SET_COM_SETTING{0}" << QStringList()
-                               << "SET_COMMUNICATION_LEVEL(0)"
+                               << "RES_SET_COM_SETTING{0}" << QStringList() << ""
                                << "50001,1,0";
     QTest::newRow("update interval only")
         << "SET_COM_SETTING(50001,1,0,20,30)"
-        << "RES_SET_COM_SETTING{0}" << QStringList{"EVENTLOG(1061,\"\")"}
-        << "SET_COMMUNICATION_LEVEL(0)"
+        << "RES_SET_COM_SETTING{0}" << QStringList{"EVENTLOG(1061,\"\")"} << ""
         << "50001,1,0";
     QTest::newRow("broadcast off") << "SET_COM_SETTING(50001,0,0,30,30)"
                                    << "RES_SET_COM_SETTING{0}" << QStringList{"EVENTLOG(1120,\"\")"}
