@@ -817,7 +817,6 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
         m_settings.createDefaultNetWorkSetting();
     SystemInfoSettings::Group values = m_settings.getNetworkSettingData();
     const SystemInfoSettings::Group old = values;
-    const SaveRollback::Mark begun = m_comRollback.begin();
     auto differs = [&values](const std::string &key, long long value) {
         return values[key] != std::to_string(value);
     };
@@ -826,6 +825,13 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
     const bool broadcastChanged = differs(KEY_IS_BRODCAST, broadcast);
     const bool updateChanged = differs(KEY_DATA_UPDATE_TIME, updateTime);
     const bool logoffChanged = differs(KEY_LOGOUT_TIME, logoffTime);
+    // The values in force (a stored one clamped at load, a missing file's
+    // defaults) are not stored again.
+    if (!portChanged && !blockChanged && !broadcastChanged && !updateChanged && !logoffChanged) {
+        m_replyData = CommunicationData("RES_SET_COM_SETTING{0}");
+        return 0;
+    }
+    const SaveRollback::Mark begun = m_comRollback.begin();
     for (const auto &argument : arguments)
         values[*argument.first] = std::to_string(argument.second);
     m_settings.setNetworkSettingData(values);
