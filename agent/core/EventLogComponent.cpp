@@ -373,6 +373,10 @@ std::string EventLogComponent::ComSetTerm(char *args)
     const long long weeks = values[0].value.number;
     if (weeks < MIN_TERM || weeks > MAX_TERM)
         return "RES_SET_EVENTLOG_TERM{-1}";
+    // The term in force with no other on its way is not saved again: a new
+    // agent has no file, and its default is what the console showed.
+    if (weeks == term && pendingTerms.empty())
+        return "RES_SET_EVENTLOG_TERM{0}";
 
     // The term takes effect once the disk holds it: a term the disk refused
     // must not trim the log. Until then the previous one stays in force, and

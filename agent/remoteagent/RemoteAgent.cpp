@@ -357,6 +357,10 @@ QString RemoteAgent::execSetCommunicationLevel(const QString &message)
 
     const RemoteAgentCommunicationLevel old = m_params.getCommunicationLevel();
     const RemoteAgentCommunicationLevel wanted = RemoteAgentCommunicationLevel(level);
+    // The level in force is not saved again: a new agent's file would get
+    // the defaults of every key it leaves out.
+    if (wanted == old)
+        return QStringLiteral("RES_SET_COMMUNICATION_LEVEL{0}");
     const SaveRollback::Mark begun = m_levelRollback.begin();
     applyLevel(wanted);
     m_params.setCommunicationLevel(wanted);

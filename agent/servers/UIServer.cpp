@@ -817,7 +817,6 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
         m_settings.createDefaultNetWorkSetting();
     SystemInfoSettings::Group values = m_settings.getNetworkSettingData();
     const SystemInfoSettings::Group old = values;
-    const SaveRollback::Mark begun = m_comRollback.begin();
     auto differs = [&values](const std::string &key, long long value) {
         return values[key] != std::to_string(value);
     };
@@ -826,6 +825,13 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
     const bool broadcastChanged = differs(KEY_IS_BRODCAST, broadcast);
     const bool updateChanged = differs(KEY_DATA_UPDATE_TIME, updateTime);
     const bool logoffChanged = differs(KEY_LOGOUT_TIME, logoffTime);
+    // The values in force (a stored one clamped at load, a missing file's
+    // defaults) are not stored again.
+    if (!portChanged && !blockChanged && !broadcastChanged && !updateChanged && !logoffChanged) {
+        m_replyData = CommunicationData("RES_SET_COM_SETTING{0}");
+        return 0;
+    }
+    const SaveRollback::Mark begun = m_comRollback.begin();
     for (const auto &argument : arguments)
         values[*argument.first] = std::to_string(argument.second);
     m_settings.setNetworkSettingData(values);
@@ -847,16 +853,19 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
             m_restartRequired = true;
         m_agentPort = int(port);
         m_remoteAccessBlock = int(block);
-        applyComSetting(values);
+        // The level follows the port and the broadcast choice when one of
+        // them changes; otherwise the level in force stays, whoever set it.
+        const bool level = portChanged || broadcastChanged;
+        applyComSetting(values, level);
         m_comRollback.arm(begun,
-                          [this, old, restartRequired, agentPort, remoteAccessBlock] {
+                          [this, old, restartRequired, agentPort, remoteAccessBlock, level] {
                               // The file kept these; the components told of the new ones
                               // are told again.
                               m_settings.setNetworkSettingData(old);
                               m_restartRequired = restartRequired;
                               m_agentPort = agentPort;
                               m_remoteAccessBlock = remoteAccessBlock;
-                              applyComSetting(old);
+                              applyComSetting(old, level);
                               return true;
                           },
                           {});
@@ -866,7 +875,7 @@ int UIServer::execSetComSetting(long long port, long long broadcast, long long b
     return result;
 }
 
-void UIServer::applyComSetting(const SystemInfoSettings::Group &values)
+void UIServer::applyComSetting(const SystemInfoSettings::Group &values, bool level)
 {
     const auto number = [&values](const std::string &key) {
         const auto found = values.find(key);
@@ -875,8 +884,10 @@ void UIServer::applyComSetting(const SystemInfoSettings::Group &values)
     CommunicationData reply;
     callComp(ADDR_KEY_LOGIN_CTRL,
              "NOTIFY_SET_TIMEOUT_VALUE(" + std::to_string(number(KEY_LOGOUT_TIME)) + ")", &reply);
+    if (!level)
+        return;
     const long long port = number(KEY_AGENT_PORT);
-    const int level = port == 0 ? 2 : (number(KEY_IS_BRODCAST) == 0 ? 1 : 0);
-    callComp(ADDR_KEY_REMOTE_AGENT_CTRL, "SET_COMMUNICATION_LEVEL(" + std::to_string(level) + ")",
+    const int implied = port == 0 ? 2 : (number(KEY_IS_BRODCAST) == 0 ? 1 : 0);
+    callComp(ADDR_KEY_REMOTE_AGENT_CTRL, "SET_COMMUNICATION_LEVEL(" + std::to_string(implied) + ")",
              &reply);
 }

@@ -101,9 +101,9 @@ private:
     int execGetHostAddressInfo();
     int execSetComSetting(long long port, long long broadcast, long long block,
                           long long updateTime, long long logoffTime);
-    // Tells the login controller and the remote agent of the log-off time
-    // and the communication level that the values imply.
-    void applyComSetting(const SystemInfoSettings::Group &values);
+    // Tells the login controller of the log-off time and, with level, the
+    // remote agent of the communication level that the values imply.
+    void applyComSetting(const SystemInfoSettings::Group &values, bool level);
     void notifyLogonTimeout(const std::string &minutes);
     // The reply of an agent search that ran off the main thread: completes
     // the held request of the caller's connection.

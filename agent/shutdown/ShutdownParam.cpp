@@ -2,6 +2,7 @@
 
 #include "EscapeSequence.h"
 #include "ShutdownNumberText.h"
+#include "ShutdownParamChanges.h"
 #include "ShutdownParamRanges.h"
 
 #include <QDebug>
@@ -199,6 +200,11 @@ int ShutdownParam::setShutdownParamDataStr(const ShutdownParamData &data)
 {
     if (!paramsInRange(data.osParams()) || !paramsInRange(data.upsParams()))
         return -1;
+    // What is in force already is not stored again: a first Submit would
+    // otherwise write outlet A's effective time and the defaults a new
+    // file leaves out.
+    if (!ShutdownParamChanges(getShutdownParamData(), data).any())
+        return 0;
 
     const Group oldOs = m_settings.getShutdownOSParamData();
     const Group oldUps = m_settings.getShutdownUPSParamData();

@@ -19,9 +19,9 @@ public:
     ShutdownParamData getShutdownParamData() const;
     // Merges the record's keys into the groups and writes both files: 0 on
     // success, -1 when a value is outside the console's range or a write
-    // failed. On -1 the previous values stay in force, in memory and in the
-    // files; so they do when a queued write fails later on the settings
-    // writer's thread.
+    // failed. A record that changes nothing in force writes nothing. On -1 the previous values stay
+    // in force, in memory and in the files; so they do when a queued write fails later on the
+    // settings writer's thread.
     int setShutdownParamDataStr(const ShutdownParamData &data);
     std::string getShutdownParamStr() const;
     std::string getShutdownParamDefaultNormalStr() const;

@@ -6,6 +6,7 @@
 #include "ReplyReader.h"
 #include "SharedConstants.h"
 #include "ShutdownLogger.h"
+#include "ShutdownParamChanges.h"
 
 #include <QString>
 
@@ -559,39 +560,8 @@ std::string ShutdownStateMachine::execSetParam(ShutdownParamData param)
 
 std::string ShutdownStateMachine::setShutdownParam(ShutdownParamData param)
 {
-    ShutdownParamData old = getShutdownParam();
-    std::vector<std::pair<upsevent, std::string>> events;
-    auto note = [&events](bool changed, upsevent event, const std::string &detail) {
-        if (changed)
-            events.emplace_back(event, detail);
-    };
-    const int concent = param.getUPSOutputConcent();
-    note(old.getUPSOutputConcent() != concent, 1007, decimal(concent));
-    const int wait = param.getWaitTime();
-    note(old.getWaitTime() != wait, 1008, decimal(wait));
-    const int delay = param.getShutdownDelayTime();
-    note(old.getShutdownDelayTime() != delay, 1009, decimal(delay));
-    const int exeTime = param.getShutdownExeTime();
-    note(old.getShutdownExeTime() != exeTime, 1010, decimal(exeTime));
-
-    std::string outlets;
-    auto outlet = [&outlets](int before, int after, const char *letter) {
-        if (before == after)
-            return;
-        if (!outlets.empty())
-            outlets += ' ';
-        outlets += std::string(letter) + " " + decimal(after);
-    };
-    outlet(old.getExternalDeviceWaitTimeA(), param.getExternalDeviceWaitTimeA(), "A");
-    outlet(old.getExternalDeviceWaitTimeB(), param.getExternalDeviceWaitTimeB(), "B");
-    outlet(old.getExternalDeviceWaitTimeC(), param.getExternalDeviceWaitTimeC(), "C");
-    note(!outlets.empty(), 1011, outlets);
-
-    note(old.getOSShutdownMode() != param.getOSShutdownMode(), 1013, std::string());
-    const int externalWait = param.getWaitExternalCmdTime();
-    note(old.getWaitExternalCmdTime() != externalWait, 1035, decimal(externalWait));
-    note(old.getUPSAutoStopType() != param.getUPSAutoStopType(), 1060, std::string());
-    note(old.getVirtualSvrShutdownMode() != param.getVirtualSvrShutdownMode(), 1128, std::string());
+    const std::vector<ShutdownParamChanges::Event> events =
+        ShutdownParamChanges(getShutdownParam(), param).events();
 
     const AfterSave::Mark begun = AfterSave::begin();
     const int rc = shutdownParam.setShutdownParamDataStr(param);

@@ -967,6 +967,9 @@ bool UPSController::setMaxBackupTime(const std::string &value)
 
 bool UPSController::setCmdOnStartDelay(const std::string &value)
 {
+    // The delay in force, an empty key's 0 included, is kept as stored.
+    if (convToString(getCmdOnStartDelay()) == value)
+        return true;
     const AfterSave::Mark begun = AfterSave::begin();
     const std::string old = paramValue(UPS_PARAM_DATA_CMD_ON_START_DELAY);
     const bool stored = writeParam({{UPS_PARAM_DATA_CMD_ON_START_DELAY, value}});
@@ -992,6 +995,9 @@ bool UPSController::setUPSInstration(const std::string &value, const SaveRollbac
 
 bool UPSController::setNextBatteryReplaceDate(const std::string &value)
 {
+    // An empty key reads as the unset date: that date leaves it empty.
+    if (getNextBatteryReplayceDate() == value)
+        return true;
     return writeParam({{UPS_PARAM_NEXT_BATTERY_REPLACE_DATE, value}});
 }
 

@@ -808,10 +808,19 @@ int UPSController::setBatteryDatesCopyFirst(const std::string &id, const std::st
     const std::map<std::string, std::string> paramBefore = {
         {UPS_PARAM_USED_START_DATE, paramValue(UPS_PARAM_USED_START_DATE)},
         {UPS_PARAM_NEXT_BATTERY_REPLACE_DATE, paramValue(UPS_PARAM_NEXT_BATTERY_REPLACE_DATE)}};
+    // A date in force stays as stored: an empty key reads as the unset date.
+    const auto kept = [this](const std::string &key, const std::string &inForce,
+                             const std::string &date) {
+        return inForce == date ? paramValue(key) : date;
+    };
     const AfterSave::Mark begun = AfterSave::begin();
     const bool dataStored = writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, replace}});
-    if (!dataStored || !writeParam({{UPS_PARAM_USED_START_DATE, useStart},
-                                    {UPS_PARAM_NEXT_BATTERY_REPLACE_DATE, nextReplace}})) {
+    if (!dataStored ||
+        !writeParam({{UPS_PARAM_USED_START_DATE,
+                      kept(UPS_PARAM_USED_START_DATE, getBatteryUsedStartDate(), useStart)},
+                     {UPS_PARAM_NEXT_BATTERY_REPLACE_DATE,
+                      kept(UPS_PARAM_NEXT_BATTERY_REPLACE_DATE, getNextBatteryReplayceDate(),
+                           nextReplace)}})) {
         if (dataStored)
             writeData({{UPS_SET_DATA_BATTERY_REPLACE_DATE, replaced}});
         return replyForUI(name, RefusalCodes::NOT_SAVED);

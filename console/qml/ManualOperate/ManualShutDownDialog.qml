@@ -31,6 +31,7 @@ Window {
             spacing: 10
 
             Label {
+                id: label_question
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
                 text: qsTr("即時シャットダウンを開始します。\nよろしいですか？\n待機時間")
@@ -40,6 +41,9 @@ Window {
                 anchors.horizontalCenter: parent.horizontalCenter
                 caption: ""
                 captionWidth: 0
+                // Named by the question's last line, the wait above it, as
+                // its range message is.
+                name: label_question.text.split("\n").pop()
                 unit: qsTr("秒")
                 minimumValue: 0
                 maximumValue: 600

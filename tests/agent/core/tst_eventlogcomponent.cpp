@@ -555,6 +555,16 @@ void TestEventLogComponent::termReadAndClampedAtStart()
         if (logged)
             QVERIFY(journal.calls.indexOf("ShtdnController:" + change) <
                     journal.calls.indexOf(QRegularExpression("RetarderController:.*")));
+        // The term in force submitted as the console shows it saves nothing
+        // and logs no change, whatever the file holds or lacks.
+        const int calls = journal.calls.size();
+        QCOMPARE(ask(QStringLiteral("SET_EVENTLOG_TERM(%1)").arg(term)),
+                 QString("RES_SET_EVENTLOG_TERM{0}"));
+        QFile kept(iniFile());
+        QCOMPARE(kept.exists(), !ini.isEmpty());
+        if (kept.open(QIODevice::ReadOnly))
+            QCOMPARE(kept.readAll(), ini);
+        QCOMPARE(journal.calls.mid(calls).filter("1018"), QStringList());
     }
     QFile file(iniFile());
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -322,6 +322,9 @@ void TestRemoteAgent::commands_data()
                                             << "RES_SET_COMMUNICATION_LEVEL{-1}";
     QTest::newRow("level without parentheses") << ui << "SET_COMMUNICATION_LEVEL"
                                                << "RES_SET_COMMUNICATION_LEVEL{-1}";
+    // The file leaves the level to its default, as a new agent's does.
+    QTest::newRow("level in force") << ui << "SET_COMMUNICATION_LEVEL(0)"
+                                    << "RES_SET_COMMUNICATION_LEVEL{0}";
     QTest::newRow("level from another component") << "LoginController"
                                                   << "SET_COMMUNICATION_LEVEL(2)"
                                                   << "ERROR";
@@ -336,8 +339,8 @@ void TestRemoteAgent::commands_data()
         << "RES_REMOTE_AGENT_REGISTER_DELAY{-1}";
 }
 
-// Refused requests change nothing: the level, its file and the retarder's
-// queue stay as they were.
+// Refused requests, and the level in force asked for again, change nothing:
+// the level, its file and the retarder's queue stay as they were.
 void TestRemoteAgent::commands()
 {
     QFETCH(QString, sender);

@@ -109,6 +109,8 @@ private slots:
     void setComSetting_data();
     void setComSetting();
     void setComSettingWithoutFileKeepsTheValues();
+    void comSettingInForceWritesNothing_data();
+    void comSettingInForceWritesNothing();
     void comSettingWhoseQueuedSaveFailsIsPutBack();
     void networkPortDefaultsOrFile();
     void adminInfo();
@@ -564,14 +566,14 @@ void TestUIServer::setComSetting_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("stored");
+    // The level follows the port and the broadcast choice only when one of
+    // them changes: a level set otherwise (a stand-alone agent) stays.
     QTest::newRow("unchanged") << "SET_COM_SETTING(50001,1,0,30,30)"
-                               << "RES_SET_COM_SETTING{0}" << QStringList()
-                               << "SET_COMMUNICATION_LEVEL(0)"
+                               << "RES_SET_COM_SETTING{0}" << QStringList() << ""
                                << "50001,1,0";
     QTest::newRow("update interval only")
         << "SET_COM_SETTING(50001,1,0,20,30)"
-        << "RES_SET_COM_SETTING{0}" << QStringList{"EVENTLOG(1061,\"\")"}
-        << "SET_COMMUNICATION_LEVEL(0)"
+        << "RES_SET_COM_SETTING{0}" << QStringList{"EVENTLOG(1061,\"\")"} << ""
         << "50001,1,0";
     QTest::newRow("broadcast off") << "SET_COM_SETTING(50001,0,0,30,30)"
                                    << "RES_SET_COM_SETTING{0}" << QStringList{"EVENTLOG(1120,\"\")"}
@@ -618,6 +620,41 @@ void TestUIServer::setComSettingWithoutFileKeepsTheValues()
     QCOMPARE(events->received, QStringList{"EVENTLOG(1024,\"\")"});
     QCOMPARE(QString::fromStdString(busCall("GET_NETWORKPORT(0)")),
              QStringLiteral("RES_GET_NETWORKPORT{0}{50002,1,0}"));
+}
+
+void TestUIServer::comSettingInForceWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("file"); // empty: none
+    QTest::addColumn<QString>("command");
+    QTest::newRow("no file: the defaults") << QByteArray() << "SET_COM_SETTING(50001,1,0,30,30)";
+    // Read as 10, the lowest the console offers.
+    QTest::newRow("update interval stored below its range")
+        << QByteArray("[NETWORK_SETTING]\nAGENT_PORT=50003\nIS_BROADCAST=0\n"
+                      "IS_BLOCK_REMOTE_ACCESS=0\nDATA_UPDATE_TIME=5\nLOGOUT_TIME=30\n"
+                      "VERSION=1.0.0\n")
+        << "SET_COM_SETTING(50003,0,0,10,30)";
+}
+
+// The page's values as in force are taken without a file written, an event
+// logged or the remote agent told.
+void TestUIServer::comSettingInForceWritesNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, command);
+    const QString path = iniFile(SYSTEMINFO_NETWORK_SETTING_FILE_NAME);
+    QVERIFY(QFile::remove(path));
+    if (!file.isEmpty()) {
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
+    }
+    QCOMPARE(QString::fromStdString(busCall(command.toStdString())),
+             QStringLiteral("RES_SET_COM_SETTING{0}"));
+    QCOMPARE(events->received, QStringList());
+    QCOMPARE(remote->received, QStringList());
+    QFile kept(path);
+    QCOMPARE(kept.exists(), !file.isEmpty());
+    if (kept.open(QIODevice::ReadOnly))
+        QCOMPARE(kept.readAll(), file);
 }
 
 // Values the disk refused later are not left in force: the remote agent

@@ -98,6 +98,8 @@ private slots:
     void presetsIgnoreStoredValues();
     void storedTextsAreRepliedUnchanged();
     void storeMergesIntoGroupsAndKeepsForeignSections();
+    void valuesInForceStoreNothing_data();
+    void valuesInForceStoreNothing();
     void storeRefusesWhatTheConsoleCannotSend_data();
     void storeRefusesWhatTheConsoleCannotSend();
     void failedWriteKeepsPreviousValues_data();
@@ -282,12 +284,86 @@ void TestShutdownParam::storeMergesIntoGroupsAndKeepsForeignSections()
     ShutdownParam restarted;
     QCOMPARE(QString::fromStdString(restarted.getShutdownParamStr()), CONSOLE_RECORD_REPLY);
 
-    // Free text in the index is quoted the way the readers unquote it.
+    // Free text in the index is quoted the way the readers unquote it. The
+    // index changes nothing on its own: a wait changes with it.
     ShutdownParamData quoted = consoleRecord();
     quoted.setUPSIndex("a\"b\\c");
+    quoted.setWaitTime(90);
     QCOMPARE(param.setShutdownParamDataStr(quoted), 0);
     QVERIFY2(QString::fromStdString(param.getShutdownParamStr()).endsWith(",\"a\\\"b\\\\c\"}"),
              param.getShutdownParamStr().c_str());
+}
+
+void TestShutdownParam::valuesInForceStoreNothing_data()
+{
+    QTest::addColumn<QByteArray>("osFile");  // empty: none
+    QTest::addColumn<QByteArray>("upsFile"); // empty: none
+    // What the console sends: the page's values as GET_SHUTDOWN_PARAM gave
+    // them (outlet A's effective time), in the record's order.
+    QTest::addColumn<QList<int>>("sent");
+    QTest::addColumn<bool>("stored");
+
+    const QList<int> shownDefaults{0, 60, 0, 0, 180, 0, 0, 1, 0, 180, 0, 0};
+    QTest::newRow("new files") << QByteArray() << QByteArray() << shownDefaults << false;
+    QTest::newRow("outlet A stored below the OS time")
+        << QByteArray() << QByteArray("[SHUTDOWN_UPS_PARAM]\nUPS_INDEX=\nCONCENT_A_OTHER_TIME=30\n")
+        << shownDefaults << false;
+    QTest::newRow("outlet A as stored")
+        << QByteArray() << QByteArray("[SHUTDOWN_UPS_PARAM]\nCONCENT_A_OTHER_TIME=600\n")
+        << QList<int>{0, 60, 0, 0, 180, 0, 0, 1, 0, 600, 0, 0} << false;
+    QTest::newRow("keys left out mean their defaults")
+        << QByteArray("[SHUTDOWN_OS_PARAM]\nWAIT_TIME=90\n")
+        << QByteArray("[SHUTDOWN_UPS_PARAM]\nUPS_INDEX=\n")
+        << QList<int>{0, 90, 0, 0, 180, 0, 0, 1, 0, 180, 0, 0} << false;
+    QTest::newRow("a changed wait is stored, outlet A as sent")
+        << QByteArray() << QByteArray() << QList<int>{0, 90, 0, 0, 180, 0, 0, 1, 0, 180, 0, 0}
+        << true;
+}
+
+// A Submit of the page as shown leaves both files as they were, whether
+// they hold the values, leave keys to their defaults or were only just
+// created; a real change is stored whole, as before.
+void TestShutdownParam::valuesInForceStoreNothing()
+{
+    QFETCH(QByteArray, osFile);
+    QFETCH(QByteArray, upsFile);
+    QFETCH(QList<int>, sent);
+    QFETCH(bool, stored);
+    if (!osFile.isEmpty())
+        writeIni("ShutdownOSParam.ini", osFile);
+    if (!upsFile.isEmpty())
+        writeIni("ShutdownUPSParam.ini", upsFile);
+    ShutdownParam param;
+    const QByteArray osBefore = readIni("ShutdownOSParam.ini");
+    const QByteArray upsBefore = readIni("ShutdownUPSParam.ini");
+
+    ShutdownParamData record;
+    record.setUPSOutputConcent(sent[0]);
+    record.setWaitTime(sent[1]);
+    record.setShutdownDelayTime(sent[2]);
+    record.setWaitExternalCmdTime(sent[3]);
+    record.setShutdownExeTime(sent[4]);
+    record.setOSShutdownMode(sent[5]);
+    record.setVirtualSvrShutdownMode(sent[6]);
+    record.setUPSAutoStopType(sent[7]);
+    record.setVirtualSvrGuestShutdownMode(sent[8]);
+    record.setExternalDeviceWaitTimeA(sent[9]);
+    record.setExternalDeviceWaitTimeB(sent[10]);
+    record.setExternalDeviceWaitTimeC(sent[11]);
+    // The console's UPS index, which no page shows.
+    record.setUPSIndex("dummy");
+    QCOMPARE(param.setShutdownParamDataStr(record), 0);
+
+    if (!stored) {
+        QCOMPARE(readIni("ShutdownOSParam.ini"), osBefore);
+        QCOMPARE(readIni("ShutdownUPSParam.ini"), upsBefore);
+        return;
+    }
+    QCOMPARE(section("ShutdownOSParam.ini", "SHUTDOWN_OS_PARAM", {{"WAIT_TIME", ""}}),
+             (Map{{"WAIT_TIME", std::to_string(sent[1])}}));
+    QCOMPARE(section("ShutdownUPSParam.ini", "SHUTDOWN_UPS_PARAM",
+                     {{"UPS_INDEX", ""}, {"CONCENT_A_OTHER_TIME", ""}}),
+             (Map{{"UPS_INDEX", "dummy"}, {"CONCENT_A_OTHER_TIME", std::to_string(sent[9])}}));
 }
 
 void TestShutdownParam::storeRefusesWhatTheConsoleCannotSend_data()

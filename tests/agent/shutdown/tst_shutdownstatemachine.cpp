@@ -1603,6 +1603,13 @@ void TestShutdownStateMachine::parameterChangeEvents_data()
         << QStringList({eventLog(1011, "A 0 C 60")});
     QTest::newRow("wait") << Params({{"wait", 90}}) << QString() << "RES_SET_SHUTDOWN_PARAM{0}"
                           << QStringList({eventLog(1008, "90")});
+    // Outlet A stored at 30 stops after the OS time, 180 s, which the
+    // console shows and sends back.
+    QTest::newRow("outlet A as it stops") << Params({{"a", 180}}) << "dummy"
+                                          << "RES_SET_SHUTDOWN_PARAM{0}" << QStringList();
+    QTest::newRow("wait, outlet A as it stops")
+        << Params({{"wait", 90}, {"a", 180}}) << "dummy"
+        << "RES_SET_SHUTDOWN_PARAM{0}" << QStringList({eventLog(1008, "90")});
     // The console sends 0 for the three close modes.
     QTest::newRow("OS mode the console cannot send")
         << Params({{"wait", 90}, {"osMode", 1}}) << QString() << "RES_SET_SHUTDOWN_PARAM{-1}"

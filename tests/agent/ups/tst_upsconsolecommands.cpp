@@ -565,12 +565,13 @@ void TestUpsConsoleCommands::commands_data()
                        "UPSParam.ini:PARAM_USED_START_DATE=20240101",
                        "UPSParam.ini:PARAM_NEXT_BATTERY_REPLACE_DATE=20270201"}
         << none;
+    // The unset date is what an empty key reads as: the key stays empty.
     QTest::newRow("set battery dates, next date none")
         << none << none
         << "SET_UPS_BATTERY_CHANGE_INFO(\"$ID\",\"20240101\",\"20240201\",\"\",\"00000000\")"
         << "RES_SET_UPS_BATTERY_CHANGE_INFO{0}" << QList<int>{1039}
         << QStringList{set + "BATTERY_REPLACE=20240201", set + "UPS_INSTALLATION=20240101"}
-        << QStringList{"UPSParam.ini:PARAM_NEXT_BATTERY_REPLACE_DATE=00000000"} << none;
+        << QStringList{"UPSParam.ini:PARAM_NEXT_BATTERY_REPLACE_DATE="} << none;
     QTest::newRow("set battery dates, no such day")
         << none << none
         << "SET_UPS_BATTERY_CHANGE_INFO(\"$ID\",\"20240101\",\"20240230\",\"\",\"20270201\")"
@@ -643,6 +644,15 @@ void TestUpsConsoleCommands::commands_data()
         << QStringList{set + "ON_A_DELAY=01", set + "ON_B_DELAY=.5", set + "ON_C_DELAY=01"}
         << QStringList{"UPSParam.ini:PARAM_DATA_CMD_ON_START_DELAY=",
                        "UPSData.ini:SET_DATA_ON_B_DELAY=60"}
+        << none;
+    // As the page shows them: the UPS's delays, and 0 for the command delay
+    // that an empty key leaves to its default.
+    QTest::newRow("set output delays as shown: nothing stored or logged")
+        << none << none << "SET_UPS_OUTPUT_DELAY_TIME_INFO(\"$ID\",0,60,60,60)"
+        << "RES_SET_UPS_OUTPUT_DELAY_TIME_INFO{0}" << noEvents
+        << QStringList{set + "ON_A_DELAY=01", set + "ON_B_DELAY=01", set + "ON_C_DELAY=01"}
+        << QStringList{"UPSParam.ini:PARAM_DATA_CMD_ON_START_DELAY=",
+                       "UPSData.ini:SET_DATA_ON_A_DELAY=60"}
         << none;
     QTest::newRow("set cold start")
         << none << none << "SET_UPS_COLD_START_INFO(\"$ID\",0)"

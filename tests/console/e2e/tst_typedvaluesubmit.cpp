@@ -5,7 +5,9 @@
 // field as it was before the typing, stored nothing and said "Submitted".
 // A number outside the field's range, or typed with a sign, is refused with
 // the range named, and the stored value stays; an emptied maximum backup
-// time shows the stored time again and stores no 0. The fields (named by their labels, holding
+// time shows the stored time again and stores no 0. The immediate
+// shutdown's wait, typed above its range or with a sign, is refused with
+// its range the same way, and no shutdown begins. The fields (named by their labels, holding
 // their values) and buttons are found and read through the desktop's accessibility service; each
 // row leaves screenshots under artefacts/.
 
@@ -45,6 +47,9 @@ private slots:
     void initTestCase();
     void clickedSubmitStoresTypedValue_data();
     void clickedSubmitStoresTypedValue();
+    // Last: a wait the dialog took would start a shutdown.
+    void immediateShutdownRefusesTypedWait_data();
+    void immediateShutdownRefusesTypedWait();
 
 private:
     // The page's area on the screen.
@@ -56,6 +61,8 @@ private:
     bool openForm(const QString &screenId);
     // The Submit nearest below a field.
     QRect submitBelow(const QRect &field);
+    // The events logged from the first on, for a failure message.
+    QString eventsSinceText(int first);
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
@@ -293,6 +300,103 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
             QVERIFY(session->agent().waitForEvent(1110, 20000));
         QCOMPARE(session->agent().eventIds().count(1110), changesBefore + (changed ? 1 : 0));
     }
+}
+
+void tst_TypedValueSubmit::immediateShutdownRefusesTypedWait_data()
+{
+    QTest::addColumn<QString>("input");
+    const QRegularExpression wanted(qEnvironmentVariable("VYX_TYPED_ROWS", ".*"));
+    const struct
+    {
+        const char *tag;
+        const char *input;
+    } rows[] = {{"immediate shutdown, wait above its range", "700"},
+                {"immediate shutdown, wait with a sign", "-5"}};
+    for (const auto &row : rows) {
+        if (wanted.match(QLatin1String(row.tag)).hasMatch())
+            QTest::newRow(row.tag) << QString::fromLatin1(row.input);
+    }
+}
+
+// The immediate shutdown's wait, typed and followed by a click on OK: a
+// number outside 0 to 600 s, or one with a sign, is refused with the range
+// and starts no shutdown; the dialog keeps what was typed.
+void tst_TypedValueSubmit::immediateShutdownRefusesTypedWait()
+{
+    if (!QTest::currentDataTag())
+        QSKIP("no row of this entry");
+    QFETCH(QString, input);
+    const QString step = QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "_");
+    const QString name = QStringLiteral("Power Failure Delay Time");
+    const QString refusal = QStringLiteral("Enter a value from 0 to 600 for %1.").arg(name);
+    const QRect screen(0, 0, 4000, 4000);
+    const int eventsBefore = session->agent().events().size();
+    QVERIFY2(openForm(QStringLiteral("SCREEN_ID_MANUAL_OPERATE")),
+             qPrintable(session->lastError()));
+    // The section's Run, above the self test's.
+    QRect run;
+    waitUntil(
+        [&] {
+            for (const AccessibleTree::Node &node : shown(QStringLiteral("push button"))) {
+                if (node.name == QLatin1String("Run") &&
+                    (run.isNull() || node.extents.top() < run.top()))
+                    run = node.extents;
+            }
+            return !run.isNull();
+        },
+        20000);
+    QVERIFY2(!run.isNull(), qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    QVERIFY(session->click(run.center()));
+    QRect field;
+    QVERIFY2(
+        waitUntil(
+            [&] { return !(field = shownControl(tree, CONSOLE, "text", name, screen)).isNull(); },
+            20000),
+        qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
+    QVERIFY(session->click(field.center()));
+    QVERIFY(session->key("ctrl+a"));
+    QVERIFY(session->type(input));
+    const auto fieldText = [&] {
+        for (const AccessibleTree::Node &node : tree.nodes(CONSOLE)) {
+            if (node.role == QLatin1String("text") && node.name == name && node.showing)
+                return node.text;
+        }
+        return QString();
+    };
+    QVERIFY2(waitUntil([&] { return fieldText() == input; }, 20000), qPrintable(fieldText()));
+    session->screenshot(step + "_1_entered");
+    QVERIFY(clickShownControl(*session, tree, CONSOLE, QStringLiteral("push button"),
+                              QStringLiteral("OK"), screen));
+    QVERIFY2(waitUntil(
+                 [&] {
+                     const QList<AccessibleTree::Node> nodes = tree.nodes(CONSOLE);
+                     return std::any_of(nodes.cbegin(), nodes.cend(),
+                                        [&](const auto &n) { return n.name == refusal; });
+                 },
+                 20000),
+             qPrintable(eventsSinceText(eventsBefore) + "\n" +
+                        AccessibleTree::dump(tree.nodes(CONSOLE))));
+    session->screenshot(step + "_2_refused");
+    // Refused before anything was sent: no shutdown began.
+    QVERIFY2(session->agent().events().size() == eventsBefore,
+             qPrintable(eventsSinceText(eventsBefore)));
+    QVERIFY(session->key("Return"));
+    QVERIFY2(waitUntil([&] { return fieldText() == input; }, 20000), qPrintable(fieldText()));
+    QVERIFY(clickShownControl(*session, tree, CONSOLE, QStringLiteral("push button"),
+                              QStringLiteral("Cancel"), screen));
+    QVERIFY(waitUntil([&] { return shownControl(tree, CONSOLE, "text", name, screen).isNull(); },
+                      20000));
+    QVERIFY2(session->agent().events().size() == eventsBefore,
+             qPrintable(eventsSinceText(eventsBefore)));
+}
+
+QString tst_TypedValueSubmit::eventsSinceText(int first)
+{
+    QStringList logged;
+    const QList<AgentFixture::Event> events = session->agent().events();
+    for (int i = first; i < events.size(); ++i)
+        logged << QStringLiteral("%1 %2").arg(events.at(i).id).arg(events.at(i).detail);
+    return "events since: " + logged.join(QStringLiteral("; "));
 }
 
 QTEST_MAIN(tst_TypedValueSubmit)

@@ -1,8 +1,11 @@
-// The real console on its own X display, logged on once to the real agent
-// with the UPS simulator: a Submit of a settings page that nobody changed is
-// taken ("Submitted") and neither writes a settings file nor logs an event.
-// The schedule setting page once logged its shutdown warning again (1017)
-// though nothing had changed. A change submitted after them all is the only
+// The real console on its own X display, logged on once to a new agent with
+// the UPS simulator: a Submit of a settings page that nobody changed is taken
+// ("Submitted") and neither writes a settings file nor logs an event, also
+// when it is the page's first. The schedule setting page once logged its
+// shutdown warning again (1017) though nothing had changed; a new agent's
+// first Submits stored outlet A's effective time (1011), the start-up
+// command delay (1113), the unset battery date and the defaults of the log
+// term and the agent network. A change submitted after them all is the only
 // event they leave, so an event of theirs that was still on its way would
 // show before it. The pages' buttons and fields are found through the
 // desktop's accessibility service, the "Submitted" notice by its colour (it
@@ -166,30 +169,11 @@ QString tst_UnchangedSubmit::eventsSince(int first) const
 
 void tst_UnchangedSubmit::initTestCase()
 {
+    // A new agent: no Submit before the table, so that each page's first
+    // Submit meets the files as a new agent has them (outlet A stored below
+    // its effective time, keys left to their defaults, no event log term
+    // file).
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
-    // Settings as a Submit leaves them, where a new agent's files hold less:
-    // outlet A's stop at its effective time (the start delay, the external
-    // command and OS times), the UPS start-up delay and the battery date
-    // written, the event log's term file there; each as the agent writes it
-    // (a blank line closes a section), so that the same values saved again
-    // are the same file. The schedule's file is left out: the agent keeps
-    // its defaults without one.
-    AgentFixture &agent = session->agent();
-    const auto saved = [&](const QString &name, const QByteArray &text) {
-        QFile file(agent.iniDir() + "/" + name);
-        return file.open(QIODevice::WriteOnly) && file.write(text + "\n") == text.size() + 1;
-    };
-    QVERIFY(saved("ShutdownUPSParam.ini", "[SHUTDOWN_UPS_PARAM]\n"
-                                          "UPS_INDEX=dummy\n"
-                                          "SELECT_UPS_OUTPUT_CONCENT=0\n"
-                                          "UPS_AUTO_STOP=1\n"
-                                          "CONCENT_A_OTHER_TIME=180\n"
-                                          "CONCENT_B_OTHER_TIME=0\n"
-                                          "CONCENT_C_OTHER_TIME=0\n"
-                                          "VERSION=1.0.0\n"));
-    QVERIFY(saved("eventlog.ini", "[EVENTLOG]\nVERSION=1.0.0\nTERM=15\n"));
-    agent.addUpsParams(
-        {{"PARAM_DATA_CMD_ON_START_DELAY", "0"}, {"PARAM_NEXT_BATTERY_REPLACE_DATE", "00000000"}});
     QVERIFY(tree.start());
     tree.exportEnvironment();
     QVERIFY2(session->start(), qPrintable(session->lastError()));
@@ -205,31 +189,24 @@ void tst_UnchangedSubmit::unchangedSubmitWritesAndLogsNothing_data()
     // The button that opens the page's form first; none when it shows.
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("submit");
-    // Submitted once before: the fixture's stand-alone agent holds a
-    // communication level that its port and broadcast choice do not give,
-    // and leaves the agent network's other keys to their defaults.
-    QTest::addColumn<bool>("settle");
 
     const QString submit = QStringLiteral("Submit");
     const QString logOption = QStringLiteral("Log Option");
     QTest::newRow("shutdown parameters")
-        << "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING" << QString() << submit << false;
+        << "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING" << QString() << submit;
     QTest::newRow("easy shutdown parameters")
-        << "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY" << QString() << submit << false;
-    QTest::newRow("shutdown options") << "SCREEN_ID_OPTION_SETTING" << QString() << submit << false;
-    QTest::newRow("schedule setting")
-        << "SCREEN_ID_SCHEDULE_SETTING" << QString() << submit << false;
-    QTest::newRow("event log options") << "SCREEN_ID_EVENT_LOG" << logOption << submit << false;
-    QTest::newRow("data log options") << "SCREEN_ID_DATA_LOG" << logOption << submit << false;
-    QTest::newRow("UPS start-up") << "SCREEN_ID_UPS_STARTUP_SETTING" << QString() << submit
-                                  << false;
-    QTest::newRow("UPS setting") << "SCREEN_ID_UPS_SETTING" << QString() << submit << false;
+        << "SCREEN_ID_SHUTDOWN_PARAMETER_SETTING_EASY" << QString() << submit;
+    QTest::newRow("shutdown options") << "SCREEN_ID_OPTION_SETTING" << QString() << submit;
+    QTest::newRow("schedule setting") << "SCREEN_ID_SCHEDULE_SETTING" << QString() << submit;
+    QTest::newRow("event log options") << "SCREEN_ID_EVENT_LOG" << logOption << submit;
+    QTest::newRow("data log options") << "SCREEN_ID_DATA_LOG" << logOption << submit;
+    QTest::newRow("UPS start-up") << "SCREEN_ID_UPS_STARTUP_SETTING" << QString() << submit;
+    QTest::newRow("UPS setting") << "SCREEN_ID_UPS_SETTING" << QString() << submit;
     QTest::newRow("communication setting")
-        << "SCREEN_ID_COMMUNICATION_SETTINGS" << QString() << submit << true;
-    QTest::newRow("synchronisation")
-        << "SCREEN_ID_SYNCHRONIZATION_SETTING" << QString() << submit << false;
+        << "SCREEN_ID_COMMUNICATION_SETTINGS" << QString() << submit;
+    QTest::newRow("synchronisation") << "SCREEN_ID_SYNCHRONIZATION_SETTING" << QString() << submit;
     QTest::newRow("administrator information")
-        << "SCREEN_ID_ADMINISTRATOR_INFO" << QString() << QStringLiteral("Set") << false;
+        << "SCREEN_ID_ADMINISTRATOR_INFO" << QString() << QStringLiteral("Set");
 }
 
 void tst_UnchangedSubmit::unchangedSubmitWritesAndLogsNothing()
@@ -237,16 +214,11 @@ void tst_UnchangedSubmit::unchangedSubmitWritesAndLogsNothing()
     QFETCH(QString, screen);
     QFETCH(QString, opener);
     QFETCH(QString, submit);
-    QFETCH(bool, settle);
     const QString step = QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "_");
 
     QVERIFY2(openForm(screen, opener), qPrintable(session->lastError()));
     session->screenshot(step + "_1_shown");
     QString why;
-    if (settle) {
-        QVERIFY2(submitTaken(submit, &why), qPrintable(why));
-        QVERIFY(session->waitStill(CONTENTS));
-    }
     const QMap<QString, QString> before = settingsFiles();
     const int logged = session->agent().events().size();
     QVERIFY2(submitTaken(submit, &why), qPrintable(why));
