@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,6 +186,19 @@ bool whole(const Job &job, const QString &path)
     else
         run("unzip", {"-tq", path}, &code);
     return code == 0;
+}
+
+// The archives a stopping agent gave up packing, from its diagnostic lines.
+QStringList archivesGivenUp(const QString &log)
+{
+    static const QRegularExpression given(QStringLiteral("Archive (\\S+) not written"));
+    QStringList found;
+    for (auto it = given.globalMatch(log); it.hasNext();) {
+        const QString archive = it.next().captured(1);
+        if (!found.contains(archive))
+            found << archive;
+    }
+    return found;
 }
 
 } // namespace
@@ -467,10 +481,23 @@ void TestKillDuringJob::endedDuringJob()
     QCOMPARE(parentOf(helper), agentPid);
 
     if (ending == Terminate) {
+        const QString logBefore = fixture.diagnosticLog();
         QElapsedTimer stopping;
         stopping.start();
-        QCOMPARE(fixture.terminateAgent(), 0);
+        const int status = fixture.terminateAgent();
+        QVERIFY2(status == 0,
+                 qPrintable(status < 0 ? fixture.stopFailure()
+                                       : QStringLiteral("exit status %1").arg(status)));
         qInfo("%s: exit 0 %lld ms after SIGTERM", QTest::currentDataTag(), stopping.elapsed());
+        // The stop waits for the cancelled job, which goes no further than
+        // the helper it was waiting for: the next steps' copies and packing
+        // would hold the stop up for as long as the disk takes.
+        const QString logAfter = fixture.diagnosticLog();
+        const QStringList givenUp = archivesGivenUp(
+            logAfter.startsWith(logBefore) ? logAfter.mid(logBefore.size()) : logAfter);
+        QVERIFY2(givenUp.size() <= 1,
+                 qPrintable("after SIGTERM the job gave up packing " + givenUp.join(", ") +
+                            ": a cancelled job stops at its first"));
         // The agent itself ended its helper and removed its work. The stop
         // waits a moment for the consoles and scripts before the jobs are
         // cancelled: a job that ended in that time left its whole file.
