@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -188,16 +189,13 @@ bool whole(const Job &job, const QString &path)
     return code == 0;
 }
 
-// The archives a stopping agent gave up packing, from its diagnostic lines.
-QStringList archivesGivenUp(const QString &log)
+// How often the diagnostic lines say each archive was given up.
+QMap<QString, int> archivesGivenUp(const QString &log)
 {
     static const QRegularExpression given(QStringLiteral("Archive (\\S+) not written"));
-    QStringList found;
-    for (auto it = given.globalMatch(log); it.hasNext();) {
-        const QString archive = it.next().captured(1);
-        if (!found.contains(archive))
-            found << archive;
-    }
+    QMap<QString, int> found;
+    for (auto it = given.globalMatch(log); it.hasNext();)
+        ++found[it.next().captured(1)];
     return found;
 }
 
@@ -480,8 +478,10 @@ void TestKillDuringJob::endedDuringJob()
     const qint64 agentPid = fixture.agentPid();
     QCOMPARE(parentOf(helper), agentPid);
 
+    // What a stopping agent's job gave up.
+    QStringList givenUp;
     if (ending == Terminate) {
-        const QString logBefore = fixture.diagnosticLog();
+        const QMap<QString, int> givenUpBefore = archivesGivenUp(fixture.diagnosticLog());
         QElapsedTimer stopping;
         stopping.start();
         const int status = fixture.terminateAgent();
@@ -492,12 +492,11 @@ void TestKillDuringJob::endedDuringJob()
         // The stop waits for the cancelled job, which goes no further than
         // the helper it was waiting for: the next steps' copies and packing
         // would hold the stop up for as long as the disk takes.
-        const QString logAfter = fixture.diagnosticLog();
-        const QStringList givenUp = archivesGivenUp(
-            logAfter.startsWith(logBefore) ? logAfter.mid(logBefore.size()) : logAfter);
-        QVERIFY2(givenUp.size() <= 1,
-                 qPrintable("after SIGTERM the job gave up packing " + givenUp.join(", ") +
-                            ": a cancelled job stops at its first"));
+        const QMap<QString, int> givenUpAfter = archivesGivenUp(fixture.diagnosticLog());
+        for (auto it = givenUpAfter.cbegin(); it != givenUpAfter.cend(); ++it) {
+            if (it.value() > givenUpBefore.value(it.key()))
+                givenUp << it.key();
+        }
         // The agent itself ended its helper and removed its work. The stop
         // waits a moment for the consoles and scripts before the jobs are
         // cancelled: a job that ended in that time left its whole file.
@@ -525,6 +524,9 @@ void TestKillDuringJob::endedDuringJob()
     const QStringList left = leftovers(exchangeBefore);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
     QVERIFY(logOn());
+    QVERIFY2(givenUp.size() <= 1,
+             qPrintable("after SIGTERM the job gave up packing " + givenUp.join(", ") +
+                        ": a cancelled job stops at its first"));
     qInfo("%s: helper seen %lld ms after the request, whole row %lld ms", QTest::currentDataTag(),
           seenMs, took.elapsed());
 }
