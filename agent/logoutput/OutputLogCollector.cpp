@@ -1,6 +1,7 @@
 #include "OutputLogCollector.h"
 
 #include "CommonDirUtils.h"
+#include "JobRunner.h"
 #include "OutputLogCommon.h"
 #include "OutputLogNames.h"
 #include "OutputLogger.h"
@@ -226,6 +227,10 @@ std::vector<OutputLogCollector::DayCopy> OutputLogCollector::copyPlan() const
 bool OutputLogCollector::copyDays(const std::vector<DayCopy> &days, const std::string &folder)
 {
     for (const DayCopy &day : days) {
+        // A stopping agent waits for its job; months of day files on a busy
+        // disk would hold the stop up for many seconds.
+        if (JobRunner::cancelled())
+            return false;
         QString source = QString::fromStdString(day.source);
         // The day ended meanwhile: its file was renamed to its final name.
         if (!QFile::exists(source))

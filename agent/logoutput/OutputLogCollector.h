@@ -62,7 +62,8 @@ public:
     // Copies each day file into the folder under its final name, never over
     // an existing file; a day without a file is passed over. A day completed
     // since the plan was taken is copied from its completed file. Touches no
-    // collector, so any thread may call it.
+    // collector, so any thread may call it; on a job's thread it stops
+    // (false) once the job is cancelled.
     static bool copyDays(const std::vector<DayCopy> &days, const std::string &folder);
     // Copies every day file into the folder under its final name.
     bool outputData(const std::string &folder);

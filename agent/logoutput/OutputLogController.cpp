@@ -1046,8 +1046,9 @@ bool OutputLogController::copyStaged(StagedLog &staged)
     staged.folder = stagingFolderOf(staged.dataLog);
     if (OutputLogCollector::copyDays(staged.days, staged.folder))
         return true;
-    qWarning("%s not staged: its day files could not be copied",
-             staged.dataLog ? DATA_LOG.name : EVENT_LOG.name);
+    if (!JobRunner::cancelled())
+        qWarning("%s not staged: its day files could not be copied",
+                 staged.dataLog ? DATA_LOG.name : EVENT_LOG.name);
     OutputLogCommon::instance()->deleteDirectory(staged.folder, FILTER_LOG_CSV);
     staged.folder.clear();
     return false;
@@ -1304,13 +1305,18 @@ int OutputLogController::execSaveSystemInfoLog(const std::string &upsId,
                 return -1;
             }
             // As before, a log that cannot be staged is left out of the
-            // archive rather than failing it.
+            // archive rather than failing it. A cancelled save goes no
+            // further: the agent's stop waits for it.
             if (copyStaged(dataStaging))
                 packStaged(dataStaging.folder,
                            dirs->concatPath(folder, ZIPNAME_DATA_LOG_CSV + LOG_ZIP_EXTENSION));
-            if (copyStaged(eventStaging))
+            if (!JobRunner::cancelled() && copyStaged(eventStaging))
                 packStaged(eventStaging.folder,
                            dirs->concatPath(folder, ZIPNAME_EVENT_LOG_CSV + LOG_ZIP_EXTENSION));
+            if (JobRunner::cancelled()) {
+                common->deleteDirectory(folder, FILTER_LOG_ZIP);
+                return -1;
+            }
             const int rc = writtenOrWhy(common->createArchiveZipFolder(folder, archive), archive);
             common->deleteDirectory(folder, FILTER_LOG_ZIP);
             return rc;

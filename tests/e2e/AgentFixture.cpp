@@ -34,6 +34,10 @@ namespace {
 // A killed process ends, but only once the kernel lets it: one blocked in a
 // write to a busy disk ends when that write does.
 constexpr int kKilledBoundMs = 60000;
+// A stop's own waits (the log writer's flush of at most 10 s, a job's helper
+// ended and reaped, the stop channel's close) fit in it with room for a busy
+// machine.
+constexpr int kStopBoundMs = 30000;
 // A start that never logs 1003 is ended this long after it began however
 // long it waited for a processor.
 constexpr int kStartGuardMs = 120000;
@@ -376,6 +380,7 @@ bool AgentFixture::startAgent()
 
 int AgentFixture::stopAgent()
 {
+    stopFailed.clear();
     QProcess stopper;
     stopper.setProcessEnvironment(environment());
     stopper.setStandardOutputFile(QProcess::nullDevice());
@@ -383,25 +388,48 @@ int AgentFixture::stopAgent()
     if (!stopper.waitForFinished(10000))
         stopper.kill();
     stopper.waitForFinished();
-    if (!agent.waitForFinished(30000)) {
-        agent.kill();
-        agent.waitForFinished(kKilledBoundMs);
-        return -1;
-    }
-    return agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -1;
+    return awaitExit(QStringLiteral("\"--stop\""));
 }
 
 int AgentFixture::terminateAgent()
 {
-    if (agent.state() == QProcess::NotRunning)
-        return -1;
-    ::kill(pid_t(agent.processId()), SIGTERM);
-    if (!agent.waitForFinished(30000)) {
-        agent.kill();
-        agent.waitForFinished(kKilledBoundMs);
+    stopFailed.clear();
+    if (agent.state() == QProcess::NotRunning) {
+        stopFailed = QStringLiteral("the agent was not running when SIGTERM was to be sent");
         return -1;
     }
-    return agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -1;
+    ::kill(pid_t(agent.processId()), SIGTERM);
+    return awaitExit(QStringLiteral("SIGTERM"));
+}
+
+int AgentFixture::awaitExit(const QString &asked)
+{
+    AgentThreadsSampler threads(agent.processId(), 200);
+    threads.start();
+    QElapsedTimer waited;
+    waited.start();
+    const bool quit = agent.waitForFinished(kStopBoundMs);
+    threads.stop();
+    if (quit && agent.exitStatus() == QProcess::NormalExit)
+        return agent.exitCode();
+    // The cause first: a failure's message is cut after about 1 KB.
+    stopFailed =
+        quit ? QStringLiteral("the agent crashed %1 ms after %2").arg(waited.elapsed()).arg(asked)
+             : QStringLiteral("the agent did not quit within %1 ms of %2 (killed then)")
+                   .arg(kStopBoundMs)
+                   .arg(asked);
+    const QString diagnostics = lastLines(diagnosticLog(), 20);
+    if (!quit) {
+        agent.kill();
+        agent.waitForFinished(kKilledBoundMs);
+    }
+    stopFailed +=
+        QStringLiteral("; the agent's last output: ") + QString::fromUtf8(agentOutput().right(600));
+    // Whole on standard error, as a failure's message is cut.
+    qWarning().noquote() << "The agent's stop failed:" << stopFailed << "\nIts threads meanwhile:\n"
+                         << threads.picture() << "\nIts diagnostic log's last lines:\n"
+                         << diagnostics;
+    return -1;
 }
 
 void AgentFixture::killAgent()

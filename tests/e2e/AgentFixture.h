@@ -114,11 +114,13 @@ public:
     // a shell; agentPid() is then the launcher's, the agent its child.
     void runAgentWithTerminal() { withTerminal = true; }
     // "Sentrel --stop" from a second process; the agent's exit code once it
-    // has quit, or -1 when it did not quit in time (it is killed then).
+    // has quit, or -1 when it did not quit in time (it is killed then) or
+    // crashed. stopFailure() then says which, with the agent's threads
+    // meanwhile and its diagnostic log's last lines.
     int stopAgent();
-    // SIGTERM, as systemd stops the agent; its exit code once it has quit,
-    // or -1 when it did not quit in time (it is killed then).
+    // SIGTERM, as systemd stops the agent; its exit code as stopAgent's.
     int terminateAgent();
+    QString stopFailure() const { return stopFailed; }
     // Ends the agent at once with SIGKILL, as a crash would.
     void killAgent();
     bool agentRunning() const;
@@ -197,6 +199,7 @@ private:
     QDate firstDay;
     int startBoundMs = 10000;
     QString startFailed;
+    QString stopFailed;
     BoundChildProcess agent;
     std::unique_ptr<BoundChildProcess> simulator;
     bool simCommands = false;
@@ -215,5 +218,8 @@ private:
     QStringList stamped;
     QList<QDateTime> stampTimes;
     void readOutput();
+    // Waits for the agent to quit after it was asked how; its exit code, or
+    // -1 with stopFailed set.
+    int awaitExit(const QString &asked);
     QProcessEnvironment environment() const;
 };

@@ -32,7 +32,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,6 +187,16 @@ bool whole(const Job &job, const QString &path)
     else
         run("unzip", {"-tq", path}, &code);
     return code == 0;
+}
+
+// How often the diagnostic lines say each archive was given up.
+QMap<QString, int> archivesGivenUp(const QString &log)
+{
+    static const QRegularExpression given(QStringLiteral("Archive (\\S+) not written"));
+    QMap<QString, int> found;
+    for (auto it = given.globalMatch(log); it.hasNext();)
+        ++found[it.next().captured(1)];
+    return found;
 }
 
 } // namespace
@@ -466,11 +478,25 @@ void TestKillDuringJob::endedDuringJob()
     const qint64 agentPid = fixture.agentPid();
     QCOMPARE(parentOf(helper), agentPid);
 
+    // What a stopping agent's job gave up.
+    QStringList givenUp;
     if (ending == Terminate) {
+        const QMap<QString, int> givenUpBefore = archivesGivenUp(fixture.diagnosticLog());
         QElapsedTimer stopping;
         stopping.start();
-        QCOMPARE(fixture.terminateAgent(), 0);
+        const int status = fixture.terminateAgent();
+        QVERIFY2(status == 0,
+                 qPrintable(status < 0 ? fixture.stopFailure()
+                                       : QStringLiteral("exit status %1").arg(status)));
         qInfo("%s: exit 0 %lld ms after SIGTERM", QTest::currentDataTag(), stopping.elapsed());
+        // The stop waits for the cancelled job, which goes no further than
+        // the helper it was waiting for: the next steps' copies and packing
+        // would hold the stop up for as long as the disk takes.
+        const QMap<QString, int> givenUpAfter = archivesGivenUp(fixture.diagnosticLog());
+        for (auto it = givenUpAfter.cbegin(); it != givenUpAfter.cend(); ++it) {
+            if (it.value() > givenUpBefore.value(it.key()))
+                givenUp << it.key();
+        }
         // The agent itself ended its helper and removed its work. The stop
         // waits a moment for the consoles and scripts before the jobs are
         // cancelled: a job that ended in that time left its whole file.
@@ -498,6 +524,9 @@ void TestKillDuringJob::endedDuringJob()
     const QStringList left = leftovers(exchangeBefore);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
     QVERIFY(logOn());
+    QVERIFY2(givenUp.size() <= 1,
+             qPrintable("after SIGTERM the job gave up packing " + givenUp.join(", ") +
+                        ": a cancelled job stops at its first"));
     qInfo("%s: helper seen %lld ms after the request, whole row %lld ms", QTest::currentDataTag(),
           seenMs, took.elapsed());
 }

@@ -15,6 +15,7 @@
 #include "SshServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +24,12 @@
 #include <sys/stat.h>
 
 namespace {
+// The test run's script time-out. A run that reaches it with every step
+// answered counts as a success, and the terminal is ended then, the remote
+// shell with it, whatever it had not yet run: the time-out is far beyond what
+// a busy machine takes for the login and the touch.
+constexpr int kRunTimeoutSeconds = 90;
+
 bool writeFile(const QString &path, const QByteArray &bytes, mode_t mode)
 {
     QFile file(path);
@@ -151,17 +158,30 @@ void TestSshTestRun::testOfStoredScript()
                                      ? QString()
                                      : QString::fromLatin1(codec.encrypt(typedPassword.toUtf8()));
     QSignalSpy finished(&component.queue(), &QueuedScriptExec::scriptExecFinished);
+    QElapsedTimer running;
+    running.start();
     QCOMPARE(call(QStringLiteral("EXEC_SCRIPT_SIMULATION(3,\"%1\",2,\"UTF-8\",\"%2\",\"%3\","
-                                 "\"\",\"\",0,10,\"%4\",15)")
-                      .arg(testedHost, sentUser, sentPassword, testedScript)),
+                                 "\"\",\"\",0,10,\"%4\",%5)")
+                      .arg(testedHost, sentUser, sentPassword, testedScript)
+                      .arg(kRunTimeoutSeconds)),
              QStringLiteral("RES_EXEC_SCRIPT_SIMULATION{0}"));
-    QVERIFY2(finished.wait(20000), server.serverLog().constData());
+    // The run ends by its script time-out at the latest.
+    QVERIFY2(finished.wait(kRunTimeoutSeconds * 1000 + 10000), server.serverLog().constData());
     const QString result = call("GET_SCRIPT_EXEC_RESULT");
     QVERIFY2(!result.contains(server.password()), qPrintable(result));
+    const QString errors = component.queue().getLastError();
     if (logsIn) {
         QVERIFY2(component.queue().isSuccess(), qPrintable(result + server.serverLog()));
         QCOMPARE(result, QStringLiteral("RES_GET_SCRIPT_EXEC_RESULT{0}{0,\"\"}"));
-        QVERIFY(QFile::exists(done));
+        QVERIFY2(!errors.contains("Command Timeout."),
+                 qPrintable(QStringLiteral("the run was cut by its %1 s script time-out after %2 "
+                                           "ms, the remote shell with it: ")
+                                .arg(kRunTimeoutSeconds)
+                                .arg(running.elapsed()) +
+                            errors));
+        QVERIFY2(QFile::exists(done),
+                 qPrintable("no " + done + " after a run of " + QString::number(running.elapsed()) +
+                            " ms: " + errors + server.serverLog()));
     } else {
         QVERIFY2(!component.queue().isSuccess(), qPrintable(result));
         QVERIFY(!QFile::exists(done));

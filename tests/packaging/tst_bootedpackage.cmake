@@ -3,6 +3,7 @@
 # tray tests' raw peer, the UPS simulator run inside.
 add_dependencies(${VYX_TEST_TARGET} upssim)
 target_sources(${VYX_TEST_TARGET} PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/MachineCgroup.cpp ${CMAKE_CURRENT_SOURCE_DIR}/MachineCgroup.h
     ${PROJECT_SOURCE_DIR}/tests/agent/servers/ConsoleTlsFixture.cpp
     ${PROJECT_SOURCE_DIR}/tests/e2e/ConsoleRecordExchange.cpp)
 target_include_directories(${VYX_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/agent/servers

@@ -10,6 +10,7 @@
 #include "ConsoleRecordExchange.h"
 #include "DataClass.h"
 #include "FifoFrame.h"
+#include "MachineCgroup.h"
 #include "PackageTestFiles.h"
 #include "RecordMetaTypes.h"
 #include "TraykeeperFixture.h"
@@ -38,11 +39,19 @@ const char kTrayUnit[] = "Traykeeper.service";
 const char kNicenessFile[] = "/var/lib/KAVEX/VYX/1.0/zip-niceness";
 
 // systemd-nspawn, told to shut its machine down when this test ends in any
-// way, a kill by ctest's timeout included.
+// way, a kill by ctest's timeout included; in the machine's own control
+// group, as other tests' machines may run beside it.
 class MachineProcess : public QProcess
 {
+public:
+    MachineCgroup cgroup;
+
 protected:
-    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        cgroup.enter();
+    }
 };
 
 QString firstMissing(const QStringList &programs)
@@ -72,6 +81,9 @@ private slots:
     void cleanupTestCase();
 
 private:
+    // The machine's name and its control groups': unique on this computer
+    // while the test runs.
+    static QString machineName() { return QStringLiteral("vyxb%1").arg(::getpid()); }
     bool boot();
     bool powerOff();
     // Runs a shell script inside the booted system; true on status 0.
@@ -143,6 +155,7 @@ void TestBootedPackage::initTestCase()
     // This run's own copy; its short name keeps the agent's socket paths
     // within their limit.
     m_root = QStringLiteral(DEBIAN_ROOT_CACHE "/run-%1").arg(::getpid());
+    MachineCgroup::removeStale(QStringLiteral("vyxb"));
     // Copies of runs that were killed before their end, whose test is gone.
     for (const QFileInfo &left :
          QDir(DEBIAN_ROOT_CACHE).entryInfoList({"run-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -179,13 +192,18 @@ bool TestBootedPackage::boot()
     if (m_machine.state() != QProcess::NotRunning)
         return false;
     m_leader = 0;
+    // The groups of this run's earlier machine, if any, are empty now.
+    m_machine.cgroup.remove();
+    if (!m_machine.cgroup.create(machineName())) {
+        qWarning().noquote() << m_machine.cgroup.why();
+        return false;
+    }
     m_machine.setProcessChannelMode(QProcess::MergedChannels);
     m_machine.setStandardOutputFile(m_root + ".console", QIODevice::Append);
     // No machine manager and no network: the machine is a child of this
     // test, with loopback only.
-    m_machine.start("systemd-nspawn",
-                    {"-q", "-D", m_root, "-M", QStringLiteral("vyxb%1").arg(::getpid()),
-                     "--register=no", "--keep-unit", "--boot", "--private-network"});
+    m_machine.start("systemd-nspawn", {"-q", "-D", m_root, "-M", machineName(), "--register=no",
+                                       "--keep-unit", "--boot", "--private-network"});
     if (!m_machine.waitForStarted(10000))
         return false;
     // Its init, in the machine's namespaces: nspawn's child once it runs
@@ -561,6 +579,7 @@ void TestBootedPackage::cleanupTestCase()
         m_ups.waitForFinished(10000);
     }
     powerOff();
+    m_machine.cgroup.remove();
     if (!m_root.isEmpty()) {
         run("rm", {"-rf", m_root});
         QFile::remove(m_root + ".console");
