@@ -24,16 +24,6 @@ QStringList zipEntries(const QString &archive)
     return entries;
 }
 
-// Rows of the detailed side menu, each 40 high, with a group's entries under
-// it while it is open.
-constexpr int DETAILED_SETTINGS_ROW = 0; // in the easy menu
-constexpr int TOP_ROW = 1;
-constexpr int OTHER_SETTINGS_ROW = 8;
-constexpr int COMMAND_SENDING_ROW = OTHER_SETTINGS_ROW + 4;
-constexpr int HELP_ROW = 10;
-constexpr int SYSTEM_INFO_ROW = HELP_ROW + 3;
-constexpr int ADMIN_INFO_ROW = HELP_ROW + 4;
-
 // Points of the contents area, in main-window coordinates.
 const QPoint COMMAND_FIELD(600, 306);
 const QPoint ANSWER_AREA(600, 540);
@@ -53,18 +43,13 @@ private slots:
     void administratorInformation();
 
 private:
-    // Opens a menu entry of the detailed menu: the group, then the entry once
-    // the group has unfolded.
-    bool openEntry(int groupRow, int entryRow);
+    // Opens a page of the menu from the top page, which folds every group
+    // up, so that the page's group is at its own row.
+    bool openEntry(const char *screenId);
     // The text of the focused control of the main window, by selecting all of
     // it and copying it.
     QString copyText(const QPoint &point);
     QString clipboard();
-    bool regionChanges(const QRect &region, const std::function<bool()> &action)
-    {
-        return session->regionChanges(region, action);
-    }
-    bool waitStill(const QRect &region) { return session->waitStill(region, 10000); }
 
     std::unique_ptr<ConsoleSession> session;
 };
@@ -80,24 +65,20 @@ void tst_MaintenanceScreens::initTestCase()
     osRelease.close();
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     QVERIFY2(session->logOn(), qPrintable(session->lastError()));
-    // The detailed menu has the maintenance entries.
-    const QRect menu(0, 36, 200, 600);
-    QVERIFY(regionChanges(menu, [&] { return session->openMenu(DETAILED_SETTINGS_ROW); }));
-    session->screenshot("00_detailed_menu");
 }
 
-bool tst_MaintenanceScreens::openEntry(int groupRow, int entryRow)
+bool tst_MaintenanceScreens::openEntry(const char *screenId)
 {
-    // The top page's entry folds every group up, so the group is at its own
-    // row; the group then unfolds with an animation.
-    const QRect menu(0, 36, 200, 600);
-    if (!session->openMenu(TOP_ROW) || !waitStill(menu))
-        return false;
-    const QRect entry(0, 36 + entryRow * 40, 200, 40);
-    if (!regionChanges(entry, [&] { return session->openMenu(groupRow); }) || !waitStill(menu))
-        return false;
-    const QRect contents(220, 0, 780, 700);
-    return regionChanges(contents, [&] { return session->openMenu(entryRow); });
+    // The session's clicks wait for each row to show what it should and click
+    // again when the console dropped one while it asked the agent.
+    if (session->openPage(QStringLiteral("SCREEN_ID_TOP")) &&
+        session->openPage(QLatin1String(screenId)))
+        return true;
+    const QString shot =
+        session->screenshot(QStringLiteral("failed_to_open_") + QLatin1String(screenId));
+    qWarning("%s not opened: %s; what the display showed: %s", screenId,
+             qPrintable(session->lastError()), qPrintable(shot));
+    return false;
 }
 
 QString tst_MaintenanceScreens::clipboard()
@@ -124,7 +105,7 @@ QString tst_MaintenanceScreens::copyText(const QPoint &point)
 
 void tst_MaintenanceScreens::commandSending()
 {
-    QVERIFY2(openEntry(OTHER_SETTINGS_ROW, COMMAND_SENDING_ROW), "the screen did not open");
+    QVERIFY2(openEntry("SCREEN_ID_COMMAND_SEND"), qPrintable(session->lastError()));
     session->screenshot("01_command_sending");
     QVERIFY(session->clickMain(COMMAND_FIELD));
     QVERIFY(session->type(QStringLiteral("Q1")));
@@ -149,7 +130,7 @@ void tst_MaintenanceScreens::systemInformationSave()
         QString::fromStdString(CommonDirUtils::instance()->getImportExportDir()) +
         QStringLiteral("/SystemInformation.zip");
     QFile::remove(archive);
-    QVERIFY2(openEntry(HELP_ROW, SYSTEM_INFO_ROW), "the screen did not open");
+    QVERIFY2(openEntry("SCREEN_ID_SYSTEM_INFO"), qPrintable(session->lastError()));
     session->screenshot("03_system_information");
     QVERIFY(session->clickMain(SAVE_BUTTON));
     const bool saved = waitUntil([&] { return QFileInfo::exists(archive); }, 60000, 500);
@@ -157,7 +138,9 @@ void tst_MaintenanceScreens::systemInformationSave()
     QVERIFY2(saved, "no archive: the agent refused the save or did not answer");
     // The console names the agent's folder the file went to.
     QCOMPARE(session->waitForMessageBox(), QStringLiteral("VYX"));
-    QVERIFY(session->closeMessageBox());
+    // Until it is gone (the keys to the box itself), so that the next
+    // test's clicks reach the window under it.
+    QVERIFY2(session->closeMessageBoxes(), "the message box stayed open");
     // The UPS's information and the event log; the data log joins them once
     // it has a record.
     const QStringList entries = zipEntries(archive);
@@ -174,7 +157,7 @@ void tst_MaintenanceScreens::systemInformationSave()
 
 void tst_MaintenanceScreens::administratorInformation()
 {
-    QVERIFY2(openEntry(HELP_ROW, ADMIN_INFO_ROW), "the screen did not open");
+    QVERIFY2(openEntry("SCREEN_ID_ADMINISTRATOR_INFO"), qPrintable(session->lastError()));
     session->screenshot("05_administrator_information");
     const QString name = QStringLiteral("Ops desk, room 7");
     QVERIFY(session->clickMain(ADMIN_NAME_FIELD));
@@ -184,8 +167,8 @@ void tst_MaintenanceScreens::administratorInformation()
     session->screenshot("06_administrator_information_set");
 
     // What the agent stored, read back by opening the screen afresh.
-    QVERIFY2(openEntry(OTHER_SETTINGS_ROW, COMMAND_SENDING_ROW), "the other screen did not open");
-    QVERIFY2(openEntry(HELP_ROW, ADMIN_INFO_ROW), "the screen did not open again");
+    QVERIFY2(openEntry("SCREEN_ID_COMMAND_SEND"), qPrintable(session->lastError()));
+    QVERIFY2(openEntry("SCREEN_ID_ADMINISTRATOR_INFO"), qPrintable(session->lastError()));
     QString shown;
     QVERIFY2(waitUntil(
                  [&] {
