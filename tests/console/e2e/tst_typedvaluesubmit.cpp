@@ -63,6 +63,8 @@ private:
     QRect submitBelow(const QRect &field);
     // The events logged from the first on, for a failure message.
     QString eventsSinceText(int first);
+    // Whether the console's tree has a node of that name (a message's text).
+    bool anyNodeNamed(const QString &name);
 
     AccessibleTree tree;
     std::unique_ptr<ConsoleSession> session;
@@ -267,13 +269,7 @@ void tst_TypedValueSubmit::clickedSubmitStoresTypedValue()
         // Refused before anything is sent: the message names the range,
         // the field keeps what was typed, the agent the stored value.
         QVERIFY2(!session->waitForMessageBox().isEmpty(), "no message box");
-        QVERIFY2(waitUntil(
-                     [&] {
-                         const QList<AccessibleTree::Node> nodes = tree.nodes(CONSOLE);
-                         return std::any_of(nodes.cbegin(), nodes.cend(),
-                                            [&](const auto &n) { return n.name == refusal; });
-                     },
-                     20000),
+        QVERIFY2(waitUntil([&] { return anyNodeNamed(refusal); }, 20000),
                  qPrintable(AccessibleTree::dump(tree.nodes(CONSOLE))));
         session->screenshot(step + "_2_refused");
         QVERIFY(session->closeMessageBox());
@@ -367,13 +363,7 @@ void tst_TypedValueSubmit::immediateShutdownRefusesTypedWait()
     session->screenshot(step + "_1_entered");
     QVERIFY(clickShownControl(*session, tree, CONSOLE, QStringLiteral("push button"),
                               QStringLiteral("OK"), screen));
-    QVERIFY2(waitUntil(
-                 [&] {
-                     const QList<AccessibleTree::Node> nodes = tree.nodes(CONSOLE);
-                     return std::any_of(nodes.cbegin(), nodes.cend(),
-                                        [&](const auto &n) { return n.name == refusal; });
-                 },
-                 20000),
+    QVERIFY2(waitUntil([&] { return anyNodeNamed(refusal); }, 20000),
              qPrintable(eventsSinceText(eventsBefore) + "\n" +
                         AccessibleTree::dump(tree.nodes(CONSOLE))));
     session->screenshot(step + "_2_refused");
@@ -388,6 +378,13 @@ void tst_TypedValueSubmit::immediateShutdownRefusesTypedWait()
                       20000));
     QVERIFY2(session->agent().events().size() == eventsBefore,
              qPrintable(eventsSinceText(eventsBefore)));
+}
+
+bool tst_TypedValueSubmit::anyNodeNamed(const QString &name)
+{
+    const QList<AccessibleTree::Node> nodes = tree.nodes(CONSOLE);
+    return std::any_of(nodes.cbegin(), nodes.cend(),
+                       [&](const AccessibleTree::Node &node) { return node.name == name; });
 }
 
 QString tst_TypedValueSubmit::eventsSinceText(int first)
