@@ -13,6 +13,9 @@ class QMessageBox;
 class RequestWaitBox
 {
 public:
+    // Its window's role (WM_WINDOW_ROLE on X11).
+    static constexpr const char *WINDOW_ROLE = "request-wait";
+
     explicit RequestWaitBox(const QString &text);
     ~RequestWaitBox();
     RequestWaitBox(const RequestWaitBox &) = delete;

@@ -247,7 +247,7 @@ QList<ConsoleSession::Window> ConsoleSession::visibleWindows()
     if (!m_screen)
         return windows;
     for (const XDisplayReader::Window &window : m_screen->visibleWindows())
-        windows.append({QString::number(window.id), window.name, window.geometry});
+        windows.append({QString::number(window.id), window.name, window.geometry, window.role});
     return windows;
 }
 
@@ -690,15 +690,25 @@ void ConsoleSession::addLanguageRows()
     QTest::newRow("Chinese") << QStringLiteral("zh_CN") << QStringLiteral("zh");
 }
 
-ConsoleSession::Window ConsoleSession::messageBox()
+ConsoleSession::Window ConsoleSession::messageBox(bool *waitBoxShows)
 {
+    if (waitBoxShows)
+        *waitBoxShows = false;
     for (const Window &window : visibleWindows()) {
         const QSize size = window.geometry.size();
         // A window without a name is gone again (a tool tip that closed
         // before its name was read) or not yet titled.
-        if (size != QSize(MAIN_WIDTH, MAIN_HEIGHT) && size != QSize(LOGIN_WIDTH, LOGIN_HEIGHT) &&
-            size.width() > 50 && !window.name.isEmpty())
-            return window;
+        if (size == QSize(MAIN_WIDTH, MAIN_HEIGHT) || size == QSize(LOGIN_WIDTH, LOGIN_HEIGHT) ||
+            size.width() <= 50 || window.name.isEmpty())
+            continue;
+        // The console's "please wait" box bears the title of every box, but
+        // the answer comes only after it.
+        if (window.role == QLatin1String(WAIT_BOX_ROLE)) {
+            if (waitBoxShows)
+                *waitBoxShows = true;
+            continue;
+        }
+        return window;
     }
     return Window();
 }
@@ -724,9 +734,10 @@ bool ConsoleSession::closeMessageBoxes(int timeoutMs)
 {
     return waitUntil(
         [&] {
-            const Window box = messageBox();
+            bool waiting = false;
+            const Window box = messageBox(&waiting);
             if (box.id.isEmpty())
-                return true;
+                return !waiting;
             // The keys to the box itself, not to the page under it.
             xdotool({"windowfocus", box.id});
             key("Return");

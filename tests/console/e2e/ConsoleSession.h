@@ -30,7 +30,12 @@ public:
         QString id;
         QString name;
         QRect geometry;
+        // The window's role: WAIT_BOX_ROLE for the box that shows while the
+        // console waits for the agent.
+        QString role;
     };
+    // The role the console gives its "please wait" box.
+    static constexpr const char *WAIT_BOX_ROLE = "request-wait";
 
     // Screenshots go to artefactsDir (made on the first one).
     explicit ConsoleSession(const QString &artefactsDir);
@@ -81,11 +86,13 @@ public:
     bool waitForBasicScreen(int timeoutMs = 30000);
     bool waitForAgentList(int timeoutMs = 30000);
     // A message box of the console (a window that is neither the main window
-    // nor the login dialog); its title, or "" when none shows in time.
+    // nor the login dialog, nor the box that shows while the console waits
+    // for the agent); its title, or "" when none shows in time.
     QString waitForMessageBox(int timeoutMs = 30000);
     bool closeMessageBox();
     // Closes every message box still open (one a failed check left), so
-    // that the next step starts on the page; true once none shows.
+    // that the next step starts on the page; true once none shows, a
+    // "please wait" box included.
     bool closeMessageBoxes(int timeoutMs = 10000);
     // The console's log line of input of a kind it dropped at or after
     // sinceMs (monotonic clock) while it waited on the agent: a click
@@ -157,8 +164,9 @@ private:
     bool trustAgentCertificate();
     bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);
     bool basicScreenShows();
-    // The first message box shown; no id when none is.
-    Window messageBox();
+    // The first message box shown that is not a "please wait" box (whether
+    // one of those shows goes to waitBoxShows); no id when none is.
+    Window messageBox(bool *waitBoxShows = nullptr);
     bool agentListShows();
     // Clicks a row of the side menu, then waits until the menu shows it
     // chosen (filled in the colour) and has stopped moving.

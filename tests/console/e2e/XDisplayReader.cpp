@@ -63,34 +63,44 @@ bool XDisplayReader::connect()
     m_lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
     m_netWmName = atom("_NET_WM_NAME");
     m_utf8String = atom("UTF8_STRING");
+    m_windowRole = atom("WM_WINDOW_ROLE");
     return true;
 }
 
 std::uint32_t XDisplayReader::atom(const char *name)
 {
+    // Made when missing: the reader may connect before any program has
+    // named the property it reads.
     auto answer = reply(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 1, std::strlen(name), name), nullptr));
+        m_connection, xcb_intern_atom(m_connection, 0, std::strlen(name), name), nullptr));
     return answer ? answer->atom : std::uint32_t(XCB_ATOM_NONE);
+}
+
+QString XDisplayReader::textProperty(std::uint32_t window, std::uint32_t property)
+{
+    if (property == XCB_ATOM_NONE)
+        return QString();
+    auto answer = reply(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+        nullptr));
+    if (!answer || answer->format != 8)
+        return QString();
+    const int length = xcb_get_property_value_length(answer.get());
+    if (length <= 0)
+        return QString();
+    const char *value = static_cast<const char *>(xcb_get_property_value(answer.get()));
+    return answer->type == XCB_ATOM_STRING ? QString::fromLatin1(value, length)
+                                           : QString::fromUtf8(value, length);
 }
 
 QString XDisplayReader::windowName(std::uint32_t window)
 {
     // The EWMH name first, as xdotool's getwindowname reads it.
     for (const std::uint32_t property : {m_netWmName, std::uint32_t(XCB_ATOM_WM_NAME)}) {
-        if (property == XCB_ATOM_NONE)
-            continue;
-        auto answer = reply(xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-            nullptr));
-        if (!answer || answer->format != 8)
-            continue;
-        const int length = xcb_get_property_value_length(answer.get());
-        if (length <= 0)
-            continue;
-        const char *value = static_cast<const char *>(xcb_get_property_value(answer.get()));
-        return answer->type == XCB_ATOM_STRING ? QString::fromLatin1(value, length)
-                                               : QString::fromUtf8(value, length);
+        const QString name = textProperty(window, property);
+        if (!name.isEmpty())
+            return name;
     }
     return QString();
 }
@@ -121,7 +131,8 @@ void XDisplayReader::collect(std::uint32_t parent, QList<Window> &windows)
                 // A top-level window's place is its own, border included.
                 const QPoint at = parent == m_root ? QPoint(geometry->x, geometry->y)
                                                    : QPoint(onScreen->dst_x, onScreen->dst_y);
-                windows.append({child, name, QRect(at, QSize(geometry->width, geometry->height))});
+                windows.append({child, name, QRect(at, QSize(geometry->width, geometry->height)),
+                                textProperty(child, m_windowRole)});
             }
         }
         collect(child, windows);

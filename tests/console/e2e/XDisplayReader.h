@@ -22,6 +22,8 @@ public:
         QString name;
         // On the screen, as xdotool's getwindowgeometry tells it.
         QRect geometry;
+        // WM_WINDOW_ROLE, "" when it has none.
+        QString role;
     };
 
     explicit XDisplayReader(const QString &display);
@@ -42,6 +44,8 @@ private:
     bool connect();
     void disconnect();
     std::uint32_t atom(const char *name);
+    // A property of text (STRING or UTF8_STRING); "" when unset.
+    QString textProperty(std::uint32_t window, std::uint32_t property);
     QString windowName(std::uint32_t window);
     void collect(std::uint32_t parent, QList<Window> &windows);
 
@@ -54,4 +58,5 @@ private:
     int m_depth = 0;
     std::uint32_t m_netWmName = 0;
     std::uint32_t m_utf8String = 0;
+    std::uint32_t m_windowRole = 0;
 };

@@ -453,9 +453,11 @@ void tst_EventLogScreen::pdfWritesTheLog()
     QVERIFY(clickButton("pdf"));
     QString pdf;
     const bool pdfWritten = waitUntil([&] { return !(pdf = newestFile(".pdf")).isEmpty(); }, 60000);
-    if (!pdfWritten)
-        qWarning().noquote() << session->agent().agentOutput().right(4000);
-    QVERIFY(pdfWritten);
+    QVERIFY2(pdfWritten,
+             qPrintable(QStringLiteral("no PDF within 60 s of the click; on screen: %1; the "
+                                       "agent's last output:\n%2")
+                            .arg(session->screenshot("10_pdf_not_written"),
+                                 QString::fromUtf8(session->agent().agentOutput().right(2000)))));
     QVERIFY(session->waitStill(CONTENTS));
     session->screenshot("10_pdf_en");
     // The console names the agent's folder the file went to.

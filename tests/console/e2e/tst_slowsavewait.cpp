@@ -140,6 +140,10 @@ void tst_SlowSaveWait::slowSaveShowsTheWaitBoxAndDropsClicks()
     QVERIFY2(shownAfterMs >= 900, qPrintable(QString::number(shownAfterMs)));
     QVERIFY2(waitUntil([&] { return labelShows(WAIT_TEXT); }, 10000),
              qPrintable(AccessibleTree::dump(tree->nodes(CONSOLE))));
+    // It is no answer: a wait for the console's answer goes on waiting, and
+    // no key closes it.
+    QVERIFY2(session->waitForMessageBox(1000).isEmpty(), "the wait box was taken for an answer");
+    QVERIFY2(!session->closeMessageBoxes(1000), "the wait box was taken for closed");
     // Beside the box, Top again; then the disk finishes the flush.
     QVERIFY(click("Top beside the box", [&] { return session->openMenu(kTopRow); }));
     QVERIFY(QFile::remove(heldFlush));
