@@ -167,6 +167,10 @@ void TestBootedPackage::initTestCase()
     QVERIFY(run("cp", {"-a", "--reflink=auto", base, m_root}, nullptr, 300000));
     QVERIFY(QFile::link(m_root, m_link.filePath("r")));
     qputenv("VYX_ROOT", QFile::encodeName(m_link.filePath("r")));
+    // dpkg syncs every file it unpacks; on a disk shared with other work
+    // that made the install take minutes. This machine is thrown away at the
+    // end, so its installs need not survive a crash of the computer.
+    QVERIFY(writeFile(m_root + "/etc/dpkg/dpkg.cfg.d/unsafe-io", "force-unsafe-io\n"));
     QVERIFY(QFile::copy(m_upgrade, m_root + "/root/vyx_1.0.1.deb"));
     QVERIFY(QFile::copy(UPSSIM_PROGRAM, m_root + "/usr/local/bin/upssim"));
     QVERIFY(QFile::setPermissions(m_root + "/usr/local/bin/upssim",

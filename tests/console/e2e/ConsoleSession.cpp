@@ -690,6 +690,17 @@ void ConsoleSession::addLanguageRows()
     QTest::newRow("Chinese") << QStringLiteral("zh_CN") << QStringLiteral("zh");
 }
 
+bool ConsoleSession::waitBoxShows() const
+{
+    if (!m_screen)
+        return false;
+    for (const XDisplayReader::Window &window : m_screen->visibleWindows()) {
+        if (window.role == QLatin1String(WAIT_BOX_ROLE))
+            return true;
+    }
+    return false;
+}
+
 ConsoleSession::Window ConsoleSession::messageBox(bool *waitBoxShows)
 {
     if (waitBoxShows)

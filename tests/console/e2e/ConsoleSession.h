@@ -89,6 +89,8 @@ public:
     // nor the login dialog, nor the box that shows while the console waits
     // for the agent); its title, or "" when none shows in time.
     QString waitForMessageBox(int timeoutMs = 30000);
+    // Whether the box that shows while the console waits for the agent does.
+    bool waitBoxShows() const;
     bool closeMessageBox();
     // Closes every message box still open (one a failed check left), so
     // that the next step starts on the page; true once none shows, a

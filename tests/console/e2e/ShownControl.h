@@ -193,6 +193,13 @@ inline bool actUntil(AccessibleTree &tree, const ConsoleSession &session,
             return true;
         if (!done)
             break;
+        // What was dropped may be a second delivery of the same action
+        // (asked again while the console, busy with the first, did not
+        // answer): the first may have been taken and wait on the agent. Its
+        // effect shows once the console's wait box has gone.
+        waitUntil([&] { return !session.waitBoxShows(); }, 60000);
+        if (effect())
+            return true;
     }
     if (why)
         *why = QStringLiteral("%1 on %2 \"%3\" had no effect (%4 dropped: %5); the tree:\n")
