@@ -1002,8 +1002,10 @@ void TestConsoleFlooding::consoleAnsweredBusyBesideGuessers()
     constexpr int TRIES = 10;
     constexpr int TRY_EVERY_MS = 3000;
     // The agent starts a connection's handshake half a second after its
-    // accept; the password check follows.
-    constexpr int ANSWERED_WITHIN_MS = 1000;
+    // accept; the handshake and the password check follow, which took up to
+    // 0.6 s more on 2 cores shared with other suites. A try stuck behind the
+    // guessers would wait for seconds.
+    constexpr int ANSWERED_WITHIN_MS = 2000;
     constexpr int IN_AFTER_END_MS = 5000;
     const QString from = m_network->takeNewAddress();
     if (!m_readerMade)
