@@ -1270,8 +1270,11 @@ void TestUpsController::dataLogTermTakesEffectOnceOnTheDisk()
     QCoreApplication::processEvents();
     FaultyRename::arm(FaultyRename::Fault::None);
 
-    QCOMPARE(send("GET_DATALOG_TERM"), std::string(refused ? "RES_GET_DATALOG_TERM{0}{6,60,10}"
-                                                           : "RES_GET_DATALOG_TERM{0}{2,60,10}"));
+    // The save's result reaches the main thread a moment after the job ends.
+    QTRY_COMPARE_WITH_TIMEOUT(send("GET_DATALOG_TERM"),
+                              std::string(refused ? "RES_GET_DATALOG_TERM{0}{6,60,10}"
+                                                  : "RES_GET_DATALOG_TERM{0}{2,60,10}"),
+                              kWait);
     // The trim is a removal turn of the log writer's, queued once the save
     // is in: it may come a moment after.
     if (refused)
