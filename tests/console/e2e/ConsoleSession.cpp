@@ -701,10 +701,8 @@ bool ConsoleSession::waitBoxShows() const
     return false;
 }
 
-ConsoleSession::Window ConsoleSession::messageBox(bool *waitBoxShows)
+ConsoleSession::Window ConsoleSession::messageBox()
 {
-    if (waitBoxShows)
-        *waitBoxShows = false;
     for (const Window &window : visibleWindows()) {
         const QSize size = window.geometry.size();
         // A window without a name is gone again (a tool tip that closed
@@ -714,12 +712,8 @@ ConsoleSession::Window ConsoleSession::messageBox(bool *waitBoxShows)
             continue;
         // The console's "please wait" box bears the title of every box, but
         // the answer comes only after it.
-        if (window.role == QLatin1String(WAIT_BOX_ROLE)) {
-            if (waitBoxShows)
-                *waitBoxShows = true;
-            continue;
-        }
-        return window;
+        if (window.role != QLatin1String(WAIT_BOX_ROLE))
+            return window;
     }
     return Window();
 }
@@ -745,10 +739,9 @@ bool ConsoleSession::closeMessageBoxes(int timeoutMs)
 {
     return waitUntil(
         [&] {
-            bool waiting = false;
-            const Window box = messageBox(&waiting);
+            const Window box = messageBox();
             if (box.id.isEmpty())
-                return !waiting;
+                return !waitBoxShows();
             // The keys to the box itself, not to the page under it.
             xdotool({"windowfocus", box.id});
             key("Return");

@@ -166,9 +166,9 @@ private:
     bool trustAgentCertificate();
     bool xdotool(const QStringList &arguments, QByteArray *output = nullptr);
     bool basicScreenShows();
-    // The first message box shown that is not a "please wait" box (whether
-    // one of those shows goes to waitBoxShows); no id when none is.
-    Window messageBox(bool *waitBoxShows = nullptr);
+    // The first message box shown that is not a "please wait" box; no id
+    // when none is.
+    Window messageBox();
     bool agentListShows();
     // Clicks a row of the side menu, then waits until the menu shows it
     // chosen (filled in the colour) and has stopped moving.
