@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSslSocket>
 #include <QTest>
 
@@ -35,6 +36,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -76,6 +78,7 @@ constexpr int EXTERNAL_S = 1;
 constexpr int OS_TIME_S = 20;
 // The agent reads the UPS's status every 2 s.
 constexpr int STATUS_POLL_MS = 2000;
+constexpr int GUESSERS_NICENESS = 10;
 
 QString consoleSocketPath()
 {
@@ -193,7 +196,9 @@ struct PeerPlan
     QByteArray localPath; // the local socket instead of TCP
     bool tls = false;
     QByteArray frame;
-    int tally = -1; // a byte written here for each answer
+    int tally = -1;   // a byte written here for each answer
+    int reached = -1; // a byte written here at the first connection made
+    int niceness = 0;
 };
 
 bool writeAll(SSL *ssl, int fd, const QByteArray &bytes)
@@ -203,8 +208,9 @@ bool writeAll(SSL *ssl, int fd, const QByteArray &bytes)
     return n == bytes.size();
 }
 
-// Runs one connection of plan until the agent closes it.
-void connectOnce(const PeerPlan &plan, SSL_CTX *context, int hold)
+// Runs one connection of plan until the agent closes it; *reached is set
+// once a connection was made.
+void connectOnce(const PeerPlan &plan, SSL_CTX *context, int hold, bool *reached)
 {
     const bool local = !plan.localPath.isEmpty();
     const int fd = ::socket(local ? AF_UNIX : AF_INET, SOCK_STREAM, 0);
@@ -229,6 +235,11 @@ void connectOnce(const PeerPlan &plan, SSL_CTX *context, int hold)
         ::inet_pton(AF_INET, plan.to.constData(), &to.sin_addr);
         connected = ::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof(from)) == 0 &&
                     ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof(to)) == 0;
+    }
+    if (connected && !*reached) {
+        *reached = true;
+        if (plan.reached >= 0 && ::write(plan.reached, "c", 1) != 1)
+            connected = false;
     }
     SSL *ssl = nullptr;
     if (connected && plan.tls) {
@@ -271,6 +282,8 @@ void connectOnce(const PeerPlan &plan, SSL_CTX *context, int hold)
 [[noreturn]] void runPeer(const PeerPlan &plan, int hold)
 {
     ::signal(SIGPIPE, SIG_IGN);
+    if (plan.niceness != 0 && ::setpriority(PRIO_PROCESS, 0, plan.niceness) != 0)
+        ::_exit(2);
     if (plan.netns >= 0 && ::setns(plan.netns, CLONE_NEWNET) != 0)
         ::_exit(2);
     if (plan.uid != 0 && (::setresgid(plan.uid, plan.uid, plan.uid) != 0 ||
@@ -278,11 +291,12 @@ void connectOnce(const PeerPlan &plan, SSL_CTX *context, int hold)
         ::_exit(2);
     SSL_CTX *context = SSL_CTX_new(TLS_client_method());
     SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);
+    bool reached = false;
     for (;;) {
         pollfd entry{hold, POLLIN, 0};
         if (::poll(&entry, 1, 0) > 0)
             ::_exit(0);
-        connectOnce(plan, context, hold);
+        connectOnce(plan, context, hold, &reached);
         // Another connection as soon as this one is closed; only a refused
         // connect (nothing listening) gives the processor away a little.
         ::usleep(2000);
@@ -293,12 +307,16 @@ void connectOnce(const PeerPlan &plan, SSL_CTX *context, int hold)
 class Peers
 {
 public:
-    Peers() { m_ok = ::pipe(m_hold) == 0 && ::pipe2(m_tally, O_NONBLOCK) == 0; }
+    Peers()
+    {
+        m_ok = ::pipe(m_hold) == 0 && ::pipe2(m_tally, O_NONBLOCK) == 0 &&
+               ::pipe2(m_reached, O_NONBLOCK) == 0;
+    }
     ~Peers()
     {
         if (m_hold[1] >= 0)
             ::close(m_hold[1]);
-        for (const int end : m_tally)
+        for (const int end : {m_tally[0], m_tally[1], m_reached[0], m_reached[1]})
             if (end >= 0)
                 ::close(end);
         for (const pid_t child : m_children) {
@@ -319,6 +337,7 @@ public:
             ::close(m_hold[1]);
             PeerPlan counted = plan;
             counted.tally = m_tally[1];
+            counted.reached = m_reached[1];
             runPeer(counted, m_hold[0]);
         }
         m_children.push_back(child);
@@ -333,12 +352,24 @@ public:
             m_answers += int(n);
         return m_answers;
     }
+    // The peers that have made a connection to the agent so far.
+    int reached()
+    {
+        char bytes[4096];
+        ssize_t n = 0;
+        while ((n = ::read(m_reached[0], bytes, sizeof(bytes))) > 0)
+            m_reachedCount += int(n);
+        return m_reachedCount;
+    }
+    int count() const { return int(m_children.size()); }
 
 private:
     bool m_ok = false;
     int m_hold[2] = {-1, -1};
     int m_tally[2] = {-1, -1};
+    int m_reached[2] = {-1, -1};
     int m_answers = 0;
+    int m_reachedCount = 0;
     std::vector<pid_t> m_children;
 };
 
@@ -470,7 +501,10 @@ private:
     QByteArray loginFrame(const QString &user, const QString &password);
     // Starts connections TLS peers of the namespace over addresses of it
     // from the first, as evenly as they go; each sends frame (none: silent).
-    bool startSpreadPeers(Peers *peers, int addresses, int connections, const QByteArray &frame);
+    // niceness: the peers' own, when they stand for other hosts whose
+    // processors are not the agent's.
+    bool startSpreadPeers(Peers *peers, int addresses, int connections, const QByteArray &frame,
+                          int niceness = 0);
     // One try of the administrator's console from its address, as a
     // console that is refused connects again until withinMs have passed:
     // the logon's communication error, or 1 when none came in time.
@@ -942,7 +976,7 @@ void TestConsoleFlooding::consoleAnsweredBusyGetsInOnceFree()
 }
 
 bool TestConsoleFlooding::startSpreadPeers(Peers *peers, int addresses, int connections,
-                                           const QByteArray &frame)
+                                           const QByteArray &frame, int niceness)
 {
     for (int n = 0; n < connections; ++n) {
         PeerPlan plan;
@@ -952,6 +986,7 @@ bool TestConsoleFlooding::startSpreadPeers(Peers *peers, int addresses, int conn
         plan.from = m_network->peerAddress(n % addresses).toLatin1();
         plan.to = m_network->hostAddress().toLatin1();
         plan.tls = true;
+        plan.niceness = niceness;
         if (!peers->start(plan))
             return false;
     }
@@ -1235,7 +1270,11 @@ void TestConsoleFlooding::mainsFailureBesideLogonFlood()
     }
     Peers peers;
     if (flood == "wrong TLS") {
-        QVERIFY(startSpreadPeers(&peers, sources, TLS_GUESSERS, wrongLogin()));
+        // Guessers on other hosts: their TLS handshakes, 128 processes on
+        // this machine's cores, would otherwise take most of the processor
+        // time the agent has on a busy 2-core machine, which an attack from
+        // elsewhere does not. Niced, they still keep its server full.
+        QVERIFY(startSpreadPeers(&peers, sources, TLS_GUESSERS, wrongLogin(), GUESSERS_NICENESS));
     } else if (flood != "none") {
         const QByteArray frame =
             flood == "reader local" ? loginFrame("reader", "Reader-pass-1") : wrongLogin();
@@ -1249,11 +1288,32 @@ void TestConsoleFlooding::mainsFailureBesideLogonFlood()
             }
         }
     }
-    // The flood is under way once its peers have had answers (many peers
-    // on a busy machine take a while to start).
-    const int underWay = std::min(sources, 16);
-    QTRY_VERIFY2_WITH_TIMEOUT(peers.answers() >= underWay,
-                              qPrintable(QStringLiteral("%1 answers").arg(peers.answers())), 60000);
+    // The flood is under way once every peer has reached the agent and has
+    // had answers or, on the local socket, the full server refuses their
+    // connections: on a busy machine a local guesser whose password check has
+    // waited half a second gives its place to a newcomer, the check unrun,
+    // and few guesses are answered at all.
+    const int answersUnderWay = std::min(sources, 16);
+    const QRegularExpression localRefusals(
+        QStringLiteral("\\] Console server \\S+: \\d+ connection\\(s\\) refused"));
+    const bool local = flood.endsWith(QStringLiteral("local"));
+    const auto underWay = [&] {
+        return peers.reached() >= peers.count() &&
+               (peers.answers() >= answersUnderWay ||
+                (local && m_agent->diagnosticLog().contains(localRefusals)));
+    };
+    QElapsedTimer flooding;
+    flooding.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        underWay(),
+        qPrintable(QStringLiteral("%1 of %2 peers reached the agent, %3 "
+                                  "answers, no local refusal in the agent's log")
+                       .arg(peers.reached())
+                       .arg(peers.count())
+                       .arg(peers.answers())),
+        60000);
+    qInfo("the flood under way %lld ms after its start: %d peers, %d answers", flooding.elapsed(),
+          peers.count(), peers.answers());
     QVERIFY(m_agent->simulatorCommand("at 0 mains off"));
     QVERIFY2(m_agent->waitForEvent(2001, 10000), qPrintable(m_agent->timeline()));
 
