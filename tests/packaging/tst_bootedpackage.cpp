@@ -27,6 +27,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -53,6 +54,38 @@ protected:
         cgroup.enter();
     }
 };
+
+// A run's root grows from the cached 427 MB to about 0.9 GB with the package
+// and its dependencies installed; the limit leaves room for the agent's logs.
+const char kMemoryRootOptions[] = "mode=0755,size=2g";
+const qint64 kMemoryRootNeedsKb = 3 * 1024 * 1024;
+
+qint64 availableMemoryKb()
+{
+    const QByteArray meminfo = readFile("/proc/meminfo");
+    const QRegularExpressionMatch match =
+        QRegularExpression("MemAvailable:\\s+(\\d+) kB").match(QString::fromLatin1(meminfo));
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+// The run's root on a tmpfs when the computer has the memory for it: apt's
+// unpacking and the agent's writes then wait on no disk that other work
+// keeps busy. Elsewhere the root stays on the disk, only slower.
+bool mountMemoryRoot(const QString &dir)
+{
+    if (availableMemoryKb() < kMemoryRootNeedsKb)
+        return false;
+    return ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                   kMemoryRootOptions) == 0;
+}
+
+// A run's root and, when it was in memory, its mount; a lazy unmount, as a
+// killed machine's last processes may still hold it.
+void removeRoot(const QString &dir)
+{
+    ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+    run("rm", {"-rf", dir}, nullptr, 300000);
+}
 
 QString firstMissing(const QStringList &programs)
 {
@@ -161,10 +194,14 @@ void TestBootedPackage::initTestCase()
          QDir(DEBIAN_ROOT_CACHE).entryInfoList({"run-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString pid = left.fileName().mid(4);
         if (!QFileInfo::exists("/proc/" + pid))
-            run("rm", {"-rf", left.filePath()}, nullptr, 300000);
+            removeRoot(left.filePath());
     }
-    run("rm", {"-rf", m_root});
-    QVERIFY(run("cp", {"-a", "--reflink=auto", base, m_root}, nullptr, 300000));
+    removeRoot(m_root);
+    QVERIFY(QDir().mkpath(m_root));
+    if (!mountMemoryRoot(m_root))
+        qInfo().noquote() << "the machine's root is on the disk: no tmpfs of" << kMemoryRootOptions
+                          << "here";
+    QVERIFY(run("cp", {"-a", "--reflink=auto", base + "/.", m_root}, nullptr, 300000));
     QVERIFY(QFile::link(m_root, m_link.filePath("r")));
     qputenv("VYX_ROOT", QFile::encodeName(m_link.filePath("r")));
     // dpkg syncs every file it unpacks; on a disk shared with other work
@@ -585,7 +622,7 @@ void TestBootedPackage::cleanupTestCase()
     powerOff();
     m_machine.cgroup.remove();
     if (!m_root.isEmpty()) {
-        run("rm", {"-rf", m_root});
+        removeRoot(m_root);
         QFile::remove(m_root + ".console");
     }
 }
