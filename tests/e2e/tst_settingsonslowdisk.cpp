@@ -799,7 +799,11 @@ void TestSettingsOnSlowDisk::upsSettingRefusedByTheDiskIsPutBackOnTheUps()
     for (const QString &command : change.setCommands)
         notSaved << command + " -7";
     QCOMPARE(codes(), notSaved);
-    QCOMPARE(ups(), upsBefore);
+    // The reply waits for the change's own saves; the previous values go
+    // back on the UPS once the saves of earlier changes of the same file
+    // have ended too (they are judged in order), a moment later when one of
+    // those is still on its way to a loaded disk.
+    QTRY_COMPARE_WITH_TIMEOUT(ups(), upsBefore, kReplyTimeoutMs);
     QCOMPARE(readBack(), before);
     QCOMPARE(contentOf(path), onDisk);
     QVERIFY(QFile::remove(failingDisk));

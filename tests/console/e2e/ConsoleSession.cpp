@@ -730,9 +730,22 @@ QString ConsoleSession::waitForMessageBox(int timeoutMs)
     return box.name;
 }
 
-bool ConsoleSession::closeMessageBox()
+bool ConsoleSession::closeMessageBox(int timeoutMs)
 {
-    return key("Return");
+    const Window box = messageBox();
+    if (box.id.isEmpty())
+        return key("Return");
+    // A busy console's box may not have the focus yet when the key comes:
+    // the key goes to the box itself, again until the box has gone.
+    return waitUntil(
+        [&] {
+            if (messageBox().id != box.id)
+                return true;
+            xdotool({"windowfocus", box.id});
+            key("Return");
+            return false;
+        },
+        timeoutMs, 500);
 }
 
 bool ConsoleSession::closeMessageBoxes(int timeoutMs)

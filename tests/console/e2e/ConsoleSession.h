@@ -91,7 +91,8 @@ public:
     QString waitForMessageBox(int timeoutMs = 30000);
     // Whether the box that shows while the console waits for the agent does.
     bool waitBoxShows() const;
-    bool closeMessageBox();
+    // Closes the message box that shows; true once it has gone.
+    bool closeMessageBox(int timeoutMs = 10000);
     // Closes every message box still open (one a failed check left), so
     // that the next step starts on the page; true once none shows, a
     // "please wait" box included.
