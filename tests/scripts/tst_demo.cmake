@@ -6,10 +6,18 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
     DEMO_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/demo"
     BUILD_DIR="${CMAKE_BINARY_DIR}"
     ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts/${VYX_TEST_TARGET}")
-# Six demo runs (one with the tray's window moved aside late) beside a CPU
-# burner for every two cores and the rest of the suite; labelled so that a
-# quick run can leave it out (ctest -LE slow). It is among the first started
-# (expected-times.txt): run alone, its six or seven minutes would end the
-# stage. Each complete run waits out the 25 s countdown, so the guard is 20 min.
-set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS "slow;demo"
-    TIMEOUT 1200 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=800000")
+# Four complete demo runs (one with the tray's window moved aside late), and
+# two interrupted during the power failure, each beside a CPU burner for
+# every two cores and the rest of the suite; labelled so that a quick run can
+# leave them out (ctest -LE slow). Two entries, one after the other (the
+# lock), each among the first started (expected-times.txt): run alone, their
+# six or seven minutes would end the stage. Each complete run waits out the
+# 40 s countdown, about two minutes on a busy machine: 20 min for the four.
+add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET} completeRunsOnABusyMachine)
+add_test(NAME ${VYX_TEST_TARGET}_interrupted COMMAND ${VYX_TEST_TARGET}
+    interruptedDuringThePowerFailure)
+set_tests_properties(${VYX_TEST_TARGET} PROPERTIES LABELS "slow;demo" RESOURCE_LOCK vyx_demo
+    TIMEOUT 1200 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=1100000")
+set_tests_properties(${VYX_TEST_TARGET}_interrupted PROPERTIES LABELS "slow;demo"
+    RESOURCE_LOCK vyx_demo TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=540000")

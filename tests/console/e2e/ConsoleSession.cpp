@@ -560,6 +560,8 @@ bool ConsoleSession::clickMenuRowUntil(int row, const std::function<bool(const Q
                   .arg(kMaxClicks)
                   .arg(drops.size())
                   .arg(drops.join(QStringLiteral("; ")));
+    m_error += QStringLiteral("; on screen: ") +
+               screenshot(QStringLiteral("menu_row_%1_not_%2").arg(row).arg(what));
     return false;
 }
 

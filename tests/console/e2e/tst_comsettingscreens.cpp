@@ -57,7 +57,13 @@ private:
     {
         return waitUntil([&] { return fields() == expected; }, 30000);
     }
-    bool openPage(const QString &screenId) { return session->openPage(screenId, CONTENTS); }
+    bool openPage(const QString &screenId)
+    {
+        const bool opened = session->openPage(screenId, CONTENTS);
+        if (!opened)
+            qWarning().noquote() << screenId << "did not open:" << session->lastError();
+        return opened;
+    }
     // When the agent was asked for the update interval since `from` (ms
     // since the epoch), from its request log: once by every top page refresh.
     QList<qint64> intervalReads(qint64 from) const;
