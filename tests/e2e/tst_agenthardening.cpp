@@ -19,6 +19,7 @@
 #include "RecordMetaTypes.h"
 #include "RemoteAgentTlsFixture.h"
 #include "ThreadSampler.h"
+#include "WaitUntil.h"
 
 #include "../agent/logoutput/ZipBuilder.h"
 
@@ -303,10 +304,14 @@ void TestAgentHardening::consoleAndNetworkAtTheRealAgent()
     QCOMPARE(reply.size(), 1);
     QCOMPARE(reply.first().commandClassMap().value("IMPORT_SYSTEM_INFO").result.toInt(), -1);
     QVERIFY(!QFileInfo::exists(agent.rooted("/var/lib/KAVEX/VYX/1.0/INI_IMPORT")));
-    const QRegularExpressionMatch stopped =
-        QRegularExpression("unpacks past its 100 bytes; stopped at (\\d+)")
-            .match(agent.diagnosticLog());
-    QVERIFY2(stopped.hasMatch(), qPrintable(agent.diagnosticLog().right(2000)));
+    // The agent's log reaches its file on a thread of its own, a moment
+    // after the reply on a loaded disk.
+    const QRegularExpression stoppedLine("unpacks past its 100 bytes; stopped at (\\d+)");
+    QRegularExpressionMatch stopped;
+    QVERIFY2(
+        waitUntil([&] { return (stopped = stoppedLine.match(agent.diagnosticLog())).hasMatch(); },
+                  30000),
+        qPrintable(agent.diagnosticLog().right(2000)));
     QVERIFY(stopped.captured(1).toLongLong() <= 100);
 
     // An out-of-range protocol: refused, nothing stored.
@@ -467,7 +472,10 @@ void TestAgentHardening::fifoAtAccountsFileHoldsNothing()
                         QFile::encodeName(accounts).constData()) == 0;
     };
     QCOMPARE(logOnAnswer(), 0);
-    QVERIFY(QFileInfo::exists(accounts));
+    // A fresh root's accounts are in force at once and reach the disk on the
+    // settings writer's thread.
+    QVERIFY2(waitUntil([&] { return QFileInfo::exists(accounts); }, 30000),
+             qPrintable(accounts + " was not written: " + agent.diagnosticLog().right(2000)));
 
     QVERIFY(fifoInPlace());
     const int refused = logOnAnswer();
