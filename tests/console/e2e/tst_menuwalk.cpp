@@ -13,6 +13,9 @@
 //
 // One language a run: the accessibility bridge joins only the first console
 // of a session, so each language is its own CTest entry (VYX_CONSOLE_LOCALE).
+// The walk of one language is split by page groups into parts
+// (VYX_MENUWALK_PART), each its own entry with a console of its own; without
+// it a run walks both menus whole.
 
 #include "AccessibleTree.h"
 #include "CatalogueCheck.h"
@@ -33,6 +36,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -63,6 +67,52 @@ QString readText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A part of the walk: the entries from one group of a menu to another, the
+// easy menu before the full one. The parts border on each other and the
+// last one is open at its end, so a group added to a menu is walked too.
+struct WalkPart
+{
+    const char *name;
+    bool fromFullMenu;
+    int fromGroup;
+    bool toFullMenu;
+    int toGroup;
+    // Whether it keeps the screenshot of the agent list (one part does, so
+    // that parts running side by side never write the same file).
+    bool agentListShot;
+
+    bool holds(const MenuEntry &entry) const
+    {
+        const auto place = [](bool full, int group) { return qint64(full) * INT_MAX + group; };
+        const qint64 at = place(entry.fullMenu, entry.group);
+        return at >= place(fromFullMenu, fromGroup) && at <= place(toFullMenu, toGroup);
+    }
+};
+
+const WalkPart WHOLE_WALK{"", false, 0, true, INT_MAX - 1, true};
+// The easy menu and the full menu from its top to the schedules; the logs,
+// the events and the UPS's start-up; the other settings and the information
+// pages.
+const WalkPart WALK_PARTS[] = {
+    {"easy_to_schedule", false, 0, true, 4, true},
+    {"logs_to_startup", true, 5, true, 7, false},
+    {"settings_and_info", true, 8, true, INT_MAX - 1, false},
+};
+
+// The part VYX_MENUWALK_PART names, the whole walk without it; null for a
+// name no part has.
+const WalkPart *chosenPart()
+{
+    const QString name = qEnvironmentVariable("VYX_MENUWALK_PART");
+    if (name.isEmpty())
+        return &WHOLE_WALK;
+    for (const WalkPart &part : WALK_PARTS) {
+        if (name == QLatin1String(part.name))
+            return &part;
+    }
+    return nullptr;
 }
 
 // The model's elements in order: a heading opens a group, its sub-entries
@@ -178,10 +228,10 @@ bool readTexts(const QString &language, Texts *texts, QString *error)
     return true;
 }
 
-// Both menus, each in the order the walk takes: groups from the bottom up,
-// so that the entries an open group shows never push the next heading down,
-// and each group's entries from the top.
-QList<MenuEntry> walkOrder()
+// Both menus' entries of a part, each menu in the order the walk takes:
+// groups from the bottom up, so that the entries an open group shows never
+// push the next heading down, and each group's entries from the top.
+QList<MenuEntry> walkOrder(const WalkPart &part)
 {
     QList<MenuEntry> order;
     for (const bool full : {false, true}) {
@@ -191,7 +241,8 @@ QList<MenuEntry> walkOrder()
                      full);
         std::stable_sort(menu.begin(), menu.end(),
                          [](const MenuEntry &a, const MenuEntry &b) { return a.group > b.group; });
-        order += menu;
+        std::copy_if(menu.cbegin(), menu.cend(), std::back_inserter(order),
+                     [&](const MenuEntry &entry) { return part.holds(entry); });
     }
     return order;
 }
@@ -381,12 +432,15 @@ private:
     QList<AccessibleTree::Node> shownNodes() { return tree.nodes(CONSOLE); }
     // The page title shown: the first text that is a page's title.
     QString shownTitle(const QList<AccessibleTree::Node> &nodes) const;
-    // Waits until the shown objects stop changing, so the page has its data.
-    QList<AccessibleTree::Node> settledNodes(int timeoutMs = 8000);
+    // Waits until the shown objects stop changing from those read last, so
+    // the page has its data; the last read.
+    QList<AccessibleTree::Node> settledNodes(QList<AccessibleTree::Node> last,
+                                             int timeoutMs = 8000);
     QStringList untranslatedShown(const QList<AccessibleTree::Node> &nodes) const;
     // The controls shown whose enabled state in the tree is not the one
     // they are drawn in (greyed out or not).
-    QStringList misreportedControls(const QList<AccessibleTree::Node> &nodes);
+    QStringList misreportedControls(const QList<AccessibleTree::Node> &nodes,
+                                    const QImage &screen) const;
     bool newQmlWarnings(QString *message);
     void writeIndex() const;
 
@@ -394,6 +448,7 @@ private:
     std::unique_ptr<ConsoleSession> session;
     QString language;
     Texts texts;
+    const WalkPart *part = nullptr;
     QList<MenuEntry> entries;
     QString previousTitle;
     int warningsSeen = 0;
@@ -410,8 +465,17 @@ void tst_MenuWalk::initTestCase()
     QVERIFY2(readTexts(language, &texts, &error), qPrintable(error));
     QVERIFY(!texts.titles.isEmpty());
 
-    entries = walkOrder();
-    QVERIFY(entries.size() > 10);
+    part = chosenPart();
+    QStringList partNames;
+    for (const WalkPart &known : WALK_PARTS)
+        partNames << QLatin1String(known.name);
+    QVERIFY2(part, qPrintable(QStringLiteral("VYX_MENUWALK_PART \"%1\" names no part of the "
+                                             "walk (parts: %2)")
+                                  .arg(qEnvironmentVariable("VYX_MENUWALK_PART"),
+                                       partNames.join(QStringLiteral(", ")))));
+    entries = walkOrder(*part);
+    QVERIFY2(entries.size() > 2,
+             qPrintable(QStringLiteral("the part holds %1 menu entries").arg(entries.size())));
 
     session = std::make_unique<ConsoleSession>(QStringLiteral(ARTEFACTS_DIR));
     session->setLocale(locale);
@@ -419,8 +483,9 @@ void tst_MenuWalk::initTestCase()
     tree.exportEnvironment();
     QVERIFY2(session->start(), qPrintable(session->lastError()));
     QVERIFY2(session->waitForAgentRow(), qPrintable(session->lastError()));
-    QVERIFY(!session->screenshot(QStringLiteral("agentlist_") + language).isEmpty());
-    const QList<AccessibleTree::Node> agentList = settledNodes();
+    if (part->agentListShot)
+        QVERIFY(!session->screenshot(QStringLiteral("agentlist_") + language).isEmpty());
+    const QList<AccessibleTree::Node> agentList = settledNodes(shownNodes());
     const QStringList untranslated = untranslatedShown(agentList);
     QVERIFY2(untranslated.isEmpty(),
              qPrintable(QStringLiteral("the agent list shows untranslated texts:\n") +
@@ -435,8 +500,10 @@ void tst_MenuWalk::initTestCase()
 void tst_MenuWalk::walk_data()
 {
     QTest::addColumn<int>("index");
-    // The rows are made before initTestCase runs; read the models here too.
-    const QList<MenuEntry> menu = walkOrder();
+    // The rows are made before initTestCase runs; read the models here too
+    // (a part no name matches has none, and initTestCase says why).
+    const WalkPart *chosen = chosenPart();
+    const QList<MenuEntry> menu = chosen ? walkOrder(*chosen) : QList<MenuEntry>();
     for (int i = 0; i < menu.size(); ++i)
         QTest::newRow(qPrintable(shotName(menu.at(i)))) << i;
 }
@@ -460,15 +527,18 @@ void tst_MenuWalk::walk()
 
     QVERIFY2(session->openMenuEntry(entry.fullMenu, entry.group, entry.entry),
              qPrintable(session->lastError()));
+    // The menu shows the entry chosen once its page shows: the first read
+    // mostly finds the new title already.
     QString title;
     const QDeadlineTimer deadline(30000);
-    QList<AccessibleTree::Node> nodes;
-    do {
+    QList<AccessibleTree::Node> nodes = shownNodes();
+    title = shownTitle(withoutSideMenu(nodes));
+    while ((title.isEmpty() || title == previousTitle) && !deadline.hasExpired()) {
         QTest::qWait(250);
         nodes = shownNodes();
         title = shownTitle(withoutSideMenu(nodes));
-    } while ((title.isEmpty() || title == previousTitle) && !deadline.hasExpired());
-    nodes = settledNodes();
+    }
+    nodes = settledNodes(nodes);
     // The menu's entries carry the page titles too: the page's own objects
     // are the rest.
     const QList<AccessibleTree::Node> page = withoutSideMenu(nodes);
@@ -530,7 +600,7 @@ void tst_MenuWalk::walk()
              qPrintable(entry.screenId +
                         QStringLiteral(" tells objects showing where they are not drawn:\n") +
                         misplaced.join(QLatin1Char('\n'))));
-    const QStringList misreported = misreportedControls(nodes);
+    const QStringList misreported = misreportedControls(nodes, screenNow);
     QVERIFY2(misreported.isEmpty(),
              qPrintable(entry.screenId +
                         QStringLiteral(" tells a screen reader otherwise than it draws:\n") +
@@ -574,18 +644,21 @@ QString tst_MenuWalk::shownTitle(const QList<AccessibleTree::Node> &nodes) const
     return QString();
 }
 
-QList<AccessibleTree::Node> tst_MenuWalk::settledNodes(int timeoutMs)
+QList<AccessibleTree::Node> tst_MenuWalk::settledNodes(QList<AccessibleTree::Node> last,
+                                                       int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    QString last = AccessibleTree::dump(shownNodes());
+    QString lastDump = AccessibleTree::dump(last);
     while (!deadline.hasExpired()) {
         QTest::qWait(500);
-        const QString now = AccessibleTree::dump(shownNodes());
-        if (now == last)
+        QList<AccessibleTree::Node> now = shownNodes();
+        const QString nowDump = AccessibleTree::dump(now);
+        last = std::move(now);
+        if (nowDump == lastDump)
             break;
-        last = now;
+        lastDump = nowDump;
     }
-    return shownNodes();
+    return last;
 }
 
 QStringList tst_MenuWalk::untranslatedShown(const QList<AccessibleTree::Node> &nodes) const
@@ -600,9 +673,9 @@ QStringList tst_MenuWalk::untranslatedShown(const QList<AccessibleTree::Node> &n
     return found;
 }
 
-QStringList tst_MenuWalk::misreportedControls(const QList<AccessibleTree::Node> &nodes)
+QStringList tst_MenuWalk::misreportedControls(const QList<AccessibleTree::Node> &nodes,
+                                              const QImage &screen) const
 {
-    const QImage screen = session->grab();
     QStringList found;
     for (const AccessibleTree::Node &node : nodes) {
         if (!AccessibleTree::isControl(node.role) || !node.showing || node.extents.isEmpty())
