@@ -774,11 +774,12 @@ void TestSettingsOnSlowDisk::upsSettingRefusedByTheDiskIsPutBackOnTheUps()
     QVERIFY2(!upsBefore.contains("NAK"), qPrintable(upsBefore));
     const QString path = fixture.iniDir() + "/UPSData.ini";
     // The agent copies what it read of the UPS into the file on its settings
-    // writer's thread, behind the fresh root's first saves: the file is what
-    // the disk keeps once that copy is there.
+    // writer's thread, behind the fresh root's first saves, and then the
+    // UPS's battery date in a save of its own: the file is what the disk
+    // keeps once both are there.
     const auto copiedValues = [&] {
         QStringList values;
-        for (const QString &key : copied)
+        for (const QString &key : copied + QStringList{"SET_DATA_BATTERY_REPLACE_DATE"})
             values << key + "=" + fixture.iniValue("UPSData.ini", key);
         return values;
     };
