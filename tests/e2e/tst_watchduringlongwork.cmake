@@ -16,10 +16,9 @@ target_compile_definitions(${VYX_TEST_TARGET} PRIVATE
 # PDF helper takes a core of its own. The rows are one test function, so
 # Qt Test's per-function watchdog gets the whole run's time.
 add_test(NAME ${VYX_TEST_TARGET} COMMAND ${VYX_TEST_TARGET} mainsFailureDuringOperation)
-# Every row beside two writers of 256 MB files, in three entries of about a
-# minute each alone (two and a half to three minutes on 2 busy cores): the
-# saves that stage every day file, the system information and settings, and
-# the PDFs and searches.
+# Every row beside two writers of 256 MB files, in three entries of two to
+# three minutes each on 2 busy cores: the log saves, which stage every day
+# file; the system information and settings; the PDFs and searches.
 set(_busydisk mainsFailureDuringOperationOnBusyDisk)
 add_test(NAME ${VYX_TEST_TARGET}_busydisk_saves COMMAND ${VYX_TEST_TARGET}
     "${_busydisk}:no operation" "${_busydisk}:event-log save" "${_busydisk}:data-log save")
