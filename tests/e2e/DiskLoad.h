@@ -10,24 +10,26 @@
 #include <memory>
 #include <vector>
 
-// Writers of 1 GB files in a folder (the data root, so on its file system),
+// Writers of large files in a folder (the data root, so on its file system),
 // one file after the other until stopped: a backup or a large copy keeping
-// the disk busy. At most 2 GB at a time; each writer ends with the test at
-// the latest, and the files go with the load.
+// the disk busy. At most two files at a time; each writer ends with the test
+// at the latest, and the files go with the load.
 class DiskLoad
 {
 public:
     static constexpr int kWriters = 2;
 
-    // ddOptions: how the files are written ("conv=fsync", "oflag=direct").
-    DiskLoad(const QString &dir, const QStringList &ddOptions)
+    // ddOptions: how the files are written ("conv=fsync", "oflag=direct");
+    // fileMiB: each file's size, at least twice the first part busy() waits
+    // for.
+    DiskLoad(const QString &dir, const QStringList &ddOptions, int fileMiB = 1024)
     {
         for (int i = 0; i < kWriters; ++i) {
             files << dir + "/load-" + QString::number(i);
             auto writer = std::make_unique<BoundChildProcess>();
             writer->setProgram(QStringLiteral("dd"));
             writer->setArguments(QStringList{"if=/dev/zero", "of=" + files.last(), "bs=1M",
-                                             "count=1024", "status=none"} +
+                                             "count=" + QString::number(fileMiB), "status=none"} +
                                  ddOptions);
             writer->setStandardOutputFile(QProcess::nullDevice());
             QProcess *started = writer.get();

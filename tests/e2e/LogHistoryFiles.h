@@ -106,7 +106,9 @@ inline bool writeDays(const QString &root, const QDate &first, const QDate &last
     return true;
 }
 
-// Copies the day files of a history written under from into root.
+// Copies the day files of a history written under from into root, as
+// writeDays writes them: not synced to the disk (QFile::copy syncs each
+// copy, and on a busy disk each sync waits its turn behind other writers').
 inline bool copyDays(const QString &from, const QString &root)
 {
     const QList<QPair<QString, QString>> folders = {{dataDir(from), dataDir(root)},
@@ -115,7 +117,12 @@ inline bool copyDays(const QString &from, const QString &root)
         if (!QDir().mkpath(folder.second))
             return false;
         for (const QString &name : QDir(folder.first).entryList(QDir::Files)) {
-            if (!QFile::copy(folder.first + "/" + name, folder.second + "/" + name))
+            QFile source(folder.first + "/" + name);
+            QFile copy(folder.second + "/" + name);
+            if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::NewOnly))
+                return false;
+            const QByteArray content = source.readAll();
+            if (copy.write(content) != content.size() || !copy.flush())
                 return false;
         }
     }

@@ -64,6 +64,10 @@ constexpr qint64 kCountdownSlackMs = 1000;
 // The operation is off the critical path: it only has to end at some point.
 constexpr qint64 kOperationBoundMs = 360000;
 constexpr qint64 kPdfHelperPeakKiB = 400 * 1024;
+// The busy disk's writers: files of this size, each synced at its end, keep
+// it busy with writes and syncs through every operation; a removed file's
+// pages still being written hold the row's end, the larger the longer.
+constexpr int kLoadFileMiB = 256;
 
 enum Arguments
 {
@@ -327,7 +331,7 @@ void TestWatchDuringLongWork::failMainsDuringOperation(bool busyDisk)
     // The writers flush each file at its end, as a copy does.
     std::unique_ptr<DiskLoad> load;
     if (busyDisk) {
-        load = std::make_unique<DiskLoad>(fixture.root(), QStringList{"conv=fsync"});
+        load = std::make_unique<DiskLoad>(fixture.root(), QStringList{"conv=fsync"}, kLoadFileMiB);
         QTRY_VERIFY_WITH_TIMEOUT(load->busy(), 60000);
     }
 
