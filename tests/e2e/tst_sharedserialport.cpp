@@ -71,7 +71,9 @@ void TestSharedSerialPort::secondAgentIsRefusedThePort()
     // The first agent's line was its own all along: no communication
     // error, the UPS's identifier as the UPS gives it.
     QCOMPARE(first.firstEvent(2010).id, 0);
-    QCOMPARE(first.iniValue("UPSParam.ini", "PARAM_CONNECT_IDENTIFY"), kUpsId);
+    // Stored on the settings writer's thread, behind the fresh root's saves.
+    QTRY_COMPARE_WITH_TIMEOUT(first.iniValue("UPSParam.ini", "PARAM_CONNECT_IDENTIFY"), kUpsId,
+                              30000);
 
     // Let go, the port is the second agent's at its next attempt.
     QCOMPARE(first.stopAgent(), 0);
