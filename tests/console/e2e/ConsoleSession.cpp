@@ -738,16 +738,27 @@ bool ConsoleSession::closeMessageBox(int timeoutMs)
     if (box.id.isEmpty())
         return key("Return");
     // A busy console's box may not have the focus yet when the key comes:
-    // the key goes to the box itself, again until the box has gone.
+    // the key goes to the box itself, again when the box is still there a
+    // while later.
+    QElapsedTimer sincePress;
     return waitUntil(
         [&] {
             if (messageBox().id != box.id)
                 return true;
-            xdotool({"windowfocus", box.id});
-            key("Return");
+            if (!sincePress.isValid() || sincePress.hasExpired(BOX_CLOSES_WITHIN_MS)) {
+                pressReturnAt(box.id);
+                sincePress.start();
+            }
             return false;
         },
-        timeoutMs, 500);
+        timeoutMs, 250);
+}
+
+bool ConsoleSession::pressReturnAt(const QString &windowId)
+{
+    // One invocation: a box gone meanwhile fails the focus, and the key
+    // never reaches the window under it.
+    return xdotool({"windowfocus", windowId, "key", "--clearmodifiers", "Return"});
 }
 
 bool ConsoleSession::closeMessageBoxes(int timeoutMs)
@@ -758,8 +769,7 @@ bool ConsoleSession::closeMessageBoxes(int timeoutMs)
             if (box.id.isEmpty())
                 return !waitBoxShows();
             // The keys to the box itself, not to the page under it.
-            xdotool({"windowfocus", box.id});
-            key("Return");
+            pressReturnAt(box.id);
             return false;
         },
         timeoutMs, 500);

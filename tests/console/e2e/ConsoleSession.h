@@ -152,6 +152,8 @@ public:
     QString screenshot(const QString &name);
 
     // Main window sizes, as the console's documents fix them.
+    // A box that took its key has gone within this long on a busy machine.
+    static constexpr qint64 BOX_CLOSES_WITHIN_MS = 3000;
     static constexpr int MAIN_WIDTH = 1008;
     static constexpr int MAIN_HEIGHT = 730;
     static constexpr int LOGIN_WIDTH = 400;
@@ -170,6 +172,8 @@ private:
     // The first message box shown that is not a "please wait" box; no id
     // when none is.
     Window messageBox();
+    // Return to that window alone; false when it is gone.
+    bool pressReturnAt(const QString &windowId);
     bool agentListShows();
     // Clicks a row of the side menu, then waits until the menu shows it
     // chosen (filled in the colour) and has stopped moving.
