@@ -659,11 +659,15 @@ bool ConsoleSession::openPage(const QString &screenId, const QRect &contents)
     return openScreen(screenId) && waitStill(contents);
 }
 
+bool ConsoleSession::closeMenuGroups()
+{
+    return chooseMenuRow(1, HEADING_CHOSEN);
+}
+
 bool ConsoleSession::logOff()
 {
-    // The top entry closes every open group, so the log-off entry is back
-    // in its own row.
-    if (!chooseMenuRow(1, HEADING_CHOSEN))
+    // The log-off entry is back in its own row once every group is closed.
+    if (!closeMenuGroups())
         return false;
     const int row = m_fullMenu ? 9 : 3;
     if (!openMenu(row))

@@ -150,10 +150,15 @@ public:
                        int timeoutMs = 20000);
     // Saves the screen as <artefactsDir>/<name>.png; the path, or "".
     QString screenshot(const QString &name);
+    // Clicks a group's heading until the row under it shows an entry.
+    bool openMenuGroup(int group);
+    // Chooses the side menu's top entry, which closes every open group;
+    // true once it shows chosen.
+    bool closeMenuGroups();
 
-    // Main window sizes, as the console's documents fix them.
     // A box that took its key has gone within this long on a busy machine.
     static constexpr qint64 BOX_CLOSES_WITHIN_MS = 3000;
+    // Main window sizes, as the console's documents fix them.
     static constexpr int MAIN_WIDTH = 1008;
     static constexpr int MAIN_HEIGHT = 730;
     static constexpr int LOGIN_WIDTH = 400;
@@ -178,8 +183,6 @@ private:
     // Clicks a row of the side menu, then waits until the menu shows it
     // chosen (filled in the colour) and has stopped moving.
     bool chooseMenuRow(int row, QRgb chosen);
-    // Clicks a group's heading until the row under it shows an entry.
-    bool openMenuGroup(int group);
     // Clicks a row until the menu, still, shows what shown looks for; a
     // click the console dropped is made again.
     bool clickMenuRowUntil(int row, const std::function<bool(const QImage &)> &shown,

@@ -507,13 +507,15 @@ void tst_UserAccessScreens::customAccountSeesItsScreen()
     QVERIFY(session->openMenu(6) && waitStill());
     QCOMPARE(area(CONTENTS), shown);
 
-    // The top entry closes every group.
-    QVERIFY(session->openMenu(1) && waitStill(MENU));
+    // The top entry closes every group. A busy console takes a click a
+    // while after it was made: each group is read once it shows open.
+    QVERIFY2(session->closeMenuGroups(), qPrintable(session->lastError()));
 
     QStringList wrong;
     for (const MenuGroup &group : FULL_MENU) {
-        QVERIFY(session->openMenu(group.row) && waitStill(MENU));
-        QVERIFY(offered(area(menuRow(group.row))));
+        QVERIFY2(session->openMenuGroup(group.row), qPrintable(session->lastError()));
+        QVERIFY2(offered(area(menuRow(group.row))),
+                 qPrintable(session->screenshot("08c_heading_not_offered")));
         for (int entry = 0; entry < group.rights.size(); ++entry) {
             const bool expected = group.rights.at(entry) == QLatin1String("UA_STD");
             if (offered(area(menuRow(group.row + 1 + entry))) != expected)
