@@ -21,13 +21,39 @@ mirror=$(cat /etc/apt/sources.list.d/*.sources 2> /dev/null |
     /etc/apt/sources.list 2> /dev/null)
 [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
 
+# dpkg syncs every file debootstrap unpacks; on a disk other work keeps busy
+# that took ten minutes. With the memory for it the root is made on a tmpfs
+# and copied to the cache in one go (the copy's writes are not synced one by
+# one); elsewhere it is made in place.
+memoryKb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
+stage=$cache/stage.$$
+unstage() {
+    if mountpoint -q "$stage" 2> /dev/null; then umount -l "$stage"; fi
+    rmdir "$stage" 2> /dev/null || true
+}
 if [ ! -e "$base/.vyx-ready" ]; then
     rm -rf "$base" "$base.new"
     mkdir -p "$cache"
+    # Stages of runs killed before their end.
+    for left in "$cache"/stage.*; do
+        [ -d "$left" ] && [ ! -d "/proc/${left##*.}" ] || continue
+        umount -l "$left" 2> /dev/null || true
+        rmdir "$left" 2> /dev/null || true
+    done
+    target=$base.new
+    trap unstage EXIT
+    if [ "${memoryKb:-0}" -ge 3145728 ] && mkdir -p "$stage" &&
+        mount -t tmpfs -o mode=0755,size=2g tmpfs "$stage" 2> /dev/null; then
+        target=$stage/root
+    fi
     if ! debootstrap --variant=minbase --include=systemd,systemd-sysv,dbus bookworm \
-        "$base.new" "$mirror" > "$cache/debootstrap.log" 2>&1; then
+        "$target" "$mirror" > "$cache/debootstrap.log" 2>&1; then
         rm -rf "$base.new"
         skip "debootstrap from $mirror failed: $(tail -n 3 "$cache/debootstrap.log" | tr '\n' ' ')"
+    fi
+    if [ "$target" != "$base.new" ]; then
+        cp -a "$target" "$base.new"
+        unstage
     fi
     echo "deb $mirror bookworm main" > "$base.new/etc/apt/sources.list"
     # No pager or colours in what the test reads.
