@@ -55,8 +55,9 @@ protected:
     }
 };
 
-// A run's root grows from the cached 427 MB to about 0.9 GB with the package
-// and its dependencies installed; the limit leaves room for the agent's logs.
+// A run's root: the cached 427 MB, then the package with its dependencies
+// and the agent's logs; the limit leaves them room, the memory asked for
+// leaves the rest of the computer some.
 const char kMemoryRootOptions[] = "mode=0755,size=2g";
 const qint64 kMemoryRootNeedsKb = 3 * 1024 * 1024;
 
