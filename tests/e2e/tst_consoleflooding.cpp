@@ -344,26 +344,23 @@ public:
         return true;
     }
     // The answers the peers have had so far.
-    int answers()
-    {
-        char bytes[4096];
-        ssize_t n = 0;
-        while ((n = ::read(m_tally[0], bytes, sizeof(bytes))) > 0)
-            m_answers += int(n);
-        return m_answers;
-    }
+    int answers() { return m_answers += drained(m_tally[0]); }
     // The peers that have made a connection to the agent so far.
-    int reached()
-    {
-        char bytes[4096];
-        ssize_t n = 0;
-        while ((n = ::read(m_reached[0], bytes, sizeof(bytes))) > 0)
-            m_reachedCount += int(n);
-        return m_reachedCount;
-    }
+    int reached() { return m_reachedCount += drained(m_reached[0]); }
     int count() const { return int(m_children.size()); }
 
 private:
+    // The bytes the peers wrote to a tally pipe since the last read.
+    static int drained(int fd)
+    {
+        char bytes[4096];
+        ssize_t n = 0;
+        int count = 0;
+        while ((n = ::read(fd, bytes, sizeof(bytes))) > 0)
+            count += int(n);
+        return count;
+    }
+
     bool m_ok = false;
     int m_hold[2] = {-1, -1};
     int m_tally[2] = {-1, -1};
